@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class QIODevice;
+
+// The input data file: twelve lines, each input field's caption followed by
+// its text exactly as typed, Windows-1251, CR LF after every line.
+namespace InputFile {
+
+inline constexpr int LineCount = 12;
+
+// The field texts as the file stores them; captions come from the catalogue.
+using FieldTexts = std::array<QString, 6>;
+
+// What a read found: up to `maxLines` lines; `complete` is false when the
+// file ended first; `moreFollow` when there was more after the last line read.
+struct Lines
+{
+    QStringList lines;
+    bool complete = false;
+    bool moreFollow = false;
+};
+
+// Reads lines decoded from Windows-1251. A line ends at CR, CR LF or a lone
+// LF. Reads no further than the lines asked for, so a huge or binary file
+// costs no more than its first lines.
+Lines readLines(QIODevice &device, int maxLines = LineCount);
+
+// The twelve lines of a file holding these texts, encoded. Returns the index
+// of the first field whose text Windows-1251 cannot hold, or -1 when all can;
+// nothing is encoded then.
+int encode(const FieldTexts &texts, QByteArray &bytes);
+
+// Writes through a temporary file and replaces the target only once all of
+// it is written, so a failed save leaves an existing file as it was.
+// Returns an empty string on success, otherwise the system's description.
+QString save(const QString &path, const QByteArray &bytes);
+
+// Opening as the input window does it: every failure is passed over, and the
+// text carried from the last line read fills the fields that get no line of
+// their own (all empty when nothing could be read).
+FieldTexts open(const QString &path);
+
+} // namespace InputFile

@@ -1,0 +1,134 @@
+#include "ui/form2.h"
+
+#include "spec/numbers.h"
+#include "ui/form1.h"
+#include "ui/messagebox.h"
+#include "ui/twips.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QColor kNotANumber(255, 0, 0);
+}
+
+Form2::Form2(Form1 *mainWindow)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint)
+    , m_form1(mainWindow)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Исходные данные по расчёту \"Облинор\""));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/input.png")));
+    setFixedSize(Twips::size(5970, 2670));
+
+    for (int i = 0; i < InputData::FieldCount; ++i) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        edit->setGeometry(Twips::rect(45, 90 + 360 * i, 1230, 285));
+        edit->setAlignment(Qt::AlignCenter);
+        connect(edit, &QLineEdit::textChanged, this, [this, i] { colourField(i); });
+        m_fields[i] = edit;
+
+        auto *caption = new QLabel(Catalogue::inputCaption(i), this);
+        caption->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        caption->move(Twips::toPixels(1350), Twips::toPixels(135 + 360 * i));
+        caption->setFixedHeight(Twips::toPixels(195));
+        caption->adjustSize();
+        m_captions[i] = caption;
+    }
+
+    const struct
+    {
+        const char *name;
+        QString text;
+        int left;
+        void (Form2::*handler)();
+    } buttons[] = {
+        {"Command1", QStringLiteral("Применить"), 45, &Form2::apply},
+        {"Command2", QStringLiteral("Сохранить"), 2835, &Form2::save},
+        {"Command3", QStringLiteral("Открыть"), 4410, &Form2::open},
+    };
+    for (const auto &spec : buttons) {
+        auto *button = new QPushButton(spec.text, this);
+        button->setObjectName(QLatin1String(spec.name));
+        button->setGeometry(Twips::rect(spec.left, 2250, 1500, 375));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, spec.handler);
+    }
+
+    m_fields[0]->setFocus();
+}
+
+void Form2::fill(const InputData &input)
+{
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        setFieldText(i, NumberToText(input.field(i)));
+}
+
+QString Form2::fieldText(int index) const
+{
+    return m_fields[index]->text();
+}
+
+void Form2::setFieldText(int index, const QString &text)
+{
+    m_fields[index]->setText(text);
+    // setText keeps the colour when the text is the same; recolour anyway so
+    // that a field never shows a colour that disagrees with its text.
+    colourField(index);
+}
+
+bool Form2::fieldIsRed(int index) const
+{
+    return m_fields[index]->palette().color(QPalette::Base) == kNotANumber;
+}
+
+void Form2::colourField(int index)
+{
+    QLineEdit *edit = m_fields[index];
+    QPalette palette = edit->palette();
+    if (TextToNumber(edit->text()))
+        palette.setColor(QPalette::Base, this->palette().color(QPalette::Base));
+    else
+        palette.setColor(QPalette::Base, kNotANumber);
+    edit->setPalette(palette);
+}
+
+void Form2::apply()
+{
+    InputData input;
+    for (int i = 0; i < InputData::FieldCount; ++i) {
+        const std::optional<double> value = TextToNumber(fieldText(i));
+        if (!value) {
+            // A red field would otherwise become a silent zero in the inputs.
+            MessageBox::show(this, Notice{QStringLiteral("Поле «%1» не содержит числа. "
+                                                         "Исправьте значение, выделенное красным.")
+                                              .arg(Catalogue::inputCaption(i)),
+                                          Notice::applicationTitle(), Notice::Icon::Warning});
+            m_fields[i]->setFocus();
+            m_fields[i]->selectAll();
+            return;
+        }
+        input.field(i) = *value;
+    }
+    m_form1->applyInput(input);
+    close();
+}
+
+void Form2::save()
+{
+}
+
+void Form2::open()
+{
+}
+
+void Form2::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    m_form1->bringBack();
+}

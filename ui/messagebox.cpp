@@ -1,0 +1,57 @@
+#include "ui/messagebox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
+
+namespace {
+MessageBox::Hook &hook()
+{
+    static MessageBox::Hook instance;
+    return instance;
+}
+
+QMessageBox::Icon toQt(Notice::Icon icon)
+{
+    switch (icon) {
+    case Notice::Icon::None: return QMessageBox::NoIcon;
+    case Notice::Icon::Information: return QMessageBox::Information;
+    case Notice::Icon::Question: return QMessageBox::Question;
+    case Notice::Icon::Warning: return QMessageBox::Warning;
+    case Notice::Icon::Stop: break;
+    }
+    return QMessageBox::Critical;
+}
+} // namespace
+
+MessageBox::Answer MessageBox::show(QWidget *parent, const Notice &notice, Buttons buttons,
+                                    Answer defaultAnswer)
+{
+    if (hook())
+        return hook()(Request{notice, buttons, defaultAnswer});
+
+    QMessageBox box(toQt(notice.icon), notice.caption, notice.text, QMessageBox::NoButton, parent);
+    if (buttons == Buttons::YesNo) {
+        QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+        QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+        box.setDefaultButton(defaultAnswer == Answer::No ? no : yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+    }
+    box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
+    box.exec();
+    return Answer::Ok;
+}
+
+NoticeSink MessageBox::sink(QWidget *parent)
+{
+    return [guard = QPointer<QWidget>(parent)](const Notice &notice) {
+        show(guard.data(), notice);
+    };
+}
+
+void MessageBox::setHook(Hook newHook)
+{
+    hook() = std::move(newHook);
+}

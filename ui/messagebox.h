@@ -1,0 +1,32 @@
+#pragma once
+
+#include "spec/notice.h"
+
+#include <functional>
+
+class QWidget;
+
+// Every message box of the program goes through here, so that a test can
+// answer it and read what it would have shown.
+class MessageBox
+{
+public:
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No };
+
+    struct Request
+    {
+        Notice notice;
+        Buttons buttons = Buttons::Ok;
+        Answer defaultAnswer = Answer::Ok;
+    };
+
+    static Answer show(QWidget *parent, const Notice &notice, Buttons buttons = Buttons::Ok,
+                       Answer defaultAnswer = Answer::Ok);
+    // For the core, which reports through a NoticeSink.
+    static NoticeSink sink(QWidget *parent);
+
+    // With a hook set, no dialog is shown: the hook sees the request and answers.
+    using Hook = std::function<Answer(const Request &)>;
+    static void setHook(Hook hook);
+};
