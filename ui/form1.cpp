@@ -192,5 +192,5 @@ void Form1::closeEvent(QCloseEvent *event)
     // Closing the main window ends the program, whatever else is open.
     event->accept();
     delete m_form2;
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }

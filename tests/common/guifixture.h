@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ui/filedialog.h"
+#include "ui/messagebox.h"
+
+#include <QApplication>
+#include <QList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <optional>
+
+// What a GUI test shares: message boxes and file dialogs answered from
+// queues instead of shown, files in a temporary folder, and a watchdog that
+// closes any real modal window so that no test can hang on one.
+class GuiFixture
+{
+public:
+    struct Dialog
+    {
+        FileDialog::Mode mode;
+    };
+
+    QList<MessageBox::Request> boxes;          // every box that would have been shown
+    QList<MessageBox::Answer> answers;         // answers for Yes/No boxes, in order
+    QList<Dialog> dialogs;                     // every file dialog that would have been shown
+    QList<std::optional<QString>> choices;     // paths chosen (nullopt: cancel), in order
+    QStringList unexpected;                    // anything a test did not prepare for
+    std::optional<QTemporaryDir> dir;
+
+    void init()
+    {
+        dir.emplace();
+        QVERIFY(dir->isValid());
+        MessageBox::setHook([this](const MessageBox::Request &request) {
+            boxes << request;
+            if (request.buttons == MessageBox::Buttons::Ok)
+                return MessageBox::Answer::Ok;
+            if (answers.isEmpty()) {
+                unexpected << QStringLiteral("question: ") + request.notice.text;
+                return MessageBox::Answer::No;
+            }
+            return answers.takeFirst();
+        });
+        FileDialog::setHook([this](FileDialog::Mode mode) -> std::optional<QString> {
+            dialogs << Dialog{mode};
+            if (choices.isEmpty()) {
+                unexpected << QStringLiteral("file dialog");
+                return std::nullopt;
+            }
+            return choices.takeFirst();
+        });
+        m_watchdog.setInterval(200);
+        QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                unexpected << QStringLiteral("modal window: ") + modal->windowTitle();
+                modal->close();
+            }
+        });
+        m_watchdog.start();
+    }
+
+    // Call from cleanup(): resets the seams and fails on what was unexpected.
+    void cleanup()
+    {
+        m_watchdog.stop();
+        m_watchdog.disconnect();
+        MessageBox::setHook({});
+        FileDialog::setHook({});
+        const QStringList seen = unexpected;
+        boxes.clear();
+        answers.clear();
+        dialogs.clear();
+        choices.clear();
+        unexpected.clear();
+        dir.reset();
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QStringLiteral("; "))));
+    }
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+
+private:
+    QTimer m_watchdog;
+};
+
+// QTEST_MAIN, on the offscreen platform unless the caller chose another.
+#define OBLINOR_GUI_TEST_MAIN(TestObject)                                                  \
+    int main(int argc, char *argv[])                                                       \
+    {                                                                                      \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                       \
+        QApplication app(argc, argv);                                                      \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                           \
+        TestObject tc;                                                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                                         \
+        return QTest::qExec(&tc, argc, argv);                                              \
+    }

@@ -1,0 +1,174 @@
+#include "common/localetext.h"
+#include "spec/numbers.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+class TestNumbers : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void addLocaleColumn() { QTest::addColumn<QString>("localeName"); }
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void numberToTextFollowsTheLocale_data();
+    void numberToTextFollowsTheLocale();
+    void everyFiniteDoubleReadsBack_data();
+    void everyFiniteDoubleReadsBack();
+    void textToNumberTakesOnlyAWholeNumber_data();
+    void textToNumberTakesOnlyAWholeNumber();
+};
+
+void TestNumbers::numberToTextFollowsTheLocale_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected"); // full stop, lower-case e
+
+    const struct
+    {
+        const char *tag;
+        double value;
+        const char *text;
+    } cases[] = {
+        {"whole", 56, "56"},
+        {"below one has a leading zero", 0.1, "0.1"},
+        {"no trailing zeros", 5.60, "5.6"},
+        {"fifteen digits", 56 / (3 * 0.226), "82.5958702064897"},
+        {"fifteen digits, rounded up", 2.0 / 3.0, "0.666666666666667"},
+        {"negative", -0.6875, "-0.6875"},
+        {"negative zero is zero", -0.0, "0"},
+        {"no digit grouping", 1234567.0, "1234567"},
+        {"fifteen-digit whole", 123456789012345.0, "123456789012345"},
+        {"large goes to exponent", 1e20, "1e+20"},
+        {"small goes to exponent", 1e-7, "1e-07"},
+        {"negative exponent form", -2.5e-300, "-2.5e-300"},
+    };
+    for (const char *localeName : {"en_US", "ru_RU"}) {
+        for (const auto &c : cases) {
+            QTest::addRow("%s %s", localeName, c.tag)
+                << QString::fromLatin1(localeName) << c.value << QString::fromLatin1(c.text);
+        }
+    }
+}
+
+void TestNumbers::numberToTextFollowsTheLocale()
+{
+    QFETCH(QString, localeName);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QLocale::setDefault(QLocale(localeName));
+
+    QCOMPARE(NumberToText(value), inLocale(expected));
+}
+
+void TestNumbers::everyFiniteDoubleReadsBack_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<double>("value");
+
+    QList<double> values = {0.0,
+                            1.0 / 3.0,
+                            M_PI,
+                            0.1 + 0.2,
+                            149.333333333333,
+                            DBL_MAX,
+                            -DBL_MAX,
+                            std::nextafter(DBL_MAX, 0.0),
+                            DBL_MIN,
+                            std::numeric_limits<double>::denorm_min(),
+                            -std::numeric_limits<double>::denorm_min(),
+                            1e15,
+                            999999999999999.9,
+                            9.99999999999999e22};
+    // A fixed sample over the whole exponent range, both signs.
+    QRandomGenerator random(20261222);
+    for (int i = 0; i < 200; ++i) {
+        const quint64 bits = random.generate64();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values << value;
+    }
+    for (const char *localeName : {"en_US", "ru_RU"}) {
+        for (double value : values) {
+            QTest::addRow("%s %.17g", localeName, value) << QString::fromLatin1(localeName) << value;
+        }
+    }
+}
+
+void TestNumbers::everyFiniteDoubleReadsBack()
+{
+    QFETCH(QString, localeName);
+    QFETCH(double, value);
+    QLocale::setDefault(QLocale(localeName));
+
+    const QString text = NumberToText(value);
+    const std::optional<double> back = TextToNumber(text);
+    QVERIFY2(back, qPrintable(text));
+    // Fifteen significant digits: the value comes back within their reach,
+    // and its text is the same text again.
+    QVERIFY2(std::fabs(*back - value) <= std::fabs(value) * 1e-14, qPrintable(text));
+    QCOMPARE(NumberToText(*back), text);
+}
+
+void TestNumbers::textToNumberTakesOnlyAWholeNumber_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<double>("value");
+
+    const auto add = [](const char *locale, const char *tag, const QString &text, bool isNumber,
+                        double value = 0) {
+        QTest::addRow("%s %s", locale, tag)
+            << QString::fromLatin1(locale) << text << isNumber << value;
+    };
+    add("en_US", "full stop", QStringLiteral("5.5"), true, 5.5);
+    add("ru_RU", "comma", QStringLiteral("5,5"), true, 5.5);
+    add("en_US", "negative", QStringLiteral("-3"), true, -3);
+    add("ru_RU", "exponent", QStringLiteral("1,5E+20"), true, 1.5e20);
+    add("en_US", "exponent", QStringLiteral("1.5e+20"), true, 1.5e20);
+    add("ru_RU", "a full stop is not the separator", QStringLiteral("5.5"), false);
+    add("en_US", "a comma is not the separator", QStringLiteral("5,5"), false);
+    for (const char *locale : {"en_US", "ru_RU"}) {
+        add(locale, "empty", QString(), false);
+        add(locale, "blank", QStringLiteral(" "), false);
+        add(locale, "leading blank", QStringLiteral(" 5"), false);
+        add(locale, "trailing blank", QStringLiteral("5 "), false);
+        add(locale, "trailing letters", QStringLiteral("12abc"), false);
+        add(locale, "letters", QStringLiteral("abc"), false);
+        add(locale, "inf", QStringLiteral("inf"), false);
+        add(locale, "minus inf", QStringLiteral("-inf"), false);
+        add(locale, "nan", QStringLiteral("nan"), false);
+        add(locale, "overflow", QStringLiteral("1e400"), false);
+        add(locale, "two signs", QStringLiteral("--5"), false);
+    }
+    add("en_US", "digit grouping", QStringLiteral("1,000"), false);
+    add("ru_RU", "digit grouping", QStringLiteral("1\u00a0000"), false);
+    add("ru_RU", "digit grouping with a blank", QStringLiteral("1 000"), false);
+}
+
+void TestNumbers::textToNumberTakesOnlyAWholeNumber()
+{
+    QFETCH(QString, localeName);
+    QFETCH(QString, text);
+    QFETCH(bool, isNumber);
+    QFETCH(double, value);
+    QLocale::setDefault(QLocale(localeName));
+
+    const std::optional<double> result = TextToNumber(text);
+    QCOMPARE(result.has_value(), isNumber);
+    if (isNumber)
+        QCOMPARE(*result, value);
+}
+
+QTEST_GUILESS_MAIN(TestNumbers)
+#include "tst_numbers.moc"
