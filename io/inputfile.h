@@ -25,10 +25,21 @@ struct Lines
     bool moreFollow = false;
 };
 
+// A field holds no more than this (a line edit's own limit); a longer line is
+// cut there.
+inline constexpr int MaxLineLength = 32767;
+// Reading gives up after this many bytes, as if the file ended there, so a
+// huge or binary file never holds the program up.
+inline constexpr qint64 MaxBytesRead = 1 << 20;
+
 // Reads lines decoded from Windows-1251. A line ends at CR, CR LF or a lone
-// LF. Reads no further than the lines asked for, so a huge or binary file
-// costs no more than its first lines.
+// LF; a last line without a line end counts. Reads no further than the lines
+// asked for.
 Lines readLines(QIODevice &device, int maxLines = LineCount);
+
+// The name the user chose, with ".txt" added unless it ends so already
+// (in any case: DATA.TXT stays as it is).
+QString withTxtExtension(const QString &path);
 
 // The twelve lines of a file holding these texts, encoded. Returns the index
 // of the first field whose text Windows-1251 cannot hold, or -1 when all can;

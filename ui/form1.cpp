@@ -160,9 +160,7 @@ void Form1::openInputWindow()
     if (!m_form2)
         m_form2 = new Form2(this);
     m_form2->fill(m_input);
-    m_form2->show();
-    m_form2->raise();
-    m_form2->activateWindow();
+    m_form2->bringToFront();
 }
 
 void Form1::runCalculation()

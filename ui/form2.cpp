@@ -1,11 +1,15 @@
 #include "ui/form2.h"
 
+#include "io/inputfile.h"
 #include "spec/numbers.h"
 #include "ui/form1.h"
+#include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/twips.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,11 +86,6 @@ void Form2::setFieldText(int index, const QString &text)
     colourField(index);
 }
 
-bool Form2::fieldIsRed(int index) const
-{
-    return m_fields[index]->palette().color(QPalette::Base) == kNotANumber;
-}
-
 void Form2::colourField(int index)
 {
     QLineEdit *edit = m_fields[index];
@@ -121,10 +120,64 @@ void Form2::apply()
 
 void Form2::save()
 {
+    InputFile::FieldTexts texts;
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        texts[i] = fieldText(i);
+    QByteArray bytes;
+    const int unsaved = InputFile::encode(texts, bytes);
+    if (unsaved >= 0) {
+        // The file's code page would turn such a character into another one.
+        MessageBox::show(this, Notice{QStringLiteral("Поле «%1» содержит знак, который нельзя "
+                                                     "сохранить в файле исходных данных. "
+                                                     "Файл не записан.")
+                                          .arg(Catalogue::inputCaption(unsaved)),
+                                      Notice::applicationTitle(), Notice::Icon::Warning});
+        m_fields[unsaved]->setFocus();
+        return;
+    }
+
+    QString path;
+    for (;;) {
+        const std::optional<QString> chosen = FileDialog::getSaveFileName(this);
+        if (!chosen)
+            return;
+        path = InputFile::withTxtExtension(*chosen);
+        if (!QFileInfo::exists(path))
+            break;
+        const MessageBox::Answer answer = MessageBox::show(
+            this,
+            Notice{QStringLiteral("Файл с таким именем уже существует. Заменить его?"),
+                   Notice::applicationTitle(), Notice::Icon::Question},
+            MessageBox::Buttons::YesNo, MessageBox::Answer::Yes);
+        if (answer == MessageBox::Answer::Yes)
+            break;
+    }
+
+    const QString error = InputFile::save(path, bytes);
+    if (!error.isEmpty()) {
+        MessageBox::show(this, Notice{QStringLiteral("Не удалось сохранить файл «%1».\n%2")
+                                          .arg(QDir::toNativeSeparators(path), error),
+                                      Notice::applicationTitle(), Notice::Icon::Stop});
+    }
+    bringToFront();
 }
 
 void Form2::open()
 {
+    const std::optional<QString> chosen = FileDialog::getOpenFileName(this);
+    if (!chosen)
+        return;
+    const InputFile::FieldTexts texts = InputFile::open(InputFile::withTxtExtension(*chosen));
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        setFieldText(i, texts[i]);
+    bringToFront();
+}
+
+void Form2::bringToFront()
+{
+    show();
+    raise();
+    activateWindow();
 }
 
 void Form2::closeEvent(QCloseEvent *event)

@@ -27,7 +27,9 @@ public:
     QLineEdit *field(int index) const { return m_fields[index]; }
     QString fieldText(int index) const;
     void setFieldText(int index, const QString &text);
-    bool fieldIsRed(int index) const;
+
+    // Shows the window and gives it the focus.
+    void bringToFront();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

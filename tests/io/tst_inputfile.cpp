@@ -1,0 +1,262 @@
+#include "common/filesizelimit.h"
+#include "io/inputfile.h"
+#include "spec/catalogue.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QByteArray cp1251(const QString &text)
+{
+    QStringEncoder encode("windows-1251");
+    return encode(text);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const InputFile::FieldTexts kCommaDefaults = {"56", "0,1", "2", "3", "5,5", "3"};
+} // namespace
+
+class TestInputFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void savedBytesAreTwelveCp1251LinesEndedByCrLf();
+    void fieldsWithCharactersTheCodePageLacksAreNamed();
+    void txtIsAddedUnlessThereInAnyCase_data();
+    void txtIsAddedUnlessThereInAnyCase();
+    void linesEndAtCrCrLfOrLf_data();
+    void linesEndAtCrCrLfOrLf();
+    void readingStopsAtTwelveLines();
+    void hugeAndBinaryFilesAreReadOnlySoFar();
+    void openFillsFieldsWithTheLastTextRead_data();
+    void openFillsFieldsWithTheLastTextRead();
+    void saveReplacesAnExistingFile();
+    void failedSaveLeavesTheOldFileAsItWas();
+    void saveIntoAMissingFolderFailsWithTheSystemsReason();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestInputFile::savedBytesAreTwelveCp1251LinesEndedByCrLf()
+{
+    QByteArray bytes;
+    QCOMPARE(InputFile::encode(kCommaDefaults, bytes), -1);
+
+    QByteArray expected;
+    for (int i = 0; i < 6; ++i)
+        expected += cp1251(Catalogue::inputCaption(i)) + "\r\n" + kCommaDefaults[i].toLatin1() + "\r\n";
+    QCOMPARE(bytes, expected);
+    QVERIFY(bytes.startsWith("\xCE\xE1\xF9\xE0\xFF ")); // "Общая", one byte a letter
+    QCOMPARE(bytes.count("\r\n"), 12);
+    QVERIFY(bytes.endsWith("\r\n3\r\n"));
+    QVERIFY(!bytes.contains("\n\n"));
+    QCOMPARE(bytes.split('\n').size(), 13); // twelve lines and nothing after the last end
+}
+
+void TestInputFile::fieldsWithCharactersTheCodePageLacksAreNamed()
+{
+    InputFile::FieldTexts texts = kCommaDefaults;
+    texts[3] = QStringLiteral("3 м\u00b3"); // ³ is not in the code page
+    texts[4] = QStringLiteral("5,5 ✓");
+    QByteArray bytes = "untouched";
+    const int failing = InputFile::encode(texts, bytes);
+    QVERIFY(failing == 3 || failing == 4);
+    QCOMPARE(bytes, QByteArray("untouched"));
+
+    texts[3] = QStringLiteral("№ 3 «x»"); // these the code page has
+    QCOMPARE(InputFile::encode(texts, bytes), 4);
+    texts[4] = QStringLiteral("не число");
+    QCOMPARE(InputFile::encode(texts, bytes), -1);
+}
+
+void TestInputFile::txtIsAddedUnlessThereInAnyCase_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("no extension") << "/tmp/data" << "/tmp/data.txt";
+    QTest::newRow("upper case kept") << "/tmp/DATA.TXT" << "/tmp/DATA.TXT";
+    QTest::newRow("mixed case kept") << "/tmp/x.Txt" << "/tmp/x.Txt";
+    QTest::newRow("another extension") << "/tmp/a.tx" << "/tmp/a.tx.txt";
+    QTest::newRow("short name compared whole") << "txt" << "txt.txt";
+    QTest::newRow("just the extension") << ".txt" << ".txt";
+}
+
+void TestInputFile::txtIsAddedUnlessThereInAnyCase()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, path);
+    QCOMPARE(InputFile::withTxtExtension(chosen), path);
+}
+
+void TestInputFile::linesEndAtCrCrLfOrLf_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("lone LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("lone CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("CR CR is an empty line") << QByteArray("a\r\rb") << QStringList{"a", "", "b"};
+    QTest::newRow("LF CR is two ends") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+    QTest::newRow("last line without an end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("empty lines") << QByteArray("\r\n\r\n") << QStringList{"", ""};
+    QTest::newRow("Windows-1251 decoded") << QByteArray("\xCC\xE0\xF0\xEA\xE0\r\n")
+                                          << QStringList{"Марка"};
+}
+
+void TestInputFile::linesEndAtCrCrLfOrLf()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const InputFile::Lines read = InputFile::readLines(buffer);
+    QCOMPARE(read.lines, lines);
+    QVERIFY(!read.complete);
+}
+
+void TestInputFile::readingStopsAtTwelveLines()
+{
+    QByteArray bytes;
+    for (int i = 1; i <= 14; ++i)
+        bytes += QByteArray::number(i) + "\r\n";
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const InputFile::Lines read = InputFile::readLines(buffer);
+    QCOMPARE(read.lines.size(), 12);
+    QCOMPARE(read.lines.last(), QStringLiteral("12"));
+    QVERIFY(read.complete);
+    QVERIFY(read.moreFollow);
+
+    bytes.truncate(bytes.indexOf("13"));
+    QBuffer exact(&bytes);
+    QVERIFY(exact.open(QIODevice::ReadOnly));
+    const InputFile::Lines twelve = InputFile::readLines(exact);
+    QVERIFY(twelve.complete);
+    QVERIFY(!twelve.moreFollow);
+}
+
+void TestInputFile::hugeAndBinaryFilesAreReadOnlySoFar()
+{
+    // 64 MiB without a single line end, then binary noise.
+    const QString path = m_dir.filePath(QStringLiteral("huge.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray chunk(1 << 20, 'x');
+        for (int i = 0; i < 64; ++i)
+            file.write(chunk);
+        QByteArray noise;
+        for (int i = 0; i < 4096; ++i)
+            noise += char(i * 37);
+        file.write(noise);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const InputFile::FieldTexts texts = InputFile::open(path);
+    QVERIFY2(timer.elapsed() < 2000, "reading went on past what it needs");
+    QCOMPARE(texts[0].size(), InputFile::MaxLineLength);
+    QCOMPARE(texts[5], texts[0]);
+}
+
+void TestInputFile::openFillsFieldsWithTheLastTextRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("fields");
+
+    QByteArray twelve;
+    for (int i = 0; i < 6; ++i)
+        twelve += cp1251(Catalogue::inputCaption(i)) + "\r\n" + kCommaDefaults[i].toLatin1() + "\r\n";
+    const QStringList defaults(kCommaDefaults.begin(), kCommaDefaults.end());
+    QTest::newRow("twelve lines") << twelve << defaults;
+    QTest::newRow("more lines are ignored") << twelve + "junk\r\nmore\r\n" << defaults;
+
+    QByteArray eleven = twelve.left(twelve.lastIndexOf("3\r\n"));
+    QStringList elevenFields = defaults;
+    elevenFields[5] = Catalogue::inputCaption(5);
+    QTest::newRow("eleven lines: the last caption") << eleven << elevenFields;
+
+    QTest::newRow("three lines") << QByteArray("c\r\n7\r\nc2\r\n")
+                                 << QStringList{"7", "c2", "c2", "c2", "c2", "c2"};
+    QTest::newRow("empty file") << QByteArray() << QStringList(6, QString());
+    QTest::newRow("other captions") << QByteArray("x\n1\ny\n2\nz\n3\nw\n4\nv\n5\nu\n6\n")
+                                    << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("non-numbers as they stand")
+        << QByteArray("a\r\n\r\nb\r\n 1,5 \r\nc\r\n\xEC\xE8\xF0\r\nd\r\n1\r\ne\r\n2\r\nf\r\n3\r\n")
+        << QStringList{"", " 1,5 ", "мир", "1", "2", "3"};
+}
+
+void TestInputFile::openFillsFieldsWithTheLastTextRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, fields);
+    const QString path = m_dir.filePath(QStringLiteral("in.txt"));
+    writeBytes(path, bytes);
+    const InputFile::FieldTexts texts = InputFile::open(path);
+    QCOMPARE(QStringList(texts.begin(), texts.end()), fields);
+}
+
+void TestInputFile::saveReplacesAnExistingFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("saved.txt"));
+    writeBytes(path, "old contents that are longer than the new ones\r\n");
+    QCOMPARE(InputFile::save(path, "new\r\n"), QString());
+    QCOMPARE(fileBytes(path), QByteArray("new\r\n"));
+
+    const InputFile::FieldTexts texts = {"1", "2", "3", "4", "5", "6"};
+    QByteArray bytes;
+    QCOMPARE(InputFile::encode(texts, bytes), -1);
+    QCOMPARE(InputFile::save(path, bytes), QString());
+    const InputFile::FieldTexts back = InputFile::open(path);
+    QCOMPARE(QStringList(back.begin(), back.end()), QStringList(texts.begin(), texts.end()));
+}
+
+void TestInputFile::failedSaveLeavesTheOldFileAsItWas()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.txt"));
+    const QByteArray old = "the old file\r\n";
+    writeBytes(path, old);
+
+    QString error;
+    {
+        const FileSizeLimit diskFull(64);
+        error = InputFile::save(path, QByteArray(4096, 'n'));
+    }
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(fileBytes(path), old);
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.txt")});
+}
+
+void TestInputFile::saveIntoAMissingFolderFailsWithTheSystemsReason()
+{
+    const QString path = m_dir.filePath(QStringLiteral("missing/data.txt"));
+    const QString error = InputFile::save(path, "x\r\n");
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TestInputFile)
+#include "tst_inputfile.moc"

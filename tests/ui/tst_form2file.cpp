@@ -1,0 +1,244 @@
+#include "common/filesizelimit.h"
+#include "common/guifixture.h"
+#include "common/windows.h"
+
+namespace {
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+bool isRed(const QLineEdit *edit)
+{
+    return edit->palette().color(QPalette::Base) == QColor(255, 0, 0);
+}
+} // namespace
+
+// Saving and opening the input texts through the input window's buttons.
+class TestForm2File : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture.init();
+        QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+        m_window = new Form1;
+        m_window->show();
+        User::choose(*m_window, "Ishodnie");
+        m_input = m_window->inputWindow();
+    }
+    void cleanup()
+    {
+        delete m_window;
+        QLocale::setDefault(QLocale::c());
+        m_fixture.cleanup();
+    }
+
+    void saveThenOpenRestoresTheTextsExactly();
+    void savedFileIsTheTwelveLinesOfTheWindow();
+    void cancelWritesAndChangesNothing();
+    void noToTheOverwriteQuestionAsksForANameAgain();
+    void yesToTheOverwriteQuestionReplacesTheFile();
+    void aNameWithoutExtensionGetsTxt();
+    void aFieldTheFileCannotHoldIsNamedAndNothingWritten();
+    void failedSaveTellsWhyAndKeepsEverything();
+    void openingShortOrMissingFilesFillsWhatWasLastRead();
+
+private:
+    void typeAll(const QStringList &texts)
+    {
+        for (int i = 0; i < InputData::FieldCount; ++i)
+            User::typeInto(User::field(*m_input, i), texts[i]);
+    }
+    QStringList fieldTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < InputData::FieldCount; ++i)
+            texts << User::field(*m_input, i)->text();
+        return texts;
+    }
+
+    GuiFixture m_fixture;
+    Form1 *m_window = nullptr;
+    QPointer<Form2> m_input;
+};
+
+void TestForm2File::saveThenOpenRestoresTheTextsExactly()
+{
+    const QStringList typed = {"120,5", "не число", "", "3", " 5,5", "Длина"};
+    typeAll(typed);
+    const QString path = m_fixture.path(QStringLiteral("house.txt"));
+    m_fixture.choices << path;
+    User::press(*m_input, "Command2");
+    QCOMPARE(m_fixture.dialogs.size(), 1);
+    QCOMPARE(m_fixture.dialogs[0].mode, FileDialog::Mode::Save);
+
+    typeAll({"1", "1", "1", "1", "1", "1"});
+    m_fixture.choices << path;
+    User::press(*m_input, "Command3");
+    QCOMPARE(m_fixture.dialogs[1].mode, FileDialog::Mode::Open);
+    QCOMPARE(fieldTexts(), typed);
+    QVERIFY(isRed(User::field(*m_input, 1)));
+    QVERIFY(!isRed(User::field(*m_input, 0)));
+    // Opening only fills the fields.
+    QCOMPARE(m_window->inputData().FacadeArea, 56.0);
+    QVERIFY(m_fixture.boxes.isEmpty());
+}
+
+void TestForm2File::savedFileIsTheTwelveLinesOfTheWindow()
+{
+    const QString path = m_fixture.path(QStringLiteral("defaults.txt"));
+    m_fixture.choices << path;
+    User::press(*m_input, "Command2");
+    QStringEncoder encode("windows-1251");
+    QByteArray expected;
+    const QStringList values = {"56", "0,1", "2", "3", "5,5", "3"};
+    for (int i = 0; i < 6; ++i) {
+        auto *caption = m_input->findChild<QLabel *>(QStringLiteral("Label1_%1").arg(i));
+        expected += QByteArray(encode(caption->text())) + "\r\n" + values[i].toLatin1() + "\r\n";
+    }
+    QCOMPARE(fileBytes(path), expected);
+}
+
+void TestForm2File::cancelWritesAndChangesNothing()
+{
+    User::typeInto(User::field(*m_input, 0), QStringLiteral("77"));
+    m_fixture.choices << std::nullopt;
+    User::press(*m_input, "Command2");
+    m_fixture.choices << std::nullopt;
+    User::press(*m_input, "Command3");
+    QCOMPARE(m_fixture.dialogs.size(), 2);
+    QVERIFY(QDir(m_fixture.dir->path()).isEmpty());
+    QCOMPARE(User::field(*m_input, 0)->text(), QStringLiteral("77"));
+    QVERIFY(m_fixture.boxes.isEmpty());
+}
+
+void TestForm2File::noToTheOverwriteQuestionAsksForANameAgain()
+{
+    const QString path = m_fixture.path(QStringLiteral("old.txt"));
+    const QByteArray old = "old\r\nfile\r\n";
+    writeBytes(path, old);
+    m_fixture.choices << path << std::nullopt;
+    m_fixture.answers << MessageBox::Answer::No;
+    User::press(*m_input, "Command2");
+
+    QCOMPARE(m_fixture.dialogs.size(), 2); // asked again after No, then cancelled
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    const MessageBox::Request &question = m_fixture.boxes.first();
+    QCOMPARE(question.notice.text, QStringLiteral("Файл с таким именем уже существует. Заменить его?"));
+    QCOMPARE(question.notice.caption, QStringLiteral("Облинор"));
+    QCOMPARE(question.notice.icon, Notice::Icon::Question);
+    QCOMPARE(question.buttons, MessageBox::Buttons::YesNo);
+    QCOMPARE(question.defaultAnswer, MessageBox::Answer::Yes);
+    QCOMPARE(fileBytes(path), old);
+}
+
+void TestForm2File::yesToTheOverwriteQuestionReplacesTheFile()
+{
+    const QString path = m_fixture.path(QStringLiteral("old.txt"));
+    writeBytes(path, "old\r\n");
+    m_fixture.choices << path;
+    m_fixture.answers << MessageBox::Answer::Yes;
+    User::press(*m_input, "Command2");
+    QVERIFY(fileBytes(path).endsWith("\r\n5,5\r\n\xC4\xEB\xE8\xED\xE0 \xEF\xE0\xED\xE5\xEB\xE5\xE9 "
+                                      "\xEC\xE5\xF2\xE0\xEB\xEB\xEE\xF1\xE0\xE9\xE4\xE8\xED\xE3\xE0 "
+                                      "\xE2 \xEC\xE5\xF2\xF0\xE0\xF5\r\n3\r\n"));
+}
+
+void TestForm2File::aNameWithoutExtensionGetsTxt()
+{
+    const QString existing = m_fixture.path(QStringLiteral("data.txt"));
+    writeBytes(existing, "old\r\n");
+    m_fixture.choices << m_fixture.path(QStringLiteral("data"));
+    m_fixture.answers << MessageBox::Answer::Yes;
+    User::press(*m_input, "Command2");
+    QCOMPARE(m_fixture.boxes.size(), 1); // data.txt exists: asked first
+    QVERIFY(fileBytes(existing).endsWith("\r\n3\r\n"));
+    QVERIFY(!QFileInfo::exists(m_fixture.path(QStringLiteral("data"))));
+
+    typeAll({"1", "2", "3", "4", "5", "6"});
+    m_fixture.choices << m_fixture.path(QStringLiteral("data"));
+    User::press(*m_input, "Command3"); // opening "data" reads data.txt
+    QCOMPARE(User::field(*m_input, 1)->text(), QStringLiteral("0,1"));
+}
+
+void TestForm2File::aFieldTheFileCannotHoldIsNamedAndNothingWritten()
+{
+    User::typeInto(User::field(*m_input, 4), QStringLiteral("5,5"));
+    m_input->setFieldText(4, QStringLiteral("5,5 м\u00b2"));
+    User::press(*m_input, "Command2");
+    QVERIFY(m_fixture.dialogs.isEmpty()); // told before a name is asked for
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QVERIFY(m_fixture.boxes[0].notice.text.contains(Catalogue::inputCaption(4)));
+    QCOMPARE(m_fixture.boxes[0].notice.caption, QStringLiteral("Облинор"));
+    QVERIFY(QDir(m_fixture.dir->path()).isEmpty());
+    QCOMPARE(User::field(*m_input, 4)->text(), QStringLiteral("5,5 м\u00b2"));
+}
+
+void TestForm2File::failedSaveTellsWhyAndKeepsEverything()
+{
+    const QString path = m_fixture.path(QStringLiteral("kept.txt"));
+    const QByteArray old = "old\r\n";
+    writeBytes(path, old);
+    User::typeInto(User::field(*m_input, 0), QStringLiteral("99"));
+    m_fixture.choices << path;
+    m_fixture.answers << MessageBox::Answer::Yes;
+    {
+        const FileSizeLimit diskFull(16);
+        User::press(*m_input, "Command2");
+    }
+    QCOMPARE(m_fixture.boxes.size(), 2);
+    const Notice &error = m_fixture.boxes[1].notice;
+    QCOMPARE(error.icon, Notice::Icon::Stop);
+    QCOMPARE(error.caption, QStringLiteral("Облинор"));
+    QVERIFY2(error.text.contains(QDir::toNativeSeparators(path)), qPrintable(error.text));
+    QCOMPARE(fileBytes(path), old);
+    QVERIFY(m_input);
+    QCOMPARE(User::field(*m_input, 0)->text(), QStringLiteral("99"));
+    QCOMPARE(m_window->inputData().FacadeArea, 56.0);
+
+    m_fixture.choices << m_fixture.path(QStringLiteral("no/such/folder/x.txt"));
+    User::press(*m_input, "Command2");
+    QCOMPARE(m_fixture.boxes.size(), 3);
+    QCOMPARE(m_fixture.boxes[2].notice.icon, Notice::Icon::Stop);
+}
+
+void TestForm2File::openingShortOrMissingFilesFillsWhatWasLastRead()
+{
+    const QString eleven = m_fixture.path(QStringLiteral("eleven.txt"));
+    m_fixture.choices << eleven;
+    User::press(*m_input, "Command2");
+    QByteArray bytes = fileBytes(eleven);
+    bytes.chop(3); // the last value line "3\r\n"
+    writeBytes(eleven, bytes);
+
+    typeAll({"1", "1", "1", "1", "1", "1"});
+    m_fixture.choices << eleven;
+    User::press(*m_input, "Command3");
+    QCOMPARE(fieldTexts(),
+             (QStringList{"56", "0,1", "2", "3", "5,5", Catalogue::inputCaption(5)}));
+    QVERIFY(isRed(User::field(*m_input, 5)));
+
+    m_fixture.choices << m_fixture.path(QStringLiteral("missing.txt"));
+    User::press(*m_input, "Command3");
+    QCOMPARE(fieldTexts(), QStringList(6, QString()));
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        QVERIFY(isRed(User::field(*m_input, i)));
+    QCOMPARE(m_window->inputData().FacadeArea, 56.0);
+    QVERIFY(m_fixture.boxes.isEmpty());
+}
+
+OBLINOR_GUI_TEST_MAIN(TestForm2File)
+#include "tst_form2file.moc"
