@@ -86,6 +86,14 @@ void SpecTable::FillCatalogue()
     }
 }
 
+QString SpecTable::columnText(SpecColumn column) const
+{
+    QString text;
+    for (const SpecRow &row : m_rows)
+        text += row.cell(column) + QStringLiteral("\r\n");
+    return text;
+}
+
 QString Catalogue::defaultDesignation()
 {
     return QStringLiteral("\"ВЕЛСТОН\" г.Ловатск");

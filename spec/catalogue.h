@@ -49,6 +49,9 @@ public:
     // Mark, Name and Unit of every row, Designation of rows 1, 2, 13, 14, 15.
     void FillCatalogue();
 
+    // The column's sixteen texts, each followed by CR LF, as the clipboard takes them.
+    QString columnText(SpecColumn column) const;
+
 private:
     std::array<SpecRow, RowCount> m_rows;
 };

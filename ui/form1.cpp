@@ -1,16 +1,19 @@
 #include "ui/form1.h"
 
 #include "spec/calculation.h"
+#include "ui/copybutton.h"
 #include "ui/form2.h"
 #include "ui/messagebox.h"
 #include "ui/twips.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMimeData>
 
 namespace {
 
@@ -21,14 +24,15 @@ struct ColumnGeometry
     int headerIndex;       // element of the header array Label1
     int left;
     int width;
+    int copyLeft;          // the copy button above the header
 };
 
 constexpr ColumnGeometry kColumns[SpecColumnCount] = {
-    {SpecColumn::Mark, "Npp", 6, 0, 1185},
-    {SpecColumn::Designation, "Label2", 1, 1170, 2805},
-    {SpecColumn::Name, "Label3", 2, 3960, 4110},
-    {SpecColumn::Unit, "Label4", 4, 8055, 1005},
-    {SpecColumn::Quantity, "Label5", 3, 9045, 915},
+    {SpecColumn::Mark, "Npp", 6, 0, 1185, 495},
+    {SpecColumn::Designation, "Label2", 1, 1170, 2805, 2430},
+    {SpecColumn::Name, "Label3", 2, 3960, 4110, 5895},
+    {SpecColumn::Unit, "Label4", 4, 8055, 1005, 8415},
+    {SpecColumn::Quantity, "Label5", 3, 9045, 915, 9405},
 };
 
 constexpr int kClientWidth = 9960;
@@ -94,6 +98,7 @@ void Form1::buildTable(QWidget *client)
                                   Twips::rect(column.left, 0, column.width, kHeaderHeight),
                                   Qt::AlignCenter);
         header->setText(Catalogue::columnHeader(column.column));
+        addCopyButton(client, column.column, column.copyLeft);
         const Qt::Alignment alignment = column.column == SpecColumn::Name
                                             ? Qt::AlignLeft | Qt::AlignVCenter
                                             : Qt::AlignCenter;
@@ -104,6 +109,28 @@ void Form1::buildTable(QWidget *client)
                 alignment);
         }
     }
+}
+
+void Form1::addCopyButton(QWidget *client, SpecColumn column, int left)
+{
+    const int index = int(column);
+    auto *button = new CopyButton(client);
+    button->setObjectName(QStringLiteral("CopyClic_%1").arg(index));
+    button->setGeometry(Twips::rect(left, 270, 225, 195));
+    const QString name = Catalogue::columnHeader(column).trimmed();
+    button->setToolTip(QStringLiteral("Копировать столбец «%1» в буфер обмена").arg(name));
+    button->setAccessibleName(QStringLiteral("Копировать столбец «%1»").arg(name));
+    button->raise(); // above its header cell
+    connect(button, &CopyButton::clicked, this, [this, column] { copyColumn(column); });
+}
+
+void Form1::copyColumn(SpecColumn column)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    auto *data = new QMimeData; // plain text, the only format placed
+    data->setText(m_table.columnText(column));
+    clipboard->setMimeData(data);
 }
 
 void Form1::buildMenus()

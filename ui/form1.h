@@ -40,12 +40,14 @@ protected:
 
 private:
     void buildTable(QWidget *client);
+    void addCopyButton(QWidget *client, SpecColumn column, int left);
     void buildMenus();
     void refreshTable();
 
     void openInputWindow();
     void runCalculation();
     void exportReport();
+    void copyColumn(SpecColumn column);
 
     InputData m_input;
     SpecTable m_table;

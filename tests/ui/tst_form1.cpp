@@ -45,7 +45,7 @@ void TestForm1::loadShowsTheCatalogueWithEmptyQuantities()
     }
     QCOMPARE(User::column(window, SpecColumn::Quantity), QStringList(16, QString()));
     QCOMPARE(window.windowTitle(), QStringLiteral("Спецификация \"Облинор\""));
-    QVERIFY(!window.windowIcon().isNull());
+    QVERIFY(!window.windowIcon().availableSizes().isEmpty());
     const InputData &input = window.inputData();
     QCOMPARE(input.FacadeArea, 56.0);
     QCOMPARE(input.PanelLength, 3.0);

@@ -80,7 +80,7 @@ void TestForm2::layoutInTwips()
     QVERIFY(!(m_input->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(m_input->windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!m_input->parentWidget()); // not owned by the main window
-    QVERIFY(!m_input->windowIcon().isNull());
+    QVERIFY(!m_input->windowIcon().availableSizes().isEmpty());
     for (int i = 0; i < InputData::FieldCount; ++i) {
         QCOMPARE(User::field(*m_input, i)->geometry(), QRect(3, 6 + 24 * i, 82, 19));
         QCOMPARE(User::field(*m_input, i)->alignment(), Qt::AlignCenter);
