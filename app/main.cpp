@@ -1,15 +1,13 @@
-#include "ui/form1.h"
+#include "app/identity.h"
+#include "app/startup.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Облинор"));
-    QApplication::setApplicationVersion(QStringLiteral("1.2.0"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/oblinor.png")));
-
-    Form1 mainWindow;
-    mainWindow.show();
+    setApplicationIdentity();
+    Startup startup(QCoreApplication::arguments().mid(1));
+    startup.begin();
     return QApplication::exec();
 }

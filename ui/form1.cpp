@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "drawing/reportexport.h"
 #include "spec/calculation.h"
 #include "ui/copybutton.h"
 #include "ui/form2.h"
@@ -70,6 +71,7 @@ Form1::Form1(QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Спецификация \"Облинор\""));
     setWindowIcon(QIcon(QStringLiteral(":/icons/oblinor.png")));
+    setFont(Twips::windowFont());
 
     auto *client = new QWidget(this);
     client->setFixedSize(Twips::size(kClientWidth, kTableBottom + kBottomMargin));
@@ -96,7 +98,7 @@ void Form1::buildTable(QWidget *client)
     for (const ColumnGeometry &column : kColumns) {
         QLabel *header = makeCell(client, QStringLiteral("Label1_%1").arg(column.headerIndex),
                                   Twips::rect(column.left, 0, column.width, kHeaderHeight),
-                                  Qt::AlignCenter);
+                                  Qt::AlignHCenter | Qt::AlignTop); // the lower half holds the copy button
         header->setText(Catalogue::columnHeader(column.column));
         addCopyButton(client, column.column, column.copyLeft);
         const Qt::Alignment alignment = column.column == SpecColumn::Name
@@ -200,6 +202,9 @@ void Form1::runCalculation()
 
 void Form1::exportReport()
 {
+    if (!m_canvas)
+        m_canvas = std::make_unique<FormDXF>(); // kept with its last drawing until the next
+    exportSpecificationReport(*m_canvas, m_table, MessageBox::sink(this));
 }
 
 bool Form1::event(QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/formdxf.h"
 #include "spec/catalogue.h"
 #include "ui/form2.h"
 
@@ -7,6 +8,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -30,6 +32,8 @@ public:
     void bringBack();
 
     Form2 *inputWindow() const { return m_form2; }
+    // The drawing of the last report; none before the first.
+    const FormDXF *canvas() const { return m_canvas.get(); }
 
     // The cell of a row in a column, as the window shows it.
     QLabel *cell(int row, SpecColumn column) const;
@@ -54,4 +58,5 @@ private:
     std::array<std::array<QLabel *, SpecColumnCount>, SpecTable::RowCount> m_cells{};
     QAction *m_raschet = nullptr;
     QPointer<Form2> m_form2;
+    std::unique_ptr<FormDXF> m_canvas;
 };

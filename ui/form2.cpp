@@ -27,6 +27,7 @@ Form2::Form2(Form1 *mainWindow)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Исходные данные по расчёту \"Облинор\""));
     setWindowIcon(QIcon(QStringLiteral(":/icons/input.png")));
+    setFont(Twips::windowFont());
     setFixedSize(Twips::size(5970, 2670));
 
     for (int i = 0; i < InputData::FieldCount; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -22,5 +23,16 @@ constexpr QRect rect(int left, int top, int width, int height)
 constexpr QSize size(int width, int height)
 {
     return QSize(toPixels(width), toPixels(height));
+}
+// The windows' font. Their cells have fixed sizes laid out for the classic
+// 8-point sans serif; a larger desktop default would cut the catalogue texts.
+inline QFont windowFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                      QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
 }
 } // namespace Twips

@@ -72,13 +72,14 @@ void TestForm1::cellsSitAtTheirTwipPositions_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry"); // pixels
     QTest::addColumn<int>("alignment");
+    const int header = Qt::AlignHCenter | Qt::AlignTop; // clear of the copy button below
     const int centred = Qt::AlignCenter;
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
-    QTest::newRow("header Марка") << "Label1_6" << QRect(0, 0, 79, 34) << centred;
-    QTest::newRow("header Обазначение") << "Label1_1" << QRect(78, 0, 187, 34) << centred;
-    QTest::newRow("header Наименование") << "Label1_2" << QRect(264, 0, 274, 34) << centred;
-    QTest::newRow("header Ед. изм.") << "Label1_4" << QRect(537, 0, 67, 34) << centred;
-    QTest::newRow("header Кол-во") << "Label1_3" << QRect(603, 0, 61, 34) << centred;
+    QTest::newRow("header Марка") << "Label1_6" << QRect(0, 0, 79, 34) << header;
+    QTest::newRow("header Обазначение") << "Label1_1" << QRect(78, 0, 187, 34) << header;
+    QTest::newRow("header Наименование") << "Label1_2" << QRect(264, 0, 274, 34) << header;
+    QTest::newRow("header Ед. изм.") << "Label1_4" << QRect(537, 0, 67, 34) << header;
+    QTest::newRow("header Кол-во") << "Label1_3" << QRect(603, 0, 61, 34) << header;
     QTest::newRow("row 0 mark") << "Npp_0" << QRect(0, 33, 79, 22) << centred;
     QTest::newRow("row 1 designation") << "Label2_1" << QRect(78, 54, 187, 22) << centred;
     QTest::newRow("row 7 name, left-aligned") << "Label3_7" << QRect(264, 180, 274, 22) << left;

@@ -1,0 +1,4 @@
+#pragma once
+
+// The program's title, version and icon, set once at start-up.
+void setApplicationIdentity();

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QStringList>
+#include <QTimer>
+#include <QVersionNumber>
+#include <QWidget>
+
+#include <functional>
+
+class QFrame;
+class QLabel;
+
+// What the splash shows for the command line: the arguments after the
+// program's name joined with blanks; a text that starts with a double quote
+// loses its last character and then its first. Shown only, never interpreted.
+QString commandLineText(const QStringList &arguments);
+
+// "Версии " and major.minor.revision as plain integers.
+QString versionText(const QVersionNumber &version);
+
+// The splash screen: opaque for two seconds, then fades in steps of 10 every
+// 100 ms and, once down to 15, hands over to the main window and hides.
+class LoadForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr QRgb KeyColour = 0xff0a0a0a; // RGB(10, 10, 10): never seen
+    static constexpr int StartOpacity = 255;
+    static constexpr int LastOpacity = 15;
+    static constexpr int OpaqueMs = 2000;
+    static constexpr int FadeStepMs = 100;
+    static constexpr int FadeStep = 10;
+
+    // arguments: the command line after the program's name.
+    explicit LoadForm(const QStringList &arguments, QWidget *parent = nullptr);
+
+    // Runs on the tick that ends the fade: it must show the main window.
+    void setHandOver(std::function<void()> handOver) { m_handOver = std::move(handOver); }
+
+    int opacity() const { return m_opacity; }
+    const QTimer &timer() const { return m_timer1; }
+
+    // The Timer1 handler; public so the fade can be stepped without waiting.
+    void tick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void applyOpacity();
+
+    QTimer m_timer1;
+    std::function<void()> m_handOver;
+    int m_opacity = StartOpacity; // one byte's range: 0 to 255
+    bool m_placed = false;
+};

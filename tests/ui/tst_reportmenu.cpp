@@ -1,0 +1,102 @@
+#include "common/guifixture.h"
+#include "common/windows.h"
+
+#include <QStringDecoder>
+
+namespace {
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+QString decoded(const QByteArray &bytes)
+{
+    QStringDecoder decode("windows-1251");
+    return decode(bytes);
+}
+} // namespace
+
+// The report menu command, from the menu to the file and the message.
+class TestReportMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture.init();
+        qputenv("HOMEDRIVE", "");
+        qputenv("HOMEPATH", m_fixture.dir->path().toUtf8());
+        m_desktop = m_fixture.path(QStringLiteral("Рабочий стол"));
+        m_report = QDir::toNativeSeparators(m_desktop + QStringLiteral("/Спецификация элементов.dxf"));
+        m_window = new Form1;
+        m_window->show();
+    }
+    void cleanup()
+    {
+        delete m_window;
+        qunsetenv("HOMEDRIVE");
+        qunsetenv("HOMEPATH");
+        m_fixture.cleanup();
+    }
+
+    void exportBeforeAndAfterACalculation();
+    void exportIntoAMissingDesktopShowsTheError();
+
+private:
+    GuiFixture m_fixture;
+    Form1 *m_window = nullptr;
+    QString m_desktop;
+    QString m_report;
+};
+
+void TestReportMenu::exportBeforeAndAfterACalculation()
+{
+    QVERIFY(QDir().mkpath(m_desktop));
+    QVERIFY(!m_window->canvas()); // comes into being with the first report
+
+    User::choose(*m_window, "DFXOtch"); // before any calculation: enabled already
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    const Notice &done = m_fixture.boxes[0].notice;
+    QCOMPARE(done.text, QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ")
+                            + m_report);
+    QCOMPARE(done.caption, QStringLiteral("Облинор"));
+    QCOMPARE(done.icon, Notice::Icon::Information);
+    const QString before = decoded(fileBytes(m_report));
+    QVERIFY(before.contains(QStringLiteral("\r\n  1\r\nСпецификация элементов\r\n")));
+    QVERIFY(before.contains(QStringLiteral("\r\n  1\r\n\"ВЕЛСТОН\" г.Ловатск\r\n")));
+    QVERIFY(!before.contains(QStringLiteral("\r\n  1\r\n1478\r\n")));
+    // 9 sheet texts and the 64 non-empty cells of the four catalogue columns.
+    QCOMPARE(m_window->canvas()->Text1().size(), 9 + 64);
+    QCOMPARE(m_window->canvas()->Line1().size(), 27);
+
+    User::choose(*m_window, "Ishodnie");
+    User::press(*m_window->inputWindow(), "Command1");
+    User::choose(*m_window, "Raschet");
+    User::choose(*m_window, "DFXOtch");
+    const QByteArray after = fileBytes(m_report);
+    QVERIFY(decoded(after).contains(QStringLiteral("\r\n  1\r\n1478\r\n")));
+    QCOMPARE(m_window->canvas()->Text1().size(), 9 + 80);
+
+    User::choose(*m_window, "DFXOtch"); // the same table: the same drawing again
+    QCOMPARE(fileBytes(m_report), after);
+    QCOMPARE(m_fixture.boxes.size(), 3);
+}
+
+void TestReportMenu::exportIntoAMissingDesktopShowsTheError()
+{
+    User::choose(*m_window, "DFXOtch");
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    const Notice &error = m_fixture.boxes[0].notice;
+    QCOMPARE(error.icon, Notice::Icon::Stop);
+    QCOMPARE(error.caption, QStringLiteral("Облинор"));
+    QVERIFY(!error.text.isEmpty());
+    QVERIFY(!error.text.startsWith(QStringLiteral("Чертеж создан")));
+    QVERIFY(!QFileInfo::exists(m_desktop)); // nothing creates the folder
+}
+
+OBLINOR_GUI_TEST_MAIN(TestReportMenu)
+#include "tst_reportmenu.moc"
