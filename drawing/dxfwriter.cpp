@@ -1,8 +1,8 @@
 #include "drawing/dxfwriter.h"
 
 #include "drawing/dxffixedpart.h"
+#include "io/savefile.h"
 
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -173,7 +173,7 @@ private:
     void flush()
     {
         if (m_ok && m_used > 0)
-            m_ok = m_device.write(m_chunk.data(), qint64(m_used)) == qint64(m_used);
+            m_ok = writeAll(m_device, m_chunk.data(), qint64(m_used));
         m_used = 0;
     }
 
@@ -245,18 +245,5 @@ QString writeDxfFile(const FormDXF &canvas, const QString &path)
     if (!hasFiniteCoordinates(canvas))
         return QStringLiteral("В чертеже есть координата, которая не является числом. "
                               "Файл не записан.");
-    QSaveFile file(path);
-    // Unbuffered: the writer hands over big chunks anyway, and a short write
-    // that a buffered device meets only in commit()'s flush goes unreported,
-    // which would let a truncated drawing replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    if (!writeDxf(canvas, file)) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return saveReplacing(path, [&canvas](QIODevice &file) { return writeDxf(canvas, file); });
 }

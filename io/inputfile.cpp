@@ -1,9 +1,9 @@
 #include "io/inputfile.h"
 
+#include "io/savefile.h"
 #include "spec/catalogue.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -72,12 +72,9 @@ int InputFile::encode(const FieldTexts &texts, QByteArray &bytes)
 
 QString InputFile::save(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    // Unbuffered: a buffered write that the disk cuts short is not reported
-    // by the flush inside commit(), and a truncated file would replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return QString();
+    return saveReplacing(path, [&bytes](QIODevice &file) {
+        return writeAll(file, bytes.constData(), bytes.size());
+    });
 }
 
 InputFile::FieldTexts InputFile::open(const QString &path)

@@ -46,8 +46,7 @@ QString withTxtExtension(const QString &path);
 // nothing is encoded then.
 int encode(const FieldTexts &texts, QByteArray &bytes);
 
-// Writes through a temporary file and replaces the target only once all of
-// it is written, so a failed save leaves an existing file as it was.
+// Writes the bytes to `path`, replacing it only when all of them are written.
 // Returns an empty string on success, otherwise the system's description.
 QString save(const QString &path, const QByteArray &bytes);
 

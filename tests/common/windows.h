@@ -53,6 +53,12 @@ inline void press(const QWidget &window, const char *buttonName)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// The input window's colour for a text that is not a number.
+inline bool isRed(const QLineEdit *edit)
+{
+    return edit->palette().color(QPalette::Base) == QColor(255, 0, 0);
+}
+
 inline QStringList column(const Form1 &window, SpecColumn column)
 {
     QStringList texts;

@@ -1,5 +1,6 @@
 #include "dxftext.h"
 
+#include "common/files.h"
 #include "common/filesizelimit.h"
 #include "drawing/reportexport.h"
 #include "spec/calculation.h"
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -25,12 +27,6 @@ const QStringList kSheetTexts = {
 
 constexpr SpecColumn kColumns[] = {SpecColumn::Mark, SpecColumn::Designation, SpecColumn::Name,
                                    SpecColumn::Unit, SpecColumn::Quantity};
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList captions(const FormDXF &canvas)
 {
@@ -155,7 +151,7 @@ void TestReportExport::reportCarriesTheTableAsItIs()
     verifyCellPlacement(m_canvas, m_table);
     QCOMPARE(m_canvas.Text1().last().Top, 13660.0f); // the last row, i = 15
 
-    const QByteArray bytes = readFile(target());
+    const QByteArray bytes = Files::bytes(target());
     QCOMPARE(dxfLines(bytes).size(), 938 + 16 * texts + 20 * 27);
     QCOMPARE(bytes, dxfBytes(m_canvas));
 }
@@ -177,10 +173,10 @@ void TestReportExport::secondExportGivesTheSameFile()
 {
     QVERIFY(CalculateQuantities(InputData(), m_table));
     exportReport();
-    const QByteArray first = readFile(target());
+    const QByteArray first = Files::bytes(target());
     QVERIFY(!first.isEmpty());
     exportReport();
-    QCOMPARE(readFile(target()), first);
+    QCOMPARE(Files::bytes(target()), first);
     QCOMPARE(m_canvas.Text1().size(), 89); // nothing carried over from the first run
     QCOMPARE(m_notices.size(), 2);
     QCOMPARE(m_notices.last().icon, Notice::Icon::Information);
@@ -267,13 +263,13 @@ void TestReportExport::targetThatCannotBeReplacedIsKept()
     QVERIFY(!m_notices.first().text.isEmpty());
     if (!error.isEmpty())
         QCOMPARE(m_notices.first().text, error);
-    QCOMPARE(readFile(kept), QByteArray("not a folder"));
+    QCOMPARE(Files::bytes(kept), QByteArray("not a folder"));
 }
 
 void TestReportExport::failedWriteKeepsTheOldReport()
 {
     exportReport();
-    const QByteArray old = readFile(target());
+    const QByteArray old = Files::bytes(target());
     QVERIFY(!old.isEmpty());
 
     QVERIFY(CalculateQuantities(InputData(), m_table));
@@ -283,7 +279,8 @@ void TestReportExport::failedWriteKeepsTheOldReport()
     }
     QCOMPARE(m_notices.size(), 2);
     QCOMPARE(m_notices.last().icon, Notice::Icon::Stop);
-    QCOMPARE(readFile(target()), old);
+    QCOMPARE(m_notices.last().text, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(Files::bytes(target()), old);
     QCOMPARE(QDir(desktop()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{kFileName});
 }
 

@@ -1,3 +1,4 @@
+#include "common/files.h"
 #include "common/filesizelimit.h"
 #include "io/inputfile.h"
 #include "spec/catalogue.h"
@@ -8,26 +9,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 QByteArray cp1251(const QString &text)
 {
     QStringEncoder encode("windows-1251");
     return encode(text);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 const InputFile::FieldTexts kCommaDefaults = {"56", "0,1", "2", "3", "5,5", "3"};
@@ -212,7 +201,7 @@ void TestInputFile::openFillsFieldsWithTheLastTextRead()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, fields);
     const QString path = m_dir.filePath(QStringLiteral("in.txt"));
-    writeBytes(path, bytes);
+    Files::write(path, bytes);
     const InputFile::FieldTexts texts = InputFile::open(path);
     QCOMPARE(QStringList(texts.begin(), texts.end()), fields);
 }
@@ -220,9 +209,9 @@ void TestInputFile::openFillsFieldsWithTheLastTextRead()
 void TestInputFile::saveReplacesAnExistingFile()
 {
     const QString path = m_dir.filePath(QStringLiteral("saved.txt"));
-    writeBytes(path, "old contents that are longer than the new ones\r\n");
+    Files::write(path, "old contents that are longer than the new ones\r\n");
     QCOMPARE(InputFile::save(path, "new\r\n"), QString());
-    QCOMPARE(fileBytes(path), QByteArray("new\r\n"));
+    QCOMPARE(Files::bytes(path), QByteArray("new\r\n"));
 
     const InputFile::FieldTexts texts = {"1", "2", "3", "4", "5", "6"};
     QByteArray bytes;
@@ -237,15 +226,15 @@ void TestInputFile::failedSaveLeavesTheOldFileAsItWas()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kept.txt"));
     const QByteArray old = "the old file\r\n";
-    writeBytes(path, old);
+    Files::write(path, old);
 
     QString error;
     {
         const FileSizeLimit diskFull(64);
         error = InputFile::save(path, QByteArray(4096, 'n'));
     }
-    QVERIFY(!error.isEmpty());
-    QCOMPARE(fileBytes(path), old);
+    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG))); // the system's reason
+    QCOMPARE(Files::bytes(path), old);
     // No temporary file is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.txt")});
 }

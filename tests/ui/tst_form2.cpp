@@ -2,15 +2,6 @@
 #include "common/localetext.h"
 #include "common/windows.h"
 
-namespace {
-const QColor kRed(255, 0, 0);
-
-bool isRed(const QLineEdit *edit)
-{
-    return edit->palette().color(QPalette::Base) == kRed;
-}
-} // namespace
-
 class TestForm2 : public QObject
 {
     Q_OBJECT
@@ -66,7 +57,7 @@ void TestForm2::opensWithTheInputsAndNormalFields()
     const QStringList expected = {"56", "0.1", "2", "3", "5.5", "3"};
     for (int i = 0; i < InputData::FieldCount; ++i) {
         QCOMPARE(User::field(*m_input, i)->text(), inLocale(expected[i]));
-        QVERIFY(!isRed(User::field(*m_input, i)));
+        QVERIFY(!User::isRed(User::field(*m_input, i)));
     }
     QVERIFY(QTest::qWaitForWindowActive(m_input));
     QCOMPARE(QApplication::focusWidget(), User::field(*m_input, 0));
@@ -125,10 +116,10 @@ void TestForm2::fieldsAreRedWhileNotANumber()
 
     QLineEdit *edit = User::field(*m_input, 2);
     User::typeInto(edit, typed);
-    QCOMPARE(isRed(edit), red);
+    QCOMPARE(User::isRed(edit), red);
     // And back to normal the moment a number is typed over it.
     User::typeInto(edit, QStringLiteral("7"));
-    QVERIFY(!isRed(edit));
+    QVERIFY(!User::isRed(edit));
     QCOMPARE(edit->palette().color(QPalette::Base), m_input->palette().color(QPalette::Base));
 }
 
@@ -137,17 +128,17 @@ void TestForm2::onlyTheChangedFieldIsColoured()
     User::typeInto(User::field(*m_input, 1), QStringLiteral("x"));
     User::typeInto(User::field(*m_input, 4), QStringLiteral("y"));
     for (int i = 0; i < InputData::FieldCount; ++i)
-        QCOMPARE(isRed(User::field(*m_input, i)), i == 1 || i == 4);
+        QCOMPARE(User::isRed(User::field(*m_input, i)), i == 1 || i == 4);
     QTest::keyClick(User::field(*m_input, 1), Qt::Key_Backspace); // now empty: still red
-    QVERIFY(isRed(User::field(*m_input, 1)));
+    QVERIFY(User::isRed(User::field(*m_input, 1)));
 }
 
 void TestForm2::programmaticTextIsColouredToo()
 {
     m_input->setFieldText(5, QStringLiteral("Длина панелей металлосайдинга в метрах"));
-    QVERIFY(isRed(User::field(*m_input, 5)));
+    QVERIFY(User::isRed(User::field(*m_input, 5)));
     m_input->fill(InputData{});
-    QVERIFY(!isRed(User::field(*m_input, 5)));
+    QVERIFY(!User::isRed(User::field(*m_input, 5)));
 }
 
 void TestForm2::applyStoresAllSixAndCloses()

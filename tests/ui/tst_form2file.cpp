@@ -1,28 +1,10 @@
+#include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/guifixture.h"
 #include "common/windows.h"
 
-namespace {
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-bool isRed(const QLineEdit *edit)
-{
-    return edit->palette().color(QPalette::Base) == QColor(255, 0, 0);
-}
-} // namespace
+#include <cerrno>
+#include <cstring>
 
 // Saving and opening the input texts through the input window's buttons.
 class TestForm2File : public QObject
@@ -90,8 +72,8 @@ void TestForm2File::saveThenOpenRestoresTheTextsExactly()
     User::press(*m_input, "Command3");
     QCOMPARE(m_fixture.dialogs[1].mode, FileDialog::Mode::Open);
     QCOMPARE(fieldTexts(), typed);
-    QVERIFY(isRed(User::field(*m_input, 1)));
-    QVERIFY(!isRed(User::field(*m_input, 0)));
+    QVERIFY(User::isRed(User::field(*m_input, 1)));
+    QVERIFY(!User::isRed(User::field(*m_input, 0)));
     // Opening only fills the fields.
     QCOMPARE(m_window->inputData().FacadeArea, 56.0);
     QVERIFY(m_fixture.boxes.isEmpty());
@@ -109,7 +91,7 @@ void TestForm2File::savedFileIsTheTwelveLinesOfTheWindow()
         auto *caption = m_input->findChild<QLabel *>(QStringLiteral("Label1_%1").arg(i));
         expected += QByteArray(encode(caption->text())) + "\r\n" + values[i].toLatin1() + "\r\n";
     }
-    QCOMPARE(fileBytes(path), expected);
+    QCOMPARE(Files::bytes(path), expected);
 }
 
 void TestForm2File::cancelWritesAndChangesNothing()
@@ -129,7 +111,7 @@ void TestForm2File::noToTheOverwriteQuestionAsksForANameAgain()
 {
     const QString path = m_fixture.path(QStringLiteral("old.txt"));
     const QByteArray old = "old\r\nfile\r\n";
-    writeBytes(path, old);
+    Files::write(path, old);
     m_fixture.choices << path << std::nullopt;
     m_fixture.answers << MessageBox::Answer::No;
     User::press(*m_input, "Command2");
@@ -142,17 +124,17 @@ void TestForm2File::noToTheOverwriteQuestionAsksForANameAgain()
     QCOMPARE(question.notice.icon, Notice::Icon::Question);
     QCOMPARE(question.buttons, MessageBox::Buttons::YesNo);
     QCOMPARE(question.defaultAnswer, MessageBox::Answer::Yes);
-    QCOMPARE(fileBytes(path), old);
+    QCOMPARE(Files::bytes(path), old);
 }
 
 void TestForm2File::yesToTheOverwriteQuestionReplacesTheFile()
 {
     const QString path = m_fixture.path(QStringLiteral("old.txt"));
-    writeBytes(path, "old\r\n");
+    Files::write(path, "old\r\n");
     m_fixture.choices << path;
     m_fixture.answers << MessageBox::Answer::Yes;
     User::press(*m_input, "Command2");
-    QVERIFY(fileBytes(path).endsWith("\r\n5,5\r\n\xC4\xEB\xE8\xED\xE0 \xEF\xE0\xED\xE5\xEB\xE5\xE9 "
+    QVERIFY(Files::bytes(path).endsWith("\r\n5,5\r\n\xC4\xEB\xE8\xED\xE0 \xEF\xE0\xED\xE5\xEB\xE5\xE9 "
                                       "\xEC\xE5\xF2\xE0\xEB\xEB\xEE\xF1\xE0\xE9\xE4\xE8\xED\xE3\xE0 "
                                       "\xE2 \xEC\xE5\xF2\xF0\xE0\xF5\r\n3\r\n"));
 }
@@ -160,12 +142,12 @@ void TestForm2File::yesToTheOverwriteQuestionReplacesTheFile()
 void TestForm2File::aNameWithoutExtensionGetsTxt()
 {
     const QString existing = m_fixture.path(QStringLiteral("data.txt"));
-    writeBytes(existing, "old\r\n");
+    Files::write(existing, "old\r\n");
     m_fixture.choices << m_fixture.path(QStringLiteral("data"));
     m_fixture.answers << MessageBox::Answer::Yes;
     User::press(*m_input, "Command2");
     QCOMPARE(m_fixture.boxes.size(), 1); // data.txt exists: asked first
-    QVERIFY(fileBytes(existing).endsWith("\r\n3\r\n"));
+    QVERIFY(Files::bytes(existing).endsWith("\r\n3\r\n"));
     QVERIFY(!QFileInfo::exists(m_fixture.path(QStringLiteral("data"))));
 
     typeAll({"1", "2", "3", "4", "5", "6"});
@@ -191,7 +173,7 @@ void TestForm2File::failedSaveTellsWhyAndKeepsEverything()
 {
     const QString path = m_fixture.path(QStringLiteral("kept.txt"));
     const QByteArray old = "old\r\n";
-    writeBytes(path, old);
+    Files::write(path, old);
     User::typeInto(User::field(*m_input, 0), QStringLiteral("99"));
     m_fixture.choices << path;
     m_fixture.answers << MessageBox::Answer::Yes;
@@ -204,7 +186,8 @@ void TestForm2File::failedSaveTellsWhyAndKeepsEverything()
     QCOMPARE(error.icon, Notice::Icon::Stop);
     QCOMPARE(error.caption, QStringLiteral("Облинор"));
     QVERIFY2(error.text.contains(QDir::toNativeSeparators(path)), qPrintable(error.text));
-    QCOMPARE(fileBytes(path), old);
+    QVERIFY2(error.text.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error.text));
+    QCOMPARE(Files::bytes(path), old);
     QVERIFY(m_input);
     QCOMPARE(User::field(*m_input, 0)->text(), QStringLiteral("99"));
     QCOMPARE(m_window->inputData().FacadeArea, 56.0);
@@ -220,22 +203,22 @@ void TestForm2File::openingShortOrMissingFilesFillsWhatWasLastRead()
     const QString eleven = m_fixture.path(QStringLiteral("eleven.txt"));
     m_fixture.choices << eleven;
     User::press(*m_input, "Command2");
-    QByteArray bytes = fileBytes(eleven);
+    QByteArray bytes = Files::bytes(eleven);
     bytes.chop(3); // the last value line "3\r\n"
-    writeBytes(eleven, bytes);
+    Files::write(eleven, bytes);
 
     typeAll({"1", "1", "1", "1", "1", "1"});
     m_fixture.choices << eleven;
     User::press(*m_input, "Command3");
     QCOMPARE(fieldTexts(),
              (QStringList{"56", "0,1", "2", "3", "5,5", Catalogue::inputCaption(5)}));
-    QVERIFY(isRed(User::field(*m_input, 5)));
+    QVERIFY(User::isRed(User::field(*m_input, 5)));
 
     m_fixture.choices << m_fixture.path(QStringLiteral("missing.txt"));
     User::press(*m_input, "Command3");
     QCOMPARE(fieldTexts(), QStringList(6, QString()));
     for (int i = 0; i < InputData::FieldCount; ++i)
-        QVERIFY(isRed(User::field(*m_input, i)));
+        QVERIFY(User::isRed(User::field(*m_input, i)));
     QCOMPARE(m_window->inputData().FacadeArea, 56.0);
     QVERIFY(m_fixture.boxes.isEmpty());
 }

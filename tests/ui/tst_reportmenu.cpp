@@ -1,17 +1,10 @@
+#include "common/files.h"
 #include "common/guifixture.h"
 #include "common/windows.h"
 
 #include <QStringDecoder>
 
 namespace {
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
 QString decoded(const QByteArray &bytes)
 {
     QStringDecoder decode("windows-1251");
@@ -65,7 +58,7 @@ void TestReportMenu::exportBeforeAndAfterACalculation()
                             + m_report);
     QCOMPARE(done.caption, QStringLiteral("Облинор"));
     QCOMPARE(done.icon, Notice::Icon::Information);
-    const QString before = decoded(fileBytes(m_report));
+    const QString before = decoded(Files::bytes(m_report));
     QVERIFY(before.contains(QStringLiteral("\r\n  1\r\nСпецификация элементов\r\n")));
     QVERIFY(before.contains(QStringLiteral("\r\n  1\r\n\"ВЕЛСТОН\" г.Ловатск\r\n")));
     QVERIFY(!before.contains(QStringLiteral("\r\n  1\r\n1478\r\n")));
@@ -77,12 +70,12 @@ void TestReportMenu::exportBeforeAndAfterACalculation()
     User::press(*m_window->inputWindow(), "Command1");
     User::choose(*m_window, "Raschet");
     User::choose(*m_window, "DFXOtch");
-    const QByteArray after = fileBytes(m_report);
+    const QByteArray after = Files::bytes(m_report);
     QVERIFY(decoded(after).contains(QStringLiteral("\r\n  1\r\n1478\r\n")));
     QCOMPARE(m_window->canvas()->Text1().size(), 9 + 80);
 
     User::choose(*m_window, "DFXOtch"); // the same table: the same drawing again
-    QCOMPARE(fileBytes(m_report), after);
+    QCOMPARE(Files::bytes(m_report), after);
     QCOMPARE(m_fixture.boxes.size(), 3);
 }
 

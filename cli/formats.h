@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cli/options.h"
+#include "spec/catalogue.h"
+
+#include <QByteArray>
+
+// The specification as text, UTF-8. Every format has the five columns in
+// table order; quantities are the table's own texts, in the default locale.
+namespace Cli {
+
+// Aligned columns for a terminal: the headers, a rule, sixteen rows; the
+// quantities right-aligned. LF line ends.
+QByteArray formatTable(const SpecTable &table);
+
+// The header row and sixteen rows, tab-separated, LF line ends. TSV has no
+// quoting, so a tab or line break inside a cell becomes a space.
+QByteArray formatTsv(const SpecTable &table);
+
+// RFC 4180: the header row and sixteen records, comma-separated, CR LF after
+// every record; a field holding a comma, a double quote, CR or LF is quoted
+// with its quotes doubled (the designations hold quotes, and so do
+// quantities in a comma locale).
+QByteArray formatCsv(const SpecTable &table);
+
+// {"inputs": {FacadeArea: number, ...}, "rows": [{mark, designation, name,
+// unit, quantity: the text, value: the quantity as a number}, ...]}.
+QByteArray formatJson(const InputData &input, const SpecTable &table);
+
+QByteArray format(Format format, const InputData &input, const SpecTable &table);
+
+} // namespace Cli

@@ -1,0 +1,55 @@
+#include "cli/command.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Standard error carries the tool's own messages; Qt's passing notes (a
+// missing XDG_RUNTIME_DIR and the like) would read as failures. What explains
+// a display platform that cannot start is kept.
+void dropQtNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const bool platform = context.category && qstrncmp(context.category, "qt.qpa", 6) == 0;
+    if (type == QtCriticalMsg || type == QtFatalMsg || (type == QtWarningMsg && platform))
+        std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qInstallMessageHandler(dropQtNotes);
+    // Decoded as QCoreApplication::arguments() would, but before any
+    // application exists: which one to create depends on them.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const std::variant<Cli::Request, Cli::Failure> parsed = Cli::parseArguments(arguments);
+    const auto *request = std::get_if<Cli::Request>(&parsed);
+
+    // Only the drawing needs QtGui (its centred texts are measured as the
+    // program measures them); the text formats run without any platform, so
+    // an unreachable display cannot stop them.
+    std::unique_ptr<QCoreApplication> app;
+    if (request && request->dxfPath && !request->help && !request->version) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+            && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+
+    QFile out;
+    QFile err;
+    // Unbuffered: a write that fails (a full disk behind a redirection) is
+    // seen by the write itself, not lost in a later flush.
+    out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(2, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return Cli::execute(parsed, out, err);
+}

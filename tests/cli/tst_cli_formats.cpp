@@ -1,0 +1,215 @@
+// The tool in-process: every format read back and held to the calculation's
+// shared expected figures, under a full-stop and a comma locale.
+#include "clioutput.h"
+
+#include "cli/command.h"
+#include "cli/formats.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace CliOutput;
+
+namespace {
+
+struct Run
+{
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runCli(const QStringList &arguments)
+{
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    const int status = Cli::execute(Cli::parseArguments(arguments), out, err);
+    return {status, out.data(), err.data()};
+}
+
+const char *const kFormats[] = {"table", "tsv", "csv", "json"};
+
+} // namespace
+
+class TestCliFormats : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void everyFormatShowsTheCalculatedTable_data();
+    void everyFormatShowsTheCalculatedTable();
+    void failedCalculationPrintsNoQuantities_data();
+    void failedCalculationPrintsNoQuantities();
+    void jsonCarriesTheInputsAndNumericValues();
+    void tsvCellNeverSplitsItsLine();
+    void optionValueWorksWithOrWithoutEquals();
+    void localeNames_data();
+    void localeNames();
+};
+
+void TestCliFormats::everyFormatShowsTheCalculatedTable_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<int>("caseIndex");
+    const QList<CalculationCases::Case> cases = casesThat(true);
+    for (const char *format : kFormats) {
+        for (const char *localeName : {"en_US", "ru_RU"}) {
+            for (int i = 0; i < cases.size(); ++i)
+                QTest::addRow("%s %s %s", format, localeName, cases[i].tag)
+                    << QString::fromLatin1(format) << QString::fromLatin1(localeName) << i;
+        }
+    }
+}
+
+void TestCliFormats::everyFormatShowsTheCalculatedTable()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, localeName);
+    QFETCH(int, caseIndex);
+    const CalculationCases::Case c = casesThat(true).at(caseIndex);
+    QLocale::setDefault(QLocale(localeName)); // for the option texts and the expectations
+
+    const Run run = runCli(QStringList{"--locale", localeName, "--format", format}
+                           + inputOptions(c.inputs));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, int(Cli::Success));
+
+    const QString text = QString::fromUtf8(run.out);
+    std::optional<Rows> rows;
+    if (format == u"json") {
+        rows.emplace();
+        const QJsonArray array = QJsonDocument::fromJson(run.out).object().value("rows").toArray();
+        for (const QJsonValue &value : array) {
+            const QJsonObject row = value.toObject();
+            rows->append({row["mark"].toString(), row["designation"].toString(),
+                          row["name"].toString(), row["unit"].toString(),
+                          row["quantity"].toString()});
+        }
+    } else {
+        rows = format == u"csv" ? parseCsv(text) : format == u"tsv" ? parseTsv(text) : parseTable(text);
+        QVERIFY2(rows, qPrintable(text));
+        QVERIFY(!rows->isEmpty());
+        QCOMPARE(rows->takeFirst(), header());
+    }
+    QCOMPARE(*rows, expectedRows(c));
+}
+
+void TestCliFormats::failedCalculationPrintsNoQuantities_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QList<double>>("inputs");
+    for (const char *format : kFormats) {
+        for (const CalculationCases::Case &c : casesThat(false))
+            QTest::addRow("%s %s", format, c.tag) << QString::fromLatin1(format) << c.inputs;
+    }
+}
+
+void TestCliFormats::failedCalculationPrintsNoQuantities()
+{
+    QFETCH(QString, format);
+    QFETCH(QList<double>, inputs);
+    // The steps before the failing one have written quantities; none may
+    // be passed off as a result.
+    const Run run = runCli(QStringList{"--format", format} + inputOptions(inputs));
+    QCOMPARE(run.status, int(Cli::CalculationFailed));
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("oblinor-cli: Ошибка в исходных данных!\n"));
+}
+
+void TestCliFormats::jsonCarriesTheInputsAndNumericValues()
+{
+    QLocale::setDefault(QLocale("ru_RU"));
+    const CalculationCases::Case c = caseTagged("panel length 2.5");
+    const Run run = runCli(QStringList{"--locale", "ru_RU", "--format", "json"} + inputOptions(c.inputs));
+    QCOMPARE(run.status, int(Cli::Success));
+
+    QJsonParseError error;
+    const QJsonObject document = QJsonDocument::fromJson(run.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonObject inputs = document["inputs"].toObject();
+    QCOMPARE(inputs.size(), InputData::FieldCount);
+    for (int i = 0; i < InputData::FieldCount; ++i) {
+        const QJsonValue value = inputs[QLatin1String(Cli::kInputOptions[i].fieldName)];
+        QVERIFY2(value.isDouble(), Cli::kInputOptions[i].fieldName);
+        QCOMPARE(value.toDouble(), c.inputs[i]);
+    }
+    const QJsonArray rows = document["rows"].toArray();
+    QCOMPARE(rows.size(), SpecTable::RowCount);
+    for (int r = 0; r < SpecTable::RowCount; ++r) {
+        // The text in the comma locale, the number locale-free.
+        QCOMPARE(rows[r]["quantity"].toString(), inLocale(c.expected[r]));
+        QCOMPARE(rows[r]["value"].toDouble(), c.expected[r].toDouble());
+    }
+}
+
+void TestCliFormats::tsvCellNeverSplitsItsLine()
+{
+    SpecTable table;
+    table.setUp();
+    table[3].Name = QStringLiteral("с\tтабуляцией\r\nи переводом строки");
+    const std::optional<Rows> rows = parseTsv(QString::fromUtf8(Cli::formatTsv(table)));
+    QVERIFY(rows);
+    QCOMPARE(rows->size(), 1 + SpecTable::RowCount);
+    for (const QStringList &row : *rows)
+        QCOMPARE(row.size(), kColumns);
+    QCOMPARE(rows->at(1 + 3).at(2), QStringLiteral("с табуляцией  и переводом строки"));
+}
+
+void TestCliFormats::optionValueWorksWithOrWithoutEquals()
+{
+    const Run separate = runCli({"--format", "csv", "--area", "0", "--panel", "2.5"});
+    const Run joined = runCli({"--format=csv", "--area=0", "--panel=2.5"});
+    const Run defaults = runCli({"--format", "csv"});
+    QCOMPARE(separate.status, int(Cli::Success));
+    QCOMPARE(joined.out, separate.out);
+    QVERIFY(joined.out != defaults.out);
+}
+
+void TestCliFormats::localeNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("decimalPoint");
+    QTest::newRow("ru_RU") << "ru_RU" << true << ",";
+    QTest::newRow("language only") << "ru" << true << ",";
+    QTest::newRow("as LANG has it") << "ru_RU.UTF-8" << true << ",";
+    QTest::newRow("en_US") << "en_US" << true << ".";
+    QTest::newRow("de_DE") << "de_DE" << true << ",";
+    QTest::newRow("C") << "C" << true << ".";
+    QTest::newRow("C.UTF-8") << "C.UTF-8" << true << ".";
+    QTest::newRow("POSIX") << "POSIX" << true << ".";
+    QTest::newRow("unknown language") << "xx" << false << "";
+    QTest::newRow("nonsense") << "nonsense" << false << "";
+    QTest::newRow("a language's English name") << "Russian" << false << "";
+    QTest::newRow("empty") << "" << false << "";
+}
+
+void TestCliFormats::localeNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    QFETCH(QString, decimalPoint);
+    const std::optional<QLocale> locale = Cli::localeNamed(name);
+    QCOMPARE(locale.has_value(), accepted);
+    if (locale)
+        QCOMPARE(locale->decimalPoint(), decimalPoint);
+
+    const auto parsed = Cli::parseArguments({"--locale", name});
+    const auto *failure = std::get_if<Cli::Failure>(&parsed);
+    QCOMPARE(failure == nullptr, accepted);
+    if (failure) {
+        QCOMPARE(failure->status, Cli::UsageError);
+        QVERIFY2(failure->message.contains(QStringLiteral("«%1»").arg(name)), qPrintable(failure->message));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCliFormats)
+#include "tst_cli_formats.moc"
