@@ -37,8 +37,10 @@ int main(int argc, char *argv[])
     // an unreachable display cannot stop them.
     std::unique_ptr<QCoreApplication> app;
     if (request && request->dxfPath && !request->help && !request->version) {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-            && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        // Offscreen whatever DISPLAY says: a batch tool draws nothing on a
+        // screen, and a stale display would abort it. Fonts come from the same
+        // font configuration, so the widths are the program's.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {

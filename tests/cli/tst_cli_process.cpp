@@ -365,6 +365,13 @@ void TestCliProcess::drawingNeedsNoDisplay()
     QCOMPARE(run.err, QByteArray()); // no notes of Qt's about the platform either
     QCOMPARE(run.status, 0);
     QVERIFY(readFile(path("out.dxf")) == expected);
+
+    // A display that is set but gone does not stop the drawing either.
+    environment.insert("DISPLAY", ":12345");
+    QVERIFY(QFile::remove(path("out.dxf")));
+    const Run stale = runCli({"--locale", "C", "--dxf", path("out.dxf")}, environment);
+    QCOMPARE(stale.status, 0);
+    QVERIFY(readFile(path("out.dxf")) == expected);
 }
 
 void TestCliProcess::textFormatsNeedNoDisplayAtAll()
