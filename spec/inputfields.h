@@ -1,0 +1,30 @@
+#pragma once
+
+#include "spec/catalogue.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <variant>
+
+// The six inputs as texts: what the input window's fields hold, the input
+// data file stores and the command line passes. Field i feeds
+// InputData::field(i) and is captioned Catalogue::inputCaption(i).
+namespace InputFields {
+
+using Texts = std::array<QString, InputData::FieldCount>;
+// Absent texts keep the value of the inputs they are laid over.
+using PartialTexts = std::array<std::optional<QString>, InputData::FieldCount>;
+
+// The index of the first field whose text is not a number.
+struct NotANumber
+{
+    int field = -1;
+};
+
+// The inputs the texts give, or the first field that is not a number.
+std::variant<InputData, NotANumber> parse(const Texts &texts);
+std::variant<InputData, NotANumber> parse(const PartialTexts &texts, InputData over);
+
+} // namespace InputFields
