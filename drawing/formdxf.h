@@ -22,6 +22,9 @@ class TextElement
 public:
     float Left = 0, Top = 0;
     bool Visible = false;
+    // Squeezes a text that is wider than its cell (DXF group 41); 1 leaves
+    // it as measured and writes no group.
+    float WidthFactor = 1;
 
     const QString &Caption() const { return m_caption; }
     float Width() const { return m_width; }
