@@ -1,0 +1,247 @@
+#include "drawing/pdfreport.h"
+
+#include "drawing/reportexport.h"
+#include "io/savefile.h"
+#include "spec/numbers.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr double kMarginMm = 15;
+constexpr double kPointsPerInch = 72;
+constexpr double kMmPerInch = 25.4;
+
+// The DXF sets every text 300 high (the height of a capital) on a baseline
+// 300 below its top edge; the element font's capitals are as high at its em
+// of 420, so drawing that font on the same baseline gives the DXF's look.
+constexpr double kBaselineBelowTop = 300;
+
+// The block beneath the sheet, in points and millimetres of the page.
+constexpr double kBlockGapMm = 8;
+constexpr double kHeadingPt = 13;
+constexpr double kBlockTextPt = 10.5;
+constexpr double kValueGapMm = 6;
+constexpr double kLineMm = 0.25;
+
+const QString kTitle = QStringLiteral("Спецификация элементов");
+
+QFont blockFont(double points)
+{
+    // The family the element font resolved to, so the page embeds one font.
+    QFont font(QFontInfo(FormDXF::elementFont()).family());
+    font.setPointSizeF(points);
+    font.setKerning(false);
+    return font;
+}
+
+// The lines of the block, each a caption and, in the rows of inputs, a value.
+struct BlockLine
+{
+    QString text;
+    QString value;
+    bool hasValue = false;
+};
+
+QList<BlockLine> blockLines(const ReportInputs &inputs)
+{
+    QList<BlockLine> lines;
+    switch (inputs.state) {
+    case ReportInputs::State::NotCalculated:
+        lines.append({QStringLiteral("Расчёт не выполнен"), {}, false});
+        break;
+    case ReportInputs::State::Failed:
+        lines.append({QStringLiteral("Расчёт закончился сообщением «Ошибка в исходных данных!»."), {}, false});
+        lines.append({QStringLiteral("Расчёт выполнялся со значениями:"), {}, false});
+        [[fallthrough]];
+    case ReportInputs::State::Calculated:
+        for (int i = 0; i < InputData::FieldCount; ++i)
+            lines.append({Catalogue::inputCaption(i), NumberToText(inputs.values.field(i)), true});
+        break;
+    }
+    if (inputs.date.isValid())
+        lines.append({QStringLiteral("Дата: ") + inputs.date.toString(QStringLiteral("dd.MM.yyyy")), {}, false});
+    return lines;
+}
+
+// Everything the canvas draws, in canvas units, so that nothing falls off
+// the page; for the sheet it is its frame and the title above it.
+QRectF drawingBounds(const FormDXF &canvas)
+{
+    static const double descent = QFontMetricsF(FormDXF::elementFont()).descent();
+    bool any = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    const auto take = [&](double x1, double y1, double x2, double y2) {
+        if (!any) {
+            left = x1, top = y1, right = x2, bottom = y2;
+            any = true;
+            return;
+        }
+        left = std::min(left, x1);
+        top = std::min(top, y1);
+        right = std::max(right, x2);
+        bottom = std::max(bottom, y2);
+    };
+    for (const LineElement &line : canvas.Line1())
+        take(std::min(line.X1, line.X2), std::min(line.Y1, line.Y2), std::max(line.X1, line.X2),
+             std::max(line.Y1, line.Y2));
+    for (const TextElement &text : canvas.Text1()) {
+        const double width = double(text.Width()) * double(text.WidthFactor);
+        take(double(text.Left) + std::min(width, 0.0), text.Top, double(text.Left) + std::max(width, 0.0),
+             double(text.Top) + kBaselineBelowTop + descent);
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+void paintCanvas(QPainter &painter, const QTransform &toPage, const FormDXF &canvas, double lineWidth)
+{
+    // Black lines: the canvas colours are for a CAD screen, not for paper.
+    painter.setTransform(toPage);
+    painter.setPen(QPen(Qt::black, lineWidth, Qt::SolidLine, Qt::FlatCap));
+    for (const LineElement &line : canvas.Line1())
+        painter.drawLine(QPointF(line.X1, line.Y1), QPointF(line.X2, line.Y2));
+
+    painter.setFont(FormDXF::elementFont());
+    for (const TextElement &text : canvas.Text1()) {
+        // A width factor squeezes the text from its left edge, as in the DXF.
+        QTransform place;
+        place.translate(text.Left, double(text.Top) + kBaselineBelowTop);
+        place.scale(text.WidthFactor, 1);
+        painter.setTransform(place * toPage);
+        painter.drawText(QPointF(0, 0), text.Caption());
+    }
+    painter.resetTransform();
+}
+
+} // namespace
+
+QPageLayout reportPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
+}
+
+void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF &canvas,
+                            const ReportInputs &inputs)
+{
+    QPaintDevice *device = painter.device();
+    const double perMm = device->logicalDpiY() / kMmPerInch;
+    const QFont heading = blockFont(kHeadingPt);
+    const QFont body = blockFont(kBlockTextPt);
+    const QFontMetricsF headingMetrics(heading, device);
+    const QFontMetricsF bodyMetrics(body, device);
+    const QList<BlockLine> lines = blockLines(inputs);
+    const double blockHeight = kBlockGapMm * perMm + headingMetrics.lineSpacing() * 1.5
+                               + bodyMetrics.lineSpacing() * (lines.size() + 1);
+
+    // The sheet fills the width; only a drawing too tall to leave room for
+    // the block is made smaller.
+    const QRectF bounds = drawingBounds(canvas);
+    double scale = 1;
+    if (bounds.width() > 0)
+        scale = area.width() / bounds.width();
+    if (bounds.height() > 0)
+        scale = std::min(scale, std::max(area.height() - blockHeight, 0.0) / bounds.height());
+    QTransform toPage;
+    toPage.translate(area.left(), area.top());
+    toPage.scale(scale, scale);
+    toPage.translate(-bounds.left(), -bounds.top());
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (scale > 0)
+        paintCanvas(painter, toPage, canvas, kLineMm * perMm / scale);
+
+    painter.setPen(Qt::black);
+    double y = area.top() + bounds.height() * scale + kBlockGapMm * perMm;
+    painter.setFont(heading);
+    y += headingMetrics.ascent();
+    painter.drawText(QPointF(area.left(), y), QStringLiteral("Исходные данные"));
+    y += headingMetrics.descent() + headingMetrics.lineSpacing() * 0.5;
+
+    double captionWidth = 0;
+    for (const BlockLine &line : lines) {
+        if (line.hasValue)
+            captionWidth = std::max(captionWidth, bodyMetrics.horizontalAdvance(line.text));
+    }
+    const double valueLeft = area.left() + captionWidth + kValueGapMm * perMm;
+    painter.setFont(body);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // The date stands apart from the inputs.
+        if (i == lines.size() - 1 && inputs.date.isValid())
+            y += bodyMetrics.lineSpacing() * 0.5;
+        y += bodyMetrics.ascent();
+        painter.drawText(QPointF(area.left(), y), lines[i].text);
+        if (lines[i].hasValue)
+            painter.drawText(QPointF(valueLeft, y), lines[i].value);
+        y += bodyMetrics.descent() + bodyMetrics.leading();
+    }
+    painter.restore();
+}
+
+bool printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas, const ReportInputs &inputs)
+{
+    device.setPageLayout(reportPageLayout());
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    // The painter's origin is the corner of the margins on every paged device.
+    paintSpecificationPage(painter, QRectF(0, 0, device.width(), device.height()), canvas, inputs);
+    return painter.end();
+}
+
+QByteArray specificationPdf(const FormDXF &canvas, const ReportInputs &inputs)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        // The writer finishes the document when it is destroyed.
+        QPdfWriter writer(&buffer);
+        writer.setTitle(kTitle);
+        writer.setCreator(pdfCreator());
+        if (!printSpecificationPage(writer, canvas, inputs))
+            return QByteArray();
+    }
+    return bytes;
+}
+
+bool writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs, QIODevice &device)
+{
+    // Built whole first: the PDF writer ignores a device that takes less than
+    // it is given, and a cut document would pass for a good one.
+    const QByteArray pdf = specificationPdf(canvas, inputs);
+    return !pdf.isEmpty() && writeAll(device, pdf.constData(), pdf.size());
+}
+
+Result<> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs, const QString &path)
+{
+    const QByteArray pdf = specificationPdf(canvas, inputs);
+    if (pdf.isEmpty())
+        return Failure{path, QStringLiteral("не удалось построить страницу PDF")};
+    const QString error = saveReplacing(
+        path, [&pdf](QIODevice &device) { return writeAll(device, pdf.constData(), pdf.size()); });
+    if (!error.isEmpty())
+        return Failure{path, error};
+    return {};
+}
+
+QString pdfReportPath()
+{
+    const QFileInfo dxf(reportPath());
+    return QDir::toNativeSeparators(dxf.dir().filePath(kTitle + QStringLiteral(".pdf")));
+}
+
+QString pdfCreator()
+{
+    return QStringLiteral("Облинор " OBLINOR_VERSION);
+}
