@@ -73,33 +73,36 @@ QList<BlockLine> blockLines(const ReportInputs &inputs)
     return lines;
 }
 
-// Everything the canvas draws, in canvas units, so that nothing falls off
-// the page; for the sheet it is its frame and the title above it.
-QRectF drawingBounds(const FormDXF &canvas)
+// Where the canvas draws, in canvas units: its lines (the sheet's frame), and
+// its lines and texts together.
+struct Extent
+{
+    QRectF lines;
+    QRectF all;
+};
+
+Extent drawingExtent(const FormDXF &canvas)
 {
     static const double descent = QFontMetricsF(FormDXF::elementFont()).descent();
-    bool any = false;
-    double left = 0, top = 0, right = 0, bottom = 0;
-    const auto take = [&](double x1, double y1, double x2, double y2) {
-        if (!any) {
-            left = x1, top = y1, right = x2, bottom = y2;
-            any = true;
-            return;
-        }
-        left = std::min(left, x1);
-        top = std::min(top, y1);
-        right = std::max(right, x2);
-        bottom = std::max(bottom, y2);
+    const auto unite = [](QRectF &rect, bool &any, QRectF more) {
+        rect = any ? rect.united(more) : more;
+        any = true;
     };
-    for (const LineElement &line : canvas.Line1())
-        take(std::min(line.X1, line.X2), std::min(line.Y1, line.Y2), std::max(line.X1, line.X2),
-             std::max(line.Y1, line.Y2));
+    Extent extent;
+    bool anyLine = false, any = false;
+    for (const LineElement &line : canvas.Line1()) {
+        const QRectF box = QRectF(QPointF(line.X1, line.Y1), QPointF(line.X2, line.Y2)).normalized();
+        unite(extent.lines, anyLine, box);
+        unite(extent.all, any, box);
+    }
     for (const TextElement &text : canvas.Text1()) {
         const double width = double(text.Width()) * double(text.WidthFactor);
-        take(double(text.Left) + std::min(width, 0.0), text.Top, double(text.Left) + std::max(width, 0.0),
-             double(text.Top) + kBaselineBelowTop + descent);
+        unite(extent.all, any,
+              QRectF(text.Left, text.Top, width, kBaselineBelowTop + descent).normalized());
     }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
+    if (!anyLine)
+        extent.lines = extent.all;
+    return extent;
 }
 
 void paintCanvas(QPainter &painter, const QTransform &toPage, const FormDXF &canvas, double lineWidth)
@@ -143,18 +146,25 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     const double blockHeight = kBlockGapMm * perMm + headingMetrics.lineSpacing() * 1.5
                                + bodyMetrics.lineSpacing() * (lines.size() + 1);
 
-    // The sheet fills the width; only a drawing too tall to leave room for
-    // the block is made smaller.
-    const QRectF bounds = drawingBounds(canvas);
-    double scale = 1;
-    if (bounds.width() > 0)
-        scale = area.width() / bounds.width();
-    if (bounds.height() > 0)
-        scale = std::min(scale, std::max(area.height() - blockHeight, 0.0) / bounds.height());
+    // The sheet's frame fills the width; a text that runs over the frame may
+    // run into the margins. Only a drawing whose texts would leave the paper,
+    // or too tall to leave room for the block, is made smaller.
+    const Extent extent = drawingExtent(canvas);
+    const double margin = kMarginMm * perMm;
+    double left = extent.lines.left(), right = extent.lines.right();
+    if (right > left) {
+        const double scale = area.width() / (right - left);
+        if ((left - extent.all.left()) * scale > margin || (extent.all.right() - right) * scale > margin)
+            left = extent.all.left(), right = extent.all.right();
+    }
+    const double top = extent.all.top(), height = extent.all.height();
+    double scale = right > left ? area.width() / (right - left) : 1;
+    if (height > 0)
+        scale = std::min(scale, std::max(area.height() - blockHeight, 0.0) / height);
     QTransform toPage;
     toPage.translate(area.left(), area.top());
     toPage.scale(scale, scale);
-    toPage.translate(-bounds.left(), -bounds.top());
+    toPage.translate(-left, -top);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -162,7 +172,7 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
         paintCanvas(painter, toPage, canvas, kLineMm * perMm / scale);
 
     painter.setPen(Qt::black);
-    double y = area.top() + bounds.height() * scale + kBlockGapMm * perMm;
+    double y = area.top() + height * scale + kBlockGapMm * perMm;
     painter.setFont(heading);
     y += headingMetrics.ascent();
     painter.drawText(QPointF(area.left(), y), QStringLiteral("Исходные данные"));
@@ -219,6 +229,8 @@ bool writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs, QI
 {
     // Built whole first: the PDF writer ignores a device that takes less than
     // it is given, and a cut document would pass for a good one.
+    if (!device.isWritable())
+        return false;
     const QByteArray pdf = specificationPdf(canvas, inputs);
     return !pdf.isEmpty() && writeAll(device, pdf.constData(), pdf.size());
 }
