@@ -50,6 +50,7 @@ struct BlockLine
     QString text;
     QString value;
     bool hasValue = false;
+    bool apart = false; // half a line above it
 };
 
 QList<BlockLine> blockLines(const ReportInputs &inputs)
@@ -65,11 +66,11 @@ QList<BlockLine> blockLines(const ReportInputs &inputs)
         [[fallthrough]];
     case ReportInputs::State::Calculated:
         for (int i = 0; i < InputData::FieldCount; ++i)
-            lines.append({Catalogue::inputCaption(i), NumberToText(inputs.values.field(i)), true});
+            lines.append({Catalogue::inputCaption(i), NumberToText(inputs.values.field(i)), true, i == 0 && !lines.isEmpty()});
         break;
     }
     if (inputs.date.isValid())
-        lines.append({QStringLiteral("Дата: ") + inputs.date.toString(QStringLiteral("dd.MM.yyyy")), {}, false});
+        lines.append({QStringLiteral("Дата: ") + inputs.date.toString(QStringLiteral("dd.MM.yyyy")), {}, false, true});
     return lines;
 }
 
@@ -144,7 +145,7 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     const QFontMetricsF bodyMetrics(body, device);
     const QList<BlockLine> lines = blockLines(inputs);
     const double blockHeight = kBlockGapMm * perMm + headingMetrics.lineSpacing() * 1.5
-                               + bodyMetrics.lineSpacing() * (lines.size() + 1);
+                               + bodyMetrics.lineSpacing() * double(lines.size() + 2);
 
     // The sheet's frame fills the width; a text that runs over the frame may
     // run into the margins. Only a drawing whose texts would leave the paper,
@@ -185,14 +186,13 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     }
     const double valueLeft = area.left() + captionWidth + kValueGapMm * perMm;
     painter.setFont(body);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        // The date stands apart from the inputs.
-        if (i == lines.size() - 1 && inputs.date.isValid())
+    for (const BlockLine &line : lines) {
+        if (line.apart)
             y += bodyMetrics.lineSpacing() * 0.5;
         y += bodyMetrics.ascent();
-        painter.drawText(QPointF(area.left(), y), lines[i].text);
-        if (lines[i].hasValue)
-            painter.drawText(QPointF(valueLeft, y), lines[i].value);
+        painter.drawText(QPointF(area.left(), y), line.text);
+        if (line.hasValue)
+            painter.drawText(QPointF(valueLeft, y), line.value);
         y += bodyMetrics.descent() + bodyMetrics.leading();
     }
     painter.restore();
