@@ -239,6 +239,7 @@ void TestPdfReport::init()
 void TestPdfReport::cleanup()
 {
     QLocale::setDefault(QLocale::c());
+    qunsetenv("HOMEPATH");
     m_dir.reset();
 }
 
@@ -646,7 +647,6 @@ void TestPdfReport::pdfPathSitsBesideTheDxfReport()
     QCOMPARE(QFileInfo(pdfReportPath()).absolutePath(), QFileInfo(dxf).absolutePath());
     QCOMPARE(QFileInfo(pdfReportPath()).fileName(), QStringLiteral("Спецификация элементов.pdf"));
     QVERIFY(pdfReportPath().startsWith(QDir::toNativeSeparators(m_dir->path())));
-    qunsetenv("HOMEPATH");
 }
 
 QTEST_MAIN(TestPdfReport)
