@@ -1,5 +1,6 @@
 #include "drawing/pdfreport.h"
 
+#include "drawing/dxfwriter.h"
 #include "drawing/reportexport.h"
 #include "io/savefile.h"
 #include "spec/numbers.h"
@@ -154,9 +155,12 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     const double margin = kMarginMm * perMm;
     double left = extent.lines.left(), right = extent.lines.right();
     if (right > left) {
-        const double scale = area.width() / (right - left);
-        if ((left - extent.all.left()) * scale > margin || (extent.all.right() - right) * scale > margin)
-            left = extent.all.left(), right = extent.all.right();
+        const double frameScale = area.width() / (right - left);
+        if ((left - extent.all.left()) * frameScale > margin
+            || (extent.all.right() - right) * frameScale > margin) {
+            left = extent.all.left();
+            right = extent.all.right();
+        }
     }
     const double top = extent.all.top(), height = extent.all.height();
     double scale = right > left ? area.width() / (right - left) : 1;
@@ -200,6 +204,9 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
 
 bool printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas, const ReportInputs &inputs)
 {
+    // A position that is not a number would leave no page to speak of.
+    if (!hasFiniteCoordinates(canvas))
+        return false;
     device.setPageLayout(reportPageLayout());
     QPainter painter;
     if (!painter.begin(&device))

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 Q_DECLARE_METATYPE(InputData)
@@ -222,6 +223,7 @@ private slots:
     void failedSaveKeepsTheOldFileAndNamesThePath_data();
     void failedSaveKeepsTheOldFileAndNamesThePath();
     void saveReplacesAnOldFile();
+    void canvasWithoutAPlaceWritesNothing();
     void pdfPathSitsBesideTheDxfReport();
 
 private:
@@ -637,6 +639,22 @@ void TestPdfReport::saveReplacesAnOldFile()
     QVERIFY(writeSpecificationPdfFile(canvas, inputs, path).ok());
     QCOMPARE(Files::bytes(path), specificationPdf(canvas, inputs));
     QVERIFY(layoutText(path).contains(QStringLiteral("Спецификация элементов")));
+}
+
+void TestPdfReport::canvasWithoutAPlaceWritesNothing()
+{
+    const QString path = m_dir->filePath(QStringLiteral("r.pdf"));
+    const QByteArray old("%PDF-1.4 the old report");
+    Files::write(path, old);
+    FormDXF canvas;
+    drawSpecificationReport(canvas, shortTable());
+    canvas.lastText().Left = std::numeric_limits<float>::quiet_NaN();
+    const Result<> saved = writeSpecificationPdfFile(canvas, calculated(InputData()), path);
+    QVERIFY(!saved.ok());
+    QCOMPARE(saved.failure().path, path);
+    QVERIFY(!saved.failure().reason.isEmpty());
+    QCOMPARE(Files::bytes(path), old);
+    QVERIFY(specificationPdf(canvas, calculated(InputData())).isEmpty());
 }
 
 void TestPdfReport::pdfPathSitsBesideTheDxfReport()
