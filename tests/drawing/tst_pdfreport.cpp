@@ -153,7 +153,10 @@ void squeezeOverflowing(FormDXF &canvas)
         if (!name)
             text.Left = float(middle - room / 2);
     }
+    const QList<LineElement> lines = canvas.Line1();
     canvas.ResetOLL();
+    for (const LineElement &line : lines)
+        canvas.AddLine(line.X1, line.Y1, line.X2, line.Y2, line.BorderColor);
     for (const TextElement &text : texts) {
         canvas.AddText(text.Left, text.Top, text.Caption());
         canvas.lastText().WidthFactor = text.WidthFactor;
@@ -327,7 +330,9 @@ void TestPdfReport::layoutKeepsEveryRowOnItsLine()
 
     FormDXF canvas;
     drawSpecificationReport(canvas, table);
+    const qsizetype lines = canvas.Line1().size();
     squeezeOverflowing(canvas);
+    QCOMPARE(canvas.Line1().size(), lines);
     const InputData input{12.5, 0.15, 3, 2.75, 8, 3};
     const QString pdf = save(canvas, calculated(input));
     QVERIFY(!pdf.isEmpty());
