@@ -113,7 +113,6 @@ void Form1::buildTable(QWidget *client)
                                   Twips::rect(column.left, 0, column.width, kHeaderHeight),
                                   Qt::AlignHCenter | Qt::AlignTop); // the lower half holds the copy button
         header->setText(Catalogue::columnHeader(column.column));
-        setToolTipWhenCut(header);
         m_headers[int(column.column)] = header;
         addCopyButton(client, column.column, column.copyLeft);
         const Qt::Alignment alignment = column.column == SpecColumn::Name
@@ -183,12 +182,10 @@ QLabel *Form1::cell(int row, SpecColumn column) const
 void Form1::refreshTable()
 {
     for (int row = 0; row < SpecTable::RowCount; ++row) {
-        for (int column = 0; column < SpecColumnCount; ++column) {
-            QLabel *cell = m_cells[row][column];
-            cell->setText(m_specTable[row].cell(SpecColumn(column)));
-            setToolTipWhenCut(cell);
-        }
+        for (int column = 0; column < SpecColumnCount; ++column)
+            m_cells[row][column]->setText(m_specTable[row].cell(SpecColumn(column)));
     }
+    refreshToolTips();
 }
 
 void Form1::refreshToolTips()

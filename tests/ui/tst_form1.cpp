@@ -362,16 +362,19 @@ void TestForm1::cutTextsHaveTheirWholeTextAsTooltip()
     QCOMPARE(window.cell(1, SpecColumn::Designation)->toolTip(), QString());
     QCOMPARE(User::headerCell(window, SpecColumn::Designation)->toolTip(), QString());
     // Every cell: either no tooltip or the whole text, and a tooltip only
-    // where the label itself asks for more room than it has.
+    // where the label itself asks for more room than it has. Those three only.
+    int withToolTip = 0;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         for (int column = 0; column < SpecColumnCount; ++column) {
             QLabel *cell = window.cell(row, SpecColumn(column));
             if (!cell->toolTip().isEmpty()) {
+                ++withToolTip;
                 QCOMPARE(cell->toolTip(), cell->text());
                 QVERIFY2(cell->sizeHint().width() > cell->width(), qPrintable(cell->text()));
             }
         }
     }
+    QCOMPARE(withToolTip, 3);
 }
 
 void TestForm1::tooltipsFollowTheCalculation()
