@@ -39,7 +39,9 @@ private slots:
     void typedInputsGiveTheRoundedTable_data();
     void typedInputsGiveTheRoundedTable();
     void failingCalculationShowsTheErrorAndKeepsWhatItWrote();
+    void applyStoresTheInputsAndHandsTheFocusBack_data();
     void applyStoresTheInputsAndHandsTheFocusBack();
+    void closingTheInputWindowChangesNothing_data();
     void closingTheInputWindowChangesNothing();
     void refusedApplyChangesNothing();
     void ishodnieAgainRefillsTheSameWindow();
@@ -229,8 +231,16 @@ void TestForm1::failingCalculationShowsTheErrorAndKeepsWhatItWrote()
     QCOMPARE(User::column(window, SpecColumn::Quantity), expected);
 }
 
+void TestForm1::applyStoresTheInputsAndHandsTheFocusBack_data()
+{
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("Apply button") << false;
+    QTest::newRow("Enter in a field") << true;
+}
+
 void TestForm1::applyStoresTheInputsAndHandsTheFocusBack()
 {
+    QFETCH(bool, byEnter);
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     Form1 window;
     window.show();
@@ -240,7 +250,10 @@ void TestForm1::applyStoresTheInputsAndHandsTheFocusBack()
     const QStringList typed = {"120", "0,15", "2,5", "4", "5,50", "0"};
     for (int i = 0; i < InputData::FieldCount; ++i)
         User::typeInto(User::field(*input, i), typed[i]);
-    User::apply(*input);
+    if (byEnter)
+        QTest::keyClick(User::field(*input, 5), Qt::Key_Return);
+    else
+        User::apply(*input);
 
     QTRY_VERIFY(!input);
     const InputData &stored = window.inputData();
@@ -260,15 +273,26 @@ void TestForm1::applyStoresTheInputsAndHandsTheFocusBack()
     QCOMPARE(User::field(*again, 1)->text(), QStringLiteral("0,15"));
 }
 
+void TestForm1::closingTheInputWindowChangesNothing_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("title bar") << false;
+    QTest::newRow("Escape") << true;
+}
+
 void TestForm1::closingTheInputWindowChangesNothing()
 {
+    QFETCH(bool, byEscape);
     Form1 window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QPointer<Form2> input = User::openInputWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(input));
     User::typeInto(User::field(*input, 0), QStringLiteral("999"));
-    input->close();
+    if (byEscape)
+        QTest::keyClick(User::field(*input, 0), Qt::Key_Escape);
+    else
+        input->close();
 
     QTRY_VERIFY(!input);
     QVERIFY(!window.inputWindow());

@@ -166,6 +166,8 @@ void TestForm2::applyStoresAllSixAndCloses()
     const QStringList typed = {"120", "0,15", "2,5", "4", "-1", "0"};
     for (int i = 0; i < InputData::FieldCount; ++i)
         User::typeInto(User::field(*m_input, i), typed[i]);
+    qsizetype appliedWhenClosed = -1;
+    connect(m_input, &Form2::closed, this, [&] { appliedWhenClosed = m_applied->size(); });
     User::apply(*m_input);
 
     QCOMPARE(m_applied->size(), 1);
@@ -177,6 +179,7 @@ void TestForm2::applyStoresAllSixAndCloses()
     QCOMPARE(stored.WindowPerimeter, -1.0);
     QCOMPARE(stored.PanelLength, 0.0);
     // Told first, then closed: the owner has the values when it hears of the close.
+    QCOMPARE(appliedWhenClosed, 1);
     QCOMPARE(m_closed->size(), 1);
     QVERIFY(!m_input->isVisible());
 }
