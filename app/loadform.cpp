@@ -128,9 +128,9 @@ LoadForm::LoadForm(const QStringList &arguments, QWidget *parent)
     commandLine->setGeometry(Twips::rect(90, 90, 8790, 285));
 
     applyOpacity();
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    connect(&m_timer1, &QTimer::timeout, this, &LoadForm::tick);
-    m_timer1.start(OpaqueMs);
+    m_fadeTimer.setObjectName(QStringLiteral("Timer1"));
+    connect(&m_fadeTimer, &QTimer::timeout, this, &LoadForm::tick);
+    m_fadeTimer.start(OpaqueMs);
 }
 
 void LoadForm::tick()
@@ -138,13 +138,12 @@ void LoadForm::tick()
     if (m_opacity <= LastOpacity) {
         // The main window first: hiding the only visible window must not
         // look like the end of the program.
-        if (m_handOver)
-            m_handOver();
+        emit faded();
         hide();
-        m_timer1.stop();
+        m_fadeTimer.stop();
         return;
     }
-    m_timer1.setInterval(FadeStepMs);
+    m_fadeTimer.setInterval(FadeStepMs);
     m_opacity -= FadeStep;
     applyOpacity();
 }

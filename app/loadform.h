@@ -5,8 +5,6 @@
 #include <QVersionNumber>
 #include <QWidget>
 
-#include <functional>
-
 class QFrame;
 class QLabel;
 
@@ -19,7 +17,7 @@ QString commandLineText(const QStringList &arguments);
 QString versionText(const QVersionNumber &version);
 
 // The splash screen: opaque for two seconds, then fades in steps of 10 every
-// 100 ms and, once down to 15, hands over to the main window and hides.
+// 100 ms and, once down to 15, emits faded() and hides.
 class LoadForm : public QWidget
 {
     Q_OBJECT
@@ -35,14 +33,16 @@ public:
     // arguments: the command line after the program's name.
     explicit LoadForm(const QStringList &arguments, QWidget *parent = nullptr);
 
-    // Runs on the tick that ends the fade: it must show the main window.
-    void setHandOver(std::function<void()> handOver) { m_handOver = std::move(handOver); }
-
     int opacity() const { return m_opacity; }
-    const QTimer &timer() const { return m_timer1; }
+    const QTimer &fadeTimer() const { return m_fadeTimer; }
 
     // The Timer1 handler; public so the fade can be stepped without waiting.
     void tick();
+
+signals:
+    // The tick that ends the fade, while the splash is still shown: whoever
+    // listens shows the main window now.
+    void faded();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -50,8 +50,7 @@ protected:
 private:
     void applyOpacity();
 
-    QTimer m_timer1;
-    std::function<void()> m_handOver;
+    QTimer m_fadeTimer;
     int m_opacity = StartOpacity; // one byte's range: 0 to 255
     bool m_placed = false;
 };

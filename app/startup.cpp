@@ -5,7 +5,7 @@
 Startup::Startup(const QStringList &arguments)
     : m_splash(arguments)
 {
-    m_splash.setHandOver([this] {
+    QObject::connect(&m_splash, &LoadForm::faded, &m_splash, [this] {
         if (!m_mainWindow)
             m_mainWindow = std::make_unique<Form1>();
         m_mainWindow->show();

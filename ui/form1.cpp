@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace {
 
 struct ColumnGeometry
@@ -45,6 +47,20 @@ constexpr int kTableBottom = kRowTop + kRowPitch * (SpecTable::RowCount - 1) + k
 // The menu bar and frame differ from the classic desktop's, so the client area
 // is sized instead: every row visible, with a small margin below.
 constexpr int kBottomMargin = 150;
+
+// A cell keeps its size whatever its text; a text cut at its edge can be read
+// whole in the cell's tooltip. Measured as QLabel lays plain text out: inside
+// the frame and margin, and half an "x" in from the side it is aligned to.
+void setToolTipWhenCut(QLabel *cell)
+{
+    const QFontMetrics metrics = cell->fontMetrics();
+    int room = cell->contentsRect().width() - 2 * cell->margin();
+    if (cell->indent() < 0 && cell->frameWidth() > 0
+        && (cell->alignment() & (Qt::AlignLeft | Qt::AlignRight)))
+        room -= std::max(0, metrics.horizontalAdvance(QLatin1Char('x')) / 2 - cell->margin());
+    const bool cut = metrics.horizontalAdvance(cell->text()) > room;
+    cell->setToolTip(cut ? cell->text() : QString());
+}
 
 QLabel *makeCell(QWidget *parent, const QString &name, const QRect &geometry,
                  Qt::Alignment alignment)
@@ -80,18 +96,15 @@ Form1::Form1(QWidget *parent)
     buildTable(client);
     buildMenus();
 
-    m_table.setUp();
-    m_input = InputData{};
+    m_specTable.setUp();
+    m_inputData = InputData{};
     refreshTable();
 
     // A fixed frame: the user cannot resize or maximise the window.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-Form1::~Form1()
-{
-    delete m_form2;
-}
+Form1::~Form1() = default;
 
 void Form1::buildTable(QWidget *client)
 {
@@ -100,6 +113,7 @@ void Form1::buildTable(QWidget *client)
                                   Twips::rect(column.left, 0, column.width, kHeaderHeight),
                                   Qt::AlignHCenter | Qt::AlignTop); // the lower half holds the copy button
         header->setText(Catalogue::columnHeader(column.column));
+        m_headers[int(column.column)] = header;
         addCopyButton(client, column.column, column.copyLeft);
         const Qt::Alignment alignment = column.column == SpecColumn::Name
                                             ? Qt::AlignLeft | Qt::AlignVCenter
@@ -130,31 +144,34 @@ void Form1::copyColumn(SpecColumn column)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    auto *data = new QMimeData; // plain text, the only format placed
-    data->setText(m_table.columnText(column));
-    clipboard->setMimeData(data);
+    auto *plainText = new QMimeData; // the only format placed
+    plainText->setText(m_specTable.columnText(column));
+    clipboard->setMimeData(plainText);
 }
 
 void Form1::buildMenus()
 {
     QMenuBar *bar = menuBar();
 
-    auto *ishodnie = new QAction(QStringLiteral("Ввести исходные данные"), this);
-    ishodnie->setObjectName(QStringLiteral("Ishodnie"));
-    connect(ishodnie, &QAction::triggered, this, &Form1::openInputWindow);
-    bar->addAction(ishodnie);
+    auto *inputAction = new QAction(QStringLiteral("Ввести исходные данные"), this);
+    inputAction->setObjectName(QStringLiteral("Ishodnie"));
+    connect(inputAction, &QAction::triggered, this, &Form1::openInputWindow);
+    bar->addAction(inputAction);
 
-    m_raschet = new QAction(QStringLiteral("Выполнить расчёт"), this);
-    m_raschet->setObjectName(QStringLiteral("Raschet"));
-    m_raschet->setEnabled(false); // until the first apply of the input window
-    connect(m_raschet, &QAction::triggered, this, &Form1::runCalculation);
-    bar->addAction(m_raschet);
+    m_calculateAction = new QAction(QStringLiteral("Выполнить расчёт"), this);
+    m_calculateAction->setObjectName(QStringLiteral("Raschet"));
+    m_calculateAction->setEnabled(false); // until the first apply of the input window
+    // The key spreadsheets recalculate with; a disabled action ignores it.
+    m_calculateAction->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(m_calculateAction, &QAction::triggered, this, &Form1::runCalculation);
+    bar->addAction(m_calculateAction);
 
-    QMenu *ottth = bar->addMenu(QStringLiteral("Отчёт"));
-    ottth->setObjectName(QStringLiteral("Ottth"));
-    QAction *dfxOtch = ottth->addAction(QStringLiteral("Вывести в графическом варианте (DXF формат)"));
-    dfxOtch->setObjectName(QStringLiteral("DFXOtch"));
-    connect(dfxOtch, &QAction::triggered, this, &Form1::exportReport);
+    QMenu *reportMenu = bar->addMenu(QStringLiteral("Отчёт"));
+    reportMenu->setObjectName(QStringLiteral("Ottth"));
+    QAction *reportAction =
+        reportMenu->addAction(QStringLiteral("Вывести в графическом варианте (DXF формат)"));
+    reportAction->setObjectName(QStringLiteral("DFXOtch"));
+    connect(reportAction, &QAction::triggered, this, &Form1::exportReport);
 }
 
 QLabel *Form1::cell(int row, SpecColumn column) const
@@ -166,14 +183,27 @@ void Form1::refreshTable()
 {
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         for (int column = 0; column < SpecColumnCount; ++column)
-            m_cells[row][column]->setText(m_table[row].cell(SpecColumn(column)));
+            m_cells[row][column]->setText(m_specTable[row].cell(SpecColumn(column)));
+    }
+    refreshToolTips();
+}
+
+void Form1::refreshToolTips()
+{
+    if (!m_cells.back().back())
+        return; // the window's own font is set before the table is built
+    for (QLabel *header : m_headers)
+        setToolTipWhenCut(header);
+    for (const auto &row : m_cells) {
+        for (QLabel *cell : row)
+            setToolTipWhenCut(cell);
     }
 }
 
 void Form1::applyInput(const InputData &input)
 {
-    m_input = input;
-    m_raschet->setEnabled(true); // and never disabled again
+    m_inputData = input;
+    m_calculateAction->setEnabled(true); // and never disabled again
 }
 
 void Form1::bringBack()
@@ -186,15 +216,30 @@ void Form1::bringBack()
 
 void Form1::openInputWindow()
 {
-    if (!m_form2)
-        m_form2 = new Form2(this);
-    m_form2->fill(m_input);
-    m_form2->bringToFront();
+    if (!m_inputWindow) {
+        // Not a child: the input window is a top-level window of its own.
+        m_inputWindow = std::make_unique<Form2>();
+        connect(m_inputWindow.get(), &Form2::applied, this, &Form1::applyInput);
+        connect(m_inputWindow.get(), &Form2::closed, this, &Form1::inputWindowClosed);
+    }
+    m_inputWindow->fill(m_inputData);
+    m_inputWindow->bringToFront();
+}
+
+void Form1::inputWindowClosed()
+{
+    bringBack();
+    // Closing ends the window; the next Ishodnie builds it anew. Deleted
+    // later, since this runs inside its own close.
+    if (Form2 *ending = m_inputWindow.release()) {
+        ending->disconnect(this); // a closed window has nothing more to tell
+        ending->deleteLater();
+    }
 }
 
 void Form1::runCalculation()
 {
-    const bool completed = CalculateQuantities(m_input, m_table);
+    const bool completed = CalculateQuantities(m_inputData, m_specTable);
     refreshTable();
     if (!completed)
         MessageBox::show(this, Notice{QStringLiteral("Ошибка в исходных данных!")});
@@ -204,23 +249,31 @@ void Form1::exportReport()
 {
     if (!m_canvas)
         m_canvas = std::make_unique<FormDXF>(); // kept with its last drawing until the next
-    exportSpecificationReport(*m_canvas, m_table, MessageBox::sink(this));
+    exportSpecificationReport(*m_canvas, m_specTable, MessageBox::sink(this));
 }
 
 bool Form1::event(QEvent *event)
 {
     // One window at a time: while the input window is up, it keeps the focus.
-    if (event->type() == QEvent::WindowActivate && m_form2 && m_form2->isVisible()) {
-        m_form2->raise();
-        m_form2->activateWindow();
+    if (event->type() == QEvent::WindowActivate && m_inputWindow && m_inputWindow->isVisible()) {
+        m_inputWindow->raise();
+        m_inputWindow->activateWindow();
     }
     return QMainWindow::event(event);
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    // Texts measure anew in another font: a cut one may fit now, or the reverse.
+    if (event->type() == QEvent::FontChange)
+        refreshToolTips();
+    QMainWindow::changeEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program, whatever else is open.
     event->accept();
-    delete m_form2;
+    m_inputWindow.reset(); // closes with it, without handing anything back
     QCoreApplication::exit(0);
 }

@@ -2,19 +2,18 @@
 
 #include "drawing/formdxf.h"
 #include "spec/catalogue.h"
-#include "ui/form2.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
 #include <memory>
 
 class QAction;
 class QLabel;
+class Form2;
 
-
-// The main window: the specification table and the program's commands.
+// The main window: the specification table and the program's commands. It
+// owns the input window while that is open and listens to what it tells.
 class Form1 : public QMainWindow
 {
     Q_OBJECT
@@ -23,15 +22,11 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
-    const SpecTable &specTable() const { return m_table; }
-    const InputData &inputData() const { return m_input; }
+    const SpecTable &specTable() const { return m_specTable; }
+    const InputData &inputData() const { return m_inputData; }
 
-    // Called by the input window's Apply: all six values at once.
-    void applyInput(const InputData &input);
-    // Shows, raises and focuses the main window.
-    void bringBack();
-
-    Form2 *inputWindow() const { return m_form2; }
+    // The open input window; none before Ishodnie and after it closes.
+    Form2 *inputWindow() const { return m_inputWindow.get(); }
     // The drawing of the last report; none before the first.
     const FormDXF *canvas() const { return m_canvas.get(); }
 
@@ -40,6 +35,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -47,16 +43,21 @@ private:
     void addCopyButton(QWidget *client, SpecColumn column, int left);
     void buildMenus();
     void refreshTable();
+    void refreshToolTips();
 
     void openInputWindow();
+    void applyInput(const InputData &input);
+    void inputWindowClosed();
+    void bringBack();
     void runCalculation();
     void exportReport();
     void copyColumn(SpecColumn column);
 
-    InputData m_input;
-    SpecTable m_table;
+    InputData m_inputData;
+    SpecTable m_specTable;
+    std::array<QLabel *, SpecColumnCount> m_headers{};
     std::array<std::array<QLabel *, SpecColumnCount>, SpecTable::RowCount> m_cells{};
-    QAction *m_raschet = nullptr;
-    QPointer<Form2> m_form2;
+    QAction *m_calculateAction = nullptr;
+    std::unique_ptr<Form2> m_inputWindow;
     std::unique_ptr<FormDXF> m_canvas;
 };

@@ -1,8 +1,8 @@
 #include "ui/form2.h"
 
 #include "io/inputfile.h"
+#include "spec/inputfields.h"
 #include "spec/numbers.h"
-#include "ui/form1.h"
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/twips.h"
@@ -13,18 +13,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
+
+#include <variant>
 
 namespace {
 const QColor kNotANumber(255, 0, 0);
 }
 
-Form2::Form2(Form1 *mainWindow)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint)
-    , m_form1(mainWindow)
+Form2::Form2(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form2"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Исходные данные по расчёту \"Облинор\""));
     setWindowIcon(QIcon(QStringLiteral(":/icons/input.png")));
     setFont(Twips::windowFont());
@@ -36,6 +37,8 @@ Form2::Form2(Form1 *mainWindow)
         edit->setGeometry(Twips::rect(45, 90 + 360 * i, 1230, 285));
         edit->setAlignment(Qt::AlignCenter);
         connect(edit, &QLineEdit::textChanged, this, [this, i] { colourField(i); });
+        // Enter in a field is the Apply button for a keyboard user.
+        connect(edit, &QLineEdit::returnPressed, this, &Form2::apply);
         m_fields[i] = edit;
 
         auto *caption = new QLabel(Catalogue::inputCaption(i), this);
@@ -43,7 +46,6 @@ Form2::Form2(Form1 *mainWindow)
         caption->move(Twips::toPixels(1350), Twips::toPixels(135 + 360 * i));
         caption->setFixedHeight(Twips::toPixels(195));
         caption->adjustSize();
-        m_captions[i] = caption;
     }
 
     const struct
@@ -57,13 +59,19 @@ Form2::Form2(Form1 *mainWindow)
         {"Command2", QStringLiteral("Сохранить"), 2835, &Form2::save},
         {"Command3", QStringLiteral("Открыть"), 4410, &Form2::open},
     };
-    for (const auto &spec : buttons) {
-        auto *button = new QPushButton(spec.text, this);
-        button->setObjectName(QLatin1String(spec.name));
-        button->setGeometry(Twips::rect(spec.left, 2250, 1500, 375));
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, spec.handler);
+    for (const auto &button : buttons) {
+        auto *push = new QPushButton(button.text, this);
+        push->setObjectName(QLatin1String(button.name));
+        push->setGeometry(Twips::rect(button.left, 2250, 1500, 375));
+        push->setAutoDefault(false);
+        connect(push, &QPushButton::clicked, this, button.handler);
     }
+
+    // The keyboard's way to the same commands; Escape closes as the title bar does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &Form2::save);
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &Form2::open);
 
     m_fields[0]->setFocus();
 }
@@ -100,22 +108,22 @@ void Form2::colourField(int index)
 
 void Form2::apply()
 {
-    InputData input;
-    for (int i = 0; i < InputData::FieldCount; ++i) {
-        const std::optional<double> value = TextToNumber(fieldText(i));
-        if (!value) {
-            // A red field would otherwise become a silent zero in the inputs.
-            MessageBox::show(this, Notice{QStringLiteral("Поле «%1» не содержит числа. "
-                                                         "Исправьте значение, выделенное красным.")
-                                              .arg(Catalogue::inputCaption(i)),
-                                          Notice::applicationTitle(), Notice::Icon::Warning});
-            m_fields[i]->setFocus();
-            m_fields[i]->selectAll();
-            return;
-        }
-        input.field(i) = *value;
+    InputFields::Texts texts;
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        texts[i] = fieldText(i);
+    const std::variant<InputData, InputFields::NotANumber> parsed = InputFields::parse(texts);
+    if (const auto *notANumber = std::get_if<InputFields::NotANumber>(&parsed)) {
+        // A red field would otherwise become a silent zero in the inputs.
+        const int i = notANumber->field;
+        MessageBox::show(this, Notice{QStringLiteral("Поле «%1» не содержит числа. "
+                                                     "Исправьте значение, выделенное красным.")
+                                          .arg(Catalogue::inputCaption(i)),
+                                      Notice::applicationTitle(), Notice::Icon::Warning});
+        m_fields[i]->setFocus();
+        m_fields[i]->selectAll();
+        return;
     }
-    m_form1->applyInput(input);
+    emit applied(std::get<InputData>(parsed));
     close();
 }
 
@@ -183,6 +191,6 @@ void Form2::bringToFront()
 
 void Form2::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    m_form1->bringBack();
+    event->accept(); // never refused
+    emit closed();
 }

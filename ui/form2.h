@@ -6,20 +6,18 @@
 
 #include <array>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class Form1;
 
 // The input data window: six fields edited as text, red while not a number.
-// It keeps nothing but its field texts; Apply hands the values to the main
-// window. Modeless and not owned by the main window.
+// It keeps nothing but its field texts and tells what happened: applied()
+// with the six values, closed() on any closing. Whoever opens it decides what
+// follows and when it ends. A top-level window of its own, owned by no window.
 class Form2 : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Form2(Form1 *mainWindow);
+    explicit Form2(QWidget *parent = nullptr);
 
     // Writes the six values as texts; each write colours its field.
     void fill(const InputData &input);
@@ -31,6 +29,12 @@ public:
     // Shows the window and gives it the focus.
     void bringToFront();
 
+signals:
+    // Apply with six numbers; the window closes right after.
+    void applied(const InputData &input);
+    // Any closing: after Apply, by the title bar or by Escape.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -40,7 +44,5 @@ private:
     void save();
     void open();
 
-    Form1 *m_form1;
     std::array<QLineEdit *, InputData::FieldCount> m_fields{};
-    std::array<QLabel *, InputData::FieldCount> m_captions{};
 };

@@ -126,7 +126,8 @@ void TestLoadForm::showsTheTitleVersionProductCreditAndCommandLine()
 {
     LoadForm form({QStringLiteral("\"/tmp/фасад.txt\""), QStringLiteral("-v")});
     QCOMPARE(label(form, "lblProductName")->text(), QStringLiteral("Облинор"));
-    QCOMPARE(label(form, "lblVersion")->text(), QStringLiteral("Версии 1.2.0"));
+    // The release number comes from the project's own version, in CMake.
+    QCOMPARE(label(form, "lblVersion")->text(), QStringLiteral("Версии " OBLINOR_PROJECT_VERSION));
     QCOMPARE(label(form, "lblPlatform")->text(), QStringLiteral("Продукт"));
     QCOMPARE(label(form, "Label2")->text(), QStringLiteral("/tmp/фасад.txt\" -"));
 
@@ -314,23 +315,23 @@ void TestLoadForm::fadeLowersTheOpacityByTenAndHandsOverOnTheTwentyFifthTick()
     LoadForm form({});
     int handOvers = 0;
     bool visibleAtHandOver = false;
-    form.setHandOver([&] {
+    connect(&form, &LoadForm::faded, this, [&] {
         ++handOvers;
         visibleAtHandOver = form.isVisible();
     });
     form.show();
     QCOMPARE(form.opacity(), 255);
     QCOMPARE(form.windowOpacity(), 1.0);
-    QVERIFY(form.timer().isActive());
-    QCOMPARE(form.timer().interval(), 2000);
+    QVERIFY(form.fadeTimer().isActive());
+    QCOMPARE(form.fadeTimer().interval(), 2000);
 
     for (int tick = 1; tick <= 24; ++tick) {
         form.tick();
         const int expected = 255 - 10 * tick;
         QCOMPARE(form.opacity(), expected);
         QCOMPARE(qRound(form.windowOpacity() * 255), expected);
-        QCOMPARE(form.timer().interval(), 100);
-        QVERIFY(form.timer().isActive());
+        QCOMPARE(form.fadeTimer().interval(), 100);
+        QVERIFY(form.fadeTimer().isActive());
         QVERIFY(form.isVisible());
         QCOMPARE(handOvers, 0);
     }
@@ -340,7 +341,7 @@ void TestLoadForm::fadeLowersTheOpacityByTenAndHandsOverOnTheTwentyFifthTick()
     QCOMPARE(handOvers, 1);
     QVERIFY2(visibleAtHandOver, "the splash hid before the main window was shown");
     QVERIFY(form.isHidden());
-    QVERIFY(!form.timer().isActive());
+    QVERIFY(!form.fadeTimer().isActive());
     QCOMPARE(form.opacity(), 15); // never drawn below 15
 }
 
@@ -350,7 +351,7 @@ void TestLoadForm::timerDrivesTheFadeToTheHandOverInAboutFourSeconds()
     clock.start();
     LoadForm form({});
     qint64 handedOverAt = -1;
-    form.setHandOver([&] { handedOverAt = clock.elapsed(); });
+    connect(&form, &LoadForm::faded, this, [&] { handedOverAt = clock.elapsed(); });
     form.show();
 
     QTest::qWait(1500);
@@ -359,7 +360,7 @@ void TestLoadForm::timerDrivesTheFadeToTheHandOverInAboutFourSeconds()
     // 2000 ms, then 24 steps of 100 ms; coarse timers may be 5 % early.
     QVERIFY2(handedOverAt >= 4100, qPrintable(QString::number(handedOverAt)));
     QVERIFY(form.isHidden());
-    QVERIFY(!form.timer().isActive());
+    QVERIFY(!form.fadeTimer().isActive());
 }
 
 void TestLoadForm::startupMakesTheMainWindowOnlyAtTheHandOver()

@@ -1,34 +1,137 @@
 #pragma once
 
+#include "common/calculationcases.h"
+#include "ui/copybutton.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
+
+// The design's names of the controls. Tests find controls through here only,
+// so each name is written once on the test side.
+namespace Design {
+
+inline QString field(int index) { return QStringLiteral("Text1_%1").arg(index); }
+inline QString caption(int index) { return QStringLiteral("Label1_%1").arg(index); }
+inline constexpr const char *ApplyButton = "Command1";
+inline constexpr const char *SaveButton = "Command2";
+inline constexpr const char *OpenButton = "Command3";
+
+inline constexpr const char *InputAction = "Ishodnie";
+inline constexpr const char *CalculateAction = "Raschet";
+inline constexpr const char *ReportMenu = "Ottth";
+inline constexpr const char *ReportAction = "DFXOtch";
+
+// The main window's header cells are elements 6, 1, 2, 4 and 3 of Label1.
+inline QString headerCell(SpecColumn column)
+{
+    static constexpr int index[SpecColumnCount] = {6, 1, 2, 4, 3};
+    return QStringLiteral("Label1_%1").arg(index[int(column)]);
+}
+inline QString tableCell(SpecColumn column, int row)
+{
+    static constexpr const char *array[SpecColumnCount] = {"Npp", "Label2", "Label3", "Label4",
+                                                           "Label5"};
+    return QStringLiteral("%1_%2").arg(QLatin1String(array[int(column)])).arg(row);
+}
+inline QString copyButton(int index) { return QStringLiteral("CopyClic_%1").arg(index); }
+
+} // namespace Design
+
+// A shared calculation case by its tag, for the windows' tests.
+inline const CalculationCases::Case &calculationCase(const char *tag)
+{
+    static const QList<CalculationCases::Case> cases = CalculationCases::all();
+    for (const CalculationCases::Case &c : cases) {
+        if (qstrcmp(c.tag, tag) == 0)
+            return c;
+    }
+    qFatal("no calculation case %s", tag);
+}
 
 // Doing what a user does with the real controls.
 namespace User {
 
-inline QAction *action(const Form1 &window, const char *name)
+template <typename Control>
+Control *control(const QObject &window, const QString &name)
 {
-    auto *found = window.findChild<QAction *>(QLatin1String(name));
+    auto *found = window.findChild<Control *>(name);
     if (!found)
-        qFatal("no action %s", name);
+        qFatal("no control %s", qPrintable(name));
     return found;
 }
 
-inline void choose(const Form1 &window, const char *name)
+// The main window's commands.
+inline QAction *inputAction(const Form1 &window)
 {
-    action(window, name)->trigger();
+    return control<QAction>(window, QLatin1String(Design::InputAction));
+}
+inline QAction *calculateAction(const Form1 &window)
+{
+    return control<QAction>(window, QLatin1String(Design::CalculateAction));
+}
+inline QMenu *reportMenu(const Form1 &window)
+{
+    return control<QMenu>(window, QLatin1String(Design::ReportMenu));
+}
+inline QAction *reportAction(const Form1 &window)
+{
+    return control<QAction>(window, QLatin1String(Design::ReportAction));
 }
 
+// Ishodnie: the input window it opened.
+inline Form2 *openInputWindow(const Form1 &window)
+{
+    inputAction(window)->trigger();
+    return window.inputWindow();
+}
+inline void calculate(const Form1 &window) { calculateAction(window)->trigger(); }
+inline void exportReport(const Form1 &window) { reportAction(window)->trigger(); }
+
+inline QLabel *headerCell(const Form1 &window, SpecColumn column)
+{
+    return control<QLabel>(window, Design::headerCell(column));
+}
+inline QLabel *tableCell(const Form1 &window, SpecColumn column, int row)
+{
+    return control<QLabel>(window, Design::tableCell(column, row));
+}
+inline CopyButton *copyButton(const Form1 &window, int index)
+{
+    return control<CopyButton>(window, Design::copyButton(index));
+}
+
+// The input window's controls.
 inline QLineEdit *field(const Form2 &window, int index)
 {
-    return window.findChild<QLineEdit *>(QStringLiteral("Text1_%1").arg(index));
+    return control<QLineEdit>(window, Design::field(index));
 }
+inline QLabel *caption(const Form2 &window, int index)
+{
+    return control<QLabel>(window, Design::caption(index));
+}
+inline QPushButton *applyButton(const Form2 &window)
+{
+    return control<QPushButton>(window, QLatin1String(Design::ApplyButton));
+}
+inline QPushButton *saveButton(const Form2 &window)
+{
+    return control<QPushButton>(window, QLatin1String(Design::SaveButton));
+}
+inline QPushButton *openButton(const Form2 &window)
+{
+    return control<QPushButton>(window, QLatin1String(Design::OpenButton));
+}
+
+// Clicks with the mouse, as a user does.
+inline void apply(const Form2 &window) { QTest::mouseClick(applyButton(window), Qt::LeftButton); }
+inline void save(const Form2 &window) { QTest::mouseClick(saveButton(window), Qt::LeftButton); }
+inline void open(const Form2 &window) { QTest::mouseClick(openButton(window), Qt::LeftButton); }
 
 // Selects all of the field's text and types over it, key by key.
 inline void typeInto(QLineEdit *edit, const QString &text)
@@ -43,14 +146,6 @@ inline void typeInto(QLineEdit *edit, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
-}
-
-inline void press(const QWidget &window, const char *buttonName)
-{
-    auto *button = window.findChild<QPushButton *>(QLatin1String(buttonName));
-    if (!button)
-        qFatal("no button %s", buttonName);
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // The input window's colour for a text that is not a number.

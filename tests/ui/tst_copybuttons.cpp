@@ -1,15 +1,12 @@
 #include "common/guifixture.h"
 #include "common/windows.h"
-#include "ui/copybutton.h"
+#include "spec/numbers.h"
 
 #include <QClipboard>
 #include <QMimeData>
 
 namespace {
-CopyButton *copyButton(const Form1 &window, int index)
-{
-    return window.findChild<CopyButton *>(QStringLiteral("CopyClic_%1").arg(index));
-}
+using User::copyButton;
 
 QString lines(const QStringList &texts)
 {
@@ -45,12 +42,12 @@ private slots:
     void framedOnlyWhileAMouseButtonIsHeld();
 
 private:
-    void calculateWithPanel(const QString &panel)
+    void calculateWithPanel(double length)
     {
-        User::choose(*m_window, "Ishodnie");
-        User::typeInto(User::field(*m_window->inputWindow(), 5), panel);
-        User::press(*m_window->inputWindow(), "Command1");
-        User::choose(*m_window, "Raschet");
+        Form2 *input = User::openInputWindow(*m_window);
+        User::typeInto(User::field(*input, 5), NumberToText(length));
+        User::apply(*input);
+        User::calculate(*m_window);
     }
 
     GuiFixture m_fixture;
@@ -126,21 +123,23 @@ void TestCopyButtons::eachColumnGoesToTheClipboardAsPlainText()
 
 void TestCopyButtons::quantitiesAndNameAfterACalculation()
 {
-    calculateWithPanel(QStringLiteral("2.5"));
+    const CalculationCases::Case &calculated = calculationCase("panel length 2.5");
+    QCOMPARE(calculated.inputs.last(), 2.5);
+    calculateWithPanel(2.5);
     QTest::mouseClick(copyButton(*m_window, 4), Qt::LeftButton);
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             lines({"100", "5.6", "56", "86", "156.8", "18.67", "22.4", "6", "18.67", "0.69",
-                    "0.69", "0.55", "449", "86", "1559", "83"}));
+    QCOMPARE(QGuiApplication::clipboard()->text(), lines(calculated.expected));
     QTest::mouseClick(copyButton(*m_window, 2), Qt::LeftButton);
     const QString names = QGuiApplication::clipboard()->text();
+    QVERIFY(names.startsWith(QStringLiteral("Сайдинг МП СК-14*226х")
+                             + QLatin1String(calculated.nameSuffix) + QStringLiteral("\r\n")));
     QVERIFY(names.startsWith(QStringLiteral("Сайдинг МП СК-14*226х2500\r\n")));
 
     // After a failed calculation the column holds what the failure left.
-    calculateWithPanel(QStringLiteral("0"));
+    calculateWithPanel(0);
     QCOMPARE(m_fixture.boxes.size(), 1);
     QTest::mouseClick(copyButton(*m_window, 4), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), User::column(*m_window, SpecColumn::Quantity).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("100\r\n")));
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(calculated.expected[0] + QStringLiteral("\r\n")));
 }
 
 void TestCopyButtons::framedOnlyWhileAMouseButtonIsHeld()

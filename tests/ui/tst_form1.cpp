@@ -1,9 +1,23 @@
 #include "common/guifixture.h"
 #include "common/localetext.h"
 #include "common/windows.h"
+#include "spec/numbers.h"
 
 #include <QEventLoop>
 #include <QMenuBar>
+
+namespace {
+
+// Applies the inputs through the input window, each typed as the locale writes it.
+void applyTyped(const Form1 &window, const QList<double> &inputs)
+{
+    Form2 *input = User::openInputWindow(window);
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        User::typeInto(User::field(*input, i), NumberToText(inputs[i]));
+    User::apply(*input);
+}
+
+} // namespace
 
 class TestForm1 : public QObject
 {
@@ -25,8 +39,18 @@ private slots:
     void typedInputsGiveTheRoundedTable_data();
     void typedInputsGiveTheRoundedTable();
     void failingCalculationShowsTheErrorAndKeepsWhatItWrote();
+    void applyStoresTheInputsAndHandsTheFocusBack_data();
+    void applyStoresTheInputsAndHandsTheFocusBack();
+    void closingTheInputWindowChangesNothing_data();
+    void closingTheInputWindowChangesNothing();
+    void refusedApplyChangesNothing();
+    void ishodnieAgainRefillsTheSameWindow();
     void activatingTheMainWindowHandsTheFocusBack();
     void closingTheMainWindowEndsTheProgramWithTheInputWindowOpen();
+    void cutTextsHaveTheirWholeTextAsTooltip();
+    void tooltipsFollowTheCalculation();
+    void tooltipsFollowTheFont();
+    void f9CalculatesOnceEnabled();
 
 private:
     GuiFixture m_fixture;
@@ -69,33 +93,36 @@ void TestForm1::windowHasAFixedFrameWithoutMaximise()
 
 void TestForm1::cellsSitAtTheirTwipPositions_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<SpecColumn>("column");
+    QTest::addColumn<int>("row"); // -1: the header
     QTest::addColumn<QRect>("geometry"); // pixels
     QTest::addColumn<int>("alignment");
     const int header = Qt::AlignHCenter | Qt::AlignTop; // clear of the copy button below
     const int centred = Qt::AlignCenter;
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
-    QTest::newRow("header Марка") << "Label1_6" << QRect(0, 0, 79, 34) << header;
-    QTest::newRow("header Обазначение") << "Label1_1" << QRect(78, 0, 187, 34) << header;
-    QTest::newRow("header Наименование") << "Label1_2" << QRect(264, 0, 274, 34) << header;
-    QTest::newRow("header Ед. изм.") << "Label1_4" << QRect(537, 0, 67, 34) << header;
-    QTest::newRow("header Кол-во") << "Label1_3" << QRect(603, 0, 61, 34) << header;
-    QTest::newRow("row 0 mark") << "Npp_0" << QRect(0, 33, 79, 22) << centred;
-    QTest::newRow("row 1 designation") << "Label2_1" << QRect(78, 54, 187, 22) << centred;
-    QTest::newRow("row 7 name, left-aligned") << "Label3_7" << QRect(264, 180, 274, 22) << left;
-    QTest::newRow("row 15 unit") << "Label4_15" << QRect(537, 348, 67, 22) << centred;
-    QTest::newRow("row 15 quantity ends at 5550") << "Label5_15" << QRect(603, 348, 61, 22)
-                                                  << centred;
+    QTest::newRow("header Марка") << SpecColumn::Mark << -1 << QRect(0, 0, 79, 34) << header;
+    QTest::newRow("header Обазначение") << SpecColumn::Designation << -1 << QRect(78, 0, 187, 34) << header;
+    QTest::newRow("header Наименование") << SpecColumn::Name << -1 << QRect(264, 0, 274, 34) << header;
+    QTest::newRow("header Ед. изм.") << SpecColumn::Unit << -1 << QRect(537, 0, 67, 34) << header;
+    QTest::newRow("header Кол-во") << SpecColumn::Quantity << -1 << QRect(603, 0, 61, 34) << header;
+    QTest::newRow("row 0 mark") << SpecColumn::Mark << 0 << QRect(0, 33, 79, 22) << centred;
+    QTest::newRow("row 1 designation") << SpecColumn::Designation << 1 << QRect(78, 54, 187, 22) << centred;
+    QTest::newRow("row 7 name, left-aligned") << SpecColumn::Name << 7 << QRect(264, 180, 274, 22) << left;
+    QTest::newRow("row 15 unit") << SpecColumn::Unit << 15 << QRect(537, 348, 67, 22) << centred;
+    QTest::newRow("row 15 quantity ends at 5550") << SpecColumn::Quantity << 15
+                                                  << QRect(603, 348, 61, 22) << centred;
 }
 
 void TestForm1::cellsSitAtTheirTwipPositions()
 {
-    QFETCH(QString, name);
+    QFETCH(SpecColumn, column);
+    QFETCH(int, row);
     QFETCH(QRect, geometry);
     QFETCH(int, alignment);
     Form1 window;
-    auto *label = window.findChild<QLabel *>(name);
-    QVERIFY(label);
+    QLabel *label = row < 0 ? User::headerCell(window, column) : User::tableCell(window, column, row);
+    if (row >= 0)
+        QCOMPARE(label, window.cell(row, column)); // the named cell is the one the table fills
     QCOMPARE(label->geometry(), geometry);
     QCOMPARE(int(label->alignment()), alignment);
     QCOMPARE(label->frameShape(), QFrame::Box);
@@ -106,93 +133,87 @@ void TestForm1::menusInOrderWithRaschetDisabledUntilTheFirstApply()
     Form1 window;
     const QList<QAction *> bar = window.menuBar()->actions();
     QCOMPARE(bar.size(), 3);
-    QCOMPARE(bar[0]->objectName(), QStringLiteral("Ishodnie"));
+    QCOMPARE(bar[0], User::inputAction(window));
     QCOMPARE(bar[0]->text(), QStringLiteral("Ввести исходные данные"));
-    QCOMPARE(bar[1]->objectName(), QStringLiteral("Raschet"));
+    QCOMPARE(bar[1], User::calculateAction(window));
     QCOMPARE(bar[1]->text(), QStringLiteral("Выполнить расчёт"));
     QCOMPARE(bar[2]->text(), QStringLiteral("Отчёт"));
-    QAction *report = User::action(window, "DFXOtch");
+    QCOMPARE(bar[2]->menu(), User::reportMenu(window));
+    QAction *report = User::reportAction(window);
     QCOMPARE(report->text(), QStringLiteral("Вывести в графическом варианте (DXF формат)"));
     QVERIFY(bar[2]->menu()->actions().contains(report));
 
     QVERIFY(bar[0]->isEnabled());
     QVERIFY(report->isEnabled());
     QVERIFY(!bar[1]->isEnabled());
-    User::choose(window, "Raschet"); // greyed out: choosing does nothing
+    User::calculate(window); // greyed out: choosing does nothing
     QCOMPARE(User::column(window, SpecColumn::Quantity), QStringList(16, QString()));
 
-    User::choose(window, "Ishodnie");
-    User::press(*window.inputWindow(), "Command1");
+    User::apply(*User::openInputWindow(window));
     QVERIFY(bar[1]->isEnabled());
 
     // Opened again and closed without applying: stays enabled.
-    User::choose(window, "Ishodnie");
-    window.inputWindow()->close();
+    User::openInputWindow(window)->close();
     QVERIFY(bar[1]->isEnabled());
 }
 
 void TestForm1::typedInputsGiveTheRoundedTable_data()
 {
     QTest::addColumn<QString>("localeName");
-    QTest::addColumn<QStringList>("typed");    // full stop, turned into the locale's form
-    QTest::addColumn<QStringList>("expected"); // likewise
-    QTest::addColumn<QString>("firstName");
-    const QStringList defaults = {"56", "0.1", "2", "3", "5.5", "3"};
+    QTest::addColumn<QList<double>>("inputs");    // typed as the locale writes them
+    QTest::addColumn<QStringList>("expected");    // full stop and "e", turned into the locale's form
+    QTest::addColumn<QString>("nameSuffix");      // likewise
     for (const char *locale : {"en_US", "ru_RU"}) {
-        QTest::addRow("%s defaults", locale)
-            << QString::fromLatin1(locale) << defaults
-            << QStringList{"83", "5.6", "56", "79", "149.33", "18.67", "18.67", "6", "18.67",
-                           "0.69", "0.69", "0.55", "449", "79", "1478", "83"}
-            << QStringLiteral("Сайдинг МП СК-14*226х3000");
-        QTest::addRow("%s panel 2.5", locale)
-            << QString::fromLatin1(locale) << QStringList{"56", "0.1", "2", "3", "5.5", "2.5"}
-            << QStringList{"100", "5.6", "56", "86", "156.8", "18.67", "22.4", "6", "18.67",
-                           "0.69", "0.69", "0.55", "449", "86", "1559", "83"}
-            << QStringLiteral("Сайдинг МП СК-14*226х2500");
+        for (const CalculationCases::Case &c : CalculationCases::all()) {
+            if (!c.completes)
+                continue;
+            QTest::addRow("%s %s", locale, c.tag) << QString::fromLatin1(locale) << c.inputs
+                                                  << c.expected << QString::fromLatin1(c.nameSuffix);
+        }
     }
 }
 
 void TestForm1::typedInputsGiveTheRoundedTable()
 {
     QFETCH(QString, localeName);
-    QFETCH(QStringList, typed);
+    QFETCH(QList<double>, inputs);
     QFETCH(QStringList, expected);
-    QFETCH(QString, firstName);
+    QFETCH(QString, nameSuffix);
     QLocale::setDefault(QLocale(localeName));
 
     Form1 window;
     window.show();
-    User::choose(window, "Ishodnie");
-    Form2 *input = window.inputWindow();
+    QPointer<Form2> input = User::openInputWindow(window);
     QVERIFY(input && input->isVisible());
     for (int i = 0; i < InputData::FieldCount; ++i) {
         QCOMPARE(User::field(*input, i)->text(), inLocale(QStringList{"56", "0.1", "2", "3", "5.5", "3"}[i]));
-        User::typeInto(User::field(*input, i), inLocale(typed[i]));
+        User::typeInto(User::field(*input, i), NumberToText(inputs[i]));
+        QVERIFY(!User::isRed(User::field(*input, i)));
     }
-    User::press(*input, "Command1");
-    QTRY_VERIFY(!window.inputWindow());
+    User::apply(*input);
+    QVERIFY(!window.inputWindow());
+    QTRY_VERIFY(!input); // ended, not just hidden
 
-    User::choose(window, "Raschet");
+    User::calculate(window);
     QStringList inLocaleForm;
     for (const QString &text : expected)
         inLocaleForm << inLocale(text);
     QCOMPARE(User::column(window, SpecColumn::Quantity), inLocaleForm);
-    QCOMPARE(window.cell(0, SpecColumn::Name)->text(), firstName);
+    QCOMPARE(window.cell(0, SpecColumn::Name)->text(),
+             QStringLiteral("Сайдинг МП СК-14*226х") + inLocale(nameSuffix));
     QVERIFY(m_fixture.boxes.isEmpty());
 }
 
 void TestForm1::failingCalculationShowsTheErrorAndKeepsWhatItWrote()
 {
+    const CalculationCases::Case &failing = calculationCase("finish height 0 fails in row 3");
     Form1 window;
-    User::choose(window, "Ishodnie");
-    User::press(*window.inputWindow(), "Command1");
-    User::choose(window, "Raschet");
+    User::apply(*User::openInputWindow(window));
+    User::calculate(window);
     const QStringList before = User::column(window, SpecColumn::Quantity);
 
-    User::choose(window, "Ishodnie");
-    User::typeInto(User::field(*window.inputWindow(), 3), QStringLiteral("0"));
-    User::press(*window.inputWindow(), "Command1");
-    User::choose(window, "Raschet");
+    applyTyped(window, failing.inputs);
+    User::calculate(window);
 
     QCOMPARE(m_fixture.boxes.size(), 1);
     const MessageBox::Request &box = m_fixture.boxes.first();
@@ -201,11 +222,114 @@ void TestForm1::failingCalculationShowsTheErrorAndKeepsWhatItWrote()
     QCOMPARE(box.notice.icon, Notice::Icon::None);
     QCOMPARE(box.buttons, MessageBox::Buttons::Ok);
     // Rows 0 to 2 got their unrounded first-pass texts, the rest kept theirs.
-    QStringList expected = before;
-    expected[0] = QStringLiteral("82.5958702064897");
-    expected[1] = QStringLiteral("5.6");
-    expected[2] = QStringLiteral("56");
+    QStringList expected = failing.expected;
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        if (expected[row] == CalculationCases::Before)
+            expected[row] = before[row];
+    }
+    QCOMPARE(expected.mid(0, 3), (QStringList{"82.5958702064897", "5.6", "56"}));
     QCOMPARE(User::column(window, SpecColumn::Quantity), expected);
+}
+
+void TestForm1::applyStoresTheInputsAndHandsTheFocusBack_data()
+{
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("Apply button") << false;
+    QTest::newRow("Enter in a field") << true;
+}
+
+void TestForm1::applyStoresTheInputsAndHandsTheFocusBack()
+{
+    QFETCH(bool, byEnter);
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPointer<Form2> input = User::openInputWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(input));
+    const QStringList typed = {"120", "0,15", "2,5", "4", "5,50", "0"};
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        User::typeInto(User::field(*input, i), typed[i]);
+    if (byEnter)
+        QTest::keyClick(User::field(*input, 5), Qt::Key_Return);
+    else
+        User::apply(*input);
+
+    QTRY_VERIFY(!input);
+    const InputData &stored = window.inputData();
+    QCOMPARE(stored.FacadeArea, 120.0);
+    QCOMPARE(stored.InsulationThickness, 0.15);
+    QCOMPARE(stored.CornerCount, 2.5);
+    QCOMPARE(stored.FinishHeight, 4.0);
+    QCOMPARE(stored.WindowPerimeter, 5.5);
+    QCOMPARE(stored.PanelLength, 0.0);
+    QVERIFY(User::calculateAction(window)->isEnabled());
+    QVERIFY(window.isVisible());
+    QTRY_VERIFY(window.isActiveWindow());
+
+    // Built anew and filled from the inputs: 5,50 comes back as 5,5.
+    Form2 *again = User::openInputWindow(window);
+    QCOMPARE(User::field(*again, 4)->text(), QStringLiteral("5,5"));
+    QCOMPARE(User::field(*again, 1)->text(), QStringLiteral("0,15"));
+}
+
+void TestForm1::closingTheInputWindowChangesNothing_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("title bar") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TestForm1::closingTheInputWindowChangesNothing()
+{
+    QFETCH(bool, byEscape);
+    Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPointer<Form2> input = User::openInputWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(input));
+    User::typeInto(User::field(*input, 0), QStringLiteral("999"));
+    if (byEscape)
+        QTest::keyClick(User::field(*input, 0), Qt::Key_Escape);
+    else
+        input->close();
+
+    QTRY_VERIFY(!input);
+    QVERIFY(!window.inputWindow());
+    QCOMPARE(window.inputData().FacadeArea, 56.0);
+    QVERIFY(!User::calculateAction(window)->isEnabled());
+    QTRY_VERIFY(window.isActiveWindow());
+    QCOMPARE(User::field(*User::openInputWindow(window), 0)->text(), QStringLiteral("56"));
+}
+
+void TestForm1::refusedApplyChangesNothing()
+{
+    Form1 window;
+    Form2 *input = User::openInputWindow(window);
+    User::typeInto(User::field(*input, 0), QStringLiteral("80"));
+    User::typeInto(User::field(*input, 3), QStringLiteral("3 м"));
+    User::apply(*input);
+    QTest::keyClick(User::field(*input, 0), Qt::Key_Return);
+
+    QCOMPARE(m_fixture.boxes.size(), 2);
+    QCOMPARE(window.inputWindow(), input);
+    QVERIFY(input->isVisible());
+    QCOMPARE(window.inputData().FacadeArea, 56.0);
+    QVERIFY(!User::calculateAction(window)->isEnabled());
+}
+
+void TestForm1::ishodnieAgainRefillsTheSameWindow()
+{
+    Form1 window;
+    window.show();
+    QPointer<Form2> input = User::openInputWindow(window);
+    User::typeInto(User::field(*input, 0), QStringLiteral("77"));
+    User::typeInto(User::field(*input, 2), QStringLiteral("x"));
+
+    QCOMPARE(User::openInputWindow(window), input.data());
+    QCOMPARE(User::field(*input, 0)->text(), QStringLiteral("56"));
+    QVERIFY(!User::isRed(User::field(*input, 2)));
+    QTRY_VERIFY(input->isActiveWindow());
 }
 
 void TestForm1::activatingTheMainWindowHandsTheFocusBack()
@@ -213,8 +337,7 @@ void TestForm1::activatingTheMainWindowHandsTheFocusBack()
     Form1 window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    User::choose(window, "Ishodnie");
-    Form2 *input = window.inputWindow();
+    QPointer<Form2> input = User::openInputWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(input));
 
     window.activateWindow();
@@ -223,14 +346,16 @@ void TestForm1::activatingTheMainWindowHandsTheFocusBack()
 
     input->close();
     QTRY_VERIFY(window.isActiveWindow());
+    QTRY_VERIFY(!input);
+    window.activateWindow(); // nothing to hand the focus to now
+    QTRY_VERIFY(window.isActiveWindow());
 }
 
 void TestForm1::closingTheMainWindowEndsTheProgramWithTheInputWindowOpen()
 {
     auto *window = new Form1;
     window->show();
-    User::choose(*window, "Ishodnie");
-    QPointer<Form2> input = window->inputWindow();
+    QPointer<Form2> input = User::openInputWindow(*window);
     User::typeInto(User::field(*input, 0), QStringLiteral("77"));
 
     QEventLoop loop; // stands in for the program's event loop
@@ -240,6 +365,101 @@ void TestForm1::closingTheMainWindowEndsTheProgramWithTheInputWindowOpen()
     QVERIFY(!input);
     QVERIFY(m_fixture.boxes.isEmpty()); // nothing is asked
     delete window;
+}
+
+void TestForm1::cutTextsHaveTheirWholeTextAsTooltip()
+{
+    Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The three names the table cuts mid-word at the window's font.
+    for (int row : {3, 8, 9}) {
+        QLabel *cell = window.cell(row, SpecColumn::Name);
+        QVERIFY2(cell->fontMetrics().horizontalAdvance(cell->text()) > cell->width(),
+                 qPrintable(cell->text()));
+        QCOMPARE(cell->toolTip(), cell->text());
+    }
+    // Texts that fit get none, not even their own text.
+    QCOMPARE(window.cell(0, SpecColumn::Name)->toolTip(), QString());
+    QCOMPARE(window.cell(10, SpecColumn::Name)->toolTip(), QString()); // "Капельник"
+    QCOMPARE(window.cell(0, SpecColumn::Unit)->toolTip(), QString());
+    QCOMPARE(window.cell(1, SpecColumn::Designation)->toolTip(), QString());
+    QCOMPARE(User::headerCell(window, SpecColumn::Designation)->toolTip(), QString());
+    // Every cell: either no tooltip or the whole text, and a tooltip only
+    // where the label itself asks for more room than it has. Those three only.
+    int withToolTip = 0;
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        for (int column = 0; column < SpecColumnCount; ++column) {
+            QLabel *cell = window.cell(row, SpecColumn(column));
+            if (!cell->toolTip().isEmpty()) {
+                ++withToolTip;
+                QCOMPARE(cell->toolTip(), cell->text());
+                QVERIFY2(cell->sizeHint().width() > cell->width(), qPrintable(cell->text()));
+            }
+        }
+    }
+    QCOMPARE(withToolTip, 3);
+}
+
+void TestForm1::tooltipsFollowTheCalculation()
+{
+    // The huge area's quantities are 21 characters long; the defaults' fit.
+    Form1 window;
+    applyTyped(window, calculationCase("huge area stays in exponent form").inputs);
+    User::calculate(window);
+    QLabel *quantity = window.cell(0, SpecColumn::Quantity);
+    QCOMPARE(quantity->text(), QStringLiteral("1.47492625368732e+300"));
+    QCOMPARE(quantity->toolTip(), quantity->text());
+    QCOMPARE(window.cell(7, SpecColumn::Quantity)->toolTip(), QString()); // "6"
+
+    applyTyped(window, calculationCase("defaults").inputs);
+    User::calculate(window);
+    QCOMPARE(quantity->text(), QStringLiteral("83"));
+    QCOMPARE(quantity->toolTip(), QString());
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        QCOMPARE(window.cell(row, SpecColumn::Quantity)->toolTip(), QString());
+}
+
+void TestForm1::tooltipsFollowTheFont()
+{
+    Form1 window;
+    QLabel *cut = window.cell(3, SpecColumn::Name);
+    QLabel *fits = window.cell(10, SpecColumn::Name);
+    QVERIFY(!cut->toolTip().isEmpty());
+    QVERIFY(fits->toolTip().isEmpty());
+
+    QFont tiny = window.font();
+    tiny.setPixelSize(5);
+    window.setFont(tiny);
+    QCOMPARE(cut->toolTip(), QString());
+
+    QFont large = window.font();
+    large.setPixelSize(60);
+    window.setFont(large);
+    QCOMPARE(cut->toolTip(), cut->text());
+    QCOMPARE(fits->toolTip(), fits->text());
+}
+
+void TestForm1::f9CalculatesOnceEnabled()
+{
+    Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F9); // disabled: nothing happens
+    QCOMPARE(User::column(window, SpecColumn::Quantity), QStringList(16, QString()));
+
+    applyTyped(window, calculationCase("panel length 2.5").inputs);
+    QTRY_VERIFY(window.isActiveWindow());
+    QTest::keyClick(&window, Qt::Key_F9);
+    QCOMPARE(User::column(window, SpecColumn::Quantity), calculationCase("panel length 2.5").expected);
+    QVERIFY(m_fixture.boxes.isEmpty());
+
+    // Once more with a failing input: the same command, with its message.
+    applyTyped(window, calculationCase("panel length 0 fails in row 0 after the name").inputs);
+    QTRY_VERIFY(window.isActiveWindow());
+    QTest::keyClick(window.cell(4, SpecColumn::Name), Qt::Key_F9);
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QCOMPARE(m_fixture.boxes[0].notice.text, QStringLiteral("Ошибка в исходных данных!"));
 }
 
 OBLINOR_GUI_TEST_MAIN(TestForm1)

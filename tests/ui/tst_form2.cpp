@@ -2,6 +2,10 @@
 #include "common/localetext.h"
 #include "common/windows.h"
 
+#include <QSignalSpy>
+
+// The input window on its own, as the main window opens it: filled from the
+// inputs, then shown.
 class TestForm2 : public QObject
 {
     Q_OBJECT
@@ -10,15 +14,13 @@ private slots:
     void init()
     {
         m_fixture.init();
-        m_window = new Form1;
-        m_window->show();
-        User::choose(*m_window, "Ishodnie");
-        m_input = m_window->inputWindow();
-        QVERIFY(m_input);
+        open(InputData{});
     }
     void cleanup()
     {
-        delete m_window;
+        m_applied.reset();
+        m_closed.reset();
+        delete m_input;
         QLocale::setDefault(QLocale::c());
         m_fixture.cleanup();
     }
@@ -34,11 +36,27 @@ private slots:
     void appliedTextsComeBackInNumberForm();
     void closingByTheTitleBarChangesNothing();
     void applyIsRefusedWhileAFieldIsRed();
+    void enterInAnyFieldApplies_data();
+    void enterInAnyFieldApplies();
+    void enterIsRefusedWhileAFieldIsRed();
+    void escapeClosesWithoutApplying();
 
 private:
+    void open(const InputData &input)
+    {
+        delete m_input;
+        m_input = new Form2;
+        m_applied.emplace(m_input.data(), &Form2::applied);
+        m_closed.emplace(m_input.data(), &Form2::closed);
+        m_input->fill(input);
+        m_input->bringToFront();
+    }
+    InputData appliedInput() const { return m_applied->first().first().value<InputData>(); }
+
     GuiFixture m_fixture;
-    Form1 *m_window = nullptr;
     QPointer<Form2> m_input;
+    std::optional<QSignalSpy> m_applied;
+    std::optional<QSignalSpy> m_closed;
 };
 
 void TestForm2::opensWithTheInputsAndNormalFields_data()
@@ -52,7 +70,7 @@ void TestForm2::opensWithTheInputsAndNormalFields()
 {
     QFETCH(QString, localeName);
     QLocale::setDefault(QLocale(localeName));
-    User::choose(*m_window, "Ishodnie"); // fills again in this locale
+    open(InputData{}); // filled in this locale
 
     const QStringList expected = {"56", "0.1", "2", "3", "5.5", "3"};
     for (int i = 0; i < InputData::FieldCount; ++i) {
@@ -75,20 +93,21 @@ void TestForm2::layoutInTwips()
     for (int i = 0; i < InputData::FieldCount; ++i) {
         QCOMPARE(User::field(*m_input, i)->geometry(), QRect(3, 6 + 24 * i, 82, 19));
         QCOMPARE(User::field(*m_input, i)->alignment(), Qt::AlignCenter);
-        auto *caption = m_input->findChild<QLabel *>(QStringLiteral("Label1_%1").arg(i));
+        QLabel *caption = User::caption(*m_input, i);
         QCOMPARE(caption->pos(), QPoint(90, 9 + 24 * i));
         QCOMPARE(caption->text(), Catalogue::inputCaption(i));
     }
     const struct
     {
-        const char *name;
+        QPushButton *button;
         const char *text;
         int left;
-    } buttons[] = {{"Command1", "Применить", 3}, {"Command2", "Сохранить", 189}, {"Command3", "Открыть", 294}};
+    } buttons[] = {{User::applyButton(*m_input), "Применить", 3},
+                   {User::saveButton(*m_input), "Сохранить", 189},
+                   {User::openButton(*m_input), "Открыть", 294}};
     for (const auto &b : buttons) {
-        auto *button = m_input->findChild<QPushButton *>(QLatin1String(b.name));
-        QCOMPARE(button->text(), QString::fromUtf8(b.text));
-        QCOMPARE(button->geometry(), QRect(b.left, 150, 100, 25));
+        QCOMPARE(b.button->text(), QString::fromUtf8(b.text));
+        QCOMPARE(b.button->geometry(), QRect(b.left, 150, 100, 25));
     }
 }
 
@@ -147,49 +166,51 @@ void TestForm2::applyStoresAllSixAndCloses()
     const QStringList typed = {"120", "0,15", "2,5", "4", "-1", "0"};
     for (int i = 0; i < InputData::FieldCount; ++i)
         User::typeInto(User::field(*m_input, i), typed[i]);
-    User::press(*m_input, "Command1");
+    qsizetype appliedWhenClosed = -1;
+    connect(m_input, &Form2::closed, this, [&] { appliedWhenClosed = m_applied->size(); });
+    User::apply(*m_input);
 
-    QTRY_VERIFY(!m_input);
-    const InputData &stored = m_window->inputData();
+    QCOMPARE(m_applied->size(), 1);
+    const InputData stored = appliedInput();
     QCOMPARE(stored.FacadeArea, 120.0);
     QCOMPARE(stored.InsulationThickness, 0.15);
     QCOMPARE(stored.CornerCount, 2.5); // not rounded to a whole count
     QCOMPARE(stored.FinishHeight, 4.0);
     QCOMPARE(stored.WindowPerimeter, -1.0);
     QCOMPARE(stored.PanelLength, 0.0);
-    QVERIFY(User::action(*m_window, "Raschet")->isEnabled());
-    QVERIFY(m_window->isVisible());
-    QTRY_VERIFY(m_window->isActiveWindow());
+    // Told first, then closed: the owner has the values when it hears of the close.
+    QCOMPARE(appliedWhenClosed, 1);
+    QCOMPARE(m_closed->size(), 1);
+    QVERIFY(!m_input->isVisible());
 }
 
 void TestForm2::appliedTextsComeBackInNumberForm()
 {
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    open(InputData{}); // filled in this locale, so the other five are numbers too
     User::typeInto(User::field(*m_input, 4), QStringLiteral("5,50"));
-    User::press(*m_input, "Command1");
-    User::choose(*m_window, "Ishodnie");
-    QCOMPARE(User::field(*m_window->inputWindow(), 4)->text(), QStringLiteral("5,5"));
+    User::apply(*m_input);
+    QCOMPARE(m_applied->size(), 1);
+    open(appliedInput()); // built anew and filled from what was applied
+    QCOMPARE(User::field(*m_input, 4)->text(), QStringLiteral("5,5"));
 }
 
 void TestForm2::closingByTheTitleBarChangesNothing()
 {
     User::typeInto(User::field(*m_input, 0), QStringLiteral("999"));
     m_input->close();
-    QTRY_VERIFY(!m_input);
-    QCOMPARE(m_window->inputData().FacadeArea, 56.0);
-    QVERIFY(!User::action(*m_window, "Raschet")->isEnabled());
-    User::choose(*m_window, "Ishodnie");
-    QCOMPARE(User::field(*m_window->inputWindow(), 0)->text(), QStringLiteral("56"));
+    QCOMPARE(m_closed->size(), 1);
+    QVERIFY(!m_input->isVisible());
+    QVERIFY(m_applied->isEmpty());
 }
 
 void TestForm2::applyIsRefusedWhileAFieldIsRed()
 {
-    m_input->show();
     QVERIFY(QTest::qWaitForWindowActive(m_input));
     User::typeInto(User::field(*m_input, 0), QStringLiteral("80"));
     User::typeInto(User::field(*m_input, 3), QStringLiteral("3 м"));
     User::typeInto(User::field(*m_input, 5), QString());
-    User::press(*m_input, "Command1");
+    User::apply(*m_input);
 
     QVERIFY(m_input && m_input->isVisible());
     QCOMPARE(m_fixture.boxes.size(), 1);
@@ -199,9 +220,61 @@ void TestForm2::applyIsRefusedWhileAFieldIsRed()
     QCOMPARE(notice.icon, Notice::Icon::Warning);
     QCOMPARE(QApplication::focusWidget(), User::field(*m_input, 3));
     // Nothing half-applied, and the typed texts are still there.
-    QCOMPARE(m_window->inputData().FacadeArea, 56.0);
-    QVERIFY(!User::action(*m_window, "Raschet")->isEnabled());
+    QVERIFY(m_applied->isEmpty());
+    QVERIFY(m_closed->isEmpty());
     QCOMPARE(User::field(*m_input, 3)->text(), QStringLiteral("3 м"));
+}
+
+void TestForm2::enterInAnyFieldApplies_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("key");
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        QTest::addRow("Return in field %d", i) << i << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << 2 << int(Qt::Key_Enter);
+}
+
+void TestForm2::enterInAnyFieldApplies()
+{
+    QFETCH(int, index);
+    QFETCH(int, key);
+    QVERIFY(QTest::qWaitForWindowActive(m_input));
+    User::typeInto(User::field(*m_input, index), QStringLiteral("42"));
+    QTest::keyClick(User::field(*m_input, index), Qt::Key(key));
+
+    QCOMPARE(m_applied->size(), 1);
+    InputData expected;
+    expected.field(index) = 42;
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        QCOMPARE(appliedInput().field(i), expected.field(i));
+    QCOMPARE(m_closed->size(), 1);
+    QVERIFY(!m_input->isVisible());
+    QVERIFY(m_fixture.boxes.isEmpty());
+}
+
+void TestForm2::enterIsRefusedWhileAFieldIsRed()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_input));
+    User::typeInto(User::field(*m_input, 4), QStringLiteral("пять"));
+    QTest::keyClick(User::field(*m_input, 1), Qt::Key_Return); // in a field that is fine
+
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QVERIFY(m_fixture.boxes[0].notice.text.contains(Catalogue::inputCaption(4)));
+    QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Warning);
+    QVERIFY(m_applied->isEmpty());
+    QVERIFY(m_closed->isEmpty());
+    QVERIFY(m_input->isVisible());
+    QCOMPARE(QApplication::focusWidget(), User::field(*m_input, 4));
+}
+
+void TestForm2::escapeClosesWithoutApplying()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_input));
+    User::typeInto(User::field(*m_input, 0), QStringLiteral("999"));
+    QTest::keyClick(User::field(*m_input, 0), Qt::Key_Escape);
+    QCOMPARE(m_closed->size(), 1);
+    QVERIFY(!m_input->isVisible());
+    QVERIFY(m_applied->isEmpty());
 }
 
 OBLINOR_GUI_TEST_MAIN(TestForm2)

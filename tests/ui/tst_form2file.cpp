@@ -3,10 +3,12 @@
 #include "common/guifixture.h"
 #include "common/windows.h"
 
+#include <QSignalSpy>
+
 #include <cerrno>
 #include <cstring>
 
-// Saving and opening the input texts through the input window's buttons.
+// Saving and opening the input texts through the input window's buttons and keys.
 class TestForm2File : public QObject
 {
     Q_OBJECT
@@ -16,14 +18,15 @@ private slots:
     {
         m_fixture.init();
         QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-        m_window = new Form1;
-        m_window->show();
-        User::choose(*m_window, "Ishodnie");
-        m_input = m_window->inputWindow();
+        m_input = new Form2;
+        m_applied.emplace(m_input.data(), &Form2::applied);
+        m_input->fill(InputData{});
+        m_input->bringToFront();
     }
     void cleanup()
     {
-        delete m_window;
+        m_applied.reset();
+        delete m_input;
         QLocale::setDefault(QLocale::c());
         m_fixture.cleanup();
     }
@@ -37,6 +40,7 @@ private slots:
     void aFieldTheFileCannotHoldIsNamedAndNothingWritten();
     void failedSaveTellsWhyAndKeepsEverything();
     void openingShortOrMissingFilesFillsWhatWasLastRead();
+    void ctrlSSavesAndCtrlOOpens();
 
 private:
     void typeAll(const QStringList &texts)
@@ -53,8 +57,8 @@ private:
     }
 
     GuiFixture m_fixture;
-    Form1 *m_window = nullptr;
     QPointer<Form2> m_input;
+    std::optional<QSignalSpy> m_applied;
 };
 
 void TestForm2File::saveThenOpenRestoresTheTextsExactly()
@@ -63,19 +67,19 @@ void TestForm2File::saveThenOpenRestoresTheTextsExactly()
     typeAll(typed);
     const QString path = m_fixture.path(QStringLiteral("house.txt"));
     m_fixture.choices << path;
-    User::press(*m_input, "Command2");
+    User::save(*m_input);
     QCOMPARE(m_fixture.dialogs.size(), 1);
     QCOMPARE(m_fixture.dialogs[0].mode, FileDialog::Mode::Save);
 
     typeAll({"1", "1", "1", "1", "1", "1"});
     m_fixture.choices << path;
-    User::press(*m_input, "Command3");
+    User::open(*m_input);
     QCOMPARE(m_fixture.dialogs[1].mode, FileDialog::Mode::Open);
     QCOMPARE(fieldTexts(), typed);
     QVERIFY(User::isRed(User::field(*m_input, 1)));
     QVERIFY(!User::isRed(User::field(*m_input, 0)));
     // Opening only fills the fields.
-    QCOMPARE(m_window->inputData().FacadeArea, 56.0);
+    QVERIFY(m_applied->isEmpty());
     QVERIFY(m_fixture.boxes.isEmpty());
 }
 
@@ -83,13 +87,12 @@ void TestForm2File::savedFileIsTheTwelveLinesOfTheWindow()
 {
     const QString path = m_fixture.path(QStringLiteral("defaults.txt"));
     m_fixture.choices << path;
-    User::press(*m_input, "Command2");
+    User::save(*m_input);
     QStringEncoder encode("windows-1251");
     QByteArray expected;
     const QStringList values = {"56", "0,1", "2", "3", "5,5", "3"};
     for (int i = 0; i < 6; ++i) {
-        auto *caption = m_input->findChild<QLabel *>(QStringLiteral("Label1_%1").arg(i));
-        expected += QByteArray(encode(caption->text())) + "\r\n" + values[i].toLatin1() + "\r\n";
+        expected += QByteArray(encode(User::caption(*m_input, i)->text())) + "\r\n" + values[i].toLatin1() + "\r\n";
     }
     QCOMPARE(Files::bytes(path), expected);
 }
@@ -98,9 +101,9 @@ void TestForm2File::cancelWritesAndChangesNothing()
 {
     User::typeInto(User::field(*m_input, 0), QStringLiteral("77"));
     m_fixture.choices << std::nullopt;
-    User::press(*m_input, "Command2");
+    User::save(*m_input);
     m_fixture.choices << std::nullopt;
-    User::press(*m_input, "Command3");
+    User::open(*m_input);
     QCOMPARE(m_fixture.dialogs.size(), 2);
     QVERIFY(QDir(m_fixture.dir->path()).isEmpty());
     QCOMPARE(User::field(*m_input, 0)->text(), QStringLiteral("77"));
@@ -114,7 +117,7 @@ void TestForm2File::noToTheOverwriteQuestionAsksForANameAgain()
     Files::write(path, old);
     m_fixture.choices << path << std::nullopt;
     m_fixture.answers << MessageBox::Answer::No;
-    User::press(*m_input, "Command2");
+    User::save(*m_input);
 
     QCOMPARE(m_fixture.dialogs.size(), 2); // asked again after No, then cancelled
     QCOMPARE(m_fixture.boxes.size(), 1);
@@ -133,7 +136,7 @@ void TestForm2File::yesToTheOverwriteQuestionReplacesTheFile()
     Files::write(path, "old\r\n");
     m_fixture.choices << path;
     m_fixture.answers << MessageBox::Answer::Yes;
-    User::press(*m_input, "Command2");
+    User::save(*m_input);
     QVERIFY(Files::bytes(path).endsWith("\r\n5,5\r\n\xC4\xEB\xE8\xED\xE0 \xEF\xE0\xED\xE5\xEB\xE5\xE9 "
                                       "\xEC\xE5\xF2\xE0\xEB\xEB\xEE\xF1\xE0\xE9\xE4\xE8\xED\xE3\xE0 "
                                       "\xE2 \xEC\xE5\xF2\xF0\xE0\xF5\r\n3\r\n"));
@@ -145,14 +148,14 @@ void TestForm2File::aNameWithoutExtensionGetsTxt()
     Files::write(existing, "old\r\n");
     m_fixture.choices << m_fixture.path(QStringLiteral("data"));
     m_fixture.answers << MessageBox::Answer::Yes;
-    User::press(*m_input, "Command2");
+    User::save(*m_input);
     QCOMPARE(m_fixture.boxes.size(), 1); // data.txt exists: asked first
     QVERIFY(Files::bytes(existing).endsWith("\r\n3\r\n"));
     QVERIFY(!QFileInfo::exists(m_fixture.path(QStringLiteral("data"))));
 
     typeAll({"1", "2", "3", "4", "5", "6"});
     m_fixture.choices << m_fixture.path(QStringLiteral("data"));
-    User::press(*m_input, "Command3"); // opening "data" reads data.txt
+    User::open(*m_input); // opening "data" reads data.txt
     QCOMPARE(User::field(*m_input, 1)->text(), QStringLiteral("0,1"));
 }
 
@@ -160,7 +163,7 @@ void TestForm2File::aFieldTheFileCannotHoldIsNamedAndNothingWritten()
 {
     User::typeInto(User::field(*m_input, 4), QStringLiteral("5,5"));
     m_input->setFieldText(4, QStringLiteral("5,5 м\u00b2"));
-    User::press(*m_input, "Command2");
+    User::save(*m_input);
     QVERIFY(m_fixture.dialogs.isEmpty()); // told before a name is asked for
     QCOMPARE(m_fixture.boxes.size(), 1);
     QVERIFY(m_fixture.boxes[0].notice.text.contains(Catalogue::inputCaption(4)));
@@ -179,7 +182,7 @@ void TestForm2File::failedSaveTellsWhyAndKeepsEverything()
     m_fixture.answers << MessageBox::Answer::Yes;
     {
         const FileSizeLimit diskFull(16);
-        User::press(*m_input, "Command2");
+        User::save(*m_input);
     }
     QCOMPARE(m_fixture.boxes.size(), 2);
     const Notice &error = m_fixture.boxes[1].notice;
@@ -190,10 +193,10 @@ void TestForm2File::failedSaveTellsWhyAndKeepsEverything()
     QCOMPARE(Files::bytes(path), old);
     QVERIFY(m_input);
     QCOMPARE(User::field(*m_input, 0)->text(), QStringLiteral("99"));
-    QCOMPARE(m_window->inputData().FacadeArea, 56.0);
+    QVERIFY(m_applied->isEmpty());
 
     m_fixture.choices << m_fixture.path(QStringLiteral("no/such/folder/x.txt"));
-    User::press(*m_input, "Command2");
+    User::save(*m_input);
     QCOMPARE(m_fixture.boxes.size(), 3);
     QCOMPARE(m_fixture.boxes[2].notice.icon, Notice::Icon::Stop);
 }
@@ -202,24 +205,47 @@ void TestForm2File::openingShortOrMissingFilesFillsWhatWasLastRead()
 {
     const QString eleven = m_fixture.path(QStringLiteral("eleven.txt"));
     m_fixture.choices << eleven;
-    User::press(*m_input, "Command2");
+    User::save(*m_input);
     QByteArray bytes = Files::bytes(eleven);
     bytes.chop(3); // the last value line "3\r\n"
     Files::write(eleven, bytes);
 
     typeAll({"1", "1", "1", "1", "1", "1"});
     m_fixture.choices << eleven;
-    User::press(*m_input, "Command3");
+    User::open(*m_input);
     QCOMPARE(fieldTexts(),
              (QStringList{"56", "0,1", "2", "3", "5,5", Catalogue::inputCaption(5)}));
     QVERIFY(User::isRed(User::field(*m_input, 5)));
 
     m_fixture.choices << m_fixture.path(QStringLiteral("missing.txt"));
-    User::press(*m_input, "Command3");
+    User::open(*m_input);
     QCOMPARE(fieldTexts(), QStringList(6, QString()));
     for (int i = 0; i < InputData::FieldCount; ++i)
         QVERIFY(User::isRed(User::field(*m_input, i)));
-    QCOMPARE(m_window->inputData().FacadeArea, 56.0);
+    QVERIFY(m_applied->isEmpty());
+    QVERIFY(m_fixture.boxes.isEmpty());
+}
+
+void TestForm2File::ctrlSSavesAndCtrlOOpens()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_input));
+    const QString path = m_fixture.path(QStringLiteral("keys.txt"));
+    User::typeInto(User::field(*m_input, 3), QStringLiteral("4,5"));
+    m_fixture.choices << path;
+    QTest::keyClick(User::field(*m_input, 3), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_fixture.dialogs.size(), 1);
+    QCOMPARE(m_fixture.dialogs[0].mode, FileDialog::Mode::Save);
+    QVERIFY(Files::bytes(path).contains("\r\n4,5\r\n"));
+    QCOMPARE(User::field(*m_input, 3)->text(), QStringLiteral("4,5")); // the field kept its text
+
+    User::typeInto(User::field(*m_input, 3), QStringLiteral("1"));
+    m_fixture.choices << path;
+    QTest::keyClick(User::field(*m_input, 0), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m_fixture.dialogs.size(), 2);
+    QCOMPARE(m_fixture.dialogs[1].mode, FileDialog::Mode::Open);
+    QCOMPARE(User::field(*m_input, 3)->text(), QStringLiteral("4,5"));
+    QVERIFY(m_input->isVisible());
+    QVERIFY(m_applied->isEmpty());
     QVERIFY(m_fixture.boxes.isEmpty());
 }
 

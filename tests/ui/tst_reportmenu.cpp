@@ -51,7 +51,7 @@ void TestReportMenu::exportBeforeAndAfterACalculation()
     QVERIFY(QDir().mkpath(m_desktop));
     QVERIFY(!m_window->canvas()); // comes into being with the first report
 
-    User::choose(*m_window, "DFXOtch"); // before any calculation: enabled already
+    User::exportReport(*m_window); // before any calculation: enabled already
     QCOMPARE(m_fixture.boxes.size(), 1);
     const Notice &done = m_fixture.boxes[0].notice;
     QCOMPARE(done.text, QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ")
@@ -61,27 +61,29 @@ void TestReportMenu::exportBeforeAndAfterACalculation()
     const QString before = decoded(Files::bytes(m_report));
     QVERIFY(before.contains(QStringLiteral("\r\n  1\r\nСпецификация элементов\r\n")));
     QVERIFY(before.contains(QStringLiteral("\r\n  1\r\n\"ВЕЛСТОН\" г.Ловатск\r\n")));
-    QVERIFY(!before.contains(QStringLiteral("\r\n  1\r\n1478\r\n")));
+    // The defaults' row 14 quantity, a text no catalogue cell holds.
+    const QString quantity14 =
+        QStringLiteral("\r\n  1\r\n%1\r\n").arg(calculationCase("defaults").expected[14]);
+    QVERIFY(!before.contains(quantity14));
     // 9 sheet texts and the 64 non-empty cells of the four catalogue columns.
     QCOMPARE(m_window->canvas()->Text1().size(), 9 + 64);
     QCOMPARE(m_window->canvas()->Line1().size(), 27);
 
-    User::choose(*m_window, "Ishodnie");
-    User::press(*m_window->inputWindow(), "Command1");
-    User::choose(*m_window, "Raschet");
-    User::choose(*m_window, "DFXOtch");
+    User::apply(*User::openInputWindow(*m_window));
+    User::calculate(*m_window);
+    User::exportReport(*m_window);
     const QByteArray after = Files::bytes(m_report);
-    QVERIFY(decoded(after).contains(QStringLiteral("\r\n  1\r\n1478\r\n")));
+    QVERIFY(decoded(after).contains(quantity14));
     QCOMPARE(m_window->canvas()->Text1().size(), 9 + 80);
 
-    User::choose(*m_window, "DFXOtch"); // the same table: the same drawing again
+    User::exportReport(*m_window); // the same table: the same drawing again
     QCOMPARE(Files::bytes(m_report), after);
     QCOMPARE(m_fixture.boxes.size(), 3);
 }
 
 void TestReportMenu::exportIntoAMissingDesktopShowsTheError()
 {
-    User::choose(*m_window, "DFXOtch");
+    User::exportReport(*m_window);
     QCOMPARE(m_fixture.boxes.size(), 1);
     const Notice &error = m_fixture.boxes[0].notice;
     QCOMPARE(error.icon, Notice::Icon::Stop);
