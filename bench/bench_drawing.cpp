@@ -115,7 +115,7 @@ void writerSaveFile(benchmark::State &state)
     const FormDXF &canvas = canvasOf(int(state.range(0)));
     const QString path = filePath("writer-save.dxf");
     for (auto _ : state) {
-        if (!writeDxfFile(canvas, path).isEmpty())
+        if (!writeDxfFile(canvas, path))
             state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(state.iterations() * bytesOf(int(state.range(0))).size());

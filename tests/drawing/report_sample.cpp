@@ -30,15 +30,15 @@ int main(int argc, char *argv[])
         return 1;
     FormDXF canvas;
     drawSpecificationReport(canvas, table);
-    const QString error = writeDxfFile(canvas, folder.filePath(QStringLiteral("report.dxf")));
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    const Result<> written = writeDxfFile(canvas, folder.filePath(QStringLiteral("report.dxf")));
+    if (!written) {
+        std::fprintf(stderr, "%s\n", qPrintable(written.failure().reason));
         return 1;
     }
 
     QJsonArray texts, lines;
     for (const TextElement &t : canvas.Text1())
-        texts.append(QJsonObject{{"left", t.Left}, {"top", t.Top}, {"caption", t.Caption()}});
+        texts.append(QJsonObject{{"left", t.Left}, {"top", t.Top}, {"caption", t.Caption()}, {"factor", t.WidthFactor}});
     for (const LineElement &l : canvas.Line1())
         lines.append(QJsonObject{{"x1", l.X1}, {"y1", l.Y1}, {"x2", l.X2}, {"y2", l.Y2}, {"color", l.BorderColor}});
     QFile json(folder.filePath(QStringLiteral("report.json")));

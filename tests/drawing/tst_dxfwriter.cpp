@@ -8,11 +8,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
-constexpr int kFixedLines = 934; // up to and including "ENTITIES"
+constexpr int kFixedLines = 938; // up to and including "ENTITIES"
 
 // A canvas of `texts` texts and `lines` lines, each a little apart.
 FormDXF canvasOf(int texts, int lines)
@@ -81,7 +83,8 @@ void TestDxfWriter::fileOpensAndClosesAsRelease12()
 {
     const QByteArray bytes = dxfBytes(canvasOf(1, 1));
     QVERIFY(endsEveryLineWithCrLf(bytes));
-    QVERIFY(bytes.startsWith("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"));
+    QVERIFY(bytes.startsWith("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
+                             "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_1251\r\n"));
     QVERIFY(bytes.endsWith("  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
 
     const QByteArrayList lines = dxfLines(bytes);
@@ -90,7 +93,7 @@ void TestDxfWriter::fileOpensAndClosesAsRelease12()
     QCOMPARE(lines.count("HEADER"), 1);
     QCOMPARE(lines.count("TABLES"), 1);
     QCOMPARE(lines.count("BLOCKS"), 1);
-    QCOMPARE(lines.count("  9"), 133); // header variables
+    QCOMPARE(lines.count("  9"), 134); // header variables
     QCOMPARE(lines.count("ENDSEC"), 4);
 }
 
@@ -160,10 +163,10 @@ void TestDxfWriter::handlesCountTextsThenLines_data()
     QTest::addColumn<int>("fileLines");
     QTest::addColumn<QByteArrayList>("handles");
 
-    QTest::newRow("two texts, one line") << 2 << 1 << 990 << QByteArrayList{"1DE", "1DF", "1E0"};
-    QTest::newRow("fullest sheet") << 89 << 27 << 2902 << QByteArrayList{"1DE", "251"};
+    QTest::newRow("two texts, one line") << 2 << 1 << 994 << QByteArrayList{"1DE", "1DF", "1E0"};
+    QTest::newRow("fullest sheet") << 89 << 27 << 2906 << QByteArrayList{"1DE", "251"};
     // Past 250 entities the counter runs on beyond the fixed $HANDSEED.
-    QTest::newRow("more than 250") << 100 << 200 << 938 + 1600 + 4000 << QByteArrayList{"1DE", "309"};
+    QTest::newRow("more than 250") << 100 << 200 << 942 + 1600 + 4000 << QByteArrayList{"1DE", "309"};
 }
 
 void TestDxfWriter::handlesCountTextsThenLines()
@@ -356,12 +359,12 @@ void TestDxfWriter::sameCanvasTwiceGivesTheSameFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("twice.dxf"));
     const FormDXF canvas = canvasOf(89, 27);
-    QCOMPARE(writeDxfFile(canvas, path), QString());
+    QVERIFY(writeDxfFile(canvas, path).ok());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray first = file.readAll();
     file.close();
-    QCOMPARE(writeDxfFile(canvas, path), QString());
+    QVERIFY(writeDxfFile(canvas, path).ok());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), first);
     QCOMPARE(first, dxfBytes(canvas));
@@ -377,8 +380,9 @@ void TestDxfWriter::missingFolderCreatesNoFile()
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().icon, Notice::Icon::Stop);
     QCOMPARE(notices.first().caption, QStringLiteral("Облинор"));
-    // The system's own words for the failure.
-    QCOMPARE(notices.first().text, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    // The path in Russian first, then the system's own words for the failure.
+    QCOMPARE(notices.first().text, QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
+                                       .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -393,12 +397,14 @@ void TestDxfWriter::failedWriteKeepsTheOldDrawing()
         file.write(old);
     }
 
-    QString error;
+    std::optional<Result<>> written;
     {
         const FileSizeLimit diskFull(4096); // the fixed part alone is larger
-        error = writeDxfFile(canvasOf(89, 27), path);
+        written = writeDxfFile(canvasOf(89, 27), path);
     }
-    QVERIFY(!error.isEmpty());
+    QVERIFY(!written->ok());
+    QCOMPARE(written->failure().path, path);
+    QCOMPARE(written->failure().reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
