@@ -342,7 +342,7 @@ void TestReportExport::defaultSheetSqueezesOnlyWhatWouldOverflow()
     verifyFileTextsInsideTheirRooms(bytes, m_canvas, m_table);
 
     // The mark "МП СК-14*226" ran out of the frame to the left: squeezed to
-    // 1400 / 2788.77 = 0.50201…, written cut down to thousandths.
+    // 1400 / 2787.56 = 0.5022…, written cut down to thousandths.
     const QList<WrittenText> texts = writtenTexts(bytes);
     const auto mark = std::find_if(texts.begin(), texts.end(),
                                    [](const WrittenText &t) { return t.caption == QStringLiteral("МП СК-14*226"); });
