@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,7 +65,8 @@ const QByteArray &bytesOf(int count)
     if (bytes.isEmpty()) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        writeDxf(canvasOf(count), buffer);
+        if (!writeDxf(canvasOf(count), buffer))
+            std::abort();
     }
     return bytes;
 }

@@ -65,7 +65,7 @@ char *writeReal(char *const out, char *const end, float value)
 // A caption's bytes, at most three for each UTF-16 unit (see dxfCaption).
 char *writeCaption(char *out, QStringView caption)
 {
-    enum { Other, OnePercent, PercentRun } before = Other;
+    bool afterPercent = false; // the byte just written is a caption's "%"
     const char16_t *unit = caption.utf16();
     const char16_t *const end = unit + caption.size();
     while (unit != end) {
@@ -75,19 +75,10 @@ char *writeCaption(char *out, QStringView caption)
         const char byte = windows1251Byte(u);
         if (byte == 0)
             continue;
-        if (byte == '%') {
-            // The run's first "%" is written alone until a second one comes:
-            // then both, and every one after them, become "%%%".
-            if (before == Other) {
-                *out++ = '%';
-                before = OnePercent;
-                continue;
-            }
-            out = std::fill_n(out, before == OnePercent ? 5 : 3, '%');
-            before = PercentRun;
-            continue;
-        }
-        before = Other;
+        // A "%" turns out to be followed by another: it becomes "%%%".
+        if (byte == '%' && afterPercent)
+            out = std::fill_n(out, 2, '%');
+        afterPercent = byte == '%';
         *out++ = byte;
         if (byte == '^')
             *out++ = ' ';

@@ -25,6 +25,8 @@ Result<> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> 
 
 // The bytes of a caption's group 1 value: Windows-1251, with the two signs
 // that a CAD reader takes for codes written so that it shows them as they
-// are: "^" as "^ " (caret notation), and each "%" of a run of two or more
-// as "%%%" ("%%" starts a code such as %%d, the degree sign).
+// are: "^" as "^ " (in caret notation "^J" is a line feed, "^ " the caret
+// itself), and a "%" that another "%" follows as "%%%", the literal percent
+// sign ("%%" starts a code: %%d is the degree sign, %%u underlines). A "%"
+// that no "%" follows needs nothing, so "5%" stays as it is.
 QByteArray dxfCaption(QStringView caption);

@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -44,6 +46,51 @@ QByteArray valueAfter(const QByteArrayList &lines, const QByteArray &after, cons
             return lines[i + 1];
     }
     return "<no group " + code + " after " + after + ">";
+}
+
+// What a CAD program shows for a TEXT value, by the rules of the format's
+// control codes: caret notation first ("^ " is a caret, "^" and another
+// character a control character), then "%%" codes: "%%%" a percent sign,
+// %%c, %%d and %%p symbols, %%o, %%u and %%k switches, %%nnn the character
+// of that number. Every code but "%%%" comes out as "<...>" so that a test
+// sees it.
+QString cadTextShown(const QByteArray &value)
+{
+    QByteArray text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '^' && i + 1 < value.size()) {
+            const char next = value[++i];
+            text += next == ' ' ? QByteArray("^") : "<^" + QByteArray(1, next) + ">";
+        } else {
+            text += value[i];
+        }
+    }
+    QByteArray shown;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] != '%' || i + 1 == text.size() || text[i + 1] != '%') {
+            shown += text[i++];
+            continue;
+        }
+        if (i + 2 == text.size()) {
+            shown += "<%%>";
+            break;
+        }
+        const char code = text[i + 2];
+        if (code == '%') {
+            shown += '%';
+            i += 3;
+        } else if (code >= '0' && code <= '9') {
+            qsizetype digits = 0;
+            while (digits < 3 && i + 2 + digits < text.size() && std::isdigit(uchar(text[i + 2 + digits])))
+                ++digits;
+            shown += "<%%" + text.mid(i + 2, digits) + ">";
+            i += 2 + digits;
+        } else {
+            shown += "<%%" + QByteArray(1, code) + ">";
+            i += 3;
+        }
+    }
+    return QStringDecoder("windows-1251")(shown);
 }
 
 QByteArrayList entityLines(const QByteArray &bytes)
@@ -505,18 +552,20 @@ void TestDxfWriter::codeSignsInCaptionsAreWrittenLiterally_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QByteArray>("written");
 
-    // A lone "%" is no code; from two on each one is "%%%", a literal percent sign.
+    // A lone "%" is no code; one that another "%" follows is "%%%", the literal percent sign.
     QTest::newRow("lone percent") << QStringLiteral("5%") << QByteArray("5%");
-    QTest::newRow("degree code") << QStringLiteral("%%d") << QByteArray("%%%%%%d");
-    QTest::newRow("three in a row") << QStringLiteral("a%%%b") << QByteArray("a%%%%%%%%%b");
-    QTest::newRow("two runs") << QStringLiteral("%%p %c %%") << QByteArray("%%%%%%p %c %%%%%%");
+    QTest::newRow("percent before a letter") << QStringLiteral("%d") << QByteArray("%d");
+    QTest::newRow("degree code") << QStringLiteral("%%d") << QByteArray("%%%%d");
+    QTest::newRow("three in a row") << QStringLiteral("a%%%b") << QByteArray("a%%%%%%%b");
+    QTest::newRow("two runs") << QStringLiteral("%%p %c %%") << QByteArray("%%%%p %c %%%%");
+    QTest::newRow("character code") << QStringLiteral("%%176") << QByteArray("%%%%176");
     // A dropped character must not join two percent signs into a code.
-    QTest::newRow("joined across a dropped character") << QStringLiteral("%\u200B%u") << QByteArray("%%%%%%u");
+    QTest::newRow("joined across a dropped character") << QStringLiteral("%\u200B%u") << QByteArray("%%%%u");
     // Caret notation: "^" followed by a space is the caret itself.
     QTest::newRow("caret") << QStringLiteral("x^2") << QByteArray("x^ 2");
     QTest::newRow("caret at the end") << QStringLiteral("^") << QByteArray("^ ");
     QTest::newRow("caret before a space") << QStringLiteral("^ J") << QByteArray("^  J");
-    QTest::newRow("caret and percent") << QStringLiteral("^%%") << QByteArray("^ %%%%%%");
+    QTest::newRow("caret and percent") << QStringLiteral("^%%") << QByteArray("^ %%%%");
     QTest::newRow("Cyrillic untouched") << QStringLiteral("Ед.") << QByteArray("\xC5\xE4.");
 }
 
@@ -526,6 +575,8 @@ void TestDxfWriter::codeSignsInCaptionsAreWrittenLiterally()
     QFETCH(QByteArray, written);
 
     QCOMPARE(dxfCaption(caption), written);
+    // Read back by the rules of the R12 TEXT entity, the caption is there as it was.
+    QCOMPARE(cadTextShown(written), QString(caption).remove(QChar(0x200B)));
     FormDXF canvas;
     canvas.AddText(0, 0, caption);
     QCOMPARE(entityLines(dxfBytes(canvas)).last(), written);
