@@ -20,9 +20,9 @@ namespace {
 
 constexpr int kCodeWidth = 3;
 constexpr int kIntegerWidth = 6;
-// The longest shortest fixed form of a float is a denormal's, "-0." and 45
-// digits after the point; with ".0" added to a whole value and the line end
-// that follows, 64 bytes leave room to spare.
+// The longest shortest fixed form of any finite float is 48 characters, a
+// negative denormal's ("-0." and 45 digits; a whole value, which gets ".0",
+// needs at most 42): 64 bytes leave room to spare.
 constexpr std::size_t kRealRoom = 64;
 constexpr std::size_t kHandleRoom = 16; // 64 bits in hexadecimal
 constexpr unsigned kFirstHandle = 0x1DE;

@@ -51,6 +51,8 @@ constexpr std::array<Room, 6> Columns = {{
     {16500, 2000, Align::Centre}, // stays empty
 }};
 constexpr std::size_t NoteColumn = 5;
+// The table's columns are the sheet's first five, in the same order.
+static_assert(std::size_t(SpecColumn::Quantity) + 1 == NoteColumn && std::size_t(SpecColumn::Mark) == 0);
 
 // The title spans the sheet.
 constexpr Room Title = {0, Width, Align::Centre};
