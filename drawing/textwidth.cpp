@@ -39,6 +39,19 @@ std::uint32_t subunitsOf(char16_t unit)
     return toSubunits(advance != kUnmapped ? advance : fontAdvance(u'?'));
 }
 
+constexpr std::uint32_t widestAdvance()
+{
+    std::uint32_t widest = 0;
+    for (const auto &page : kPages) {
+        for (const std::uint16_t advance : page) {
+            if (advance != kUnmapped && advance > widest)
+                widest = advance;
+        }
+    }
+    return widest;
+}
+static_assert(1 + toSubunits(widestAdvance()) <= 0xFFFF, "an advance must fit the cache's 16 bits");
+
 // 0 while a unit has not been measured; otherwise 1 + its advance in 1/64 units.
 std::array<std::atomic<std::uint16_t>, 0x10000> g_advances;
 
