@@ -1,5 +1,6 @@
 #include "drawing/dxfwriter.h"
 #include "drawing/reportexport.h"
+#include "io/savefile.h"
 #include "spec/calculation.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,7 +66,8 @@ const QByteArray &bytesOf(int count)
     if (bytes.isEmpty()) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        writeDxf(canvasOf(count), buffer);
+        if (!writeDxf(canvasOf(count), buffer))
+            std::abort();
     }
     return bytes;
 }
@@ -74,6 +77,8 @@ QString filePath(const char *name)
     return g_folder->filePath(QString::fromLatin1(name));
 }
 
+// The whole report command: draw, write through the safe replacement (which
+// syncs the file and its folder to disk), tell the user.
 void reportExport(benchmark::State &state)
 {
     const SpecTable table = calculatedTable();
@@ -81,6 +86,93 @@ void reportExport(benchmark::State &state)
     const NoticeSink quiet = [](const Notice &) {};
     for (auto _ : state)
         exportSpecificationReport(canvas, table, quiet);
+}
+
+// The same command with its desktop folder in memory (tmpfs), where a sync
+// to disk costs nothing: the export's own work, every file operation but
+// the syncs included.
+void reportExportInMemoryFolder(benchmark::State &state)
+{
+    QTemporaryDir folder(QStringLiteral("/dev/shm/oblinor-bench-XXXXXX"));
+    if (!folder.isValid() || !QDir(folder.path()).mkdir(QStringLiteral("Рабочий стол"))) {
+        state.SkipWithError("no /dev/shm");
+        return;
+    }
+    const QByteArray home = qgetenv("HOMEPATH");
+    qputenv("HOMEPATH", QFile::encodeName(folder.path()));
+    const SpecTable table = calculatedTable();
+    FormDXF canvas;
+    bool written = true;
+    const NoticeSink check = [&](const Notice &n) { written = written && n.icon == Notice::Icon::Information; };
+    for (auto _ : state)
+        exportSpecificationReport(canvas, table, check);
+    if (!written)
+        state.SkipWithError("write failed");
+    qputenv("HOMEPATH", home);
+}
+
+// The report's own work, its syncs to disk aside: draw the sheet and write
+// the DXF into a plain file in the same folder.
+void reportExportWithoutSync(benchmark::State &state)
+{
+    const SpecTable table = calculatedTable();
+    FormDXF canvas;
+    const QString path = filePath("report-nosync.dxf");
+    for (auto _ : state) {
+        drawSpecificationReport(canvas, table);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeDxf(canvas, file))
+            state.SkipWithError("write failed");
+    }
+}
+
+// What the syncs add: the report's bytes through the same replacement, the
+// writer left out.
+void reportSyncs(benchmark::State &state)
+{
+    const SpecTable table = calculatedTable();
+    FormDXF canvas;
+    drawSpecificationReport(canvas, table);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!writeDxf(canvas, buffer))
+            std::abort();
+    }
+    const QString path = filePath("report-syncs.dxf");
+    for (auto _ : state) {
+        if (!saveReplacing(path, [&](QIODevice &file) { return writeAll(file, bytes.constData(), bytes.size()); })
+                 .isEmpty())
+            state.SkipWithError("write failed");
+    }
+}
+
+// The writer alone, into memory.
+void reportWriterToMemory(benchmark::State &state)
+{
+    FormDXF canvas;
+    drawSpecificationReport(canvas, calculatedTable());
+    QByteArray bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!writeDxf(canvas, buffer))
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// Drawing the filled sheet alone: 116 elements, 89 texts measured and placed.
+void reportDrawing(benchmark::State &state)
+{
+    const SpecTable table = calculatedTable();
+    FormDXF canvas;
+    for (auto _ : state) {
+        drawSpecificationReport(canvas, table);
+        benchmark::DoNotOptimize(canvas.Text1().constData());
+    }
 }
 
 // The writer into an open file, against one write of the same bytes.
@@ -115,7 +207,7 @@ void writerSaveFile(benchmark::State &state)
     const FormDXF &canvas = canvasOf(int(state.range(0)));
     const QString path = filePath("writer-save.dxf");
     for (auto _ : state) {
-        if (!writeDxfFile(canvas, path).isEmpty())
+        if (!writeDxfFile(canvas, path))
             state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(state.iterations() * bytesOf(int(state.range(0))).size());
@@ -133,7 +225,8 @@ void rawSaveFile(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-// One AddText, measuring included; the canvas is cleared now and then so it stays small.
+// One AddText of a caption already seen, measuring included; the canvas is
+// cleared now and then so it stays small.
 void addText(benchmark::State &state)
 {
     const QStringList captions = reportCaptions();
@@ -157,11 +250,16 @@ void sizes(benchmark::internal::Benchmark *b)
 } // namespace
 
 BENCHMARK(reportExport)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(reportExportInMemoryFolder)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(reportExportWithoutSync)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(reportSyncs)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(reportDrawing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(reportWriterToMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rawWriteToFile)->Apply(sizes);
 BENCHMARK(writerToFile)->Apply(sizes);
 BENCHMARK(rawSaveFile)->Apply(sizes);
 BENCHMARK(writerSaveFile)->Apply(sizes);
-BENCHMARK(addText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(addText)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char *argv[])
 {

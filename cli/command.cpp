@@ -93,10 +93,11 @@ Cli::Outcome Cli::run(const Request &request)
     if (request.dxfPath) {
         FormDXF canvas;
         drawSpecificationReport(canvas, table);
-        const QString error = writeDxfFile(canvas, *request.dxfPath);
-        if (!error.isEmpty())
+        const Result<> written = writeDxfFile(canvas, *request.dxfPath);
+        if (!written)
             return {DxfUnwritable, {},
-                    QStringLiteral("не удаётся записать чертеж «%1»: %2").arg(*request.dxfPath, error)};
+                    QStringLiteral("не удаётся записать чертеж «%1»: %2")
+                        .arg(*request.dxfPath, written.failure().reason)};
     }
     return outcome;
 }

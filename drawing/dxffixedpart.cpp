@@ -5,9 +5,12 @@
 namespace {
 
 constexpr DxfGroup kFixedPart[] = {
-    // HEADER: 133 variables
+    // HEADER: 134 variables
     {0, "SECTION"}, {2, "HEADER"},
     {9, "$ACADVER"}, {1, "AC1009"},
+    // Readers look for the code page near the start; without it they take
+    // the captions for ANSI_1252.
+    {9, "$DWGCODEPAGE"}, {3, "ANSI_1251"},
     {9, "$INSBASE"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"},
     {9, "$EXTMIN"}, {10, "0.0"}, {20, "-13393.81309686221"}, {30, "0.0"},
     {9, "$EXTMAX"}, {10, "42908.390177353343"}, {20, "579.39972714870396"}, {30, "0.0"},

@@ -1,16 +1,18 @@
 #include "drawing/dxfwriter.h"
 
+#include "drawing/codepage.h"
 #include "drawing/dxffixedpart.h"
 #include "io/savefile.h"
 
-#include <QStringEncoder>
+#include <QByteArray>
+#include <QIODevice>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +20,14 @@ namespace {
 
 constexpr int kCodeWidth = 3;
 constexpr int kIntegerWidth = 6;
-constexpr std::size_t kRealRoom = 48; // a float in fixed form: at most 39 digits, a sign and ".0"
+// The longest shortest fixed form of any finite float is 48 characters, a
+// negative denormal's ("-0." and 45 digits; a whole value, which gets ".0",
+// needs at most 42): 64 bytes leave room to spare.
+constexpr std::size_t kRealRoom = 64;
+constexpr std::size_t kHandleRoom = 16; // 64 bits in hexadecimal
 constexpr unsigned kFirstHandle = 0x1DE;
+constexpr int kLowestColor = 0;   // BYBLOCK
+constexpr int kHighestColor = 256; // BYLAYER
 // Large enough that the device sees few, big writes; small enough to stay in cache.
 constexpr std::size_t kChunkSize = 256 * 1024;
 
@@ -32,51 +40,73 @@ bool isIntegerCode(int code)
 // fixed-point text that reads back as the same float: whole values give
 // "1500.0", a centred text keeps its fraction exactly instead of moving by
 // up to half a unit, and no value, however large, takes an exponent.
-char *writeReal(char *out, float value)
+// Null when the room does not hold it (it always does for a finite float).
+char *writeReal(char *const out, char *const end, float value)
 {
     // Below 2^24 every whole float is exact and is its own shortest form; the
     // integer path gives the same digits several times faster.
-    if (std::abs(value) < 16777216.0f && value == float(std::int32_t(value))) {
-        out = std::to_chars(out, out + kRealRoom, std::int32_t(value)).ptr; // a negated zero gives "0"
-    } else {
-        char *end = std::to_chars(out, out + kRealRoom - 2, value, std::chars_format::fixed).ptr;
-        if (std::find(out, end, '.') != end)
-            return end;
-        out = end; // whole, and too large for the integer path
+    std::to_chars_result written;
+    if (std::abs(value) < 16777216.0f && value == float(std::int32_t(value)))
+        written = std::to_chars(out, end, std::int32_t(value)); // a negated zero gives "0"
+    else
+        written = std::to_chars(out, end, value, std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return nullptr;
+    char *last = written.ptr;
+    if (std::find(out, last, '.') != last)
+        return last;
+    if (end - last < 2)
+        return nullptr;
+    *last++ = '.';
+    *last++ = '0';
+    return last;
+}
+
+// A caption's bytes, at most three for each UTF-16 unit (see dxfCaption).
+char *writeCaption(char *out, QStringView caption)
+{
+    bool afterPercent = false; // the byte just written is a caption's "%"
+    const char16_t *unit = caption.utf16();
+    const char16_t *const end = unit + caption.size();
+    while (unit != end) {
+        const char16_t u = *unit++;
+        if (QChar::isHighSurrogate(u) && unit != end && QChar::isLowSurrogate(*unit))
+            ++unit; // one '?' for the pair
+        const char byte = windows1251Byte(u);
+        if (byte == 0)
+            continue;
+        // A "%" turns out to be followed by another: it becomes "%%%".
+        if (byte == '%' && afterPercent)
+            out = std::fill_n(out, 2, '%');
+        afterPercent = byte == '%';
+        *out++ = byte;
+        if (byte == '^')
+            *out++ = ' ';
     }
-    *out++ = '.';
-    *out++ = '0';
     return out;
 }
 
-// The Windows-1251 byte of every UTF-16 unit, asked of the encoder once
-// (a few milliseconds) so that a caption costs a table look-up per character.
-// A character the code page lacks becomes "?"; a control character becomes a
-// space, so that a line break can never split a caption's group; 0 marks the
-// invisible format characters that the encoder leaves out.
-const std::array<char, 0x10000> &windows1251()
+std::optional<QString> refusal(const QList<TextElement> &texts, const QList<LineElement> &lines)
 {
-    static const std::array<char, 0x10000> table = [] {
-        std::array<char, 0x10000> bytes;
-        bytes.fill('?'); // surrogates: a character beyond the BMP is one "?"
-        QStringEncoder encoder("windows-1251", QStringConverter::Flag::Stateless);
-        constexpr char kUnmapped = '\x1A'; // what the encoder puts for a character it lacks
-        for (char32_t u = 0; u < 0x10000; ++u) {
-            if (QChar::isSurrogate(u))
-                continue;
-            const QChar unit{char16_t(u)};
-            char encoded[8];
-            const char *end = encoder.appendToBuffer(encoded, QStringView(&unit, 1));
-            if (u < 0x20 || u == 0x7F)
-                bytes[u] = ' ';
-            else if (end == encoded)
-                bytes[u] = 0;
-            else
-                bytes[u] = encoded[0] == kUnmapped ? '?' : encoded[0];
-        }
-        return bytes;
-    }();
-    return table;
+    const auto finite = [](float value) { return std::isfinite(value); };
+    for (const TextElement &text : texts) {
+        if (!finite(text.Left) || !finite(text.Top))
+            return QStringLiteral("Положение текста «%1» не является числом.").arg(text.Caption());
+        if (!finite(text.WidthFactor) || !(text.WidthFactor > 0))
+            return QStringLiteral("Коэффициент ширины текста «%1» (%2) не является положительным числом.")
+                .arg(text.Caption())
+                .arg(double(text.WidthFactor));
+    }
+    for (const LineElement &line : lines) {
+        if (!finite(line.X1) || !finite(line.Y1) || !finite(line.X2) || !finite(line.Y2))
+            return QStringLiteral("В чертеже есть координата линии, которая не является числом.");
+        if (line.BorderColor < kLowestColor || line.BorderColor > kHighestColor)
+            return QStringLiteral("Цвет линии %1 не входит в таблицу цветов DXF (от %2 до %3).")
+                .arg(line.BorderColor)
+                .arg(kLowestColor)
+                .arg(kHighestColor);
+    }
+    return std::nullopt;
 }
 
 // Collects groups in a chunk that goes to the device whenever it fills.
@@ -85,7 +115,6 @@ class GroupWriter
 public:
     explicit GroupWriter(QIODevice &device)
         : m_device(device)
-        , m_codePage(windows1251())
         , m_chunk(kChunkSize)
     {
     }
@@ -99,18 +128,25 @@ public:
         endLine(std::copy(value.begin(), value.end(), out));
     }
 
-    void integer(int code, long long value)
+    void integer(int code, int value)
     {
-        char digits[24];
-        group(code, {digits, std::size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)});
+        char digits[16];
+        const auto written = std::to_chars(digits, std::end(digits), value);
+        group(code, {digits, std::size_t(written.ptr - digits)});
     }
 
-    void real(int code, float value) { endLine(writeReal(codeLine(code, kRealRoom), value)); }
+    void real(int code, float value)
+    {
+        char *out = codeLine(code, kRealRoom);
+        char *end = writeReal(out, out + kRealRoom, value);
+        Q_ASSERT(end); // refusal() lets no value through that has no room
+        endLine(end ? end : out);
+    }
 
     void handle(unsigned long long value)
     {
-        char *out = codeLine(5, 16);
-        char digits[16];
+        char *out = codeLine(5, kHandleRoom);
+        char digits[kHandleRoom];
         char *first = std::end(digits);
         do {
             *--first = "0123456789ABCDEF"[value % 16];
@@ -119,20 +155,9 @@ public:
         endLine(std::copy(first, std::end(digits), out));
     }
 
-    // A caption in Windows-1251, one byte for each character.
-    void text(int code, const QString &caption)
+    void text(int code, QStringView caption)
     {
-        char *out = codeLine(code, std::size_t(caption.size()));
-        const QChar *unit = caption.constData();
-        const QChar *const end = unit + caption.size();
-        while (unit != end) {
-            const QChar u = *unit++;
-            if (u.isHighSurrogate() && unit != end && unit->isLowSurrogate())
-                ++unit;
-            if (const char byte = m_codePage[u.unicode()])
-                *out++ = byte;
-        }
-        endLine(out);
+        endLine(writeCaption(codeLine(code, 3 * std::size_t(caption.size())), caption));
     }
 
     bool ok() const { return m_ok; }
@@ -178,28 +203,29 @@ private:
     }
 
     QIODevice &m_device;
-    const std::array<char, 0x10000> &m_codePage;
     std::vector<char> m_chunk;
     std::size_t m_used = 0;
     bool m_ok = true;
 };
 
-} // namespace
-
-bool hasFiniteCoordinates(const FormDXF &canvas)
+Failure deviceFailure(const QIODevice &device)
 {
-    const auto finite = [](float value) { return std::isfinite(value); };
-    return std::all_of(canvas.Text1().begin(), canvas.Text1().end(),
-                       [&](const TextElement &t) { return finite(t.Left) && finite(t.Top); })
-           && std::all_of(canvas.Line1().begin(), canvas.Line1().end(), [&](const LineElement &l) {
-                  return finite(l.X1) && finite(l.Y1) && finite(l.X2) && finite(l.Y2);
-              });
+    return Failure{QString(), device.errorString()};
 }
 
-bool writeDxf(const FormDXF &canvas, QIODevice &device)
+} // namespace
+
+QByteArray dxfCaption(QStringView caption)
 {
-    if (!hasFiniteCoordinates(canvas))
-        return false;
+    QByteArray bytes(3 * caption.size(), Qt::Uninitialized);
+    bytes.truncate(writeCaption(bytes.data(), caption) - bytes.data());
+    return bytes;
+}
+
+Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lines, QIODevice &device)
+{
+    if (const std::optional<QString> reason = refusal(texts, lines))
+        return Failure{QString(), *reason};
 
     GroupWriter out(device);
     for (const DxfGroup &group : dxfFixedPart())
@@ -209,7 +235,7 @@ bool writeDxf(const FormDXF &canvas, QIODevice &device)
     // more than 250 entities; the sheet has at most 116.
     unsigned long long handle = kFirstHandle;
     // The baseline lies 300 below the text's top edge; Y turns upward.
-    for (const TextElement &text : canvas.Text1()) {
+    for (const TextElement &text : texts) {
         out.group(0, "TEXT");
         out.handle(handle++);
         out.group(8, "0");
@@ -217,11 +243,13 @@ bool writeDxf(const FormDXF &canvas, QIODevice &device)
         out.real(20, -(text.Top + 300.0f));
         out.group(30, "0.0");
         out.group(40, "300.0");
+        if (text.WidthFactor != 1)
+            out.real(41, text.WidthFactor);
         out.text(1, text.Caption());
         if (!out.ok())
-            return false;
+            return deviceFailure(device);
     }
-    for (const LineElement &line : canvas.Line1()) {
+    for (const LineElement &line : lines) {
         out.group(0, "LINE");
         out.handle(handle++);
         out.group(8, "0");
@@ -233,17 +261,25 @@ bool writeDxf(const FormDXF &canvas, QIODevice &device)
         out.real(21, -line.Y2);
         out.group(31, "0.0");
         if (!out.ok())
-            return false;
+            return deviceFailure(device);
     }
     out.group(0, "ENDSEC");
     out.group(0, "EOF");
-    return out.finish();
+    if (!out.finish())
+        return deviceFailure(device);
+    return {};
 }
 
-QString writeDxfFile(const FormDXF &canvas, const QString &path)
+Result<> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> &lines,
+                      const QString &path)
 {
-    if (!hasFiniteCoordinates(canvas))
-        return QStringLiteral("В чертеже есть координата, которая не является числом. "
-                              "Файл не записан.");
-    return saveReplacing(path, [&canvas](QIODevice &file) { return writeDxf(canvas, file); });
+    // Refused before the file is touched, so that an old drawing stays.
+    if (const std::optional<QString> reason = refusal(texts, lines))
+        return Failure{path, *reason};
+    const QString error = saveReplacing(path, [&](QIODevice &file) {
+        return writeDxf(texts, lines, file).ok();
+    });
+    if (!error.isEmpty())
+        return Failure{path, error};
+    return {};
 }

@@ -1,21 +1,32 @@
 #pragma once
 
-#include "drawing/formdxf.h"
+#include "drawing/elements.h"
+#include "io/result.h"
 
-#include <QIODevice>
+#include <QList>
 #include <QString>
 
-// Release 12 ASCII DXF in Windows-1251 with CR LF line ends: the fixed
-// header, tables and blocks, then one TEXT per element of Text1 and one LINE
-// per element of Line1, handles counting up from 1DE.
+class QIODevice;
 
-// False when the device refused a write, or when a coordinate is not a
-// finite number (then nothing is written: such a file would not load).
-bool writeDxf(const FormDXF &canvas, QIODevice &device);
+// Release 12 ASCII DXF in Windows-1251 with CR LF line ends: the fixed
+// header, tables and blocks, then one TEXT per text and one LINE per line,
+// handles counting up from 1DE.
+//
+// Every value goes into the file in a form that a reader takes back as it
+// is; a value that has none (a coordinate that is not a finite number, a
+// width factor that is not a positive one, a colour outside the DXF colour
+// table) is refused with its reason, and then nothing at all is written.
+Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lines, QIODevice &device);
 
 // Writes through a temporary file that replaces `path` only once all of it
-// is written, so a failure leaves an existing drawing as it was. Returns an
-// empty string on success, otherwise the description of the failure.
-QString writeDxfFile(const FormDXF &canvas, const QString &path);
+// is written, so a failure leaves an existing drawing as it was.
+Result<> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> &lines,
+                      const QString &path);
 
-bool hasFiniteCoordinates(const FormDXF &canvas);
+// The bytes of a caption's group 1 value: Windows-1251, with the two signs
+// that a CAD reader takes for codes written so that it shows them as they
+// are: "^" as "^ " (in caret notation "^J" is a line feed, "^ " the caret
+// itself), and a "%" that another "%" follows as "%%%", the literal percent
+// sign ("%%" starts a code: %%d is the degree sign, %%u underlines). A "%"
+// that no "%" follows needs nothing, so "5%" stays as it is.
+QByteArray dxfCaption(QStringView caption);

@@ -4,7 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontMetricsF>
+
+#include <cmath>
 
 QFont FormDXF::elementFont()
 {
@@ -18,20 +19,6 @@ QFont FormDXF::elementFont()
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     return font;
-}
-
-float FormDXF::measure(const QString &text)
-{
-    // Built once and never destroyed: it must not outlive the font database
-    // at exit, and building it per text would cost more than measuring.
-    static const auto *metrics = new QFontMetricsF(elementFont());
-    return float(metrics->horizontalAdvance(text));
-}
-
-void TextElement::setCaption(QString caption)
-{
-    m_caption = std::move(caption);
-    m_width = FormDXF::measure(m_caption);
 }
 
 void FormDXF::ResetOLL()
@@ -69,7 +56,30 @@ TextElement &FormDXF::lastText()
 void FormDXF::centreLastText(double left, double width)
 {
     TextElement &text = lastText();
-    text.Left = float(left + (width - double(text.Width())) / 2);
+    text.Left = float(left + (width - double(text.Width()) * double(text.WidthFactor)) / 2);
+}
+
+void FormDXF::fitLastText(double room)
+{
+    TextElement &text = lastText();
+    const double width = text.Width();
+    if (!(width > room) || !(room > 0))
+        return;
+    // Thousandths, cut down; the product of two exact values decides, so a
+    // ratio that rounds up in floating point cannot make the text overflow.
+    double thousandths = std::floor(room * 1000 / width);
+    while (thousandths > 0 && thousandths * width > room * 1000)
+        --thousandths;
+    text.WidthFactor = float(thousandths / 1000);
+}
+
+void FormDXF::placeLastText(const Sheet::Room &room)
+{
+    fitLastText(room.textWidth());
+    if (room.align == Sheet::Align::Centre)
+        centreLastText(room.left, room.width);
+    else
+        lastText().Left = float(room.left + Sheet::TextIndent);
 }
 
 void FormDXF::SozdanieDXF(QString &path, const NoticeSink &notify) const
@@ -77,14 +87,26 @@ void FormDXF::SozdanieDXF(QString &path, const NoticeSink &notify) const
     if (path.isEmpty())
         path = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
                                         + QStringLiteral("/Чертеж.dxf"));
-    const QString error = writeDxfFile(*this, path);
+    const Result<> written = writeDxfFile(*this, path);
     if (!notify)
         return;
-    if (error.isEmpty()) {
+    if (written) {
         notify(Notice{QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ")
                           + path,
                       Notice::applicationTitle(), Notice::Icon::Information});
     } else {
-        notify(Notice{error, Notice::applicationTitle(), Notice::Icon::Stop});
+        notify(Notice{QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
+                          .arg(written.failure().path, written.failure().reason),
+                      Notice::applicationTitle(), Notice::Icon::Stop});
     }
+}
+
+Result<> writeDxf(const FormDXF &canvas, QIODevice &device)
+{
+    return writeDxf(canvas.Text1(), canvas.Line1(), device);
+}
+
+Result<> writeDxfFile(const FormDXF &canvas, const QString &path)
+{
+    return writeDxfFile(canvas.Text1(), canvas.Line1(), path);
 }

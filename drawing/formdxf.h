@@ -1,42 +1,18 @@
 #pragma once
 
+#include "drawing/elements.h"
+#include "drawing/sheetgeometry.h"
+#include "io/result.h"
 #include "spec/notice.h"
 
 #include <QFont>
 #include <QList>
 #include <QString>
 
-// Canvas units are twips with Y growing downward; the DXF writer turns Y up.
-
-struct LineElement
-{
-    float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    qint32 BorderColor = 0; // index into the DXF colour table
-    bool Visible = false;
-};
-
-// The caption can only be set through setCaption, so Width is always the
-// measured width of the caption that is there; moving Left or Top keeps it.
-class TextElement
-{
-public:
-    float Left = 0, Top = 0;
-    bool Visible = false;
-    // Squeezes a text that is wider than its cell (DXF group 41); 1 leaves
-    // it as measured and writes no group.
-    float WidthFactor = 1;
-
-    const QString &Caption() const { return m_caption; }
-    float Width() const { return m_width; }
-    void setCaption(QString caption);
-
-private:
-    QString m_caption;
-    float m_width = 0;
-};
+class QIODevice;
 
 // The drawing of one report: lines and texts in the order they were added.
-// A plain object, never shown. Measuring texts needs a QGuiApplication.
+// A plain object, never shown; measuring needs no font and no application.
 //
 // Line1 and Text1 hold exactly the elements added since the last ResetOLL,
 // each marked Visible; an empty list holds nothing rather than a stale
@@ -59,14 +35,29 @@ public:
     const QList<TextElement> &Text1() const { return m_texts; }
     // The text just added, for moving its Left. Text1 must not be empty.
     TextElement &lastText();
-    // Moves the text just added so that its middle is the middle of [left, left + width).
+    // Moves the text just added so that the middle of its fitted width is the
+    // middle of [left, left + width).
     void centreLastText(double left, double width);
+    // Squeezes the text just added to `room` when it is wider: its width
+    // factor is room / width, cut down to thousandths so that it never
+    // overflows. A text that fits keeps the factor 1.
+    void fitLastText(double room);
+    // Fits the text just added into `room` and places it there: centred, or
+    // from the indent after the room's left line.
+    void placeLastText(const Sheet::Room &room);
 
-    // Arial 21 pt (Liberation Sans where Arial is missing) at one pixel per twip.
+    // Arial 21 pt (Liberation Sans where Arial is missing) at one pixel per
+    // twip: the face that the widths are Arial's advances of.
     static QFont elementFont();
-    static float measure(const QString &text);
+    static float measure(const QString &text) { return elementTextWidth(text); }
 
 private:
     QList<LineElement> m_lines;
     QList<TextElement> m_texts;
 };
+
+// The canvas as DXF bytes (see drawing/dxfwriter.h); a value the format
+// cannot carry is refused with its reason, and then nothing is written.
+Result<> writeDxf(const FormDXF &canvas, QIODevice &device);
+// The canvas as a DXF file that replaces `path` only once all of it is written.
+Result<> writeDxfFile(const FormDXF &canvas, const QString &path);

@@ -1,49 +1,39 @@
 #include "drawing/reportexport.h"
 
+#include "drawing/sheetgeometry.h"
+
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
-constexpr int kSheetRows = 16;
-constexpr double kFirstRowTextTop = 1660; // 160 below the line over the first row
-constexpr double kRowHeight = 800;
+const QString kDesktopFolder = QStringLiteral("Рабочий стол");
+const QString kReportFile = QStringLiteral("Спецификация элементов.dxf");
 
-struct Placement
-{
-    SpecColumn column;
-    double left;
-    double centredIn; // width of the column from `left` to centre in; 0: placed at `left`
-};
-
-// The note column of the sheet stays empty.
-constexpr Placement kPlacements[] = {
-    {SpecColumn::Mark, 0, 1500},
-    {SpecColumn::Designation, 1500, 5500},
-    {SpecColumn::Name, 7100, 0},
-    {SpecColumn::Unit, 14000, 1000},
-    {SpecColumn::Quantity, 15000, 1500},
-};
+constexpr SpecColumn kFilledColumns[] = {SpecColumn::Mark, SpecColumn::Designation, SpecColumn::Name,
+                                         SpecColumn::Unit, SpecColumn::Quantity};
 
 } // namespace
 
 void drawSpecificationReport(FormDXF &canvas, const SpecTable &table)
 {
     canvas.ResetOLL();
-    canvas.AddSpec(QStringLiteral("Спецификация элементов"), kSheetRows);
+    canvas.AddSpec(QStringLiteral("Спецификация элементов"), Sheet::RowCount);
     for (int row = 0; row < SpecTable::RowCount; ++row) {
-        const double top = kFirstRowTextTop + kRowHeight * row;
-        for (const Placement &place : kPlacements) {
-            const QString &text = table[row].cell(place.column);
+        const double top = Sheet::cellTextTop(row);
+        for (const SpecColumn column : kFilledColumns) {
+            const QString &text = table[row].cell(column);
             if (text.isEmpty())
                 continue;
-            canvas.AddText(place.left, top, text);
-            if (place.centredIn > 0)
-                canvas.centreLastText(place.left, place.centredIn);
+            const Sheet::Room &room = Sheet::Columns[std::size_t(column)];
+            canvas.AddText(room.left + (room.align == Sheet::Align::Left ? Sheet::TextIndent : 0), top, text);
+            canvas.placeLastText(room);
         }
     }
 }
 
-QString reportPath()
+QString reportDesktopFolder()
 {
     // A Windows profile names its home in two halves; elsewhere neither is set.
     const bool windowsHome = qEnvironmentVariableIsSet("HOMEDRIVE")
@@ -51,7 +41,19 @@ QString reportPath()
     const QString home = windowsHome
                              ? qEnvironmentVariable("HOMEDRIVE") + qEnvironmentVariable("HOMEPATH")
                              : QDir::homePath();
-    return QDir::toNativeSeparators(home + QStringLiteral("/Рабочий стол/Спецификация элементов.dxf"));
+    return home + QLatin1Char('/') + kDesktopFolder;
+}
+
+QString reportPath()
+{
+    QString folder = reportDesktopFolder();
+    if (!QFileInfo(folder).isDir()) {
+        // A desktop that is not Russian names its folder otherwise.
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
+            folder = desktop;
+    }
+    return QDir::toNativeSeparators(folder + QLatin1Char('/') + kReportFile);
 }
 
 void exportSpecificationReport(FormDXF &canvas, const SpecTable &table, const NoticeSink &notify)

@@ -11,9 +11,14 @@
 // cell of the table in its row and column.
 void drawSpecificationReport(FormDXF &canvas, const SpecTable &table);
 
-// HOMEDRIVE and HOMEPATH joined as they are (the home folder when neither is
-// set), then "Рабочий стол" and "Спецификация элементов.dxf", in native
-// separators. The folder is neither checked nor created.
+// "Рабочий стол" in the home folder: HOMEDRIVE and HOMEPATH joined as they
+// are when either is set, otherwise the user's home.
+QString reportDesktopFolder();
+
+// Where the report goes, in native separators: "Спецификация элементов.dxf"
+// in reportDesktopFolder() when that folder exists, else in the platform's
+// desktop folder when that exists, else in reportDesktopFolder() all the
+// same (the write then fails and says why). Nothing is created.
 QString reportPath();
 
 // Draws the report and writes it to reportPath(); the writer tells `notify`.

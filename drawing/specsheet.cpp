@@ -5,61 +5,57 @@
 
 namespace {
 
-constexpr double kSheetWidth = 18500;
-constexpr double kHeaderHeight = 1500;
-constexpr double kRowHeight = 800;
-constexpr double kTitleTop = -500;
-constexpr qint32 kFrameColor = 1; // red
-constexpr qint32 kRowColor = 2;   // yellow
+using Sheet::Columns;
 
 struct Caption
 {
     const char16_t *text;
     double top;
-    double left;
-    double centredIn; // width of the column from `left` to centre in; 0: placed at `left`
+    Sheet::Room room;
 };
 
-constexpr Caption kCaptions[] = {
-    {u"Марка", 600, 100, 0},
-    {u"Обозначение", 600, 1500, 5500},
-    {u"Наименование", 600, 7000, 7000},
-    {u"Ед.", 400, 14000, 1000},
-    {u"изм.", 800, 14000, 1000},
-    {u"Кол-во", 600, 15000, 1500},
-    {u"Примеча-", 400, 16500, 2000},
-    {u"ние", 800, 16500, 2000},
-};
+constexpr Sheet::Room kMarkHeader = {Columns[0].left, Columns[0].width, Sheet::Align::Left};
 
-constexpr double kColumnLines[] = {0, 1500, 7000, 14000, 15000, 16500, kSheetWidth};
+const Caption kCaptions[] = {
+    {u"Марка", 600, kMarkHeader},
+    {u"Обозначение", 600, Columns[1]},
+    {u"Наименование", 600, {Columns[2].left, Columns[2].width, Sheet::Align::Centre}},
+    {u"Ед.", 400, Columns[3]},
+    {u"изм.", 800, Columns[3]},
+    {u"Кол-во", 600, Columns[4]},
+    {u"Примеча-", 400, Columns[Sheet::NoteColumn]},
+    {u"ние", 800, Columns[Sheet::NoteColumn]},
+};
 
 } // namespace
 
 void FormDXF::AddSpec(const QString &title, double rowCount)
 {
-    const double bottom = kRowHeight * rowCount + kHeaderHeight;
+    const double bottom = Sheet::bottom(rowCount);
 
-    AddText(0, kTitleTop, title);
-    centreLastText(0, kSheetWidth);
+    AddText(Sheet::Title.left, Sheet::TitleTop, title);
+    placeLastText(Sheet::Title);
 
-    AddLine(0, 0, kSheetWidth, 0, kFrameColor);
-    AddLine(0, kHeaderHeight, kSheetWidth, kHeaderHeight, kFrameColor);
-    for (const double x : kColumnLines)
-        AddLine(x, 0, x, bottom, kFrameColor);
-    AddLine(0, bottom, kSheetWidth, bottom, kFrameColor);
+    AddLine(0, 0, Sheet::Width, 0, Sheet::FrameColor);
+    AddLine(0, Sheet::HeaderHeight, Sheet::Width, Sheet::HeaderHeight, Sheet::FrameColor);
+    for (const Sheet::Room &column : Columns)
+        AddLine(column.left, 0, column.left, bottom, Sheet::FrameColor);
+    AddLine(Sheet::Width, 0, Sheet::Width, bottom, Sheet::FrameColor);
+    AddLine(0, bottom, Sheet::Width, bottom, Sheet::FrameColor);
 
     for (const Caption &caption : kCaptions) {
-        AddText(caption.left, caption.top, QString::fromUtf16(caption.text));
-        if (caption.centredIn > 0)
-            centreLastText(caption.left, caption.centredIn);
+        const double left = caption.room.left
+                            + (caption.room.align == Sheet::Align::Left ? Sheet::TextIndent : 0);
+        AddText(left, caption.top, QString::fromUtf16(caption.text));
+        placeLastText(caption.room);
     }
 
     if (rowCount == 0)
         return;
     for (double i = 1; i <= rowCount; ++i) {
-        const double y = kHeaderHeight + kRowHeight * i;
-        AddLine(0, y, kSheetWidth, y, kRowColor);
+        const double y = Sheet::HeaderHeight + Sheet::RowHeight * i;
+        AddLine(0, y, Sheet::Width, y, Sheet::RowColor);
     }
     // Drawn once more over the last row line, so the bottom edge stays red.
-    AddLine(0, bottom, kSheetWidth, bottom, kFrameColor);
+    AddLine(0, bottom, Sheet::Width, bottom, Sheet::FrameColor);
 }

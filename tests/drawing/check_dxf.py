@@ -1,8 +1,9 @@
 """Reads an exported report with ezdxf and compares it with the canvas it came from.
 
 usage: check_dxf.py REPORT.dxf CANVAS.json
-The JSON lists the canvas's texts (left, top, caption) and lines (x1, y1, x2, y2,
-color) in canvas units, Y downward.
+The JSON lists the canvas's texts (left, top, caption, factor) and lines (x1, y1,
+x2, y2, color) in canvas units, Y downward. The file is opened as any reader
+opens it, with no encoding given: the code page must come from its header.
 """
 import json
 import sys
@@ -16,11 +17,13 @@ def close(a, b):
 
 def main(dxf_path, json_path):
     canvas = json.load(open(json_path, encoding="utf-8"))
-    doc = ezdxf.readfile(dxf_path, encoding="cp1251")
+    doc = ezdxf.readfile(dxf_path)
     problems = []
 
     if doc.dxfversion != "AC1009":
         problems.append(f"version {doc.dxfversion}")
+    if doc.encoding != "cp1251":
+        problems.append(f"read as {doc.encoding}")
 
     entities = list(doc.modelspace())
     texts = [e for e in entities if e.dxftype() == "TEXT"]
@@ -43,8 +46,11 @@ def main(dxf_path, json_path):
         # The drawing's Y runs upward; the baseline lies 300 below the top edge.
         if not (close(x, want["left"]) and close(y, -(want["top"] + 300)) and z == 0):
             problems.append(f"text {i} at {tuple(entity.dxf.insert)}, canvas {want}")
-        if entity.dxf.text != want["caption"]:
-            problems.append(f"text {i} reads {entity.dxf.text!r}, canvas {want['caption']!r}")
+        if entity.plain_text() != want["caption"]:
+            problems.append(f"text {i} reads {entity.plain_text()!r}, canvas {want['caption']!r}")
+        # Group 41 only for a squeezed text; ezdxf gives 1 where it is absent.
+        if not close(entity.dxf.width, want["factor"]) or entity.dxf.hasattr("width") != (want["factor"] != 1):
+            problems.append(f"text {i}: width factor {entity.dxf.get('width')}, canvas {want['factor']}")
         if entity.dxf.height != 300 or entity.dxf.layer != "0" or entity.dxf.color != 256:
             problems.append(f"text {i}: height {entity.dxf.height}, layer {entity.dxf.layer}, "
                             f"colour {entity.dxf.color}")
@@ -74,7 +80,8 @@ def main(dxf_path, json_path):
 
     for problem in problems:
         print(problem)
-    print(f"{len(texts)} texts, {len(lines)} lines checked; {len(problems)} problems")
+    squeezed = sum(1 for t in canvas["texts"] if t["factor"] != 1)
+    print(f"{len(texts)} texts ({squeezed} squeezed), {len(lines)} lines checked; {len(problems)} problems")
     return 1 if problems else 0
 
 

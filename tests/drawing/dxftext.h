@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/dxfwriter.h"
+#include "drawing/formdxf.h"
 
 #include <QBuffer>
 #include <QByteArrayList>

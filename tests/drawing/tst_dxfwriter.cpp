@@ -5,14 +5,20 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cctype>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace {
 
-constexpr int kFixedLines = 934; // up to and including "ENTITIES"
+constexpr int kFixedLines = 938; // up to and including "ENTITIES"
 
 // A canvas of `texts` texts and `lines` lines, each a little apart.
 FormDXF canvasOf(int texts, int lines)
@@ -42,6 +48,51 @@ QByteArray valueAfter(const QByteArrayList &lines, const QByteArray &after, cons
     return "<no group " + code + " after " + after + ">";
 }
 
+// What a CAD program shows for a TEXT value, by the rules of the format's
+// control codes: caret notation first ("^ " is a caret, "^" and another
+// character a control character), then "%%" codes: "%%%" a percent sign,
+// %%c, %%d and %%p symbols, %%o, %%u and %%k switches, %%nnn the character
+// of that number. Every code but "%%%" comes out as "<...>" so that a test
+// sees it.
+QString cadTextShown(const QByteArray &value)
+{
+    QByteArray text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '^' && i + 1 < value.size()) {
+            const char next = value[++i];
+            text += next == ' ' ? QByteArray("^") : "<^" + QByteArray(1, next) + ">";
+        } else {
+            text += value[i];
+        }
+    }
+    QByteArray shown;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] != '%' || i + 1 == text.size() || text[i + 1] != '%') {
+            shown += text[i++];
+            continue;
+        }
+        if (i + 2 == text.size()) {
+            shown += "<%%>";
+            break;
+        }
+        const char code = text[i + 2];
+        if (code == '%') {
+            shown += '%';
+            i += 3;
+        } else if (code >= '0' && code <= '9') {
+            qsizetype digits = 0;
+            while (digits < 3 && i + 2 + digits < text.size() && std::isdigit(uchar(text[i + 2 + digits])))
+                ++digits;
+            shown += "<%%" + text.mid(i + 2, digits) + ">";
+            i += 2 + digits;
+        } else {
+            shown += "<%%" + QByteArray(1, code) + ">";
+            i += 3;
+        }
+    }
+    return QStringDecoder("windows-1251")(shown);
+}
+
 QByteArrayList entityLines(const QByteArray &bytes)
 {
     const QByteArrayList lines = dxfLines(bytes);
@@ -59,6 +110,7 @@ private slots:
 
     void fileOpensAndClosesAsRelease12();
     void everyGroupCodeAndIntegerIsRightAligned();
+    void fixedPartIsTheReferenceLineByLine();
     void fixedPartHoldsTheDocumentedValues_data();
     void fixedPartHoldsTheDocumentedValues();
     void handlesCountTextsThenLines_data();
@@ -70,6 +122,14 @@ private slots:
     void fractionsReadBackAsTheSameFloat_data();
     void fractionsReadBackAsTheSameFloat();
     void nonFiniteCoordinateWritesNothing();
+    void squeezedTextCarriesGroup41AfterItsHeight_data();
+    void squeezedTextCarriesGroup41AfterItsHeight();
+    void valueWithoutAFormIsRefused_data();
+    void valueWithoutAFormIsRefused();
+    void extremeRealsGetTheirRoom_data();
+    void extremeRealsGetTheirRoom();
+    void codeSignsInCaptionsAreWrittenLiterally_data();
+    void codeSignsInCaptionsAreWrittenLiterally();
 
     void emptyPathWritesIntoTheProgramFolder();
     void sameCanvasTwiceGivesTheSameFile();
@@ -81,7 +141,8 @@ void TestDxfWriter::fileOpensAndClosesAsRelease12()
 {
     const QByteArray bytes = dxfBytes(canvasOf(1, 1));
     QVERIFY(endsEveryLineWithCrLf(bytes));
-    QVERIFY(bytes.startsWith("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"));
+    QVERIFY(bytes.startsWith("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
+                             "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_1251\r\n"));
     QVERIFY(bytes.endsWith("  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
 
     const QByteArrayList lines = dxfLines(bytes);
@@ -90,7 +151,7 @@ void TestDxfWriter::fileOpensAndClosesAsRelease12()
     QCOMPARE(lines.count("HEADER"), 1);
     QCOMPARE(lines.count("TABLES"), 1);
     QCOMPARE(lines.count("BLOCKS"), 1);
-    QCOMPARE(lines.count("  9"), 133); // header variables
+    QCOMPARE(lines.count("  9"), 134); // header variables
     QCOMPARE(lines.count("ENDSEC"), 4);
 }
 
@@ -115,6 +176,31 @@ void TestDxfWriter::everyGroupCodeAndIntegerIsRightAligned()
         }
     }
     QVERIFY(integerGroups > 90);
+}
+
+void TestDxfWriter::fixedPartIsTheReferenceLineByLine()
+{
+    // The reference is the release 12 header, tables and blocks as the
+    // drawing's description lists them, typed out on its own; the writer
+    // adds the code page right after the version.
+    QFile file(QStringLiteral(OBLINOR_DXF_FIXED_PART));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QByteArrayList reference = file.readAll().split('\n');
+    QCOMPARE(reference.takeLast(), QByteArray()); // after the last line's end
+    QCOMPARE(reference.size(), 934);
+    QCOMPARE(reference.mid(4, 4), (QByteArrayList{"  9", "$ACADVER", "  1", "AC1009"}));
+    reference.insert(8, "  9");
+    reference.insert(9, "$DWGCODEPAGE");
+    reference.insert(10, "  3");
+    reference.insert(11, "ANSI_1251");
+
+    const QByteArrayList written = dxfLines(dxfBytes(canvasOf(1, 1))).mid(0, kFixedLines);
+    QCOMPARE(written.size(), reference.size());
+    for (qsizetype i = 0; i < reference.size(); ++i)
+        QVERIFY2(written[i] == reference[i],
+                 qPrintable(QStringLiteral("line %1: \"%2\", reference \"%3\"")
+                                .arg(i + 1)
+                                .arg(QString::fromLatin1(written[i]), QString::fromLatin1(reference[i]))));
 }
 
 void TestDxfWriter::fixedPartHoldsTheDocumentedValues_data()
@@ -160,10 +246,10 @@ void TestDxfWriter::handlesCountTextsThenLines_data()
     QTest::addColumn<int>("fileLines");
     QTest::addColumn<QByteArrayList>("handles");
 
-    QTest::newRow("two texts, one line") << 2 << 1 << 990 << QByteArrayList{"1DE", "1DF", "1E0"};
-    QTest::newRow("fullest sheet") << 89 << 27 << 2902 << QByteArrayList{"1DE", "251"};
+    QTest::newRow("two texts, one line") << 2 << 1 << 994 << QByteArrayList{"1DE", "1DF", "1E0"};
+    QTest::newRow("fullest sheet") << 89 << 27 << 2906 << QByteArrayList{"1DE", "251"};
     // Past 250 entities the counter runs on beyond the fixed $HANDSEED.
-    QTest::newRow("more than 250") << 100 << 200 << 938 + 1600 + 4000 << QByteArrayList{"1DE", "309"};
+    QTest::newRow("more than 250") << 100 << 200 << 942 + 1600 + 4000 << QByteArrayList{"1DE", "309"};
 }
 
 void TestDxfWriter::handlesCountTextsThenLines()
@@ -328,6 +414,176 @@ void TestDxfWriter::nonFiniteCoordinateWritesNothing()
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
+void TestDxfWriter::squeezedTextCarriesGroup41AfterItsHeight_data()
+{
+    QTest::addColumn<float>("factor");
+    QTest::addColumn<QByteArray>("written"); // empty: no group 41
+
+    QTest::newRow("as measured") << 1.0f << QByteArray();
+    QTest::newRow("half") << 0.5f << QByteArray("0.5");
+    QTest::newRow("thousandths") << 0.502f << QByteArray("0.502");
+    QTest::newRow("smallest") << 0.001f << QByteArray("0.001");
+    QTest::newRow("wider") << 2.0f << QByteArray("2.0");
+}
+
+void TestDxfWriter::squeezedTextCarriesGroup41AfterItsHeight()
+{
+    QFETCH(float, factor);
+    QFETCH(QByteArray, written);
+
+    for (const char *locale : {"C", "ru_RU"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        FormDXF canvas;
+        canvas.AddText(100, 600, QStringLiteral("Марка"));
+        canvas.lastText().WidthFactor = factor;
+        QByteArrayList expected{"  0", "TEXT", "  5", "1DE", "  8", "0", " 10", "100.0", " 20", "-900.0",
+                                " 30", "0.0", " 40", "300.0"};
+        if (!written.isEmpty())
+            expected << " 41" << written;
+        expected << "  1" << "\xCC\xE0\xF0\xEA\xE0";
+        QCOMPARE(entityLines(dxfBytes(canvas)), expected);
+    }
+}
+
+void TestDxfWriter::valueWithoutAFormIsRefused_data()
+{
+    QTest::addColumn<int>("what"); // 0: text left, 1: text top, 2: factor, 3: line end, 4: colour
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("said"); // in the reason
+
+    const double inf = qInf();
+    QTest::newRow("left NaN") << 0 << qQNaN() << QStringLiteral("«т»");
+    QTest::newRow("top infinite") << 1 << -inf << QStringLiteral("«т»");
+    QTest::newRow("factor zero") << 2 << 0.0 << QStringLiteral("коэффициент ширины");
+    QTest::newRow("factor negative") << 2 << -0.5 << QStringLiteral("коэффициент ширины");
+    QTest::newRow("factor NaN") << 2 << qQNaN() << QStringLiteral("коэффициент ширины");
+    QTest::newRow("factor infinite") << 2 << inf << QStringLiteral("коэффициент ширины");
+    QTest::newRow("line end infinite") << 3 << inf << QStringLiteral("координата линии");
+    QTest::newRow("colour below the table") << 4 << -1.0 << QStringLiteral("Цвет линии -1");
+    QTest::newRow("colour above the table") << 4 << 257.0 << QStringLiteral("Цвет линии 257");
+    QTest::newRow("colour far out") << 4 << -2147483648.0 << QStringLiteral("Цвет линии -2147483648");
+}
+
+void TestDxfWriter::valueWithoutAFormIsRefused()
+{
+    QFETCH(int, what);
+    QFETCH(double, value);
+    QFETCH(QString, said);
+
+    FormDXF canvas = canvasOf(3, 3);
+    canvas.AddText(0, 0, QStringLiteral("т"));
+    canvas.AddLine(0, 0, 1, 1, 1);
+    TextElement &text = canvas.lastText();
+    switch (what) {
+    case 0: text.Left = float(value); break;
+    case 1: text.Top = float(value); break;
+    case 2: text.WidthFactor = float(value); break;
+    case 3: canvas.AddLine(0, 0, value, 1, 1); break;
+    case 4: canvas.AddLine(0, 0, 1, 1, qint32(value)); break;
+    }
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const Result<> written = writeDxf(canvas, buffer);
+    QVERIFY(!written.ok());
+    QVERIFY2(written.failure().reason.contains(said, Qt::CaseInsensitive), qPrintable(written.failure().reason));
+    QVERIFY(buffer.data().isEmpty()); // nothing at all, not a file cut short
+
+    // Through the file: refused before anything is created, and the user is told.
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("a.dxf"));
+    QList<Notice> notices;
+    canvas.SozdanieDXF(path, [&](const Notice &n) { notices << n; });
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().icon, Notice::Icon::Stop);
+    QCOMPARE(notices.first().text, QStringLiteral("Не удалось сохранить чертёж «%1».\n%2").arg(path, written.failure().reason));
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestDxfWriter::extremeRealsGetTheirRoom_data()
+{
+    QTest::addColumn<float>("value");
+    // The longest fixed forms: the smallest magnitudes with the most digits.
+    QTest::newRow("smallest denormal") << std::numeric_limits<float>::denorm_min();
+    QTest::newRow("smallest denormal, negative") << -std::numeric_limits<float>::denorm_min();
+    QTest::newRow("smallest normal, negative") << -std::numeric_limits<float>::min();
+    QTest::newRow("nine digits below the normals") << -std::nextafter(std::numeric_limits<float>::min(), 0.0f);
+    QTest::newRow("largest, negative") << -std::numeric_limits<float>::max();
+    QTest::newRow("2^24 + 2") << 16777218.0f;
+    QTest::newRow("negative zero") << -0.0f;
+}
+
+void TestDxfWriter::extremeRealsGetTheirRoom()
+{
+    QFETCH(float, value);
+    FormDXF canvas;
+    canvas.AddText(value, value, QStringLiteral("т"));
+    canvas.lastText().WidthFactor = std::abs(value) > 0 ? std::abs(value) : 1.0f;
+    canvas.AddLine(value, value, value, value, 1);
+    const QByteArray bytes = dxfBytes(canvas);
+    QVERIFY(endsEveryLineWithCrLf(bytes));
+    QVERIFY(!bytes.contains('\0'));
+    const QByteArrayList lines = entityLines(bytes);
+    int reals = 0;
+    bool inLine = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const int code = lines[i].trimmed().toInt();
+        if (code == 0)
+            inLine = lines[i + 1] == "LINE";
+        if (code != 10 && code != 11 && code != 20 && code != 21 && code != 41)
+            continue;
+        ++reals;
+        const QByteArray &text = lines[i + 1];
+        QVERIFY2(text.contains('.') && !text.contains('e') && !text.contains('E'), text.constData());
+        bool ok = false;
+        const float read = text.toFloat(&ok);
+        QVERIFY2(ok, text.constData());
+        const float expected = code == 20 ? (inLine ? -value : -(value + 300.0f))
+                               : code == 21 ? -value
+                               : code == 41 ? canvas.Text1().first().WidthFactor
+                                            : value;
+        QCOMPARE(read, expected);
+    }
+    QCOMPARE(reals, std::abs(value) > 0 ? 7 : 6);
+}
+
+void TestDxfWriter::codeSignsInCaptionsAreWrittenLiterally_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QByteArray>("written");
+
+    // A lone "%" is no code; one that another "%" follows is "%%%", the literal percent sign.
+    QTest::newRow("lone percent") << QStringLiteral("5%") << QByteArray("5%");
+    QTest::newRow("percent before a letter") << QStringLiteral("%d") << QByteArray("%d");
+    QTest::newRow("degree code") << QStringLiteral("%%d") << QByteArray("%%%%d");
+    QTest::newRow("three in a row") << QStringLiteral("a%%%b") << QByteArray("a%%%%%%%b");
+    QTest::newRow("two runs") << QStringLiteral("%%p %c %%") << QByteArray("%%%%p %c %%%%");
+    QTest::newRow("character code") << QStringLiteral("%%176") << QByteArray("%%%%176");
+    // A dropped character must not join two percent signs into a code.
+    QTest::newRow("joined across a dropped character") << QStringLiteral("%\u200B%u") << QByteArray("%%%%u");
+    // Caret notation: "^" followed by a space is the caret itself.
+    QTest::newRow("caret") << QStringLiteral("x^2") << QByteArray("x^ 2");
+    QTest::newRow("caret at the end") << QStringLiteral("^") << QByteArray("^ ");
+    QTest::newRow("caret before a space") << QStringLiteral("^ J") << QByteArray("^  J");
+    QTest::newRow("caret and percent") << QStringLiteral("^%%") << QByteArray("^ %%%%");
+    QTest::newRow("Cyrillic untouched") << QStringLiteral("Ед.") << QByteArray("\xC5\xE4.");
+}
+
+void TestDxfWriter::codeSignsInCaptionsAreWrittenLiterally()
+{
+    QFETCH(QString, caption);
+    QFETCH(QByteArray, written);
+
+    QCOMPARE(dxfCaption(caption), written);
+    // Read back by the rules of the R12 TEXT entity, the caption is there as it was.
+    QCOMPARE(cadTextShown(written), QString(caption).remove(QChar(0x200B)));
+    FormDXF canvas;
+    canvas.AddText(0, 0, caption);
+    QCOMPARE(entityLines(dxfBytes(canvas)).last(), written);
+    // Measured as the reader shows it: the caption, not its codes.
+    QCOMPARE(canvas.lastText().Width(), FormDXF::measure(caption));
+}
+
 void TestDxfWriter::emptyPathWritesIntoTheProgramFolder()
 {
     const FormDXF canvas = canvasOf(2, 1);
@@ -356,12 +612,12 @@ void TestDxfWriter::sameCanvasTwiceGivesTheSameFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("twice.dxf"));
     const FormDXF canvas = canvasOf(89, 27);
-    QCOMPARE(writeDxfFile(canvas, path), QString());
+    QVERIFY(writeDxfFile(canvas, path).ok());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray first = file.readAll();
     file.close();
-    QCOMPARE(writeDxfFile(canvas, path), QString());
+    QVERIFY(writeDxfFile(canvas, path).ok());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), first);
     QCOMPARE(first, dxfBytes(canvas));
@@ -377,8 +633,9 @@ void TestDxfWriter::missingFolderCreatesNoFile()
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().icon, Notice::Icon::Stop);
     QCOMPARE(notices.first().caption, QStringLiteral("Облинор"));
-    // The system's own words for the failure.
-    QCOMPARE(notices.first().text, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    // The path in Russian first, then the system's own words for the failure.
+    QCOMPARE(notices.first().text, QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
+                                       .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -393,12 +650,14 @@ void TestDxfWriter::failedWriteKeepsTheOldDrawing()
         file.write(old);
     }
 
-    QString error;
+    std::optional<Result<>> written;
     {
         const FileSizeLimit diskFull(4096); // the fixed part alone is larger
-        error = writeDxfFile(canvasOf(89, 27), path);
+        written = writeDxfFile(canvasOf(89, 27), path);
     }
-    QVERIFY(!error.isEmpty());
+    QVERIFY(!written->ok());
+    QCOMPARE(written->failure().path, path);
+    QCOMPARE(written->failure().reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,6 +1,14 @@
+#include "drawing/codepage.h"
 #include "drawing/formdxf.h"
+#include "drawing/reportexport.h"
+#include "spec/calculation.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QRawFont>
+
+#include <cmath>
+#include <optional>
 #include <QtTest>
 
 class TestFormDxf : public QObject
@@ -14,7 +22,49 @@ private slots:
     void elementFontIsArialOrItsMetricTwin();
     void widthIsTheSumOfGlyphAdvancesInTwips();
     void widthDependsOnTheTextAlone();
+    void sheetWidthsAreLiberationSansAsQtMeasuresIt();
+    void everyCharacterOfTheFontIsMeasuredAsQtDoes();
+    void charactersAreMeasuredAsTheDrawingShowsThem();
+    void squeezeIsCutDownToThousandths_data();
+    void squeezeIsCutDownToThousandths();
 };
+
+namespace {
+
+// Liberation Sans as Qt measures it in the element font's size; null when
+// the machine lacks it (the built-in widths are then the only ones).
+std::optional<QFont> liberationSans()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(420);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    if (QFontInfo(font).family() != QLatin1String("Liberation Sans"))
+        return std::nullopt;
+    return font;
+}
+
+// Every text of the sheet, of the default table calculated and of a table of long values.
+QStringList sheetTexts()
+{
+    QStringList texts;
+    for (const bool longValues : {false, true}) {
+        SpecTable table;
+        table.setUp();
+        CalculateQuantities(InputData(), table);
+        if (longValues) {
+            for (int row = 0; row < SpecTable::RowCount; ++row)
+                table[row].Quantity = row % 2 ? QStringLiteral("1,23456789012346E+15") : QStringLiteral("-0.000001");
+        }
+        FormDXF canvas;
+        drawSpecificationReport(canvas, table);
+        for (const TextElement &text : canvas.Text1())
+            texts << text.Caption();
+    }
+    return texts;
+}
+
+} // namespace
 
 void TestFormDxf::linesAndTextsKeepTheirAddOrderApart()
 {
@@ -115,6 +165,95 @@ void TestFormDxf::widthDependsOnTheTextAlone()
     QVERIFY(texts[0].Width() > texts[1].Width());
     QCOMPARE(texts[2].Width(), texts[0].Width());
     QCOMPARE(FormDXF::measure(QStringLiteral("Ед.")), texts[1].Width());
+}
+
+void TestFormDxf::sheetWidthsAreLiberationSansAsQtMeasuresIt()
+{
+    // Pinned: what Qt measured for these in Liberation Sans.
+    QCOMPARE(FormDXF::measure(QStringLiteral("Спецификация элементов")), 5152.46875f);
+    QCOMPARE(FormDXF::measure(QStringLiteral("Марка")), 1234.34375f);
+    QCOMPARE(FormDXF::measure(QStringLiteral("МП СК-14*226")), 2787.5625f);
+
+    const std::optional<QFont> font = liberationSans();
+    if (!font)
+        QSKIP("Liberation Sans is not installed");
+    const QFontMetricsF metrics(*font);
+    const QStringList texts = sheetTexts();
+    QCOMPARE(texts.size(), 2 * 89);
+    for (const QString &text : texts)
+        QVERIFY2(FormDXF::measure(text) == float(metrics.horizontalAdvance(text)), qPrintable(text));
+}
+
+void TestFormDxf::everyCharacterOfTheFontIsMeasuredAsQtDoes()
+{
+    const std::optional<QFont> font = liberationSans();
+    if (!font)
+        QSKIP("Liberation Sans is not installed");
+    const QFontMetricsF metrics(*font);
+    const QRawFont raw = QRawFont::fromFont(*font);
+    int compared = 0;
+    QString wrong;
+    for (char32_t u = 0x20; u <= 0xFFFF; ++u) {
+        const QChar c{char16_t(u)};
+        // Qt draws nothing for these three; the drawing keeps the soft hyphen's byte.
+        if (c.isSurrogate() || u == 0x7F || u == 0xAD || u == 0x5C3 || u == 0xFFFC || !raw.supportsCharacter(c))
+            continue;
+        if (windows1251Byte(char16_t(u)) == 0)
+            continue; // dropped by the writer, measured as nothing
+        ++compared;
+        if (FormDXF::measure(QString(c)) != float(metrics.horizontalAdvance(QString(c))))
+            wrong += QStringLiteral(" U+%1").arg(u, 4, 16, QLatin1Char('0'));
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QVERIFY(compared > 2000);
+}
+
+void TestFormDxf::charactersAreMeasuredAsTheDrawingShowsThem()
+{
+    const float space = FormDXF::measure(QStringLiteral(" "));
+    const float question = FormDXF::measure(QStringLiteral("?"));
+    QVERIFY(space > 0 && question > 0);
+    // A control character is written as a space, a zero-width space is left
+    // out, and what the font lacks (one character of two surrogates) is a "?".
+    QCOMPARE(FormDXF::measure(QStringLiteral("\t")), space);
+    QCOMPARE(FormDXF::measure(QStringLiteral("a\r\nb")), FormDXF::measure(QStringLiteral("a  b")));
+    QCOMPARE(FormDXF::measure(QStringLiteral("a\u200Bb")), FormDXF::measure(QStringLiteral("ab")));
+    QCOMPARE(FormDXF::measure(QStringLiteral("😀")), question);
+    QCOMPARE(FormDXF::measure(QStringLiteral("✓")), question);
+    QCOMPARE(FormDXF::measure(QString(QChar(u'\xD800'))), question); // a lone surrogate
+}
+
+void TestFormDxf::squeezeIsCutDownToThousandths_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("room");
+
+    QTest::newRow("fits") << QStringLiteral("Ед.") << 900.0;
+    QTest::newRow("exactly as wide") << QStringLiteral("0123456789") << double(FormDXF::measure(QStringLiteral("0123456789")));
+    QTest::newRow("mark") << QStringLiteral("МП СК-14*226") << 1400.0;
+    QTest::newRow("ratio a whole thousandth") << QStringLiteral("0123456789") << double(FormDXF::measure(QStringLiteral("0123456789"))) * 0.75;
+    QTest::newRow("very long") << QStringLiteral("ш").repeated(10000) << 6850.0;
+}
+
+void TestFormDxf::squeezeIsCutDownToThousandths()
+{
+    QFETCH(QString, text);
+    QFETCH(double, room);
+
+    FormDXF canvas;
+    canvas.AddText(7100, 0, text);
+    canvas.fitLastText(room);
+    const TextElement &t = canvas.lastText();
+    if (t.Width() <= room) {
+        QCOMPARE(t.WidthFactor, 1.0f);
+        return;
+    }
+    const double factor = t.WidthFactor;
+    const double thousandths = std::round(factor * 1000);
+    QCOMPARE(float(thousandths / 1000), t.WidthFactor);
+    QVERIFY(thousandths / 1000 * t.Width() <= room);
+    QVERIFY((thousandths + 1) / 1000 * t.Width() > room);
+    QCOMPARE(t.Left, 7100.0f); // fitting alone moves nothing
 }
 
 QTEST_MAIN(TestFormDxf)

@@ -6,11 +6,15 @@
 #include "spec/calculation.h"
 
 #include <QDir>
+#include <QStandardPaths>
+#include <QStringDecoder>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -36,11 +40,42 @@ QStringList captions(const FormDXF &canvas)
     return texts;
 }
 
-// Checks that each cell text of the table sits in its row and column.
+// Where a text may lie: between the column lines less 50 on each side, or
+// from its left edge to 50 short of the next line for a left-aligned one.
+struct Room
+{
+    double left, right;
+};
+
+// The rooms of the sheet's nine texts, in the order they are added.
+const Room kSheetRooms[] = {
+    {50, 18450},    // the title spans the sheet
+    {100, 1450},    // "Марка", left-aligned at 100
+    {1550, 6950},   {7050, 13950}, {14050, 14950}, {14050, 14950},
+    {15050, 16450}, {16550, 18450}, {16550, 18450},
+};
+// The rooms of the five filled columns.
+const Room kCellRooms[] = {{50, 1450}, {1550, 6950}, {7100, 13950}, {14050, 14950}, {15050, 16450}};
+
+// True when the text, squeezed by its factor, lies inside `room`; a text
+// is squeezed only when it does not fit as it is.
+bool staysInside(double left, double width, double factor, const Room &room)
+{
+    constexpr double kSlack = 1e-3; // float positions
+    const bool fitsUnsqueezed = width <= room.right - room.left + kSlack;
+    return left >= room.left - kSlack && left + width * factor <= room.right + kSlack
+           && (factor == 1) == fitsUnsqueezed && factor > 0 && factor <= 1;
+}
+
+// Checks that each cell text of the table sits in its row and column, inside its room.
 void verifyCellPlacement(const FormDXF &canvas, const SpecTable &table)
 {
     // Middle of the column for centred texts, the left edge for the name.
     const float middles[] = {750, 4250, 0, 14500, 15750};
+    for (qsizetype i = 0; i < kSheetTexts.size(); ++i) {
+        const TextElement &text = canvas.Text1()[i];
+        QVERIFY2(staysInside(text.Left, text.Width(), text.WidthFactor, kSheetRooms[i]), qPrintable(text.Caption()));
+    }
     qsizetype next = kSheetTexts.size();
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         for (int c = 0; c < SpecColumnCount; ++c) {
@@ -54,10 +89,92 @@ void verifyCellPlacement(const FormDXF &canvas, const SpecTable &table)
             if (kColumns[c] == SpecColumn::Name)
                 QCOMPARE(text.Left, 7100.0f);
             else
-                QCOMPARE(text.Left + text.Width() / 2, middles[c]);
+                QCOMPARE(text.Left + text.fittedWidth() / 2, middles[c]);
+            QVERIFY2(staysInside(text.Left, text.Width(), text.WidthFactor, kCellRooms[c]), qPrintable(cell));
         }
     }
     QCOMPARE(next, canvas.Text1().size());
+}
+
+// What the user reads when the drawing cannot be written to `path`.
+QString failureText(const QString &path, int error)
+{
+    return QStringLiteral("Не удалось сохранить чертёж «%1».\n%2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString successText(const QString &path)
+{
+    return QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ") + path;
+}
+
+int squeezedTexts(const FormDXF &canvas)
+{
+    return int(std::count_if(canvas.Text1().begin(), canvas.Text1().end(),
+                             [](const TextElement &t) { return t.WidthFactor != 1; }));
+}
+
+// A TEXT entity as a reader finds it in the file.
+struct WrittenText
+{
+    double left = 0;
+    double factor = 1; // group 41, 1 when absent
+    bool hasFactor = false;
+    QString caption;
+};
+
+QList<WrittenText> writtenTexts(const QByteArray &bytes)
+{
+    const QByteArrayList lines = dxfLines(bytes);
+    QList<WrittenText> texts;
+    QStringDecoder decode("windows-1251");
+    for (qsizetype i = entitiesStart(lines); i + 1 < lines.size(); i += 2) {
+        const QByteArray &code = lines[i];
+        const QByteArray &value = lines[i + 1];
+        if (code == "  0") {
+            if (value == "TEXT")
+                texts.append(WrittenText());
+            else if (value != "TEXT" && !texts.isEmpty() && value == "LINE")
+                break;
+            continue;
+        }
+        if (texts.isEmpty())
+            continue;
+        if (code == " 10")
+            texts.last().left = value.toDouble();
+        else if (code == " 41") {
+            texts.last().factor = value.toDouble();
+            texts.last().hasFactor = true;
+        } else if (code == "  1")
+            texts.last().caption = decode(value);
+    }
+    return texts;
+}
+
+// Every text of the written file, measured as the program measures it,
+// lies inside its room; only a text that would not fit carries group 41.
+void verifyFileTextsInsideTheirRooms(const QByteArray &bytes, const FormDXF &canvas, const SpecTable &table)
+{
+    const QList<WrittenText> texts = writtenTexts(bytes);
+    QCOMPARE(texts.size(), canvas.Text1().size());
+    QList<Room> rooms(std::begin(kSheetRooms), std::end(kSheetRooms));
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        for (int c = 0; c < SpecColumnCount; ++c) {
+            if (!table[row].cell(kColumns[c]).isEmpty())
+                rooms << kCellRooms[c];
+        }
+    }
+    QCOMPARE(rooms.size(), texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const WrittenText &text = texts[i];
+        const double width = FormDXF::measure(text.caption);
+        QVERIFY2(staysInside(text.left, width, text.factor, rooms[i]), qPrintable(text.caption));
+        QCOMPARE(text.hasFactor, text.factor != 1);
+        if (text.hasFactor) {
+            QCOMPARE(text.factor, std::floor(text.factor * 1000 + 0.5) / 1000); // thousandths
+            // Rounded down: a thousandth more would overflow the room.
+            QVERIFY2(width * (text.factor + 0.001) > rooms[i].right - rooms[i].left, qPrintable(text.caption));
+        }
+    }
 }
 
 } // namespace
@@ -73,6 +190,11 @@ private slots:
     void reportCarriesTheTableAsItIs_data();
     void reportCarriesTheTableAsItIs();
     void emptyCellsAreSkippedAndBlanksPlaced();
+    void longTextsAreSqueezedIntoTheirColumns_data();
+    void longTextsAreSqueezedIntoTheirColumns();
+    void defaultSheetSqueezesOnlyWhatWouldOverflow();
+    void platformDesktopTakesOverWhenTheFolderIsMissing();
+    void russianFolderComesBeforeThePlatformDesktop();
     void secondExportGivesTheSameFile();
     void pathFollowsHomeDriveAndHomePath_data();
     void pathFollowsHomeDriveAndHomePath();
@@ -100,6 +222,9 @@ void TestReportExport::init()
     qunsetenv("HOMEDRIVE");
     qputenv("HOMEPATH", QFile::encodeName(m_home->path()));
     qputenv("HOME", QFile::encodeName(m_home->path()));
+    // The platform's desktop folder is looked up under the home folder too.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home->filePath(QStringLiteral(".config"))));
+    qunsetenv("XDG_DESKTOP_DIR");
     QVERIFY(QDir(m_home->path()).mkdir(kDesktop));
     m_table = SpecTable();
     m_table.setUp();
@@ -152,8 +277,10 @@ void TestReportExport::reportCarriesTheTableAsItIs()
     QCOMPARE(m_canvas.Text1().last().Top, 13660.0f); // the last row, i = 15
 
     const QByteArray bytes = Files::bytes(target());
-    QCOMPARE(dxfLines(bytes).size(), 938 + 16 * texts + 20 * 27);
+    // Sixteen lines a text, two more for a squeezed one's group 41.
+    QCOMPARE(dxfLines(bytes).size(), 942 + 16 * texts + 2 * squeezedTexts(m_canvas) + 20 * 27);
     QCOMPARE(bytes, dxfBytes(m_canvas));
+    verifyFileTextsInsideTheirRooms(bytes, m_canvas, m_table);
 }
 
 void TestReportExport::emptyCellsAreSkippedAndBlanksPlaced()
@@ -167,6 +294,91 @@ void TestReportExport::emptyCellsAreSkippedAndBlanksPlaced()
     QCOMPARE(m_canvas.Text1().size(), 9 + 15 * 4 - 1);
     QCOMPARE(m_canvas.Line1().size(), 27);
     verifyCellPlacement(m_canvas, m_table);
+}
+
+void TestReportExport::longTextsAreSqueezedIntoTheirColumns_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("name");
+
+    const QString longName = QStringLiteral("Панель металлосайдинга \"ВЕЛСТОН\" с полимерным покрытием, t=0.8 мм, длиной 6 м");
+    QTest::newRow("exponent quantities") << QStringLiteral("C") << QStringLiteral("1.23456789012346E+15") << longName;
+    QTest::newRow("exponent quantities, ru_RU") << QStringLiteral("ru_RU") << QStringLiteral("1,23456789012346E+15") << longName;
+    QTest::newRow("long digits") << QStringLiteral("C") << QStringLiteral("999999999999999") << QStringLiteral("ш").repeated(80);
+}
+
+void TestReportExport::longTextsAreSqueezedIntoTheirColumns()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, quantity);
+    QFETCH(QString, name);
+
+    QLocale::setDefault(QLocale(locale));
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        m_table[row].Quantity = quantity;
+        m_table[row].Mark = quantity;
+        m_table[row].Unit = QStringLiteral("м2/шт/кг");
+    }
+    m_table[0].Name = name;
+    m_table[15].Designation = name;
+    exportReport();
+
+    QCOMPARE(m_notices.size(), 1);
+    QCOMPARE(m_notices.first().text, successText(target()));
+    verifyCellPlacement(m_canvas, m_table);
+    // Every quantity, mark and unit is squeezed, and the long name and designation.
+    QVERIFY(squeezedTexts(m_canvas) >= 16 * 3 + 2);
+    const QByteArray bytes = Files::bytes(target());
+    QCOMPARE(dxfLines(bytes).size(), 942 + 16 * int(m_canvas.Text1().size()) + 2 * squeezedTexts(m_canvas) + 20 * 27);
+    verifyFileTextsInsideTheirRooms(bytes, m_canvas, m_table);
+}
+
+void TestReportExport::defaultSheetSqueezesOnlyWhatWouldOverflow()
+{
+    QVERIFY(CalculateQuantities(InputData(), m_table));
+    drawSpecificationReport(m_canvas, m_table);
+    const QByteArray bytes = dxfBytes(m_canvas);
+    verifyFileTextsInsideTheirRooms(bytes, m_canvas, m_table);
+
+    // The mark "МП СК-14*226" ran out of the frame to the left: squeezed to
+    // 1400 / 2787.56 = 0.5022…, written cut down to thousandths.
+    const QList<WrittenText> texts = writtenTexts(bytes);
+    const auto mark = std::find_if(texts.begin(), texts.end(),
+                                   [](const WrittenText &t) { return t.caption == QStringLiteral("МП СК-14*226"); });
+    QVERIFY(mark != texts.end());
+    QCOMPARE(mark->factor, 0.502);
+    QVERIFY(dxfLines(bytes).contains("0.502"));
+    // The header captions and the title fit as they are.
+    for (qsizetype i = 0; i < kSheetTexts.size(); ++i)
+        QVERIFY2(!texts[i].hasFactor, qPrintable(texts[i].caption));
+    QVERIFY(squeezedTexts(m_canvas) >= 15);
+}
+
+void TestReportExport::platformDesktopTakesOverWhenTheFolderIsMissing()
+{
+    QVERIFY(QDir(desktop()).removeRecursively());
+    const QString platformDesktop = m_home->filePath(QStringLiteral("Desktop"));
+    QVERIFY(QDir().mkpath(platformDesktop));
+    const QString written = QDir::toNativeSeparators(QDir(platformDesktop).filePath(kFileName));
+
+    QCOMPARE(reportPath(), written);
+    exportReport();
+    QCOMPARE(m_notices.size(), 1);
+    QCOMPARE(m_notices.first().icon, Notice::Icon::Information);
+    QCOMPARE(m_notices.first().text, successText(written));
+    QCOMPARE(Files::bytes(written), dxfBytes(m_canvas));
+    QVERIFY(!QFileInfo::exists(desktop())); // nothing is created in its place
+}
+
+void TestReportExport::russianFolderComesBeforeThePlatformDesktop()
+{
+    QVERIFY(QDir().mkpath(m_home->filePath(QStringLiteral("Desktop"))));
+    QCOMPARE(reportPath(), QDir::toNativeSeparators(target()));
+    exportReport();
+    QCOMPARE(m_notices.first().text, successText(target()));
+    QVERIFY(QFileInfo::exists(target()));
+    QVERIFY(QDir(m_home->filePath(QStringLiteral("Desktop"))).isEmpty());
 }
 
 void TestReportExport::secondExportGivesTheSameFile()
@@ -223,7 +435,7 @@ void TestReportExport::missingDesktopGivesStopAndNoFile()
     QCOMPARE(m_notices.size(), 1);
     QCOMPARE(m_notices.first().icon, Notice::Icon::Stop);
     QCOMPARE(m_notices.first().caption, QStringLiteral("Облинор"));
-    QCOMPARE(m_notices.first().text, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QCOMPARE(m_notices.first().text, failureText(target(), ENOENT));
     QVERIFY(!QFileInfo::exists(desktop())); // the folder is not created either
     QVERIFY(QDir(m_home->path()).isEmpty());
 }
@@ -233,7 +445,7 @@ void TestReportExport::targetThatCannotBeReplacedIsKept_data()
     QTest::addColumn<bool>("desktopIsAFile");
     QTest::addColumn<QString>("error");
     // Permission bits do not stop root; these fail for anyone.
-    QTest::newRow("desktop is a file") << true << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    QTest::newRow("desktop is a file") << true << failureText(QDir::toNativeSeparators(QDir(QStringLiteral("<HOME>")).filePath(kDesktop + QLatin1Char('/') + kFileName)), ENOTDIR);
     QTest::newRow("report name is a folder") << false << QString();
 }
 
@@ -262,7 +474,7 @@ void TestReportExport::targetThatCannotBeReplacedIsKept()
     QCOMPARE(m_notices.first().icon, Notice::Icon::Stop);
     QVERIFY(!m_notices.first().text.isEmpty());
     if (!error.isEmpty())
-        QCOMPARE(m_notices.first().text, error);
+        QCOMPARE(m_notices.first().text, error.replace(QStringLiteral("<HOME>"), m_home->path()));
     QCOMPARE(Files::bytes(kept), QByteArray("not a folder"));
 }
 
@@ -279,7 +491,7 @@ void TestReportExport::failedWriteKeepsTheOldReport()
     }
     QCOMPARE(m_notices.size(), 2);
     QCOMPARE(m_notices.last().icon, Notice::Icon::Stop);
-    QCOMPARE(m_notices.last().text, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(m_notices.last().text, failureText(target(), EFBIG));
     QCOMPARE(Files::bytes(target()), old);
     QCOMPARE(QDir(desktop()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{kFileName});
 }

@@ -44,7 +44,7 @@ private slots:
     void rowCountShapesFrameAndRowLines_data();
     void rowCountShapesFrameAndRowLines();
     void headerCaptionsSitInTheirColumns();
-    void wideTitleKeepsItsMiddleOverTheSheet();
+    void wideTitleIsSqueezedOverTheSheet();
     void appendsToWhatIsAlreadyOnTheCanvas();
 };
 
@@ -123,7 +123,7 @@ void TestSpecSheet::headerCaptionsSitInTheirColumns()
     }
 }
 
-void TestSpecSheet::wideTitleKeepsItsMiddleOverTheSheet()
+void TestSpecSheet::wideTitleIsSqueezedOverTheSheet()
 {
     const QString title = QStringLiteral("Спецификация элементов фасада ").repeated(4);
     QVERIFY(FormDXF::measure(title) > 18500);
@@ -131,9 +131,13 @@ void TestSpecSheet::wideTitleKeepsItsMiddleOverTheSheet()
     FormDXF canvas;
     canvas.ResetOLL();
     canvas.AddSpec(title, 16);
+    // Squeezed to the sheet's width less 50 on each side, its middle over the sheet's.
     const TextElement &text = canvas.Text1().first();
-    QVERIFY(text.Left < 0);
-    QCOMPARE(text.Left + text.Width() / 2, 9250.0f);
+    QVERIFY(text.WidthFactor < 1);
+    QVERIFY(text.Left >= 50);
+    QVERIFY(text.Left + text.fittedWidth() <= 18450);
+    QVERIFY(text.Left + text.Width() * (text.WidthFactor + 0.001f) > 18450); // cut down to thousandths
+    QCOMPARE(text.Left + text.fittedWidth() / 2, 9250.0f);
 }
 
 void TestSpecSheet::appendsToWhatIsAlreadyOnTheCanvas()

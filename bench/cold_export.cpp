@@ -1,0 +1,37 @@
+// The first report export in a fresh process, as the program makes it: the
+// application is up, nothing has been measured or encoded yet. Prints the
+// export's time in microseconds.
+#include "drawing/reportexport.h"
+#include "spec/calculation.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir home;
+    qunsetenv("HOMEDRIVE");
+    qputenv("HOMEPATH", QFile::encodeName(home.path()));
+    if (!QDir(home.path()).mkdir(QStringLiteral("Рабочий стол")))
+        return 1;
+
+    SpecTable table;
+    table.setUp();
+    if (!CalculateQuantities(InputData(), table))
+        return 1;
+    FormDXF canvas;
+    bool written = false;
+    QElapsedTimer timer;
+    timer.start();
+    exportSpecificationReport(canvas, table, [&](const Notice &n) { written = n.icon == Notice::Icon::Information; });
+    const qint64 elapsed = timer.nsecsElapsed();
+    std::printf("%.1f\n", double(elapsed) / 1000);
+    return written ? 0 : 1;
+}

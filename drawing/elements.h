@@ -1,0 +1,43 @@
+#pragma once
+
+#include "drawing/textwidth.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// The elements of a drawing, in canvas units: twips with Y growing downward
+// (the DXF writer turns Y up).
+
+struct LineElement
+{
+    float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    qint32 BorderColor = 0; // index into the DXF colour table
+    bool Visible = false;
+};
+
+// The caption can only be set through setCaption, so Width is always the
+// measured width of the caption that is there; moving Left or Top keeps it.
+class TextElement
+{
+public:
+    float Left = 0, Top = 0;
+    bool Visible = false;
+    // Squeezes a text that is wider than its cell (DXF group 41); 1 leaves
+    // it as measured and writes no group.
+    float WidthFactor = 1;
+
+    const QString &Caption() const { return m_caption; }
+    float Width() const { return m_width; }
+    // The width the text takes in the drawing: measured, then squeezed.
+    float fittedWidth() const { return m_width * WidthFactor; }
+
+    void setCaption(QString caption)
+    {
+        m_caption = std::move(caption);
+        m_width = elementTextWidth(m_caption);
+    }
+
+private:
+    QString m_caption;
+    float m_width = 0;
+};
