@@ -15,8 +15,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
+
+bool hasFinitePositions(const FormDXF &canvas)
+{
+    const auto finite = [](float v) { return std::isfinite(v); };
+    for (const LineElement &line : canvas.Line1())
+        if (!finite(line.X1) || !finite(line.Y1) || !finite(line.X2) || !finite(line.Y2))
+            return false;
+    for (const TextElement &text : canvas.Text1())
+        if (!finite(text.Left) || !finite(text.Top) || !finite(text.WidthFactor))
+            return false;
+    return true;
+}
 
 constexpr double kMarginMm = 15;
 constexpr double kPointsPerInch = 72;
@@ -205,7 +218,7 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
 bool printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas, const ReportInputs &inputs)
 {
     // A position that is not a number would leave no page to speak of.
-    if (!hasFiniteCoordinates(canvas))
+    if (!hasFinitePositions(canvas))
         return false;
     device.setPageLayout(reportPageLayout());
     QPainter painter;
