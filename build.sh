@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 what=${1:-run}
 build=${OBLINOR_BUILD_DIR:-build}
 
-packages="g++ cmake ninja-build qt6-base-dev fonts-liberation2 libbenchmark-dev python3-ezdxf"
+packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 libbenchmark-dev python3-ezdxf"
 
 missing=""
 for p in $packages; do

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFont>
+#include <QStringList>
+
+// The one font of the program: its windows, menus, message boxes and file
+// dialogs. The cells have fixed sizes laid out for the classic 8-point sans
+// serif (11 pixels); a larger desktop default would cut the catalogue texts.
+namespace WindowFont {
+inline constexpr int PixelSize = 11;
+
+// The families asked for, best first.
+QStringList preferredFamilies();
+
+// The first preferred family among the installed ones (compared without
+// regard to case), or the fallback when the machine has none of them.
+QString chooseFamily(const QStringList &installed, const QString &fallback);
+
+// The font, resolved on first use to a family the machine has, so that no
+// later window looks for the absent ones again.
+QFont font();
+} // namespace WindowFont
