@@ -17,7 +17,7 @@ namespace {
 QFont splashFont(const QStringList &families, qreal points)
 {
     QFont font;
-    font.setFamilies(families);
+    font.setFamily(WindowFont::installedFamily(families));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(qRound(points * 96 / 72));
     font.setBold(true);

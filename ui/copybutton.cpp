@@ -2,12 +2,20 @@
 
 #include <QIcon>
 #include <QMouseEvent>
+#include <QPixmapCache>
 
 namespace {
-// 15 x 13 logical pixels, drawn from copy@2x.png where a pixel is two.
+// 15 x 13 logical pixels, drawn from copy@2x.png where a pixel is two. The
+// five buttons share one picture per pixel ratio.
 QPixmap copyPicture(qreal devicePixelRatio)
 {
-    return QIcon(QStringLiteral(":/icons/copy.png")).pixmap(QSize(15, 13), devicePixelRatio);
+    const QString key = QStringLiteral("oblinor-copy-%1").arg(devicePixelRatio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QIcon(QStringLiteral(":/icons/copy.png")).pixmap(QSize(15, 13), devicePixelRatio);
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
 }
 } // namespace
 

@@ -10,15 +10,26 @@ QStringList preferredFamilies()
             QStringLiteral("Liberation Sans")};
 }
 
-QString chooseFamily(const QStringList &installed, const QString &fallback)
+QString chooseFamily(const QStringList &wanted, const QStringList &installed,
+                     const QString &fallback)
 {
-    for (const QString &wanted : preferredFamilies()) {
+    for (const QString &name : wanted) {
         for (const QString &family : installed) {
-            if (family.compare(wanted, Qt::CaseInsensitive) == 0)
+            if (family.compare(name, Qt::CaseInsensitive) == 0)
                 return family;
         }
     }
     return fallback;
+}
+
+QString chooseFamily(const QStringList &installed, const QString &fallback)
+{
+    return chooseFamily(preferredFamilies(), installed, fallback);
+}
+
+QString installedFamily(const QStringList &wanted)
+{
+    return chooseFamily(wanted, QFontDatabase::families(), font().family());
 }
 
 QFont font()

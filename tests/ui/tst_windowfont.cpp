@@ -14,6 +14,8 @@ private slots:
     void chooseFamilyTakesTheBestInstalled_data();
     void chooseFamilyTakesTheBestInstalled();
     void theFontIsAnInstalledFamilyAtElevenPixels();
+    void otherFontsAskForAnInstalledFamilyOnly_data();
+    void otherFontsAskForAnInstalledFamilyOnly();
     void bothWindowsDrawTheirTextsInIt();
 };
 
@@ -56,6 +58,31 @@ void TestWindowFont::theFontIsAnInstalledFamilyAtElevenPixels()
     // Liberation Sans comes with the program's packages.
     QVERIFY2(WindowFont::preferredFamilies().contains(font.family(), Qt::CaseInsensitive),
              qPrintable(font.family()));
+}
+
+void TestWindowFont::otherFontsAskForAnInstalledFamilyOnly_data()
+{
+    QTest::addColumn<QStringList>("wanted");
+    QTest::addColumn<QString>("expected"); // empty: the window font's family
+
+    QTest::newRow("arial or liberation")
+        << QStringList{"Arial", "Liberation Sans"} << QStringLiteral("Liberation Sans");
+    QTest::newRow("none installed") << QStringList{"MS Sans Serif", "No Such Family"} << QString();
+    QTest::newRow("nothing asked") << QStringList() << QString();
+}
+
+void TestWindowFont::otherFontsAskForAnInstalledFamilyOnly()
+{
+    QFETCH(QStringList, wanted);
+    QFETCH(QString, expected);
+    const QStringList installed = QFontDatabase::families();
+    if (!expected.isEmpty() && installed.contains(QStringLiteral("Arial")))
+        expected = QStringLiteral("Arial"); // the first wanted one wins
+    if (expected.isEmpty())
+        expected = WindowFont::font().family();
+    const QString family = WindowFont::installedFamily(wanted);
+    QCOMPARE(family, expected);
+    QVERIFY(installed.contains(family));
 }
 
 void TestWindowFont::bothWindowsDrawTheirTextsInIt()
