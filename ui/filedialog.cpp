@@ -3,9 +3,14 @@
 #include "io/inputfile.h"
 #include "ui/messagebox.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QTreeView>
 
 namespace {
 FileDialog::Hook &hook()
@@ -29,6 +34,7 @@ public:
         setFileMode(QFileDialog::AnyFile);
         setOption(QFileDialog::DontConfirmOverwrite);
         setNameFilter(QStringLiteral("*.txt"));
+        fitDetailColumns();
     }
 
     void accept() override
@@ -50,6 +56,30 @@ public:
     }
 
 private:
+    // Qt's widths cut the Russian type and date texts of the detail view
+    // ("Тек…ент", "22.12.…"): give those two columns room for whole texts.
+    void fitDetailColumns()
+    {
+        auto *view = findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!view)
+            return;
+        QHeaderView *header = view->header();
+        if (header->count() < 4)
+            return;
+        const QFontMetrics metrics(view->font());
+        const int margin = 2 * metrics.averageCharWidth();
+        // The type the dialog shows for the files it lists, in the user's language.
+        const QString typeText = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment();
+        const int type = metrics.horizontalAdvance(typeText) + margin;
+        const QString sample = QLocale::system().toString(
+            QDateTime(QDate(2000, 12, 28), QTime(20, 58)), QLocale::ShortFormat);
+        const int date = metrics.horizontalAdvance(sample) + margin;
+        const int grown = qMax(0, type - header->sectionSize(2)) + qMax(0, date - header->sectionSize(3));
+        header->resizeSection(2, qMax(type, header->sectionSize(2)));
+        header->resizeSection(3, qMax(date, header->sectionSize(3)));
+        resize(sizeHint().width() + grown, sizeHint().height());
+    }
+
     FileDialog::Mode m_mode;
 };
 

@@ -59,7 +59,11 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { g_previousHandler = qInstallMessageHandler(dropOpacityWarnings); }
+    void initTestCase()
+    {
+        g_previousHandler = qInstallMessageHandler(dropOpacityWarnings);
+        QStandardPaths::setTestModeEnabled(true); // Qt's dialog keeps its state there
+    }
 
     // First, while nothing is installed yet.
     void aMissingTranslationIsNoError();

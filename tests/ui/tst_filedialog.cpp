@@ -2,8 +2,11 @@
 #include "common/guifixture.h"
 #include "common/realdialog.h"
 #include "common/windows.h"
+#include "ui/windowfont.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QTreeView>
 
 // Save and Open of the input window through Qt's real file dialog: the name
 // is typed into the dialog's own field and taken with its own button.
@@ -12,8 +15,17 @@ class TestFileDialog : public QObject
     Q_OBJECT
 
 private slots:
+    // Qt's dialog keeps its last folder in the user's settings: not in a test.
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QApplication::setFont(WindowFont::font()); // as the program does at start
+    }
     void init()
     {
+        // Each test meets the dialog as a first run does, without Qt's saved state.
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                      + QStringLiteral("/QtProject.conf"));
         QVERIFY(m_dir.emplace().isValid());
         m_boxes.clear();
         m_answers.clear();
@@ -45,6 +57,7 @@ private slots:
     void cancelChangesAndWritesNothing_data();
     void cancelChangesAndWritesNothing();
     void theDialogIsQtsOwnWithTheTxtFilter();
+    void theDetailViewShowsWholeTypesAndDates();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -168,6 +181,37 @@ void TestFileDialog::theDialogIsQtsOwnWithTheTxtFilter()
     QVERIFY(!native);
     QVERIFY2(!confirms, "the window asks about overwriting itself");
     QCOMPARE(filters, QStringList{QStringLiteral("*.txt")});
+}
+
+void TestFileDialog::theDetailViewShowsWholeTypesAndDates()
+{
+    Files::write(path(QStringLiteral("data.txt")), "caption\r\n1\r\n");
+    const QString folder = m_dir->path();
+    QStringList cut;
+    int rows = -1;
+    m_dialog->whenFileDialogShows([&](QFileDialog &dialog) {
+        dialog.setDirectory(folder);
+        auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (view) {
+            // The folder is listed by a thread of the model's own.
+            QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
+            rows = view->model()->rowCount(view->rootIndex());
+            QTRY_VERIFY(!view->model()->index(0, 2, view->rootIndex()).data().toString().isEmpty());
+            const QFontMetrics metrics(view->font());
+            for (int row = 0; row < rows; ++row) {
+                for (int column : {2, 3}) {
+                    const QString text =
+                        view->model()->index(row, column, view->rootIndex()).data().toString();
+                    if (metrics.horizontalAdvance(text) > view->header()->sectionSize(column))
+                        cut << text;
+                }
+            }
+        }
+        RealDialog::cancel(dialog);
+    });
+    User::press(*m_input, "Command3");
+    QCOMPARE(rows, 1);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
 }
 
 OBLINOR_GUI_TEST_MAIN(TestFileDialog)
