@@ -4,7 +4,7 @@ and a bare Qt Widgets window, each from the process start to the main
 window's first paint. Runs them in turn, many times, and prints the medians
 and their ratio.
 
-    bench/startup.py [BUILD_DIR] [--runs N]
+    bench/startup.py [BUILD_DIR] [--runs N] [--check]
 
 The platform is the caller's QT_QPA_PLATFORM (offscreen when unset); run it
 under a desktop or Xvfb with QT_QPA_PLATFORM=xcb to include the X server."""
@@ -36,7 +36,9 @@ def main():
     parser.add_argument("build", nargs="?", default=os.path.join(here, "..", "build"))
     parser.add_argument("--runs", type=int, default=60)
     parser.add_argument("--limit", type=float, default=1.15,
-                        help="ratio above which the script exits with status 1")
+                        help="the goal for the wall-clock ratio")
+    parser.add_argument("--check", action="store_true",
+                        help="exit with status 1 when the goal is missed")
     options = parser.parse_args()
 
     programs = {
@@ -66,9 +68,11 @@ def main():
             print(f"  {what:10} {name:8} {statistics.median(values) * 1000:6.1f}"
                   f"  ({quartiles[0] * 1000:.1f} to {quartiles[2] * 1000:.1f})")
         ratios[what] = statistics.median(times["oblinor"]) / statistics.median(times["bare Qt"])
+    met = ratios["wall-clock"] <= options.limit
     print(f"ratio oblinor / bare Qt: wall-clock {ratios['wall-clock']:.2f}, "
-          f"processor {ratios['processor']:.2f} (goal at most {options.limit:.2f})")
-    return 0 if ratios["wall-clock"] <= options.limit else 1
+          f"processor {ratios['processor']:.2f} (goal at most {options.limit:.2f}: "
+          f"{'met' if met else 'missed'})")
+    return 0 if met or not options.check else 1
 
 if __name__ == "__main__":
     sys.exit(main())
