@@ -69,12 +69,14 @@ private:
         const QFontMetrics metrics(view->font());
         const int margin = 2 * metrics.averageCharWidth();
         // The type the dialog shows for the files it lists, in the user's language.
-        const QString typeText = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment();
+        const QString typeText =
+            QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment();
         const int type = metrics.horizontalAdvance(typeText) + margin;
         const QString sample = QLocale::system().toString(
             QDateTime(QDate(2000, 12, 28), QTime(20, 58)), QLocale::ShortFormat);
         const int date = metrics.horizontalAdvance(sample) + margin;
-        const int grown = qMax(0, type - header->sectionSize(2)) + qMax(0, date - header->sectionSize(3));
+        const int grown =
+            qMax(0, type - header->sectionSize(2)) + qMax(0, date - header->sectionSize(3));
         header->resizeSection(2, qMax(type, header->sectionSize(2)));
         header->resizeSection(3, qMax(date, header->sectionSize(3)));
         resize(sizeHint().width() + grown, sizeHint().height());
