@@ -2,14 +2,15 @@
 # Sets up a Debian 12 machine for the program, builds it, then runs it or its tests.
 #   ./build.sh run     install what is missing, build, start the program
 #   ./build.sh test    install what is missing, build, run every test through CTest
-#   ./build.sh bench   install what is missing, build, run the benchmarks
+#   ./build.sh bench   install what is missing, build, run the benchmarks and the
+#                      start-up comparison (offscreen unless QT_QPA_PLATFORM says)
 set -eu
 
 cd "$(dirname "$0")"
 what=${1:-run}
 build=${OBLINOR_BUILD_DIR:-build}
 
-packages="g++ cmake ninja-build qt6-base-dev fonts-liberation2 libbenchmark-dev python3-ezdxf poppler-utils"
+packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 libbenchmark-dev python3-ezdxf poppler-utils"
 
 missing=""
 for p in $packages; do
@@ -34,6 +35,7 @@ test)
     ;;
 bench)
     QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_bench" --benchmark_out_format=console
+    python3 bench/startup.py "$build"
     ;;
 *)
     echo "usage: $0 run|test|bench" >&2

@@ -17,7 +17,7 @@ namespace {
 QFont splashFont(const QStringList &families, qreal points)
 {
     QFont font;
-    font.setFamilies(families);
+    font.setFamily(WindowFont::installedFamily(families));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(qRound(points * 96 / 72));
     font.setBold(true);
@@ -91,6 +91,8 @@ LoadForm::LoadForm(const QStringList &arguments, QWidget *parent)
     panel.setColor(QPalette::WindowText, Qt::black);
     shape->setPalette(panel);
     shape->setAutoFillBackground(true);
+    // Without a compositor translucency shows black: the shape cuts the margins.
+    setMask(shape->geometry());
 
     const QString title = QCoreApplication::applicationName();
     auto *product = makeLabel(this, "lblProductName", title, QColor(0, 192, 192), arial(32.25),

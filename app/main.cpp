@@ -1,4 +1,3 @@
-#include "app/identity.h"
 #include "app/startup.h"
 
 #include <QApplication>
@@ -6,7 +5,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    setApplicationIdentity();
+    prepareApplication();
     Startup startup(QCoreApplication::arguments().mid(1));
     startup.begin();
     return QApplication::exec();

@@ -7,8 +7,11 @@
 
 class QWidget;
 
-// The open and save dialogs of the input window. A cancel gives no path. The
-// dialogs neither ask about overwriting nor add an extension: the caller does.
+// The open and save dialogs of the input window: Qt's own dialog, so that
+// its texts are Russian and its font is the windows' on every desktop. A
+// cancel gives no path. The name typed goes through as it stands: the
+// caller adds ".txt" and asks about overwriting. Open refuses, with a
+// message, only a name that names no file even with ".txt" added.
 class FileDialog
 {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/windowfont.h"
+
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -24,15 +26,9 @@ constexpr QSize size(int width, int height)
 {
     return QSize(toPixels(width), toPixels(height));
 }
-// The windows' font. Their cells have fixed sizes laid out for the classic
-// 8-point sans serif; a larger desktop default would cut the catalogue texts.
+// The windows' font; see WindowFont.
 inline QFont windowFont()
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
-                      QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
+    return WindowFont::font();
 }
 } // namespace Twips
