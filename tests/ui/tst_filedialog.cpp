@@ -37,8 +37,7 @@ private slots:
         m_dialog.emplace();
         m_window = new Form1;
         m_window->show();
-        User::choose(*m_window, "Ishodnie");
-        m_input = m_window->inputWindow();
+        m_input = User::openInputWindow(*m_window);
         QVERIFY(m_input);
     }
     void cleanup()
@@ -84,7 +83,7 @@ void TestFileDialog::saveOfANameWithoutExtensionWritesTxt()
 {
     User::typeInto(User::field(*m_input, 0), QStringLiteral("120,5"));
     typeInDialog(QStringLiteral("data"));
-    User::press(*m_input, "Command2");
+    User::save(*m_input);
 
     QVERIFY(m_boxes.isEmpty());
     const QByteArray saved = Files::bytes(path(QStringLiteral("data.txt")));
@@ -101,7 +100,7 @@ void TestFileDialog::openOfANameWithoutExtensionReadsTxt()
     Files::write(path(QStringLiteral("data.txt")), lines);
 
     typeInDialog(QStringLiteral("data"));
-    User::press(*m_input, "Command3");
+    User::open(*m_input);
 
     QVERIFY(m_boxes.isEmpty());
     const QStringList expected = {"11", "0,2", "4", "2,5", "7", "6"};
@@ -120,7 +119,7 @@ void TestFileDialog::openOfANameThatIsNoFileSaysSoAndStaysOpen()
         stayedOpen = dialog.isVisible();
         RealDialog::cancel(dialog);
     });
-    User::press(*m_input, "Command3");
+    User::open(*m_input);
 
     QVERIFY(stayedOpen);
     QCOMPARE(m_boxes.size(), 1);
@@ -135,14 +134,14 @@ void TestFileDialog::openOfANameThatIsNoFileSaysSoAndStaysOpen()
 
 void TestFileDialog::cancelChangesAndWritesNothing_data()
 {
-    QTest::addColumn<QByteArray>("button");
-    QTest::newRow("save") << QByteArray("Command2");
-    QTest::newRow("open") << QByteArray("Command3");
+    QTest::addColumn<bool>("saving");
+    QTest::newRow("save") << true;
+    QTest::newRow("open") << false;
 }
 
 void TestFileDialog::cancelChangesAndWritesNothing()
 {
-    QFETCH(QByteArray, button);
+    QFETCH(bool, saving);
     Files::write(path(QStringLiteral("data.txt")), "caption\r\n1\r\n");
     User::typeInto(User::field(*m_input, 0), QStringLiteral("77"));
     const QString folder = m_dir->path();
@@ -154,7 +153,10 @@ void TestFileDialog::cancelChangesAndWritesNothing()
         QTest::keyClicks(RealDialog::nameField(dialog), QStringLiteral("data"));
         RealDialog::cancel(dialog);
     });
-    User::press(*m_input, button.constData());
+    if (saving)
+        User::save(*m_input);
+    else
+        User::open(*m_input);
 
     QVERIFY(shown);
     QVERIFY(m_boxes.isEmpty());
@@ -176,7 +178,7 @@ void TestFileDialog::theDialogIsQtsOwnWithTheTxtFilter()
         filters = dialog.nameFilters();
         RealDialog::cancel(dialog);
     });
-    User::press(*m_input, "Command2");
+    User::save(*m_input);
     QCOMPARE(mode, QFileDialog::AcceptSave);
     QVERIFY(!native);
     QVERIFY2(!confirms, "the window asks about overwriting itself");
@@ -209,7 +211,7 @@ void TestFileDialog::theDetailViewShowsWholeTypesAndDates()
         }
         RealDialog::cancel(dialog);
     });
-    User::press(*m_input, "Command3");
+    User::open(*m_input);
     QCOMPARE(rows, 1);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
 }

@@ -92,7 +92,7 @@ void TestHighDpi::windowIconsHaveTwiceThePixels()
     Form1 window;
     window.show();
     if (inputWindow)
-        User::choose(window, "Ishodnie");
+        User::openInputWindow(window);
     const QWidget *shown = inputWindow ? static_cast<QWidget *>(window.inputWindow()) : &window;
     QVERIFY(shown);
     const QPixmap icon = shown->windowIcon().pixmap(QSize(size, size), 2.0);

@@ -89,7 +89,7 @@ void TestWindowFont::bothWindowsDrawTheirTextsInIt()
 {
     Form1 window;
     window.show();
-    User::choose(window, "Ishodnie");
+    User::openInputWindow(window);
     const QString family = WindowFont::font().family();
     const QList<const QWidget *> texts = {window.cell(0, SpecColumn::Name),
                                           User::field(*window.inputWindow(), 0)};
