@@ -1,4 +1,5 @@
 #include "common/guifixture.h"
+#include "common/localetext.h"
 #include "common/windows.h"
 #include "spec/numbers.h"
 
@@ -31,6 +32,7 @@ private slots:
     void cleanup()
     {
         delete m_window;
+        QLocale::setDefault(QLocale::system());
         m_fixture.cleanup();
     }
 
@@ -125,9 +127,16 @@ void TestCopyButtons::quantitiesAndNameAfterACalculation()
 {
     const CalculationCases::Case &calculated = calculationCase("panel length 2.5");
     QCOMPARE(calculated.inputs.last(), 2.5);
-    calculateWithPanel(2.5);
-    QTest::mouseClick(copyButton(*m_window, 4), Qt::LeftButton);
-    QCOMPARE(QGuiApplication::clipboard()->text(), lines(calculated.expected));
+    // The quantities stand in the user's form, whatever the test machine's locale.
+    for (const char *name : {"en_US", "ru_RU"}) {
+        QLocale::setDefault(QLocale(QLatin1String(name)));
+        calculateWithPanel(2.5);
+        QTest::mouseClick(copyButton(*m_window, 4), Qt::LeftButton);
+        QStringList expected;
+        for (const QString &text : calculated.expected)
+            expected << inLocale(text);
+        QCOMPARE(QGuiApplication::clipboard()->text(), lines(expected));
+    }
     QTest::mouseClick(copyButton(*m_window, 2), Qt::LeftButton);
     const QString names = QGuiApplication::clipboard()->text();
     QVERIFY(names.startsWith(QStringLiteral("Сайдинг МП СК-14*226х")
