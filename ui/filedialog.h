@@ -7,17 +7,30 @@
 
 class QWidget;
 
-// The open and save dialogs of the input window. A cancel gives no path. The
+// The open and save dialogs of the program. A cancel gives no path. The
 // dialogs neither ask about overwriting nor add an extension: the caller does.
 class FileDialog
 {
 public:
     enum class Mode { Open, Save };
 
+    // What a dialog would show: its kind, the files it lists, and the path it
+    // proposes (none: the dialog's own folder and an empty name).
+    struct Request
+    {
+        Mode mode = Mode::Open;
+        QString nameFilter;
+        QString proposedPath;
+    };
+
+    // The input data files: "*.txt".
     static std::optional<QString> getOpenFileName(QWidget *parent);
     static std::optional<QString> getSaveFileName(QWidget *parent);
+    // Any other file, with the folder and name of `proposedPath` filled in.
+    static std::optional<QString> getSaveFileName(QWidget *parent, const QString &nameFilter,
+                                                  const QString &proposedPath);
 
     // With a hook set, no dialog is shown: the hook chooses the path.
-    using Hook = std::function<std::optional<QString>(Mode)>;
+    using Hook = std::function<std::optional<QString>(const Request &)>;
     static void setHook(Hook hook);
 };
