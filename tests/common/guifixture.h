@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <optional>
 
 // What a GUI test shares: message boxes, file and print dialogs answered from
@@ -66,8 +67,20 @@ public:
             printer.setOutputFileName(*file);
             return true;
         });
+        m_driverPoll.setInterval(0);
+        QObject::connect(&m_driverPoll, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || m_drivers.isEmpty())
+                return;
+            const std::function<void(QWidget *)> drive = m_drivers.takeFirst();
+            if (m_drivers.isEmpty())
+                m_driverPoll.stop();
+            drive(modal);
+        });
         m_watchdog.setInterval(200);
         QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
+            if (!m_drivers.isEmpty())
+                return; // a test waits for this window to drive it
             if (QWidget *modal = QApplication::activeModalWidget()) {
                 unexpected << QStringLiteral("modal window: ") + modal->windowTitle();
                 modal->close();
@@ -81,6 +94,11 @@ public:
     {
         m_watchdog.stop();
         m_watchdog.disconnect();
+        m_driverPoll.stop();
+        m_driverPoll.disconnect();
+        if (!m_drivers.isEmpty())
+            unexpected << QStringLiteral("no modal window came to be driven");
+        m_drivers.clear();
         MessageBox::setHook({});
         FileDialog::setHook({});
         PrintDialog::setHook({});
@@ -98,8 +116,18 @@ public:
 
     QString path(const QString &name) const { return dir->filePath(name); }
 
+    // For a test of a real modal window: `drive` gets the next one that comes
+    // up, from inside its own event loop, and the watchdog leaves it alone.
+    void whenModal(std::function<void(QWidget *)> drive)
+    {
+        m_drivers << std::move(drive);
+        m_driverPoll.start();
+    }
+
 private:
     QTimer m_watchdog;
+    QTimer m_driverPoll;
+    QList<std::function<void(QWidget *)>> m_drivers;
 };
 
 // QTEST_MAIN, on the offscreen platform unless the caller chose another.
