@@ -13,6 +13,8 @@
 #include <QTreeView>
 
 namespace {
+const QString kInputFiles = QStringLiteral("*.txt");
+
 FileDialog::Hook &hook()
 {
     static FileDialog::Hook instance;
@@ -21,19 +23,24 @@ FileDialog::Hook &hook()
 
 // Qt's dialog in "any file" mode, so that a name without ".txt" is not
 // refused as missing: opening "data" reads data.txt.
-class InputFileDialog : public QFileDialog
+class ProgramFileDialog : public QFileDialog
 {
 public:
-    InputFileDialog(QWidget *parent, FileDialog::Mode mode)
+    ProgramFileDialog(QWidget *parent, const FileDialog::Request &request)
         : QFileDialog(parent)
-        , m_mode(mode)
+        , m_mode(request.mode)
     {
         setOption(QFileDialog::DontUseNativeDialog);
-        setAcceptMode(mode == FileDialog::Mode::Save ? QFileDialog::AcceptSave
-                                                     : QFileDialog::AcceptOpen);
+        setAcceptMode(m_mode == FileDialog::Mode::Save ? QFileDialog::AcceptSave
+                                                       : QFileDialog::AcceptOpen);
         setFileMode(QFileDialog::AnyFile);
         setOption(QFileDialog::DontConfirmOverwrite);
-        setNameFilter(QStringLiteral("*.txt"));
+        setNameFilter(request.nameFilter);
+        if (!request.proposedPath.isEmpty()) {
+            const QFileInfo proposed(request.proposedPath);
+            setDirectory(proposed.absolutePath());
+            selectFile(proposed.fileName());
+        }
         fitDetailColumns();
     }
 
@@ -85,12 +92,12 @@ private:
     FileDialog::Mode m_mode;
 };
 
-std::optional<QString> run(QWidget *parent, FileDialog::Mode mode)
+std::optional<QString> run(QWidget *parent, const FileDialog::Request &request)
 {
     if (hook())
-        return hook()(mode);
+        return hook()(request);
 
-    InputFileDialog dialog(parent, mode);
+    ProgramFileDialog dialog(parent, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -99,12 +106,18 @@ std::optional<QString> run(QWidget *parent, FileDialog::Mode mode)
 
 std::optional<QString> FileDialog::getOpenFileName(QWidget *parent)
 {
-    return run(parent, Mode::Open);
+    return run(parent, Request{Mode::Open, kInputFiles, QString()});
 }
 
 std::optional<QString> FileDialog::getSaveFileName(QWidget *parent)
 {
-    return run(parent, Mode::Save);
+    return run(parent, Request{Mode::Save, kInputFiles, QString()});
+}
+
+std::optional<QString> FileDialog::getSaveFileName(QWidget *parent, const QString &nameFilter,
+                                                   const QString &proposedPath)
+{
+    return run(parent, Request{Mode::Save, nameFilter, proposedPath});
 }
 
 void FileDialog::setHook(Hook newHook)

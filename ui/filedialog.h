@@ -7,20 +7,33 @@
 
 class QWidget;
 
-// The open and save dialogs of the input window: Qt's own dialog, so that
-// its texts are Russian and its font is the windows' on every desktop. A
-// cancel gives no path. The name typed goes through as it stands: the
-// caller adds ".txt" and asks about overwriting. Open refuses, with a
-// message, only a name that names no file even with ".txt" added.
+// The open and save dialogs of the program: Qt's own dialog, so that its
+// texts are Russian and its font is the windows' on every desktop. A cancel
+// gives no path. The name typed goes through as it stands: the caller adds
+// the extension and asks about overwriting. Open refuses, with a message,
+// only a name that names no file even with ".txt" added.
 class FileDialog
 {
 public:
     enum class Mode { Open, Save };
 
+    // What a dialog would show: its kind, the files it lists, and the path it
+    // proposes (none: the dialog's own folder and an empty name).
+    struct Request
+    {
+        Mode mode = Mode::Open;
+        QString nameFilter;
+        QString proposedPath;
+    };
+
+    // The input data files: "*.txt".
     static std::optional<QString> getOpenFileName(QWidget *parent);
     static std::optional<QString> getSaveFileName(QWidget *parent);
+    // Any other file, with the folder and name of `proposedPath` filled in.
+    static std::optional<QString> getSaveFileName(QWidget *parent, const QString &nameFilter,
+                                                  const QString &proposedPath);
 
     // With a hook set, no dialog is shown: the hook chooses the path.
-    using Hook = std::function<std::optional<QString>(Mode)>;
+    using Hook = std::function<std::optional<QString>(const Request &)>;
     static void setHook(Hook hook);
 };

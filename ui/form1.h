@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/formdxf.h"
+#include "drawing/pdfreport.h"
 #include "spec/catalogue.h"
 
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class Form2;
 
 // The main window: the specification table and the program's commands. It
@@ -29,6 +31,10 @@ public:
     Form2 *inputWindow() const { return m_inputWindow.get(); }
     // The drawing of the last report; none before the first.
     const FormDXF *canvas() const { return m_canvas.get(); }
+
+    // What the last calculation was run with, for the inputs beneath the
+    // printed and saved sheet; the date is left to the page.
+    const ReportInputs &reportInputs() const { return m_reportInputs; }
 
     // The cell of a row in a column, as the window shows it.
     QLabel *cell(int row, SpecColumn column) const;
@@ -53,6 +59,13 @@ private:
     void exportReport();
     void copyColumn(SpecColumn column);
 
+    // The page of the report: saved as PDF, printed, or the table copied whole.
+    void addPageReportActions(QMenu *reportMenu);
+    ReportInputs pageInputs() const;
+    void savePdfReport();
+    void printReport();
+    void copyWholeTable();
+
     InputData m_inputData;
     SpecTable m_specTable;
     std::array<QLabel *, SpecColumnCount> m_headers{};
@@ -60,4 +73,5 @@ private:
     QAction *m_calculateAction = nullptr;
     std::unique_ptr<Form2> m_inputWindow;
     std::unique_ptr<FormDXF> m_canvas;
+    ReportInputs m_reportInputs; // set by the calculation, not by an apply
 };

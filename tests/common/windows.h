@@ -26,6 +26,14 @@ inline constexpr const char *InputAction = "Ishodnie";
 inline constexpr const char *CalculateAction = "Raschet";
 inline constexpr const char *ReportMenu = "Ottth";
 inline constexpr const char *ReportAction = "DFXOtch";
+inline constexpr const char *PdfAction = "PdfOtch";
+inline constexpr const char *PrintAction = "PechatOtch";
+inline constexpr const char *CopyTableAction = "CopyAll";
+
+// Fields of Qt's own dialogs, by the names Qt gives them.
+inline constexpr const char *FileNameField = "fileNameEdit";      // QFileDialog
+inline constexpr const char *PrintFileField = "filename";         // QPrintDialog, "print to file"
+inline constexpr const char *PrinterChoice = "printers";          // QPrintDialog
 
 // The main window's header cells are elements 6, 1, 2, 4 and 3 of Label1.
 inline QString headerCell(SpecColumn column)
@@ -90,8 +98,24 @@ inline Form2 *openInputWindow(const Form1 &window)
     inputAction(window)->trigger();
     return window.inputWindow();
 }
+inline QAction *pdfAction(const Form1 &window)
+{
+    return control<QAction>(window, QLatin1String(Design::PdfAction));
+}
+inline QAction *printAction(const Form1 &window)
+{
+    return control<QAction>(window, QLatin1String(Design::PrintAction));
+}
+inline QAction *copyTableAction(const Form1 &window)
+{
+    return control<QAction>(window, QLatin1String(Design::CopyTableAction));
+}
+
 inline void calculate(const Form1 &window) { calculateAction(window)->trigger(); }
 inline void exportReport(const Form1 &window) { reportAction(window)->trigger(); }
+inline void savePdf(const Form1 &window) { pdfAction(window)->trigger(); }
+inline void print(const Form1 &window) { printAction(window)->trigger(); }
+inline void copyTable(const Form1 &window) { copyTableAction(window)->trigger(); }
 
 inline QLabel *headerCell(const Form1 &window, SpecColumn column)
 {
