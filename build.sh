@@ -1,7 +1,10 @@
 #!/bin/sh
 # Sets up a Debian 12 machine for the program, builds it, then runs it or its tests.
 #   ./build.sh run     install what is missing, build, start the program
-#   ./build.sh test    install what is missing, build, run every test through CTest
+#   ./build.sh test    install what is missing, build with warnings as errors and
+#                      run every test through CTest; then build again with
+#                      AddressSanitizer and UndefinedBehaviorSanitizer (in
+#                      build-asan/) and run the whole suite once more under them
 #   ./build.sh bench   install what is missing, build, run the benchmarks and the
 #                      start-up comparison (offscreen unless QT_QPA_PLATFORM says)
 set -eu
@@ -9,8 +12,18 @@ set -eu
 cd "$(dirname "$0")"
 what=${1:-run}
 build=${OBLINOR_BUILD_DIR:-build}
+asan_build=${OBLINOR_ASAN_BUILD_DIR:-$build-asan}
+jobs=$(nproc)
+case "$what" in
+run | test | bench) ;;
+*)
+    echo "usage: $0 run|test|bench" >&2
+    exit 2
+    ;;
+esac
 
-packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 libbenchmark-dev python3-ezdxf poppler-utils"
+packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 libbenchmark-dev
+python3-ezdxf poppler-utils desktop-file-utils appstream dpkg-dev file man-db"
 
 missing=""
 for p in $packages; do
@@ -22,23 +35,33 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y --no-install-recommends $missing
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --parallel "$(nproc)"
+# CI and the test command hold the code to no warning at all; a plain build
+# keeps whatever the build folder was configured with.
+if [ "$what" = test ]; then werror="-DOBLINOR_WARNINGS_AS_ERRORS=ON"; else werror=""; fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $werror
+cmake --build "$build" --parallel "$jobs"
 
 case "$what" in
 run)
     exec "$build/app/oblinor"
     ;;
 test)
-    cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+    (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
+
+    # The sanitizer build only has to find faults, so -O1 without debug
+    # information keeps it quick; a fault stops the test that met it.
+    echo "== the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer"
+    cmake -S . -B "$asan_build" -G Ninja -DOBLINOR_SANITIZE=ON -DOBLINOR_WARNINGS_AS_ERRORS=ON \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DOBLINOR_BUILD_BENCHMARKS=OFF
+    cmake --build "$asan_build" --parallel "$jobs"
+    cd "$asan_build"
+    QT_QPA_PLATFORM=offscreen \
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --output-on-failure --parallel "$jobs"
     ;;
 bench)
     QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_bench" --benchmark_out_format=console
     python3 bench/startup.py "$build"
-    ;;
-*)
-    echo "usage: $0 run|test|bench" >&2
-    exit 2
     ;;
 esac

@@ -1,7 +1,8 @@
 #include "app/identity.h"
 
+#include "ui/appicon.h"
+
 #include <QApplication>
-#include <QIcon>
 #include <QVersionNumber>
 
 void setApplicationIdentity()
@@ -10,5 +11,7 @@ void setApplicationIdentity()
     QCoreApplication::setApplicationVersion(
         QVersionNumber(OBLINOR_VERSION_MAJOR, OBLINOR_VERSION_MINOR, OBLINOR_VERSION_PATCH)
             .toString());
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/oblinor.png")));
+    QApplication::setWindowIcon(applicationIcon());
+    // Ties the windows to the menu entry on Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral(OBLINOR_APP_ID));
 }

@@ -3,6 +3,7 @@
 #include "drawing/reportexport.h"
 #include "spec/calculation.h"
 #include "spec/tabletext.h"
+#include "ui/appicon.h"
 #include "ui/copybutton.h"
 #include "ui/filedialog.h"
 #include "ui/form2.h"
@@ -92,7 +93,7 @@ Form1::Form1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Спецификация \"Облинор\""));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/oblinor.png")));
+    setWindowIcon(applicationIcon());
     setFont(Twips::windowFont());
 
     auto *client = new QWidget(this);

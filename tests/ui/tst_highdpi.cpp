@@ -80,7 +80,7 @@ void TestHighDpi::windowIconsHaveTwiceThePixels_data()
     QTest::addColumn<bool>("inputWindow");
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("sharp");
-    QTest::newRow("main window") << false << 48 << QStringLiteral(":/icons/oblinor@2x.png");
+    QTest::newRow("main window") << false << 48 << QStringLiteral(":/icons/oblinor-96.png");
     QTest::newRow("input window") << true << 32 << QStringLiteral(":/icons/input@2x.png");
 }
 
@@ -98,7 +98,8 @@ void TestHighDpi::windowIconsHaveTwiceThePixels()
     const QPixmap icon = shown->windowIcon().pixmap(QSize(size, size), 2.0);
     QCOMPARE(icon.size(), QSize(2 * size, 2 * size));
     QCOMPARE(icon.devicePixelRatio(), 2.0);
-    const QImage expected(sharp);
+    QImage expected(sharp);
+    expected.setDevicePixelRatio(2.0); // only an @2x name says so itself
     QCOMPARE(expected.size(), QSize(2 * size, 2 * size));
     QCOMPARE(icon.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
              expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
