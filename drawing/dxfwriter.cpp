@@ -245,5 +245,6 @@ QString writeDxfFile(const FormDXF &canvas, const QString &path)
     if (!hasFiniteCoordinates(canvas))
         return QStringLiteral("В чертеже есть координата, которая не является числом. "
                               "Файл не записан.");
-    return saveReplacing(path, [&canvas](QIODevice &file) { return writeDxf(canvas, file); });
+    const Result<> saved = saveReplacing(path, [&canvas](QIODevice &file) { return writeDxf(canvas, file); });
+    return saved ? QString() : saved.failure().reason;
 }

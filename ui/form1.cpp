@@ -2,6 +2,7 @@
 
 #include "drawing/reportexport.h"
 #include "spec/calculation.h"
+#include "spec/numbers.h"
 #include "ui/copybutton.h"
 #include "ui/form2.h"
 #include "ui/messagebox.h"
@@ -209,6 +210,9 @@ void Form1::exportReport()
 
 bool Form1::event(QEvent *event)
 {
+    // The user changed the system's number format while the program runs.
+    if (event->type() == QEvent::LocaleChange)
+        refreshNumberLocale();
     // One window at a time: while the input window is up, it keeps the focus.
     if (event->type() == QEvent::WindowActivate && m_form2 && m_form2->isVisible()) {
         m_form2->raise();
