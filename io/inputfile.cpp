@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace {
 const char *const kCodePage = "windows-1251";
 }
@@ -14,7 +16,13 @@ const char *const kCodePage = "windows-1251";
 Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
 {
     // One byte more than allowed tells a file at the limit from one past it.
-    const QByteArray bytes = device.read(MaxFileSize + 1);
+    QByteArray bytes;
+    while (bytes.size() <= MaxFileSize) {
+        const QByteArray chunk = device.read(std::min<qint64>(64 * 1024, MaxFileSize + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
     if (bytes.size() > MaxFileSize)
         return Failure{QString(), QStringLiteral("файл больше %1 байт — это не файл исходных данных")
                                       .arg(MaxFileSize)};
