@@ -218,25 +218,29 @@ void TestInputFile::limitsHoldToTheByte_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("read");
     QTest::addColumn<QString>("said"); // in the reason of a refusal
+    QTest::addColumn<QStringList>("fields"); // of a file that reads
 
     const QByteArray twelve = twelveLines(kCommaDefaults);
     const int longest = InputFile::MaxLineLength;
     QByteArray longValue = twelve;
     longValue.replace("0,1\r\n", "3," + QByteArray(longest - 2, '0') + "\r\n");
-    QTest::newRow("value line at the limit") << longValue << true << QString();
+    const QStringList defaults(kCommaDefaults.begin(), kCommaDefaults.end());
+    QStringList longFields = defaults;
+    longFields[1] = QStringLiteral("3,") + QString(longest - 2, u'0');
+    QTest::newRow("value line at the limit") << longValue << true << QString() << longFields;
     longValue.replace("3,", "3,0");
-    QTest::newRow("value line one past the limit") << longValue << false << QStringLiteral("строка 4");
+    QTest::newRow("value line one past the limit") << longValue << false << QStringLiteral("строка 4") << QStringList();
     QByteArray cut = longValue;
     cut.replace(QByteArray(longest - 1, '0'), QByteArray(longest - 1, '0') + "abc");
-    QTest::newRow("a number cut at the limit is no number") << cut << false << QStringLiteral("строка 4");
+    QTest::newRow("a number cut at the limit is no number") << cut << false << QStringLiteral("строка 4") << QStringList();
     QByteArray longCaption = QByteArray(longest, 'c') + "\r\n" + twelve.mid(twelve.indexOf("\r\n") + 2);
-    QTest::newRow("caption line at the limit") << longCaption << true << QString();
+    QTest::newRow("caption line at the limit") << longCaption << true << QString() << defaults;
     QTest::newRow("caption line one past the limit")
         << QByteArray(longest + 1, 'c') + "\r\n" + twelve.mid(twelve.indexOf("\r\n") + 2) << false
-        << QStringLiteral("строка 1");
+        << QStringLiteral("строка 1") << QStringList();
     QTest::newRow("last line without an end, one past the limit")
         << twelve.left(twelve.lastIndexOf("3\r\n")) + QByteArray(longest + 1, '3') << false
-        << QStringLiteral("строка 12");
+        << QStringLiteral("строка 12") << QStringList();
 
     // Lines after the twelfth count towards the size, two bytes for each CR LF.
     const qint64 budget = InputFile::MaxFileSize;
@@ -244,8 +248,9 @@ void TestInputFile::limitsHoldToTheByte_data()
     while (full.size() < budget - 1002)
         full += QByteArray(998, 'z') + "\r\n";
     full += QByteArray(budget - full.size() - 2, 'z') + "\r\n";
-    QTest::newRow("file at the size limit") << full << true << QString();
-    QTest::newRow("file one byte past the size limit") << full + "z" << false << QString::number(budget);
+    QTest::newRow("file at the size limit") << full << true << QString() << defaults;
+    QTest::newRow("file one byte past the size limit") << full + "z" << false << QString::number(budget)
+                                                       << QStringList();
 }
 
 void TestInputFile::limitsHoldToTheByte()
@@ -253,15 +258,13 @@ void TestInputFile::limitsHoldToTheByte()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, read);
     QFETCH(QString, said);
+    QFETCH(QStringList, fields);
     const QString path = m_dir.filePath(QStringLiteral("limits.txt"));
     Files::write(path, bytes);
     const Result<InputFile::FieldTexts> texts = InputFile::open(path);
     QCOMPARE(texts.ok(), read);
     if (read) {
-        QByteArray values;
-        for (const QString &text : texts.value())
-            values += text.toLatin1() + "\r\n";
-        QVERIFY2(bytes.contains(values.mid(values.indexOf("\r\n") + 2)), "the values are not the file's");
+        QCOMPARE(QStringList(texts.value().begin(), texts.value().end()), fields);
         return;
     }
     QCOMPARE(texts.failure().path, path);
