@@ -3,13 +3,15 @@
 #   ./build.sh run     install what is missing, build, start the program
 #   ./build.sh test    install what is missing, build, run every test through CTest
 #   ./build.sh bench   install what is missing, build, run the benchmarks
+#   ./build.sh fuzz [MINUTES]   build the fuzz targets with clang and run each for
+#                      MINUTES (10 unless given), side by side; see fuzz/run.sh
 set -eu
 
 cd "$(dirname "$0")"
 what=${1:-run}
 build=${OBLINOR_BUILD_DIR:-build}
 
-packages="g++ cmake ninja-build qt6-base-dev fonts-liberation2 libbenchmark-dev python3-ezdxf"
+packages="g++ cmake ninja-build qt6-base-dev fonts-liberation2 libbenchmark-dev python3-ezdxf clang libclang-rt-14-dev"
 
 missing=""
 for p in $packages; do
@@ -19,6 +21,10 @@ if [ -n "$missing" ]; then
     if [ "$(id -u)" = 0 ]; then as_root=""; else as_root="sudo"; fi
     $as_root apt-get update
     DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y --no-install-recommends $missing
+fi
+
+if [ "$what" = fuzz ]; then
+    exec fuzz/run.sh "${2:-10}"
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -36,7 +42,7 @@ bench)
     QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_bench" --benchmark_out_format=console
     ;;
 *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|fuzz [MINUTES]" >&2
     exit 2
     ;;
 esac
