@@ -4,6 +4,7 @@
 #include "spec/catalogue.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -85,6 +86,8 @@ Result<InputFile::FieldTexts> InputFile::open(const QString &path)
 {
     if (Result<> regular = refuseIfNotRegularFile(path); !regular)
         return regular.failure();
+    if (QFileInfo(path).isDir())
+        return Failure{path, QStringLiteral("это папка, а не файл")};
     // What is read last carries on into every field that gets no line of its
     // own: a short file repeats its last line, an unreadable one gives blanks.
     QStringList lines;

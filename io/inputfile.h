@@ -58,8 +58,8 @@ Result<> save(const QString &path, const QByteArray &bytes);
 // Opening as the input window does it: a file that cannot be opened is
 // passed over (all fields empty), and the text carried from the last line
 // read fills the fields that get no line of their own. Refused are only a
-// path that is not a regular file and a file readLines refuses; nothing is
-// to change then.
+// path that is not a regular file (a folder too) and a file readLines
+// refuses; nothing is to change then.
 Result<FieldTexts> open(const QString &path);
 
 } // namespace InputFile

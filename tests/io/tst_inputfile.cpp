@@ -292,6 +292,13 @@ void TestInputFile::whatIsNotARegularFileIsRefused()
     QCOMPARE(QDir(m_dir.path()).entryList({"fifo*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
              QStringList{QStringLiteral("fifo.txt")});
 
+    const Result<InputFile::FieldTexts> folder = InputFile::open(m_dir.path());
+    QVERIFY(!folder);
+    QCOMPARE(folder.failure().path, m_dir.path());
+    const Result<> savedOverFolder = InputFile::save(m_dir.path(), "x\r\n");
+    QVERIFY(!savedOverFolder);
+    QVERIFY(QFileInfo(m_dir.path()).isDir());
+
     const Result<InputFile::FieldTexts> device = InputFile::open(QStringLiteral("/dev/zero"));
     QVERIFY(!device);
     QCOMPARE(device.failure().path, QStringLiteral("/dev/zero"));
