@@ -15,7 +15,6 @@
 #include <QList>
 
 #include <cstring>
-#include <memory>
 #include <type_traits>
 
 namespace {
@@ -134,9 +133,12 @@ bool written(const Outcome &outcome)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // Texts are measured as the program measures them.
+    // Texts are measured as the program measures them. The application is
+    // never destroyed: torn down at exit, Qt's font database would leave
+    // fontconfig's caches behind, and the leak check would report them.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
+    static QGuiApplication *const app = new QGuiApplication(*argc, *argv);
+    Q_UNUSED(app);
     return 0;
 }
 
