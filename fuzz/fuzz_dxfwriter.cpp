@@ -137,6 +137,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // never destroyed: torn down at exit, Qt's font database would leave
     // fontconfig's caches behind, and the leak check would report them.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's notes on fonts without OpenType tables for odd scripts are no finding.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     static QGuiApplication *const app = new QGuiApplication(*argc, *argv);
     Q_UNUSED(app);
     return 0;
