@@ -7,6 +7,8 @@
 #                      build-asan/) and run the whole suite once more under them
 #   ./build.sh bench   install what is missing, build, run the benchmarks and the
 #                      start-up comparison (offscreen unless QT_QPA_PLATFORM says)
+#   ./build.sh fuzz [MINUTES]   build the fuzz targets with clang and run each for
+#                      MINUTES (10 unless given), side by side; see fuzz/run.sh
 set -eu
 
 cd "$(dirname "$0")"
@@ -15,15 +17,15 @@ build=${OBLINOR_BUILD_DIR:-build}
 asan_build=${OBLINOR_ASAN_BUILD_DIR:-$build-asan}
 jobs=$(nproc)
 case "$what" in
-run | test | bench) ;;
+run | test | bench | fuzz) ;;
 *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|fuzz [MINUTES]" >&2
     exit 2
     ;;
 esac
 
 packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 libbenchmark-dev
-python3-ezdxf poppler-utils desktop-file-utils appstream dpkg-dev file man-db"
+python3-ezdxf poppler-utils desktop-file-utils appstream dpkg-dev file man-db clang libclang-rt-14-dev"
 
 missing=""
 for p in $packages; do
@@ -33,6 +35,10 @@ if [ -n "$missing" ]; then
     if [ "$(id -u)" = 0 ]; then as_root=""; else as_root="sudo"; fi
     $as_root apt-get update
     DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y --no-install-recommends $missing
+fi
+
+if [ "$what" = fuzz ]; then
+    exec fuzz/run.sh "${2:-10}"
 fi
 
 # CI and the test command hold the code to no warning at all; a plain build

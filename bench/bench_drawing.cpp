@@ -142,8 +142,7 @@ void reportSyncs(benchmark::State &state)
     }
     const QString path = filePath("report-syncs.dxf");
     for (auto _ : state) {
-        if (!saveReplacing(path, [&](QIODevice &file) { return writeAll(file, bytes.constData(), bytes.size()); })
-                 .isEmpty())
+        if (!saveReplacing(path, [&](QIODevice &file) { return writeAll(file, bytes.constData(), bytes.size()); }))
             state.SkipWithError("write failed");
     }
 }

@@ -4,7 +4,9 @@
 #include "drawing/dxfwriter.h"
 #include "drawing/reportexport.h"
 #include "io/inputfile.h"
+#include "io/savefile.h"
 #include "spec/calculation.h"
+#include "spec/inputfields.h"
 #include "spec/numbers.h"
 
 #include <QFile>
@@ -28,60 +30,89 @@ QString notANumber(const QString &text)
 
 } // namespace
 
-std::variant<InputData, Cli::Failure> Cli::readInputFile(const QString &path)
+Cli::Outcome::Outcome() = default;
+Cli::Outcome::Outcome(Status status_, QByteArray output_, QString message_)
+    : status(status_), output(std::move(output_)), message(std::move(message_))
 {
+}
+Cli::Outcome::Outcome(Outcome &&) noexcept = default;
+Cli::Outcome &Cli::Outcome::operator=(Outcome &&) noexcept = default;
+Cli::Outcome::~Outcome() = default;
+
+QString Cli::lineCount(qsizetype count)
+{
+    const qsizetype tens = count % 100;
+    const qsizetype ones = count % 10;
+    const char *noun = "строк";
+    if (tens < 11 || tens > 14) {
+        if (ones == 1)
+            noun = "строка";
+        else if (ones >= 2 && ones <= 4)
+            noun = "строки";
+    }
+    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(noun));
+}
+
+std::variant<Cli::InputFileRead, Cli::Failure> Cli::readInputFile(const QString &path)
+{
+    const auto unreadable = [&path](const QString &reason) {
+        return Failure{FileUnreadable, QStringLiteral("не удаётся прочитать файл «%1»: %2").arg(path, reason)};
+    };
+    if (Result<> regular = refuseIfNotRegularFile(path); !regular)
+        return unreadable(regular.failure().reason);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Failure{FileUnreadable,
-                       QStringLiteral("не удаётся прочитать файл «%1»: %2").arg(path, file.errorString())};
-    const InputFile::Lines read = InputFile::readLines(file, InputFile::LineCount);
-    if (!read.complete || read.moreFollow) {
-        const QString found = read.moreFollow ? QStringLiteral("больше") : QString::number(read.lines.size());
-        return Failure{FileMalformed, QStringLiteral("в файле «%1» должно быть ровно %2 строк, а в нём %3")
+        return unreadable(file.errorString());
+    const Result<InputFile::Lines> read = InputFile::readLines(file, InputFile::LineCount);
+    if (!read)
+        return Failure{FileMalformed, QStringLiteral("файл «%1»: %2").arg(path, read.failure().reason)};
+    const InputFile::Lines &lines = read.value();
+    if (!lines.complete)
+        return Failure{FileMalformed, QStringLiteral("в файле «%1» должно быть %2, а в нём %3")
+                                          .arg(path, lineCount(InputFile::LineCount),
+                                               lineCount(lines.lines.size()))};
+
+    InputFields::Texts texts;
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        texts[i] = lines.lines[2 * i + 1]; // the line after the field's caption
+    const std::variant<InputData, InputFields::NotANumber> parsed = InputFields::parse(texts);
+    if (const auto *bad = std::get_if<InputFields::NotANumber>(&parsed)) {
+        return Failure{FileMalformed, QStringLiteral("файл «%1», строка %2 (%3): %4")
                                           .arg(path)
-                                          .arg(InputFile::LineCount)
-                                          .arg(found)};
+                                          .arg(2 * bad->field + 2)
+                                          .arg(Catalogue::inputCaption(bad->field), notANumber(texts[bad->field]))};
     }
-    InputData input;
-    for (int i = 0; i < InputData::FieldCount; ++i) {
-        const int line = 2 * i + 1; // 0-based: the line after the field's caption
-        const QString &text = read.lines[line];
-        const std::optional<double> value = TextToNumber(text);
-        if (!value)
-            return Failure{FileMalformed, QStringLiteral("файл «%1», строка %2 (%3): %4")
-                                              .arg(path)
-                                              .arg(line + 1)
-                                              .arg(Catalogue::inputCaption(i), notANumber(text))};
-        input.field(i) = *value;
-    }
-    return input;
+    InputFileRead result{std::get<InputData>(parsed), QString()};
+    if (lines.moreFollow)
+        result.warning = QStringLiteral("в файле «%1» больше %2: прочитаны первые %3, как это делает программа")
+                             .arg(path, lineCount(InputFile::LineCount))
+                             .arg(InputFile::LineCount);
+    return result;
 }
 
 Cli::Outcome Cli::run(const Request &request)
 {
     // The options are checked first: a mistyped option is the quickest to fix.
-    std::array<std::optional<double>, InputData::FieldCount> given;
-    for (int i = 0; i < InputData::FieldCount; ++i) {
-        if (!request.inputTexts[i])
-            continue;
-        given[i] = TextToNumber(*request.inputTexts[i]);
-        if (!given[i])
-            return {UsageError, {},
-                    QStringLiteral("значение параметра --%1: %2")
-                        .arg(QLatin1String(kInputOptions[i].option), notANumber(*request.inputTexts[i]))};
+    const auto withOptions = [&request](const InputData &over) {
+        return InputFields::parse(request.inputTexts, over);
+    };
+    const std::variant<InputData, InputFields::NotANumber> options = withOptions(InputData{});
+    if (const auto *bad = std::get_if<InputFields::NotANumber>(&options)) {
+        return {UsageError, {},
+                QStringLiteral("значение параметра --%1: %2")
+                    .arg(QLatin1String(kInputOptions[bad->field].option), notANumber(*request.inputTexts[bad->field]))};
     }
 
-    InputData input;
+    InputData fromFile;
+    QString warning;
     if (request.inputPath) {
-        std::variant<InputData, Failure> read = readInputFile(*request.inputPath);
+        std::variant<InputFileRead, Failure> read = readInputFile(*request.inputPath);
         if (const Failure *failure = std::get_if<Failure>(&read))
             return {failure->status, {}, failure->message};
-        input = std::get<InputData>(read);
+        fromFile = std::get<InputFileRead>(read).input;
+        warning = std::get<InputFileRead>(read).warning;
     }
-    for (int i = 0; i < InputData::FieldCount; ++i) {
-        if (given[i])
-            input.field(i) = *given[i];
-    }
+    const InputData input = std::get<InputData>(withOptions(fromFile));
 
     SpecTable table;
     table.setUp();
@@ -89,15 +120,22 @@ Cli::Outcome Cli::run(const Request &request)
     if (!CalculateQuantities(input, table))
         return {CalculationFailed, {}, QStringLiteral("Ошибка в исходных данных!")};
 
-    Outcome outcome{Success, format(request.format, input, table), {}};
+    Outcome outcome{Success, format(request.format, input, table), warning};
     if (request.dxfPath) {
         FormDXF canvas;
         drawSpecificationReport(canvas, table);
-        const Result<> written = writeDxfFile(canvas, *request.dxfPath);
+        auto drawing = std::make_unique<ReplacingSave>(*request.dxfPath);
+        // A drawing the writer refuses says why; the device's reason would be empty.
+        Result<> drawn;
+        const Result<> written = drawing->write([&](QIODevice &file) {
+            drawn = writeDxf(canvas, file);
+            return drawn.ok();
+        });
         if (!written)
             return {DxfUnwritable, {},
                     QStringLiteral("не удаётся записать чертеж «%1»: %2")
-                        .arg(*request.dxfPath, written.failure().reason)};
+                        .arg(*request.dxfPath, (drawn ? written : drawn).failure().reason)};
+        outcome.drawing = std::move(drawing);
     }
     return outcome;
 }
@@ -121,11 +159,23 @@ int Cli::execute(const std::variant<Request, Failure> &parsed, QIODevice &out, Q
 
     if (!outcome.message.isEmpty())
         err.write(QStringLiteral("oblinor-cli: %1\n").arg(outcome.message).toUtf8());
-    if (outcome.status == Success && out.write(outcome.output) != outcome.output.size()) {
+    if (outcome.status != Success)
+        return outcome.status;
+    if (out.write(outcome.output) != outcome.output.size()) {
+        // The drawing goes with the table: without it, it is not put in place.
         err.write(QStringLiteral("oblinor-cli: не удаётся вывести результат: %1\n")
                       .arg(out.errorString())
                       .toUtf8());
         return OutputFailed;
     }
-    return outcome.status;
+    if (outcome.drawing) {
+        const Result<> committed = outcome.drawing->commit();
+        if (!committed) {
+            err.write(QStringLiteral("oblinor-cli: не удаётся записать чертеж «%1»: %2\n")
+                          .arg(committed.failure().path, committed.failure().reason)
+                          .toUtf8());
+            return DxfUnwritable;
+        }
+    }
+    return Success;
 }

@@ -4,31 +4,55 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 class QIODevice;
+class ReplacingSave;
 
 // One run of oblinor-cli, from parsed arguments to the bytes it prints.
 namespace Cli {
 
 struct Outcome
 {
+    Outcome();
+    Outcome(Status status, QByteArray output, QString message);
+    Outcome(Outcome &&) noexcept;
+    Outcome &operator=(Outcome &&) noexcept;
+    ~Outcome();
+
     Status status = Success;
     QByteArray output; // for standard output; only ever filled on success
-    QString message;   // for standard error, without the program name
+    QString message;   // for standard error, without the program name; a warning on success
+    // The drawing, written but not yet in place: it replaces the file only
+    // once the output has been printed.
+    std::unique_ptr<ReplacingSave> drawing;
 };
 
-// An input data file as the program saves it, read strictly: exactly twelve
-// lines, and every value line a number in the default locale. The caption
-// lines are not compared, as the program's own Open does not compare them.
-std::variant<InputData, Failure> readInputFile(const QString &path);
+// "1 строка", "2 строки", "5 строк", "11 строк", "21 строка".
+QString lineCount(qsizetype count);
+
+struct InputFileRead
+{
+    InputData input;
+    QString warning; // set when the file has lines past the twelfth
+};
+
+// An input data file read as the program's Open reads it: its first twelve
+// lines (a longer file gives a warning), the caption lines not compared;
+// every value line must be a number in the default locale, and a file of
+// fewer lines, or one Open refuses, is no input data file.
+std::variant<InputFileRead, Failure> readInputFile(const QString &path);
 
 // Reads the inputs, calculates, formats, and writes the drawing when asked,
 // all in the default locale. The drawing is written before anything is
-// printed, so a failure leaves nothing half done. Needs a QGuiApplication
+// printed, so a failure to write it prints nothing; it replaces the file
+// only when the caller commits it after printing. Needs a QGuiApplication
 // when the request asks for a drawing: its texts are measured.
 Outcome run(const Request &request);
 
 // Sets the request's locale as the default, then answers --help, --version
-// or runs; writes the outcome to `out` and `err` and returns the exit status.
+// or runs; writes the outcome to `out` and `err`, puts the drawing in place
+// once the output is written, and returns the exit status.
 int execute(const std::variant<Request, Failure> &parsed, QIODevice &out, QIODevice &err);
 
 } // namespace Cli

@@ -2,9 +2,7 @@
 
 #include "spec/numbers.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -95,26 +93,71 @@ QByteArray Cli::formatCsv(const SpecTable &table)
     return joined(rowsWithHeader(table), QLatin1Char(','), QStringLiteral("\r\n"), csvField);
 }
 
+namespace {
+
+// QJsonObject keeps its keys sorted; a reader of the output expects them in
+// the table's order, so the objects are written here.
+QByteArray jsonString(const QString &text)
+{
+    QByteArray out = "\"";
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\')
+            out += '\\' + QByteArray(1, char(u));
+        else if (u == u'\n')
+            out += "\\n";
+        else if (u == u'\r')
+            out += "\\r";
+        else if (u == u'\t')
+            out += "\\t";
+        else if (u < 0x20)
+            out += QByteArray("\\u00") + QByteArray::number(u, 16).rightJustified(2, '0');
+        else
+            out += QString(c).toUtf8();
+    }
+    return out + '"';
+}
+
+QByteArray jsonNumber(double value)
+{
+    return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// {"key": value, ...} with each member on its own line, `indent` deep.
+QByteArray jsonObject(const QList<std::pair<const char *, QByteArray>> &members, int indent)
+{
+    const QByteArray inner(4 * (indent + 1), ' ');
+    QByteArray out = "{\n";
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        out += inner + '"' + members[i].first + "\": " + members[i].second;
+        out += i + 1 < members.size() ? ",\n" : "\n";
+    }
+    return out + QByteArray(4 * indent, ' ') + '}';
+}
+
+} // namespace
+
 QByteArray Cli::formatJson(const InputData &input, const SpecTable &table)
 {
-    QJsonObject inputs;
+    QList<std::pair<const char *, QByteArray>> inputs;
     for (int i = 0; i < InputData::FieldCount; ++i)
-        inputs.insert(QLatin1String(kInputOptions[i].fieldName), input.field(i));
-    QJsonArray rows;
+        inputs.append({kInputOptions[i].fieldName, jsonNumber(input.field(i))});
+    QByteArray rows = "[\n";
     for (int r = 0; r < SpecTable::RowCount; ++r) {
         const SpecRow &row = table[r];
         const std::optional<double> value = TextToNumber(row.Quantity);
-        rows.append(QJsonObject{
-            {QStringLiteral("mark"), row.Mark},
-            {QStringLiteral("designation"), row.Designation},
-            {QStringLiteral("name"), row.Name},
-            {QStringLiteral("unit"), row.Unit},
-            {QStringLiteral("quantity"), row.Quantity},
-            {QStringLiteral("value"), value ? QJsonValue(*value) : QJsonValue()},
-        });
+        rows += "        "
+                + jsonObject({{"mark", jsonString(row.Mark)},
+                              {"designation", jsonString(row.Designation)},
+                              {"name", jsonString(row.Name)},
+                              {"unit", jsonString(row.Unit)},
+                              {"quantity", jsonString(row.Quantity)},
+                              {"value", value ? jsonNumber(*value) : QByteArray("null")}},
+                             2);
+        rows += r + 1 < SpecTable::RowCount ? ",\n" : "\n";
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputs}, {QStringLiteral("rows"), rows}})
-        .toJson(QJsonDocument::Indented);
+    rows += "    ]";
+    return jsonObject({{"inputs", jsonObject(inputs, 1)}, {"rows", rows}}, 0) + '\n';
 }
 
 QByteArray Cli::format(Format format, const InputData &input, const SpecTable &table)

@@ -24,7 +24,8 @@ QByteArray formatTsv(const SpecTable &table);
 QByteArray formatCsv(const SpecTable &table);
 
 // {"inputs": {FacadeArea: number, ...}, "rows": [{mark, designation, name,
-// unit, quantity: the text, value: the quantity as a number}, ...]}.
+// unit, quantity: the text, value: the quantity as a number}, ...]}, the
+// keys in this order.
 QByteArray formatJson(const InputData &input, const SpecTable &table);
 
 QByteArray format(Format format, const InputData &input, const SpecTable &table);

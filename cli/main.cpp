@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -19,10 +22,46 @@ void dropQtNotes(QtMsgType type, const QMessageLogContext &context, const QStrin
         std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
 }
 
+// Makes sure descriptors 0, 1 and 2 are open, on /dev/null where they were
+// closed: otherwise the next file opened (a font, the drawing) would take a
+// standard number, and the table would be written into it. Returns whether
+// standard output was closed.
+bool openStandardDescriptors()
+{
+    bool outputClosed = false;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (fd == 1)
+            outputClosed = true;
+        // The lowest free number: this one, as the lower ones are open.
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened != fd)
+            std::_Exit(Cli::OutputFailed); // nowhere to say anything
+    }
+    return outputClosed;
+}
+
+// Standard output that was closed when the tool started: every write fails.
+class ClosedOutput : public QIODevice
+{
+public:
+    ClosedOutput()
+    {
+        open(QIODevice::WriteOnly);
+        setErrorString(QStringLiteral("стандартный вывод закрыт"));
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const bool outputClosed = openStandardDescriptors();
     qInstallMessageHandler(dropQtNotes);
     // Decoded as QCoreApplication::arguments() would, but before any
     // application exists: which one to create depends on them.
@@ -47,11 +86,13 @@ int main(int argc, char *argv[])
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
 
-    QFile out;
+    QFile standardOutput;
+    ClosedOutput closedOutput;
     QFile err;
     // Unbuffered: a write that fails (a full disk behind a redirection) is
     // seen by the write itself, not lost in a later flush.
-    out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    standardOutput.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered);
     err.open(2, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QIODevice &out = outputClosed ? static_cast<QIODevice &>(closedOutput) : standardOutput;
     return Cli::execute(parsed, out, err);
 }

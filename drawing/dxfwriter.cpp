@@ -276,10 +276,5 @@ Result<> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> 
     // Refused before the file is touched, so that an old drawing stays.
     if (const std::optional<QString> reason = refusal(texts, lines))
         return Failure{path, *reason};
-    const QString error = saveReplacing(path, [&](QIODevice &file) {
-        return writeDxf(texts, lines, file).ok();
-    });
-    if (!error.isEmpty())
-        return Failure{path, error};
-    return {};
+    return saveReplacing(path, [&](QIODevice &file) { return writeDxf(texts, lines, file).ok(); });
 }

@@ -260,11 +260,8 @@ Result<> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &in
     const QByteArray pdf = specificationPdf(canvas, inputs);
     if (pdf.isEmpty())
         return Failure{path, QStringLiteral("не удалось построить страницу PDF")};
-    const QString error = saveReplacing(
+    return saveReplacing(
         path, [&pdf](QIODevice &device) { return writeAll(device, pdf.constData(), pdf.size()); });
-    if (!error.isEmpty())
-        return Failure{path, error};
-    return {};
 }
 
 QString pdfReportPath()

@@ -4,46 +4,49 @@
 #include "spec/catalogue.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
 
 namespace {
 const char *const kCodePage = "windows-1251";
 }
 
-InputFile::Lines InputFile::readLines(QIODevice &device, int maxLines)
+Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
 {
+    // One byte more than allowed tells a file at the limit from one past it.
+    QByteArray bytes;
+    while (bytes.size() <= MaxFileSize) {
+        const QByteArray chunk = device.read(std::min<qint64>(64 * 1024, MaxFileSize + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    if (bytes.size() > MaxFileSize)
+        return Failure{QString(), QStringLiteral("файл больше %1 байт — это не файл исходных данных")
+                                      .arg(MaxFileSize)};
+
     Lines result;
     QStringDecoder decode(kCodePage);
-    QByteArray line;
-    qint64 budget = MaxBytesRead;
-    bool pendingLine = false; // bytes seen since the last line end
-    char byte = 0;
-    while (result.lines.size() < maxLines) {
-        if (budget-- <= 0 || !device.getChar(&byte)) {
-            if (pendingLine)
-                result.lines << decode(line);
-            result.complete = result.lines.size() == maxLines;
-            return result;
-        }
-        if (byte == '\r' || byte == '\n') {
-            if (byte == '\r') {
-                char next = 0;
-                if (device.peek(&next, 1) == 1 && next == '\n')
-                    device.getChar(&next);
-            }
-            result.lines << decode(line);
-            line.clear();
-            pendingLine = false;
-            continue;
-        }
-        pendingLine = true;
-        if (line.size() < MaxLineLength)
-            line.append(byte);
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    while (result.lines.size() < maxLines && at < size) {
+        qsizetype end = at;
+        while (end < size && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        if (end - at > MaxLineLength)
+            return Failure{QString(), QStringLiteral("строка %1 длиннее %2 знаков — это не файл исходных данных")
+                                          .arg(result.lines.size() + 1)
+                                          .arg(MaxLineLength)};
+        result.lines << decode(QByteArrayView(bytes).sliced(at, end - at));
+        at = end + 1; // past the CR or LF
+        if (end < size && bytes[end] == '\r' && at < size && bytes[at] == '\n')
+            ++at;
     }
-    result.complete = true;
-    char next = 0;
-    result.moreFollow = device.peek(&next, 1) == 1;
+    result.complete = result.lines.size() == maxLines;
+    result.moreFollow = result.complete && at < size;
     return result;
 }
 
@@ -58,6 +61,8 @@ int InputFile::encode(const FieldTexts &texts, QByteArray &bytes)
 {
     QByteArray out;
     for (int i = 0; i < int(texts.size()); ++i) {
+        if (texts[i].contains(QLatin1Char('\r')) || texts[i].contains(QLatin1Char('\n')))
+            return i;
         for (const QString &line : {Catalogue::inputCaption(i), texts[i]}) {
             QStringEncoder encoder(kCodePage);
             out += encoder.encode(line);
@@ -70,21 +75,29 @@ int InputFile::encode(const FieldTexts &texts, QByteArray &bytes)
     return -1;
 }
 
-QString InputFile::save(const QString &path, const QByteArray &bytes)
+Result<> InputFile::save(const QString &path, const QByteArray &bytes)
 {
     return saveReplacing(path, [&bytes](QIODevice &file) {
         return writeAll(file, bytes.constData(), bytes.size());
     });
 }
 
-InputFile::FieldTexts InputFile::open(const QString &path)
+Result<InputFile::FieldTexts> InputFile::open(const QString &path)
 {
+    if (Result<> regular = refuseIfNotRegularFile(path); !regular)
+        return regular.failure();
+    if (QFileInfo(path).isDir())
+        return Failure{path, QStringLiteral("это папка, а не файл")};
     // What is read last carries on into every field that gets no line of its
     // own: a short file repeats its last line, an unreadable one gives blanks.
     QStringList lines;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        lines = readLines(file).lines;
+    if (file.open(QIODevice::ReadOnly)) {
+        Result<Lines> read = readLines(file);
+        if (!read)
+            return Failure{path, read.failure().reason};
+        lines = read.value().lines;
+    }
     FieldTexts texts;
     QString carried;
     for (int i = 0; i < int(texts.size()); ++i) {

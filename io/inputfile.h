@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,34 +27,39 @@ struct Lines
     bool moreFollow = false;
 };
 
-// A field holds no more than this (a line edit's own limit); a longer line is
-// cut there.
+// A field holds no more than this many characters (a line edit's own
+// limit), one byte each in the file; a line read that is longer, its line
+// end not counted, makes the file no input data file.
 inline constexpr int MaxLineLength = 32767;
-// Reading gives up after this many bytes, as if the file ended there, so a
-// huge or binary file never holds the program up.
-inline constexpr qint64 MaxBytesRead = 1 << 20;
+// Nor is a file of more bytes than this, every byte counted (CR LF is two).
+// No more than one byte past it is ever read, so a huge or endless file
+// never holds the program up.
+inline constexpr qint64 MaxFileSize = 1 << 20;
 
 // Reads lines decoded from Windows-1251. A line ends at CR, CR LF or a lone
-// LF; a last line without a line end counts. Reads no further than the lines
-// asked for.
-Lines readLines(QIODevice &device, int maxLines = LineCount);
+// LF; a last line without a line end counts. Refuses, as a whole, a device
+// holding more than MaxFileSize bytes or a line longer than MaxLineLength
+// among the lines asked for; the failure's path is left empty.
+Result<Lines> readLines(QIODevice &device, int maxLines = LineCount);
 
 // The name the user chose, with ".txt" added unless it ends so already
 // (in any case: DATA.TXT stays as it is).
 QString withTxtExtension(const QString &path);
 
 // The twelve lines of a file holding these texts, encoded. Returns the index
-// of the first field whose text Windows-1251 cannot hold, or -1 when all can;
-// nothing is encoded then.
+// of the first field holding a character the file cannot keep (one that
+// Windows-1251 lacks, or a line break, which would split the field into two
+// lines), or -1 when all can; nothing is encoded then.
 int encode(const FieldTexts &texts, QByteArray &bytes);
 
 // Writes the bytes to `path`, replacing it only when all of them are written.
-// Returns an empty string on success, otherwise the system's description.
-QString save(const QString &path, const QByteArray &bytes);
+Result<> save(const QString &path, const QByteArray &bytes);
 
-// Opening as the input window does it: every failure is passed over, and the
-// text carried from the last line read fills the fields that get no line of
-// their own (all empty when nothing could be read).
-FieldTexts open(const QString &path);
+// Opening as the input window does it: a file that cannot be opened is
+// passed over (all fields empty), and the text carried from the last line
+// read fills the fields that get no line of their own. Refused are only a
+// path that is not a regular file (a folder too) and a file readLines
+// refuses; nothing is to change then.
+Result<FieldTexts> open(const QString &path);
 
 } // namespace InputFile

@@ -1,6 +1,32 @@
 #include "io/savefile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// After the rename the new name lives in the folder's entry, which the
+// file's own sync does not cover.
+Result<> syncFolderOf(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {}; // a folder we may write into but not read: nothing more to do
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS; // a folder that cannot be synced
+    const int error = errno;
+    ::close(fd);
+    if (!synced)
+        return Failure{path, QString::fromLocal8Bit(std::strerror(error))};
+    return {};
+}
+
+} // namespace
 
 bool writeAll(QIODevice &device, const char *data, qint64 size)
 {
@@ -14,20 +40,63 @@ bool writeAll(QIODevice &device, const char *data, qint64 size)
     return true;
 }
 
-QString saveReplacing(const QString &path, const std::function<bool(QIODevice &)> &write)
+Result<> refuseIfNotRegularFile(const QString &path)
 {
-    QSaveFile file(path);
+    const QFileInfo info(path);
+    // A folder is left to the open itself, which names the reason.
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return Failure{path, QStringLiteral("это не обычный файл, а устройство, канал или сокет")};
+    return {};
+}
+
+ReplacingSave::ReplacingSave(QString path) : m_path(std::move(path)) {}
+
+ReplacingSave::~ReplacingSave()
+{
+    if (m_file)
+        m_file->cancelWriting();
+}
+
+Result<> ReplacingSave::write(const std::function<bool(QIODevice &)> &write)
+{
+    if (Result<> regular = refuseIfNotRegularFile(m_path); !regular)
+        return regular;
+    m_file = std::make_unique<QSaveFile>(m_path);
     // Unbuffered: a short write that a buffered device meets only in the flush
     // inside commit() goes unreported there, and a truncated file would
     // replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    if (!write(file)) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const Failure failure{m_path, m_file->errorString()};
+        m_file.reset();
+        return failure;
     }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    if (!write(*m_file)) {
+        QString error = m_file->errorString();
+        if (error.isEmpty() || error == QLatin1String("Unknown error"))
+            error = QStringLiteral("данные не удалось записать");
+        m_file->cancelWriting();
+        m_file.reset();
+        return Failure{m_path, error};
+    }
+    return {};
+}
+
+Result<> ReplacingSave::commit()
+{
+    if (!m_file)
+        return Failure{m_path, QStringLiteral("нечего сохранять")};
+    const bool committed = m_file->commit();
+    const QString error = m_file->errorString();
+    m_file.reset();
+    if (!committed)
+        return Failure{m_path, error};
+    return syncFolderOf(m_path);
+}
+
+Result<> saveReplacing(const QString &path, const std::function<bool(QIODevice &)> &write)
+{
+    ReplacingSave save(path);
+    if (Result<> written = save.write(write); !written)
+        return written;
+    return save.commit();
 }

@@ -3,7 +3,6 @@
 #include "spec/numbers.h"
 
 #include <cmath>
-#include <functional>
 
 namespace {
 

@@ -1,45 +1,228 @@
 #include "spec/numbers.h"
 
 #include <QLocale>
+#include <QStringView>
 
+#include <atomic>
+#include <charconv>
 #include <cmath>
+#include <memory>
+
+// The digits come from std::to_chars and go to std::from_chars, which are
+// exact and never depend on a locale; only the few marks that differ between
+// locales are put in and taken out here. QLocale's own conversions are not
+// used: in some locales it writes texts it cannot read back ("1×10^+15", a
+// minus sign behind a direction mark), and for the system locale it asks the
+// system again on every call.
 
 namespace {
 
-QLocale userLocale()
+std::atomic<unsigned> g_generation{0};
+
+struct NumberForm
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-    return locale;
+    QLocale locale; // the default locale these marks were taken from
+    unsigned generation = 0;
+    QString decimalPoint;
+    QString negativeSign;
+    QString positiveSign;
+    QString exponential;
+    QChar writtenExponent; // the locale's mark when it is one letter, else E
+    char32_t zeroDigit = U'0';
+    // Decimal point and exponent one Latin-1 character, minus "-": the text
+    // is the digits' own bytes with two of them swapped.
+    bool latin1 = false;
+
+    void takeFrom(const QLocale &from)
+    {
+        locale = from;
+        decimalPoint = from.decimalPoint();
+        negativeSign = from.negativeSign();
+        positiveSign = from.positiveSign();
+        exponential = from.exponential();
+        writtenExponent = exponential.size() == 1 ? exponential.front() : QChar(u'E');
+        const QString zero = from.zeroDigit();
+        zeroDigit = zero.isEmpty() ? U'0' : zero.toUcs4().value(0, U'0');
+        latin1 = decimalPoint.size() == 1 && decimalPoint.front().unicode() < 0x100
+                 && negativeSign == u"-" && writtenExponent.unicode() < 0x100;
+    }
+};
+
+const NumberForm &numberForm()
+{
+    // Per thread, so that no conversion waits for another; QLocale() itself
+    // costs a few nanoseconds.
+    thread_local NumberForm form;
+    thread_local bool known = false;
+    const QLocale current;
+    const unsigned generation = g_generation.load(std::memory_order_acquire);
+    if (!known || form.generation != generation || form.locale != current) {
+        form.takeFrom(current);
+        form.generation = generation;
+        known = true;
+    }
+    return form;
 }
 
+// The ASCII text of the largest 15-digit number below DBL_MAX: the 15-digit
+// rounding of the doubles nearest DBL_MAX (…232e+308) would not read back.
+constexpr char kLargest[] = "1.79769313486231e+308";
+
 } // namespace
+
+void refreshNumberLocale()
+{
+    g_generation.fetch_add(1, std::memory_order_acq_rel);
+}
 
 QString NumberToText(double value)
 {
     if (value == 0.0)
         return QStringLiteral("0"); // also for -0.0: "-0" would only puzzle a user
-    const QLocale locale = userLocale();
-    QString text = locale.toString(value, 'g', 15);
-    // Near the top of the double range 15 digits can round past the largest
-    // double, and such a text would not read back; step towards zero until
-    // the rounded text fits (a few steps at most).
-    while (std::isfinite(value) && !TextToNumber(text)) {
-        value = std::nextafter(value, 0.0);
-        text = locale.toString(value, 'g', 15);
+    if (!std::isfinite(value))
+        return QString::fromLatin1(std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf");
+
+    // Like printf's %.15g: fixed form for exponents -5 to 14, else d.ddde±XX.
+    char ascii[32];
+    char *end = std::to_chars(ascii, ascii + sizeof ascii, value, std::chars_format::general, 15).ptr;
+    if (std::fabs(value) > 1.7976931348623e308) {
+        double back = 0;
+        if (std::from_chars(ascii, end, back).ec != std::errc()) {
+            char *p = ascii;
+            if (value < 0)
+                *p++ = '-';
+            for (const char c : kLargest)
+                *p++ = c; // copies the closing NUL too
+            end = p - 1;
+        }
+    }
+
+    const NumberForm &form = numberForm();
+    const qsizetype length = end - ascii;
+    if (form.latin1) {
+        for (char *p = ascii; p != end; ++p) {
+            if (*p == '.')
+                *p = char(form.decimalPoint.front().unicode());
+            else if (*p == 'e')
+                *p = char(form.writtenExponent.unicode());
+        }
+        return QString::fromLatin1(ascii, length);
+    }
+    QString text;
+    text.reserve(length + form.negativeSign.size() + form.decimalPoint.size());
+    for (const char *p = ascii; p != end; ++p) {
+        if (*p == '-' && p == ascii)
+            text += form.negativeSign;
+        else if (*p == '.')
+            text += form.decimalPoint;
+        else if (*p == 'e')
+            text += form.writtenExponent;
+        else
+            text += QLatin1Char(*p); // digits and the exponent's own sign
     }
     return text;
 }
 
+namespace {
+
+// Reads the text by the locale's marks into the plain ASCII form that
+// std::from_chars takes, refusing anything else on the way.
+class Reader
+{
+public:
+    Reader(QStringView text, const NumberForm &form, char *out) : m_text(text), m_form(form), m_out(out) {}
+
+    bool number()
+    {
+        sign();
+        const int whole = digits();
+        int fraction = 0;
+        if (take(m_form.decimalPoint)) {
+            *m_out++ = '.';
+            fraction = digits();
+        }
+        if (whole + fraction == 0)
+            return false;
+        if (take(m_form.exponential) || take(u"e") || take(u"E")) {
+            *m_out++ = 'e';
+            sign();
+            if (digits() == 0)
+                return false;
+        }
+        return m_at == m_text.size();
+    }
+
+    char *end() const { return m_out; }
+
+private:
+    bool take(QStringView mark)
+    {
+        if (mark.isEmpty() || !m_text.sliced(m_at).startsWith(mark))
+            return false;
+        m_at += mark.size();
+        return true;
+    }
+
+    void sign()
+    {
+        if (take(m_form.negativeSign) || take(u"-") || take(u"\u2212"))
+            *m_out++ = '-';
+        else if (!take(m_form.positiveSign))
+            take(u"+");
+    }
+
+    int digits()
+    {
+        int count = 0;
+        while (m_at < m_text.size()) {
+            const char16_t unit = m_text[m_at].unicode();
+            int digit = unit - u'0';
+            qsizetype units = 1;
+            if (digit < 0 || digit > 9) {
+                char32_t code = unit;
+                if (QChar::isHighSurrogate(unit) && m_at + 1 < m_text.size()
+                    && m_text[m_at + 1].isLowSurrogate()) {
+                    code = QChar::surrogateToUcs4(unit, m_text[m_at + 1].unicode());
+                    units = 2;
+                }
+                digit = int(code) - int(m_form.zeroDigit);
+                if (m_form.zeroDigit == U'0' || digit < 0 || digit > 9)
+                    break;
+            }
+            *m_out++ = char('0' + digit);
+            m_at += units;
+            ++count;
+        }
+        return count;
+    }
+
+    QStringView m_text;
+    const NumberForm &m_form;
+    char *m_out;
+    qsizetype m_at = 0;
+};
+
+} // namespace
+
 std::optional<double> TextToNumber(const QString &text)
 {
-    // QLocale forgives blanks around the number; a field is a number only
-    // when all of its text is.
-    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+    if (text.isEmpty())
         return std::nullopt;
-    bool ok = false;
-    const double value = userLocale().toDouble(text, &ok);
-    if (!ok || !std::isfinite(value))
+    // Every character read gives at most one ASCII character.
+    char small[64];
+    std::unique_ptr<char[]> large;
+    char *ascii = small;
+    if (text.size() > qsizetype(sizeof small))
+        ascii = (large = std::make_unique<char[]>(size_t(text.size()))).get();
+
+    Reader reader(text, numberForm(), ascii);
+    if (!reader.number())
+        return std::nullopt;
+    double value = 0;
+    // Out of range both ways: beyond the largest double, and so small that
+    // nothing but zero is left of it.
+    const std::from_chars_result read = std::from_chars(ascii, reader.end(), value);
+    if (read.ec != std::errc() || read.ptr != reader.end() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

@@ -2,6 +2,7 @@
 
 #include "drawing/reportexport.h"
 #include "spec/calculation.h"
+#include "spec/numbers.h"
 #include "spec/tabletext.h"
 #include "ui/appicon.h"
 #include "ui/copybutton.h"
@@ -264,6 +265,9 @@ void Form1::exportReport()
 
 bool Form1::event(QEvent *event)
 {
+    // The user changed the system's number format while the program runs.
+    if (event->type() == QEvent::LocaleChange)
+        refreshNumberLocale();
     // One window at a time: while the input window is up, it keeps the focus.
     if (event->type() == QEvent::WindowActivate && m_inputWindow && m_inputWindow->isVisible()) {
         m_inputWindow->raise();

@@ -162,10 +162,10 @@ void Form2::save()
             break;
     }
 
-    const QString error = InputFile::save(path, bytes);
-    if (!error.isEmpty()) {
+    const Result<> saved = InputFile::save(path, bytes);
+    if (!saved) {
         MessageBox::show(this, Notice{QStringLiteral("Не удалось сохранить файл «%1».\n%2")
-                                          .arg(QDir::toNativeSeparators(path), error),
+                                          .arg(QDir::toNativeSeparators(path), saved.failure().reason),
                                       Notice::applicationTitle(), Notice::Icon::Stop});
     }
     bringToFront();
@@ -176,9 +176,18 @@ void Form2::open()
     const std::optional<QString> chosen = FileDialog::getOpenFileName(this);
     if (!chosen)
         return;
-    const InputFile::FieldTexts texts = InputFile::open(InputFile::withTxtExtension(*chosen));
+    const QString path = InputFile::withTxtExtension(*chosen);
+    const Result<InputFile::FieldTexts> texts = InputFile::open(path);
+    if (!texts) {
+        // Not an input data file at all: the fields keep what they hold.
+        MessageBox::show(this, Notice{QStringLiteral("Не удалось открыть файл «%1».\n%2")
+                                          .arg(QDir::toNativeSeparators(path), texts.failure().reason),
+                                      Notice::applicationTitle(), Notice::Icon::Stop});
+        bringToFront();
+        return;
+    }
     for (int i = 0; i < InputData::FieldCount; ++i)
-        setFieldText(i, texts[i]);
+        setFieldText(i, texts.value()[i]);
     bringToFront();
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/command.h"
 #include "cli/formats.h"
+#include "spec/calculation.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -48,7 +49,10 @@ private slots:
     void failedCalculationPrintsNoQuantities_data();
     void failedCalculationPrintsNoQuantities();
     void jsonCarriesTheInputsAndNumericValues();
+    void jsonKeysComeInTheTablesOrder();
     void tsvCellNeverSplitsItsLine();
+    void lineCountsInRussian_data();
+    void lineCountsInRussian();
     void optionValueWorksWithOrWithoutEquals();
     void localeNames_data();
     void localeNames();
@@ -148,6 +152,68 @@ void TestCliFormats::jsonCarriesTheInputsAndNumericValues()
         QCOMPARE(rows[r]["quantity"].toString(), inLocale(c.expected[r]));
         QCOMPARE(rows[r]["value"].toDouble(), c.expected[r].toDouble());
     }
+}
+
+void TestCliFormats::jsonKeysComeInTheTablesOrder()
+{
+    SpecTable table;
+    table.setUp();
+    QVERIFY(CalculateQuantities(InputData{}, table));
+    table[2].Name = QStringLiteral("кавычка \" и \\, табуляция \t, перевод\r\nстроки, \x01");
+    const QByteArray json = Cli::formatJson(InputData{}, table);
+    QJsonParseError error;
+    const QJsonObject document = QJsonDocument::fromJson(json, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(document["rows"].toArray().at(2).toObject()["name"].toString(), table[2].Name);
+
+    const auto inOrder = [&json](qsizetype from, const QStringList &keys) {
+        qsizetype at = from;
+        for (const QString &key : keys) {
+            const qsizetype next = json.indexOf(QStringLiteral("\"%1\":").arg(key).toUtf8(), at);
+            if (next < 0)
+                return qsizetype(-1);
+            at = next;
+        }
+        return at;
+    };
+    QStringList fields;
+    for (const Cli::InputOption &option : Cli::kInputOptions)
+        fields << QLatin1String(option.fieldName);
+    QVERIFY(inOrder(json.indexOf("\"inputs\""), fields) >= 0);
+    QVERIFY(json.indexOf("\"inputs\"") < json.indexOf("\"rows\""));
+    // Every row lists its keys as the table shows its columns.
+    const QStringList keys{"mark", "designation", "name", "unit", "quantity", "value"};
+    qsizetype at = json.indexOf("\"mark\":", json.indexOf("\"rows\""));
+    for (int r = 0; r < SpecTable::RowCount; ++r) {
+        const qsizetype end = inOrder(at, keys);
+        QVERIFY2(end >= 0, qPrintable(QString::number(r)));
+        const qsizetype nextMark = json.indexOf("\"mark\":", at + 1);
+        QVERIFY2(r == SpecTable::RowCount - 1 || end < nextMark, qPrintable(QString::number(r)));
+        at = nextMark;
+    }
+}
+
+void TestCliFormats::lineCountsInRussian_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("text");
+    const struct
+    {
+        int count;
+        const char *text;
+    } cases[] = {{0, "0 строк"},    {1, "1 строка"},    {2, "2 строки"},    {4, "4 строки"},
+                 {5, "5 строк"},    {11, "11 строк"},   {12, "12 строк"},   {13, "13 строк"},
+                 {14, "14 строк"},  {21, "21 строка"},  {22, "22 строки"},  {25, "25 строк"},
+                 {101, "101 строка"}, {111, "111 строк"}, {112, "112 строк"}, {1004, "1004 строки"}};
+    for (const auto &c : cases)
+        QTest::addRow("%d", c.count) << c.count << QString::fromUtf8(c.text);
+}
+
+void TestCliFormats::lineCountsInRussian()
+{
+    QFETCH(int, count);
+    QFETCH(QString, text);
+    QCOMPARE(Cli::lineCount(count), text);
 }
 
 void TestCliFormats::tsvCellNeverSplitsItsLine()

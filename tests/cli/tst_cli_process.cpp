@@ -2,6 +2,7 @@
 // bytes on standard output and standard error, the files it leaves.
 #include "clioutput.h"
 
+#include "common/files.h"
 #include "common/filesizelimit.h"
 #include "drawing/reportexport.h"
 #include "io/inputfile.h"
@@ -13,6 +14,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace CliOutput;
 
@@ -43,19 +46,6 @@ Run runCli(const QStringList &arguments,
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // The twelve lines as the program's Save writes them.
@@ -110,6 +100,9 @@ private slots:
     void badInputGetsItsMessageAndStatus();
     void unwritableDrawingLeavesTheOldFile();
     void refusedStandardOutputIsAFailure();
+    void closedStandardStreams_data();
+    void closedStandardStreams();
+    void moreThanTwelveLinesAreReadAsOpenDoes();
     void fileToCsvRoundTrip_data();
     void fileToCsvRoundTrip();
     void optionsOverrideOnlyTheirOwnFileValues();
@@ -132,6 +125,8 @@ private:
 void TestCliProcess::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // Read, it would block for ever; written, it would be replaced by a file.
+    QCOMPARE(::mkfifo(QFile::encodeName(path("fifo.txt")).constData(), 0600), 0);
     QVERIFY(QFileInfo(QStringLiteral(OBLINOR_CLI_PATH)).isExecutable());
 }
 
@@ -153,9 +148,9 @@ QByteArray TestCliProcess::programReport(const SpecTable &table)
     FormDXF canvas;
     std::optional<Notice> notice;
     exportSpecificationReport(canvas, table, [&](const Notice &n) { notice = n; });
-    const QByteArray bytes = readFile(reportPath());
+    const QByteArray bytes = Files::bytes(reportPath());
     qputenv("HOME", savedHome);
-    if (!notice || notice->icon != Notice::Icon::Information || bytes.isEmpty())
+    if (!notice || notice->icon != Notice::Icon::Information || !QFile::exists(reportPath()))
         qWarning() << "the program's export failed:" << (notice ? notice->text : QString());
     return bytes;
 }
@@ -206,11 +201,26 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
 
     QTest::newRow("eleven lines") << QStringList{"--locale", "ru_RU", house}
                                   << saved.left(saved.lastIndexOf("\r\n", saved.size() - 3) + 2) << 4
-                                  << QStringList{house, "ровно 12 строк", "в нём 11"};
-    QTest::newRow("thirteen lines") << QStringList{"--locale", "ru_RU", house} << saved + "3\r\n" << 4
-                                    << QStringList{house, "ровно 12 строк", "в нём больше"};
+                                  << QStringList{house, "должно быть 12 строк", "в нём 11 строк"};
     QTest::newRow("empty file") << QStringList{"--locale", "ru_RU", house} << QByteArray("") << 4
-                                << QStringList{"ровно 12 строк", "в нём 0"};
+                                << QStringList{"должно быть 12 строк", "в нём 0 строк"};
+    QTest::newRow("one line") << QStringList{house} << QByteArray("a\r\n") << 4
+                              << QStringList{"в нём 1 строка"};
+    QTest::newRow("two lines") << QStringList{house} << QByteArray("a\r\nb") << 4
+                               << QStringList{"в нём 2 строки"};
+    QTest::newRow("five lines") << QStringList{house} << QByteArray("a\nb\nc\nd\ne\n") << 4
+                                << QStringList{"в нём 5 строк"};
+    QTest::newRow("a line over the limit") << QStringList{house}
+                                           << saved.chopped(3) + QByteArray(InputFile::MaxLineLength + 1, '3') << 4
+                                           << QStringList{house, "строка 12", "длиннее 32767"};
+    QTest::newRow("over the size limit") << QStringList{house}
+                                         << saved + QByteArray(InputFile::MaxFileSize, '\n') << 4
+                                         << QStringList{house, "больше 1048576 байт"};
+    const QString fifo = path("fifo.txt");
+    QTest::newRow("FIFO for a file") << QStringList{fifo, "--dxf", outDxf} << QByteArray() << 3
+                                     << QStringList{QStringLiteral("«%1»").arg(fifo), "не обычный файл"};
+    QTest::newRow("drawing onto a FIFO") << QStringList{"--dxf", fifo} << QByteArray() << 6
+                                         << QStringList{QStringLiteral("«%1»").arg(fifo), "не обычный файл"};
     QTest::newRow("saved with commas, read with full stops")
         << QStringList{"--locale", "en_US", house, "--dxf", outDxf} << saved << 4
         << QStringList{house, "строка 4", Catalogue::inputCaption(1), "«0,1» не является числом"};
@@ -237,7 +247,7 @@ void TestCliProcess::badInputGetsItsMessageAndStatus()
     QFETCH(int, status);
     QFETCH(QStringList, said);
     if (!house.isNull())
-        writeFile(path("house.txt"), house);
+        Files::write(path("house.txt"), house);
 
     const Run run = runCli(arguments);
     QCOMPARE(run.status, status);
@@ -249,12 +259,16 @@ void TestCliProcess::badInputGetsItsMessageAndStatus()
     for (const QString &part : said)
         QVERIFY2(message.contains(part), qPrintable(message + QStringLiteral(" lacks ") + part));
     QVERIFY2(!QFile::exists(path("out.dxf")), "a failed run wrote a drawing");
+    QFileInfo fifo(path("fifo.txt"));
+    QVERIFY2(fifo.exists() && !fifo.isFile(), "the FIFO was replaced");
+    QCOMPARE(QDir(m_dir.path()).entryList({"*.dxf*", "fifo*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+             QStringList{"fifo.txt"});
 }
 
 void TestCliProcess::unwritableDrawingLeavesTheOldFile()
 {
     const QByteArray old = "the drawing of an earlier run\r\n";
-    writeFile(path("out.dxf"), old);
+    Files::write(path("out.dxf"), old);
     Run run;
     {
         // A report is several kilobytes: the disk fills up in the middle of it.
@@ -264,7 +278,7 @@ void TestCliProcess::unwritableDrawingLeavesTheOldFile()
     QCOMPARE(run.status, 6);
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.contains("не удаётся записать чертеж"), run.err.constData());
-    QCOMPARE(readFile(path("out.dxf")), old);
+    QCOMPARE(Files::bytes(path("out.dxf")), old);
     QCOMPARE(QDir(m_dir.path()).entryList({"out.dxf*"}, QDir::Files | QDir::Hidden), QStringList{"out.dxf"});
 }
 
@@ -274,6 +288,70 @@ void TestCliProcess::refusedStandardOutputIsAFailure()
                            QStringLiteral("/dev/full"));
     QCOMPARE(run.status, 7);
     QVERIFY2(run.err.startsWith("oblinor-cli: не удаётся вывести результат"), run.err.constData());
+}
+
+void TestCliProcess::closedStandardStreams_data()
+{
+    QTest::addColumn<QString>("redirections"); // for the shell
+    QTest::addColumn<bool>("drawing");
+    QTest::addColumn<int>("status");
+    QTest::newRow("standard output closed") << ">&-" << false << 7;
+    // Qt opens files of its own for the drawing (fonts): none may become
+    // standard output and receive the table.
+    QTest::newRow("standard output closed, with a drawing") << ">&-" << true << 7;
+    QTest::newRow("standard output full, with a drawing") << ">/dev/full" << true << 7;
+    QTest::newRow("standard input and error closed") << "<&- 2>&- >\"$OUT\"" << true << 0;
+}
+
+void TestCliProcess::closedStandardStreams()
+{
+    QFETCH(QString, redirections);
+    QFETCH(bool, drawing);
+    QFETCH(int, status);
+    const QString printed = path("printed.txt");
+    QFile::remove(printed);
+    QStringList arguments{"--format", "csv"};
+    if (drawing)
+        arguments << "--dxf" << path("out.dxf");
+
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OUT", printed);
+    shell.setProcessEnvironment(environment);
+    shell.start("/bin/sh", QStringList{"-c", QStringLiteral("exec \"$0\" \"$@\" %1").arg(redirections),
+                                       QStringLiteral(OBLINOR_CLI_PATH)} + arguments);
+    QVERIFY(shell.waitForFinished(30000));
+    QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(shell.exitCode(), status);
+    const QByteArray err = shell.readAllStandardError();
+    if (status == 0) {
+        QCOMPARE(Files::bytes(printed), runCli({"--format", "csv"}).out);
+        QVERIFY(!drawing || Files::bytes(path("out.dxf")).startsWith("  0\r\nSECTION"));
+        return;
+    }
+    QVERIFY2(err.startsWith("oblinor-cli: не удаётся вывести результат"), err.constData());
+    // Nothing is written unless the table could be.
+    QVERIFY(!QFile::exists(path("out.dxf")));
+    QCOMPARE(QDir(m_dir.path()).entryList({"out.dxf*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestCliProcess::moreThanTwelveLinesAreReadAsOpenDoes()
+{
+    const QByteArray saved = savedFile(kSavedWithComma);
+    Files::write(path("house.txt"), saved);
+    const Run twelve = runCli({"--locale", "ru_RU", "--format", "csv", path("house.txt")});
+    QCOMPARE(twelve.status, 0);
+    QCOMPARE(twelve.err, QByteArray());
+
+    Files::write(path("house.txt"), saved + "13\r\nи ещё\r\n");
+    const Run more = runCli({"--locale", "ru_RU", "--format", "csv", path("house.txt")});
+    QCOMPARE(more.status, 0);
+    QCOMPARE(more.out, twelve.out);
+    const QString warning = QString::fromUtf8(more.err);
+    QVERIFY2(warning.startsWith(QStringLiteral("oblinor-cli: ")) && warning.endsWith(u'\n'), qPrintable(warning));
+    QVERIFY2(warning.contains(path("house.txt")) && warning.contains(QStringLiteral("больше 12 строк"))
+                 && warning.contains(QStringLiteral("первые 12")),
+             qPrintable(warning));
 }
 
 void TestCliProcess::fileToCsvRoundTrip_data()
@@ -293,7 +371,7 @@ void TestCliProcess::fileToCsvRoundTrip()
     QFETCH(QString, tag);
     const CalculationCases::Case c = caseTagged(qPrintable(tag));
     QLocale::setDefault(QLocale(localeName));
-    writeFile(path("house.txt"), savedFile(inputTexts(c.inputs)));
+    Files::write(path("house.txt"), savedFile(inputTexts(c.inputs)));
 
     const Run run = runCli({path("house.txt"), "--locale", localeName, "--format", "csv"});
     QCOMPARE(run.err, QByteArray());
@@ -313,7 +391,7 @@ void TestCliProcess::optionsOverrideOnlyTheirOwnFileValues()
     QList<double> inFile = c.inputs;
     inFile[0] = 0;
     inFile[5] = 0;
-    writeFile(path("house.txt"), savedFile(inputTexts(inFile)));
+    Files::write(path("house.txt"), savedFile(inputTexts(inFile)));
 
     const Run run = runCli({"--locale", "ru_RU", "--format", "csv", "--area", NumberToText(c.inputs[0]),
                             path("house.txt"), "--panel", NumberToText(c.inputs[5])});
@@ -349,7 +427,7 @@ void TestCliProcess::drawingIsTheProgramsReport()
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     QVERIFY(parseTable(QString::fromUtf8(run.out))); // the table is printed beside the drawing
-    const QByteArray written = readFile(path("out.dxf"));
+    const QByteArray written = Files::bytes(path("out.dxf"));
     QCOMPARE(written.size(), expected.size());
     QVERIFY(written == expected);
 }
@@ -364,14 +442,14 @@ void TestCliProcess::drawingNeedsNoDisplay()
     const Run run = runCli({"--locale", "C", "--dxf", path("out.dxf")}, environment);
     QCOMPARE(run.err, QByteArray()); // no notes of Qt's about the platform either
     QCOMPARE(run.status, 0);
-    QVERIFY(readFile(path("out.dxf")) == expected);
+    QVERIFY(Files::bytes(path("out.dxf")) == expected);
 
     // A display that is set but gone does not stop the drawing either.
     environment.insert("DISPLAY", ":12345");
     QVERIFY(QFile::remove(path("out.dxf")));
     const Run stale = runCli({"--locale", "C", "--dxf", path("out.dxf")}, environment);
     QCOMPARE(stale.status, 0);
-    QVERIFY(readFile(path("out.dxf")) == expected);
+    QVERIFY(Files::bytes(path("out.dxf")) == expected);
 }
 
 void TestCliProcess::textFormatsNeedNoDisplayAtAll()

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 QByteArray cp1251(const QString &text)
@@ -20,6 +22,14 @@ QByteArray cp1251(const QString &text)
 }
 
 const InputFile::FieldTexts kCommaDefaults = {"56", "0,1", "2", "3", "5,5", "3"};
+
+QByteArray twelveLines(const InputFile::FieldTexts &texts)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 6; ++i)
+        bytes += cp1251(Catalogue::inputCaption(i)) + "\r\n" + cp1251(texts[i]) + "\r\n";
+    return bytes;
+}
 } // namespace
 
 class TestInputFile : public QObject
@@ -36,7 +46,12 @@ private slots:
     void linesEndAtCrCrLfOrLf_data();
     void linesEndAtCrCrLfOrLf();
     void readingStopsAtTwelveLines();
-    void hugeAndBinaryFilesAreReadOnlySoFar();
+    void hugeAndBinaryFilesAreRefusedWithoutReadingThemThrough();
+    void limitsHoldToTheByte_data();
+    void limitsHoldToTheByte();
+    void whatIsNotARegularFileIsRefused();
+    void fieldsWithALineBreakAreNamed_data();
+    void fieldsWithALineBreakAreNamed();
     void openFillsFieldsWithTheLastTextRead_data();
     void openFillsFieldsWithTheLastTextRead();
     void saveReplacesAnExistingFile();
@@ -77,6 +92,27 @@ void TestInputFile::fieldsWithCharactersTheCodePageLacksAreNamed()
     QCOMPARE(InputFile::encode(texts, bytes), 4);
     texts[4] = QStringLiteral("не число");
     QCOMPARE(InputFile::encode(texts, bytes), -1);
+}
+
+void TestInputFile::fieldsWithALineBreakAreNamed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("pasted CR LF") << QStringLiteral("56\r\n0,2");
+    QTest::newRow("LF") << QStringLiteral("56\n");
+    QTest::newRow("CR") << QStringLiteral("\r56");
+}
+
+void TestInputFile::fieldsWithALineBreakAreNamed()
+{
+    // Saved, it would make a thirteenth line and shift every caption into a field.
+    QFETCH(QString, text);
+    InputFile::FieldTexts texts = kCommaDefaults;
+    texts[2] = text;
+    QByteArray bytes = "untouched";
+    QCOMPARE(InputFile::encode(texts, bytes), 2);
+    QCOMPARE(bytes, QByteArray("untouched"));
+    texts[1] = QStringLiteral("5\n");
+    QCOMPARE(InputFile::encode(texts, bytes), 1);
 }
 
 void TestInputFile::txtIsAddedUnlessThereInAnyCase_data()
@@ -120,7 +156,9 @@ void TestInputFile::linesEndAtCrCrLfOrLf()
     QFETCH(QStringList, lines);
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    const InputFile::Lines read = InputFile::readLines(buffer);
+    const Result<InputFile::Lines> result = InputFile::readLines(buffer);
+    QVERIFY(result);
+    const InputFile::Lines &read = result.value();
     QCOMPARE(read.lines, lines);
     QVERIFY(!read.complete);
 }
@@ -132,7 +170,9 @@ void TestInputFile::readingStopsAtTwelveLines()
         bytes += QByteArray::number(i) + "\r\n";
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    const InputFile::Lines read = InputFile::readLines(buffer);
+    const Result<InputFile::Lines> result = InputFile::readLines(buffer);
+    QVERIFY(result);
+    const InputFile::Lines &read = result.value();
     QCOMPARE(read.lines.size(), 12);
     QCOMPARE(read.lines.last(), QStringLiteral("12"));
     QVERIFY(read.complete);
@@ -141,12 +181,14 @@ void TestInputFile::readingStopsAtTwelveLines()
     bytes.truncate(bytes.indexOf("13"));
     QBuffer exact(&bytes);
     QVERIFY(exact.open(QIODevice::ReadOnly));
-    const InputFile::Lines twelve = InputFile::readLines(exact);
+    const Result<InputFile::Lines> exactResult = InputFile::readLines(exact);
+    QVERIFY(exactResult);
+    const InputFile::Lines &twelve = exactResult.value();
     QVERIFY(twelve.complete);
     QVERIFY(!twelve.moreFollow);
 }
 
-void TestInputFile::hugeAndBinaryFilesAreReadOnlySoFar()
+void TestInputFile::hugeAndBinaryFilesAreRefusedWithoutReadingThemThrough()
 {
     // 64 MiB without a single line end, then binary noise.
     const QString path = m_dir.filePath(QStringLiteral("huge.txt"));
@@ -163,10 +205,103 @@ void TestInputFile::hugeAndBinaryFilesAreReadOnlySoFar()
     }
     QElapsedTimer timer;
     timer.start();
-    const InputFile::FieldTexts texts = InputFile::open(path);
+    const Result<InputFile::FieldTexts> texts = InputFile::open(path);
     QVERIFY2(timer.elapsed() < 2000, "reading went on past what it needs");
-    QCOMPARE(texts[0].size(), InputFile::MaxLineLength);
-    QCOMPARE(texts[5], texts[0]);
+    QVERIFY(!texts);
+    QCOMPARE(texts.failure().path, path);
+    QVERIFY2(texts.failure().reason.contains(QString::number(InputFile::MaxFileSize)),
+             qPrintable(texts.failure().reason));
+}
+
+void TestInputFile::limitsHoldToTheByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("said"); // in the reason of a refusal
+    QTest::addColumn<QStringList>("fields"); // of a file that reads
+
+    const QByteArray twelve = twelveLines(kCommaDefaults);
+    const int longest = InputFile::MaxLineLength;
+    QByteArray longValue = twelve;
+    longValue.replace("0,1\r\n", "3," + QByteArray(longest - 2, '0') + "\r\n");
+    const QStringList defaults(kCommaDefaults.begin(), kCommaDefaults.end());
+    QStringList longFields = defaults;
+    longFields[1] = QStringLiteral("3,") + QString(longest - 2, u'0');
+    QTest::newRow("value line at the limit") << longValue << true << QString() << longFields;
+    longValue.replace("3,", "3,0");
+    QTest::newRow("value line one past the limit") << longValue << false << QStringLiteral("строка 4") << QStringList();
+    QByteArray cut = longValue;
+    cut.replace(QByteArray(longest - 1, '0'), QByteArray(longest - 1, '0') + "abc");
+    QTest::newRow("a number cut at the limit is no number") << cut << false << QStringLiteral("строка 4") << QStringList();
+    QByteArray longCaption = QByteArray(longest, 'c') + "\r\n" + twelve.mid(twelve.indexOf("\r\n") + 2);
+    QTest::newRow("caption line at the limit") << longCaption << true << QString() << defaults;
+    QTest::newRow("caption line one past the limit")
+        << QByteArray(longest + 1, 'c') + "\r\n" + twelve.mid(twelve.indexOf("\r\n") + 2) << false
+        << QStringLiteral("строка 1") << QStringList();
+    QTest::newRow("last line without an end, one past the limit")
+        << twelve.left(twelve.lastIndexOf("3\r\n")) + QByteArray(longest + 1, '3') << false
+        << QStringLiteral("строка 12") << QStringList();
+
+    // Lines after the twelfth count towards the size, two bytes for each CR LF.
+    const qint64 budget = InputFile::MaxFileSize;
+    QByteArray full = twelve;
+    while (full.size() < budget - 1002)
+        full += QByteArray(998, 'z') + "\r\n";
+    full += QByteArray(budget - full.size() - 2, 'z') + "\r\n";
+    QTest::newRow("file at the size limit") << full << true << QString() << defaults;
+    QTest::newRow("file one byte past the size limit") << full + "z" << false << QString::number(budget)
+                                                       << QStringList();
+}
+
+void TestInputFile::limitsHoldToTheByte()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, read);
+    QFETCH(QString, said);
+    QFETCH(QStringList, fields);
+    const QString path = m_dir.filePath(QStringLiteral("limits.txt"));
+    Files::write(path, bytes);
+    const Result<InputFile::FieldTexts> texts = InputFile::open(path);
+    QCOMPARE(texts.ok(), read);
+    if (read) {
+        QCOMPARE(QStringList(texts.value().begin(), texts.value().end()), fields);
+        return;
+    }
+    QCOMPARE(texts.failure().path, path);
+    QVERIFY2(texts.failure().reason.contains(said), qPrintable(texts.failure().reason));
+}
+
+void TestInputFile::whatIsNotARegularFileIsRefused()
+{
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo.txt"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QElapsedTimer timer;
+    timer.start();
+    // Opening a FIFO for reading would wait for a writer for ever.
+    const Result<InputFile::FieldTexts> texts = InputFile::open(fifo);
+    QVERIFY(!texts);
+    QCOMPARE(texts.failure().path, fifo);
+    QVERIFY(timer.elapsed() < 2000);
+
+    const Result<> saved = InputFile::save(fifo, "x\r\n");
+    QVERIFY(!saved);
+    QCOMPARE(saved.failure().path, fifo);
+    QVERIFY(!saved.failure().reason.isEmpty());
+    QFileInfo info(fifo);
+    QVERIFY2(info.exists() && !info.isFile(), "the FIFO was replaced by a file");
+    QCOMPARE(QDir(m_dir.path()).entryList({"fifo*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("fifo.txt")});
+
+    const Result<InputFile::FieldTexts> folder = InputFile::open(m_dir.path());
+    QVERIFY(!folder);
+    QCOMPARE(folder.failure().path, m_dir.path());
+    const Result<> savedOverFolder = InputFile::save(m_dir.path(), "x\r\n");
+    QVERIFY(!savedOverFolder);
+    QVERIFY(QFileInfo(m_dir.path()).isDir());
+
+    const Result<InputFile::FieldTexts> device = InputFile::open(QStringLiteral("/dev/zero"));
+    QVERIFY(!device);
+    QCOMPARE(device.failure().path, QStringLiteral("/dev/zero"));
 }
 
 void TestInputFile::openFillsFieldsWithTheLastTextRead_data()
@@ -202,23 +337,25 @@ void TestInputFile::openFillsFieldsWithTheLastTextRead()
     QFETCH(QStringList, fields);
     const QString path = m_dir.filePath(QStringLiteral("in.txt"));
     Files::write(path, bytes);
-    const InputFile::FieldTexts texts = InputFile::open(path);
-    QCOMPARE(QStringList(texts.begin(), texts.end()), fields);
+    const Result<InputFile::FieldTexts> texts = InputFile::open(path);
+    QVERIFY(texts);
+    QCOMPARE(QStringList(texts.value().begin(), texts.value().end()), fields);
 }
 
 void TestInputFile::saveReplacesAnExistingFile()
 {
     const QString path = m_dir.filePath(QStringLiteral("saved.txt"));
     Files::write(path, "old contents that are longer than the new ones\r\n");
-    QCOMPARE(InputFile::save(path, "new\r\n"), QString());
+    QVERIFY(InputFile::save(path, "new\r\n"));
     QCOMPARE(Files::bytes(path), QByteArray("new\r\n"));
 
     const InputFile::FieldTexts texts = {"1", "2", "3", "4", "5", "6"};
     QByteArray bytes;
     QCOMPARE(InputFile::encode(texts, bytes), -1);
-    QCOMPARE(InputFile::save(path, bytes), QString());
-    const InputFile::FieldTexts back = InputFile::open(path);
-    QCOMPARE(QStringList(back.begin(), back.end()), QStringList(texts.begin(), texts.end()));
+    QVERIFY(InputFile::save(path, bytes));
+    const Result<InputFile::FieldTexts> back = InputFile::open(path);
+    QVERIFY(back);
+    QCOMPARE(QStringList(back.value().begin(), back.value().end()), QStringList(texts.begin(), texts.end()));
 }
 
 void TestInputFile::failedSaveLeavesTheOldFileAsItWas()
@@ -228,12 +365,14 @@ void TestInputFile::failedSaveLeavesTheOldFileAsItWas()
     const QByteArray old = "the old file\r\n";
     Files::write(path, old);
 
-    QString error;
+    std::optional<Result<>> saved;
     {
         const FileSizeLimit diskFull(64);
-        error = InputFile::save(path, QByteArray(4096, 'n'));
+        saved.emplace(InputFile::save(path, QByteArray(4096, 'n')));
     }
-    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG))); // the system's reason
+    QVERIFY(!*saved);
+    QCOMPARE(saved->failure().reason, QString::fromLocal8Bit(std::strerror(EFBIG))); // the system's reason
+    QCOMPARE(saved->failure().path, path);
     QCOMPARE(Files::bytes(path), old);
     // No temporary file is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.txt")});
@@ -242,8 +381,10 @@ void TestInputFile::failedSaveLeavesTheOldFileAsItWas()
 void TestInputFile::saveIntoAMissingFolderFailsWithTheSystemsReason()
 {
     const QString path = m_dir.filePath(QStringLiteral("missing/data.txt"));
-    const QString error = InputFile::save(path, "x\r\n");
-    QVERIFY(!error.isEmpty());
+    const Result<> saved = InputFile::save(path, "x\r\n");
+    QVERIFY(!saved);
+    QVERIFY(!saved.failure().reason.isEmpty());
+    QCOMPARE(saved.failure().path, path);
     QVERIFY(!QFileInfo::exists(path));
 }
 

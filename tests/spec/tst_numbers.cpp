@@ -24,7 +24,66 @@ private slots:
     void everyFiniteDoubleReadsBack();
     void textToNumberTakesOnlyAWholeNumber_data();
     void textToNumberTakesOnlyAWholeNumber();
+    void everyLocaleReadsBackWhatItWrites_data();
+    void everyLocaleReadsBackWhatItWrites();
+    void everyLocaleReadsQtsOwnForm_data();
+    void everyLocaleReadsQtsOwnForm();
+    void marksOfTheLocaleAreUsed_data();
+    void marksOfTheLocaleAreUsed();
+    void aChangedDefaultLocaleIsFollowedAtOnce();
 };
+
+namespace {
+
+void addEveryLocale()
+{
+    QTest::addColumn<QLocale>("locale");
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    for (const QLocale &locale : locales)
+        QTest::addRow("%s", qPrintable(locale.bcp47Name())) << locale;
+}
+
+// Negatives, both ends of the range, denormals, the whole numbers around the
+// fifteen-digit edge and the magnitudes where the exponent form begins.
+const QList<double> &sweepValues()
+{
+    static const QList<double> values = {
+        -5,
+        5,
+        0.5,
+        -0.6875,
+        1.0 / 3.0,
+        -2.0 / 3.0,
+        56 / (3 * 0.226),
+        1e15,
+        -1e15,
+        999999999999999.0,
+        123456789012345.0,
+        1e14,
+        1e16,
+        1e-4,
+        1e-5,
+        1e-6,
+        -1e-6,
+        1.5e-7,
+        1e308,
+        -1e308,
+        DBL_MAX,
+        -DBL_MAX,
+        std::nextafter(DBL_MAX, 0.0),
+        DBL_MIN,
+        -DBL_MIN,
+        std::numeric_limits<double>::denorm_min(),
+        -std::numeric_limits<double>::denorm_min(),
+        1.23456789e-320,
+        -3.3e-310,
+        2.5e-300,
+    };
+    return values;
+}
+
+} // namespace
 
 void TestNumbers::numberToTextFollowsTheLocale_data()
 {
@@ -168,6 +227,100 @@ void TestNumbers::textToNumberTakesOnlyAWholeNumber()
     QCOMPARE(result.has_value(), isNumber);
     if (isNumber)
         QCOMPARE(*result, value);
+}
+
+void TestNumbers::everyLocaleReadsBackWhatItWrites_data()
+{
+    addEveryLocale();
+}
+
+void TestNumbers::everyLocaleReadsBackWhatItWrites()
+{
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+
+    for (double value : sweepValues()) {
+        const QString text = NumberToText(value);
+        const QString shown = QStringLiteral("%1 gave «%2»").arg(value, 0, 'g', 17).arg(text);
+        const std::optional<double> back = TextToNumber(text);
+        QVERIFY2(back, qPrintable(shown));
+        // Within fifteen digits; a denormal has fewer digits of its own.
+        const double allowed = std::max(std::fabs(value) * 1e-14, std::numeric_limits<double>::denorm_min());
+        QVERIFY2(std::fabs(*back - value) <= allowed, qPrintable(shown));
+        QCOMPARE(NumberToText(*back), text);
+        QVERIFY2(!text.contains(locale.groupSeparator()) || locale.groupSeparator() == locale.decimalPoint(),
+                 qPrintable(shown));
+    }
+    // Whole numbers of up to fifteen digits come back exactly, and 1e15 is
+    // no 999999999999999.
+    for (double whole : {-5.0, 1e15, -1e15, 999999999999999.0, 123456789012345.0})
+        QCOMPARE(TextToNumber(NumberToText(whole)), std::optional<double>(whole));
+    QVERIFY(NumberToText(1e15) != QStringLiteral("999999999999999"));
+    QVERIFY2(NumberToText(0.5).contains(locale.decimalPoint()), qPrintable(NumberToText(0.5)));
+}
+
+void TestNumbers::everyLocaleReadsQtsOwnForm_data()
+{
+    addEveryLocale();
+}
+
+void TestNumbers::everyLocaleReadsQtsOwnForm()
+{
+    // What QLocale writes (native digits, "×10^", a minus behind a direction
+    // mark) is what a user of the locale may paste or type.
+    QFETCH(QLocale, locale);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(locale);
+
+    for (double value : sweepValues()) {
+        if (std::fabs(value) > 1e308)
+            continue; // Qt's own fifteen digits round past the largest double there
+        const QString text = locale.toString(value, 'g', 15);
+        const std::optional<double> back = TextToNumber(text);
+        const QString shown = QStringLiteral("%1 as «%2»").arg(value, 0, 'g', 17).arg(text);
+        QVERIFY2(back, qPrintable(shown));
+        const double allowed = std::max(std::fabs(value) * 1e-14, std::numeric_limits<double>::denorm_min());
+        QVERIFY2(std::fabs(*back - value) <= allowed, qPrintable(shown));
+    }
+}
+
+void TestNumbers::marksOfTheLocaleAreUsed_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("sv_SE minus sign") << "sv_SE" << -1.5 << QStringLiteral("\u22121,5");
+    QTest::newRow("sv_SE exponent") << "sv_SE" << 1e15 << QStringLiteral("1E+15");
+    QTest::newRow("he_IL minus with its mark") << "he_IL" << -5.0 << QStringLiteral("\u200e-5");
+    QTest::newRow("ar_EG Arabic decimal point") << "ar_EG" << -0.25 << QStringLiteral("\u061c-0\u066b25");
+    QTest::newRow("fa_IR small") << "fa_IR" << -1.5e-7 << QStringLiteral("\u200e\u22121\u066b5E-07");
+    QTest::newRow("de_DE") << "de_DE" << 1234.5 << QStringLiteral("1234,5");
+}
+
+void TestNumbers::marksOfTheLocaleAreUsed()
+{
+    QFETCH(QString, localeName);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QLocale::setDefault(QLocale(localeName));
+    QCOMPARE(NumberToText(value), text);
+    QCOMPARE(TextToNumber(text), std::optional<double>(value));
+}
+
+void TestNumbers::aChangedDefaultLocaleIsFollowedAtOnce()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QCOMPARE(NumberToText(0.5), QStringLiteral("0.5"));
+    QCOMPARE(TextToNumber(QStringLiteral("0,5")), std::nullopt);
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    QCOMPARE(NumberToText(0.5), QStringLiteral("0,5"));
+    QCOMPARE(TextToNumber(QStringLiteral("0,5")), std::optional<double>(0.5));
+    QCOMPARE(TextToNumber(QStringLiteral("0.5")), std::nullopt);
+    // A refresh forgets nothing it should keep: the marks are looked up again.
+    refreshNumberLocale();
+    QCOMPARE(NumberToText(-0.5), QStringLiteral("-0,5"));
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(NumberToText(-0.5), QStringLiteral("-0.5"));
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)

@@ -2,6 +2,9 @@
 #include "common/filesizelimit.h"
 #include "common/guifixture.h"
 #include "common/windows.h"
+#include "io/inputfile.h"
+
+#include <QStringEncoder>
 
 #include <QSignalSpy>
 
@@ -41,6 +44,9 @@ private slots:
     void failedSaveTellsWhyAndKeepsEverything();
     void openingShortOrMissingFilesFillsWhatWasLastRead();
     void ctrlSSavesAndCtrlOOpens();
+    void aFieldWithALineBreakIsNamedAndNothingWritten();
+    void aFileOpenRefusesChangesNoField_data();
+    void aFileOpenRefusesChangesNoField();
 
 private:
     void typeAll(const QStringList &texts)
@@ -247,6 +253,49 @@ void TestForm2File::ctrlSSavesAndCtrlOOpens()
     QVERIFY(m_input->isVisible());
     QVERIFY(m_applied->isEmpty());
     QVERIFY(m_fixture.boxes.isEmpty());
+}
+
+
+void TestForm2File::aFieldWithALineBreakIsNamedAndNothingWritten()
+{
+    // A pasted "56⏎0,2" stays in the line edit; saved, it would make a
+    // thirteenth line.
+    User::field(*m_input, 3)->setText(QStringLiteral("56\n0,2"));
+    const QString path = m_fixture.path(QStringLiteral("broken.txt"));
+    m_fixture.choices << path;
+    User::save(*m_input);
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QVERIFY2(m_fixture.boxes[0].notice.text.contains(Catalogue::inputCaption(3)),
+             qPrintable(m_fixture.boxes[0].notice.text));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestForm2File::aFileOpenRefusesChangesNoField_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray saved;
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        saved += QStringEncoder("windows-1251").encode(Catalogue::inputCaption(i)) + "\r\n7\r\n";
+    QTest::newRow("a value line over the limit")
+        << saved.chopped(3) + "3," + QByteArray(InputFile::MaxLineLength, '0') + "\r\n";
+    QTest::newRow("a file over the size limit") << saved + QByteArray(InputFile::MaxFileSize, '\n');
+}
+
+void TestForm2File::aFileOpenRefusesChangesNoField()
+{
+    QFETCH(QByteArray, bytes);
+    typeAll({"1", "2", "3", "4", "5", "не число"});
+    const QStringList before = fieldTexts();
+    const QString path = m_fixture.path(QStringLiteral("damaged.txt"));
+    Files::write(path, bytes);
+    m_fixture.choices << path;
+    User::open(*m_input);
+    QCOMPARE(fieldTexts(), before);
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    const Notice &notice = m_fixture.boxes[0].notice;
+    QCOMPARE(notice.icon, Notice::Icon::Stop);
+    QCOMPARE(notice.caption, QStringLiteral("Облинор"));
+    QVERIFY2(notice.text.contains(QDir::toNativeSeparators(path)), qPrintable(notice.text));
 }
 
 OBLINOR_GUI_TEST_MAIN(TestForm2File)
