@@ -2,6 +2,7 @@
 
 #include "cli/formats.h"
 #include "drawing/dxfwriter.h"
+#include "drawing/pdfreport.h"
 #include "drawing/reportexport.h"
 #include "io/inputfile.h"
 #include "io/savefile.h"
@@ -9,6 +10,7 @@
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
 
+#include <QDate>
 #include <QFile>
 #include <QLocale>
 
@@ -121,21 +123,36 @@ Cli::Outcome Cli::run(const Request &request)
         return {CalculationFailed, {}, QStringLiteral("Ошибка в исходных данных!")};
 
     Outcome outcome{Success, format(request.format, input, table), warning};
-    if (request.dxfPath) {
+    if (request.dxfPath || request.pdfPath) {
         FormDXF canvas;
         drawSpecificationReport(canvas, table);
-        auto drawing = std::make_unique<ReplacingSave>(*request.dxfPath);
-        // A drawing the writer refuses says why; the device's reason would be empty.
-        Result<> drawn;
-        const Result<> written = drawing->write([&](QIODevice &file) {
-            drawn = writeDxf(canvas, file);
-            return drawn.ok();
-        });
-        if (!written)
-            return {DxfUnwritable, {},
-                    QStringLiteral("не удаётся записать чертеж «%1»: %2")
-                        .arg(*request.dxfPath, (drawn ? written : drawn).failure().reason)};
-        outcome.drawing = std::move(drawing);
+        if (request.dxfPath) {
+            auto drawing = std::make_unique<ReplacingSave>(*request.dxfPath);
+            // A drawing the writer refuses says why; the device's reason would be empty.
+            Result<> drawn;
+            const Result<> written = drawing->write([&](QIODevice &file) {
+                drawn = writeDxf(canvas, file);
+                return drawn.ok();
+            });
+            if (!written)
+                return {ReportUnwritable, {},
+                        QStringLiteral("не удаётся записать чертеж «%1»: %2")
+                            .arg(*request.dxfPath, (drawn ? written : drawn).failure().reason)};
+            outcome.reports.push_back(std::move(drawing));
+        }
+        if (request.pdfPath) {
+            const QByteArray pdf =
+                specificationPdf(canvas, {ReportInputs::State::Calculated, input, QDate::currentDate()});
+            auto page = std::make_unique<ReplacingSave>(*request.pdfPath);
+            const Result<> written = pdf.isEmpty()
+                ? Result<>(::Failure{*request.pdfPath, QStringLiteral("не удалось построить страницу PDF")})
+                : page->write([&pdf](QIODevice &file) { return writeAll(file, pdf.constData(), pdf.size()); });
+            if (!written)
+                return {ReportUnwritable, {},
+                        QStringLiteral("не удаётся записать PDF «%1»: %2")
+                            .arg(*request.pdfPath, written.failure().reason)};
+            outcome.reports.push_back(std::move(page));
+        }
     }
     return outcome;
 }
@@ -162,19 +179,19 @@ int Cli::execute(const std::variant<Request, Failure> &parsed, QIODevice &out, Q
     if (outcome.status != Success)
         return outcome.status;
     if (out.write(outcome.output) != outcome.output.size()) {
-        // The drawing goes with the table: without it, it is not put in place.
+        // The reports go with the table: without it, they are not put in place.
         err.write(QStringLiteral("oblinor-cli: не удаётся вывести результат: %1\n")
                       .arg(out.errorString())
                       .toUtf8());
         return OutputFailed;
     }
-    if (outcome.drawing) {
-        const Result<> committed = outcome.drawing->commit();
+    for (const std::unique_ptr<ReplacingSave> &report : outcome.reports) {
+        const Result<> committed = report->commit();
         if (!committed) {
-            err.write(QStringLiteral("oblinor-cli: не удаётся записать чертеж «%1»: %2\n")
+            err.write(QStringLiteral("oblinor-cli: не удаётся записать «%1»: %2\n")
                           .arg(committed.failure().path, committed.failure().reason)
                           .toUtf8());
-            return DxfUnwritable;
+            return ReportUnwritable;
         }
     }
     return Success;

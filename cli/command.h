@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <memory>
+#include <vector>
 
 class QIODevice;
 class ReplacingSave;
@@ -23,9 +24,9 @@ struct Outcome
     Status status = Success;
     QByteArray output; // for standard output; only ever filled on success
     QString message;   // for standard error, without the program name; a warning on success
-    // The drawing, written but not yet in place: it replaces the file only
-    // once the output has been printed.
-    std::unique_ptr<ReplacingSave> drawing;
+    // The DXF and PDF, written but not yet in place: they replace their
+    // files only once the output has been printed.
+    std::vector<std::unique_ptr<ReplacingSave>> reports;
 };
 
 // "1 строка", "2 строки", "5 строк", "11 строк", "21 строка".
@@ -43,11 +44,11 @@ struct InputFileRead
 // fewer lines, or one Open refuses, is no input data file.
 std::variant<InputFileRead, Failure> readInputFile(const QString &path);
 
-// Reads the inputs, calculates, formats, and writes the drawing when asked,
-// all in the default locale. The drawing is written before anything is
-// printed, so a failure to write it prints nothing; it replaces the file
-// only when the caller commits it after printing. Needs a QGuiApplication
-// when the request asks for a drawing: its texts are measured.
+// Reads the inputs, calculates, formats, and writes the DXF and the PDF when
+// asked, all in the default locale. They are written before anything is
+// printed, so a failure to write one prints nothing; they replace their
+// files only when the caller commits them after printing. Needs a
+// QGuiApplication when the request asks for a PDF: its page is painted.
 Outcome run(const Request &request);
 
 // Sets the request's locale as the default, then answers --help, --version

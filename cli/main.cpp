@@ -71,11 +71,11 @@ int main(int argc, char *argv[])
     const std::variant<Cli::Request, Cli::Failure> parsed = Cli::parseArguments(arguments);
     const auto *request = std::get_if<Cli::Request>(&parsed);
 
-    // Only the drawing needs QtGui (its centred texts are measured as the
-    // program measures them); the text formats run without any platform, so
-    // an unreachable display cannot stop them.
+    // Only the reports need QtGui (the PDF's page is painted in the element
+    // font); the text formats run without any platform, so an unreachable
+    // display cannot stop them.
     std::unique_ptr<QCoreApplication> app;
-    if (request && request->dxfPath && !request->help && !request->version) {
+    if (request && (request->dxfPath || request->pdfPath) && !request->help && !request->version) {
         // Offscreen whatever DISPLAY says: a batch tool draws nothing on a
         // screen, and a stale display would abort it. Fonts come from the same
         // font configuration, so the widths are the program's.

@@ -79,7 +79,8 @@ std::variant<Cli::Request, Cli::Failure> Cli::parseArguments(const QStringList &
             return usage(QStringLiteral("параметр %1 не принимает значения").arg(option));
         const int field = inputOptionIndex(name);
         const bool known = option.startsWith(u"--")
-                           && (field >= 0 || name == u"format" || name == u"dxf" || name == u"locale");
+                           && (field >= 0 || name == u"format" || name == u"dxf" || name == u"pdf"
+                               || name == u"locale");
         if (!known)
             return usage(QStringLiteral("неизвестный параметр «%1»").arg(option));
 
@@ -101,6 +102,8 @@ std::variant<Cli::Request, Cli::Failure> Cli::parseArguments(const QStringList &
             request.format = *format;
         } else if (name == u"dxf") {
             request.dxfPath = value;
+        } else if (name == u"pdf") {
+            request.pdfPath = value;
         } else {
             request.locale = localeNamed(value);
             if (!request.locale)
@@ -141,6 +144,8 @@ QString Cli::helpText()
                "                        json — исходные данные и шестнадцать строк\n"
                "  --dxf ПУТЬ            записать ещё и чертеж спецификации в формате DXF,\n"
                "                        тот же, что отчёт программы\n"
+               "  --pdf ПУТЬ            записать ещё и лист спецификации с исходными\n"
+               "                        данными в PDF (A4), тот же, что «Сохранить в PDF…»\n"
                "  --locale ИМЯ          числовой формат исходных данных и количеств,\n"
                "                        например ru_RU или en_US (по умолчанию —\n"
                "                        настройки пользователя)\n"
@@ -160,7 +165,7 @@ QString Cli::helpText()
                "     строк, строка длиннее 32767 знаков, файл больше 1 МиБ или в строке\n"
                "     значения не число\n"
                "  5  ошибка в исходных данных: расчёт не выполнен\n"
-               "  6  не удаётся записать чертеж DXF (прежний файл остаётся как был)\n"
+               "  6  не удаётся записать чертеж DXF или PDF (прежний файл остаётся как был)\n"
                "  7  не удаётся вывести результат на стандартный вывод (чертеж тогда\n"
                "     тоже не записывается)\n"
                "Сообщение об ошибке выводится в стандартный поток ошибок; при кодах 2–6\n"

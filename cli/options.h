@@ -20,7 +20,7 @@ enum Status : int {
     FileUnreadable = 3,    // the input file cannot be opened
     FileMalformed = 4,     // not twelve lines, or a value line that is not a number
     CalculationFailed = 5, // "Ошибка в исходных данных!"
-    DxfUnwritable = 6,     // the drawing cannot be written; an old file stays as it was
+    ReportUnwritable = 6,  // the DXF or PDF cannot be written; an old file stays as it was
     OutputFailed = 7,      // standard output refused the result
 };
 
@@ -50,6 +50,7 @@ struct Request
     std::array<std::optional<QString>, InputData::FieldCount> inputTexts;
     Format format = Format::Table;
     std::optional<QString> dxfPath;
+    std::optional<QString> pdfPath;
     std::optional<QLocale> locale; // none: the user's own
     bool help = false;
     bool version = false;

@@ -4,6 +4,8 @@
 
 #include "common/files.h"
 #include "common/filesizelimit.h"
+#include "common/poppler.h"
+#include "drawing/pdfreport.h"
 #include "drawing/reportexport.h"
 #include "io/inputfile.h"
 #include "spec/calculation.h"
@@ -109,6 +111,8 @@ private slots:
     void drawingIsTheProgramsReport_data();
     void drawingIsTheProgramsReport();
     void drawingNeedsNoDisplay();
+    void pdfIsTheProgramsPage_data();
+    void pdfIsTheProgramsPage();
     void textFormatsNeedNoDisplayAtAll();
     void defaultLocaleIsTheUsers_data();
     void defaultLocaleIsTheUsers();
@@ -135,6 +139,7 @@ void TestCliProcess::cleanup()
     QLocale::setDefault(QLocale::c());
     QFile::remove(path("house.txt"));
     QFile::remove(path("out.dxf"));
+    QFile::remove(path("out.pdf"));
 }
 
 QByteArray TestCliProcess::programReport(const SpecTable &table)
@@ -231,6 +236,9 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
 
     QTest::newRow("calculation fails") << QStringList{"--height", "0", "--dxf", outDxf} << QByteArray() << 5
                                        << QStringList{"Ошибка в исходных данных!"};
+    QTest::newRow("calculation fails, PDF asked")
+        << QStringList{"--height", "0", "--pdf", path("out.pdf")} << QByteArray() << 5
+        << QStringList{"Ошибка в исходных данных!"};
 
     const QString noFolder = path("no such folder/out.dxf");
     QSaveFile probe(noFolder);
@@ -238,6 +246,13 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
     QTest::newRow("drawing in a missing folder") << QStringList{"--dxf", noFolder} << QByteArray() << 6
                                                  << QStringList{QStringLiteral("«%1»").arg(noFolder),
                                                                 probe.errorString()};
+    // The drawing is good, the page is not: neither replaces a file.
+    const QString noFolderPdf = path("no such folder/out.pdf");
+    QTest::newRow("PDF in a missing folder")
+        << QStringList{"--dxf", outDxf, "--pdf", noFolderPdf} << QByteArray() << 6
+        << QStringList{"PDF", QStringLiteral("«%1»").arg(noFolderPdf), probe.errorString()};
+    QTest::newRow("PDF onto a FIFO") << QStringList{"--pdf", fifo} << QByteArray() << 6
+                                     << QStringList{QStringLiteral("«%1»").arg(fifo), "не обычный файл"};
 }
 
 void TestCliProcess::badInputGetsItsMessageAndStatus()
@@ -259,9 +274,10 @@ void TestCliProcess::badInputGetsItsMessageAndStatus()
     for (const QString &part : said)
         QVERIFY2(message.contains(part), qPrintable(message + QStringLiteral(" lacks ") + part));
     QVERIFY2(!QFile::exists(path("out.dxf")), "a failed run wrote a drawing");
+    QVERIFY2(!QFile::exists(path("out.pdf")), "a failed run wrote a PDF");
     QFileInfo fifo(path("fifo.txt"));
     QVERIFY2(fifo.exists() && !fifo.isFile(), "the FIFO was replaced");
-    QCOMPARE(QDir(m_dir.path()).entryList({"*.dxf*", "fifo*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+    QCOMPARE(QDir(m_dir.path()).entryList({"*.dxf*", "*.pdf*", "fifo*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
              QStringList{"fifo.txt"});
 }
 
@@ -430,6 +446,47 @@ void TestCliProcess::drawingIsTheProgramsReport()
     const QByteArray written = Files::bytes(path("out.dxf"));
     QCOMPARE(written.size(), expected.size());
     QVERIFY(written == expected);
+}
+
+void TestCliProcess::pdfIsTheProgramsPage_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("defaults, en_US") << "en_US" << "defaults";
+    QTest::newRow("panel length 2.5, ru_RU") << "ru_RU" << "panel length 2.5";
+}
+
+void TestCliProcess::pdfIsTheProgramsPage()
+{
+    QFETCH(QString, localeName);
+    QFETCH(QString, tag);
+    const CalculationCases::Case c = caseTagged(qPrintable(tag));
+    QLocale::setDefault(QLocale(localeName));
+    InputData input;
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        input.field(i) = c.inputs[i];
+    FormDXF canvas;
+    drawSpecificationReport(canvas, calculatedTable(c.inputs));
+    const QString expected = path("expected.pdf");
+    QVERIFY(writeSpecificationPdfFile(canvas, {ReportInputs::State::Calculated, input, QDate::currentDate()},
+                                      expected));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    const Run run = runCli(QStringList{"--locale", localeName, "--pdf", path("out.pdf")} + inputOptions(c.inputs),
+                           environment);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QVERIFY(parseTable(QString::fromUtf8(run.out))); // the table is printed beside the page
+    // The same page, read as a reader reads it (the files differ in their creation time).
+    const QString written = Poppler::layoutText(path("out.pdf"));
+    QVERIFY2(written.contains(QStringLiteral("Спецификация элементов")), qPrintable(written));
+    QVERIFY(written.contains(NumberToText(c.inputs[5])));
+    QCOMPARE(written, Poppler::layoutText(expected));
+    QVERIFY(Poppler::info(path("out.pdf")).contains(QStringLiteral("595 x 842 pts (A4)")));
+    QVERIFY(QFile::remove(path("out.pdf")));
+    QVERIFY(QFile::remove(expected));
 }
 
 void TestCliProcess::drawingNeedsNoDisplay()

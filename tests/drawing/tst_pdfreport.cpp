@@ -1,6 +1,7 @@
 #include "common/calculationcases.h"
 #include "common/files.h"
 #include "common/filesizelimit.h"
+#include "common/poppler.h"
 #include "drawing/pdfreport.h"
 #include "drawing/reportexport.h"
 #include "spec/calculation.h"
@@ -12,7 +13,6 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -53,26 +53,17 @@ constexpr double kAreaWidthPt = (210 - 30) / 25.4 * 72;
 
 QString run(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        qWarning().noquote() << program << arguments << process.errorString()
-                             << QString::fromUtf8(process.readAllStandardError());
-        return QStringLiteral("<%1 failed>").arg(program);
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return Poppler::run(program, arguments);
 }
 
 QString layoutText(const QString &pdf)
 {
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return Poppler::layoutText(pdf);
 }
 
-// In the order the texts were drawn, whatever overlaps what.
 QString drawingOrderText(const QString &pdf)
 {
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    return Poppler::drawingOrderText(pdf);
 }
 
 QString withoutBlanks(QString text)

@@ -1,6 +1,7 @@
 #include "common/filesizelimit.h"
 #include "common/files.h"
 #include "common/guifixture.h"
+#include "common/poppler.h"
 #include "common/windows.h"
 #include "drawing/pdfreport.h"
 #include "spec/numbers.h"
@@ -12,7 +13,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextTable>
@@ -28,27 +28,14 @@ Q_DECLARE_METATYPE(InputData)
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        qWarning().noquote() << program << arguments << process.errorString()
-                             << QString::fromUtf8(process.readAllStandardError());
-        return QStringLiteral("<%1 failed>").arg(program);
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QString pdfText(const QString &pdf)
 {
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return Poppler::layoutText(pdf);
 }
 
 QString pdfInfo(const QString &pdf)
 {
-    return run(QStringLiteral("pdfinfo"), {pdf});
+    return Poppler::info(pdf);
 }
 
 bool hasInfo(const QString &info, const QString &key, const QString &value)
@@ -72,7 +59,7 @@ bool hasLine(const QString &layout, const QStringList &texts)
 // the blanks between texts are the reader's guess.
 QString drawnText(const QString &pdf)
 {
-    QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    QString text = Poppler::drawingOrderText(pdf);
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
