@@ -15,7 +15,7 @@ build=${OBLINOR_FUZZ_BUILD_DIR:-build-fuzz}
 sanitizers="address,undefined"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DOBLINOR_FUZZ=ON -DOBLINOR_BUILD_BENCHMARKS=OFF \
+    -DOBLINOR_FUZZ=ON -DOBLINOR_BUILD_BENCHMARKS=OFF -DOBLINOR_PRECOMPILED_HEADERS=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,$sanitizers -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers"
 cmake --build "$build" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
