@@ -110,10 +110,10 @@ LoadForm::LoadForm(const QStringList &arguments, QWidget *parent)
     platform->move(Twips::toPixels(135), Twips::toPixels(1845));
     platform->adjustSize();
 
-    auto *version =
-        makeLabel(this, "lblVersion",
-                  versionText(QVersionNumber::fromString(QCoreApplication::applicationVersion())),
-                  Qt::black, arial(12), Qt::AlignLeft);
+    auto *version = makeLabel(
+        this, "lblVersion",
+        versionText(QVersionNumber::fromString(QCoreApplication::applicationVersion())), Qt::black,
+        arial(12), Qt::AlignLeft);
     version->move(Twips::toPixels(135), Twips::toPixels(2205));
     version->adjustSize();
 
@@ -124,9 +124,8 @@ LoadForm::LoadForm(const QStringList &arguments, QWidget *parent)
     credit->setGeometry(Twips::rect(90, 3015, 6810, 285));
 
     // Wider than the window on purpose: a long text is cut at the right edge.
-    auto *commandLine =
-        makeLabel(this, "Label2", commandLineText(arguments), QColor(0, 0, 255),
-                  splashFont({QStringLiteral("MS Sans Serif")}, 8.25), Qt::AlignLeft);
+    auto *commandLine = makeLabel(this, "Label2", commandLineText(arguments), QColor(0, 0, 255),
+                                  splashFont({QStringLiteral("MS Sans Serif")}, 8.25), Qt::AlignLeft);
     commandLine->setGeometry(Twips::rect(90, 90, 8790, 285));
 
     applyOpacity();

@@ -16,8 +16,7 @@ bool installQtTranslations(const QString &folder)
     static QPointer<QTranslator> installed;
     if (installed)
         return true;
-    const QString from =
-        folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(QStringLiteral("qtbase_ru"), from))
         return false;

@@ -39,7 +39,8 @@ void calculation(benchmark::State &state, const char *localeName)
 
 // The kinds of value a calculation writes: long fractions, short ones,
 // whole numbers, and now and then an exponent.
-const double kValues[] = {82.5958702064897, 0.69, 1478, 149.333333333333, 5.6, 1e300, -0.6875, 18.67};
+const double kValues[] = {82.5958702064897, 0.69, 1478, 149.333333333333, 5.6, 1e300,
+                          -0.6875,          18.67};
 
 void numberToText(benchmark::State &state, const char *localeName)
 {

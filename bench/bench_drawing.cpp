@@ -72,10 +72,7 @@ const QByteArray &bytesOf(int count)
     return bytes;
 }
 
-QString filePath(const char *name)
-{
-    return g_folder->filePath(QString::fromLatin1(name));
-}
+QString filePath(const char *name) { return g_folder->filePath(QString::fromLatin1(name)); }
 
 // The whole report command: draw, write through the safe replacement (which
 // syncs the file and its folder to disk), tell the user.
@@ -103,7 +100,9 @@ void reportExportInMemoryFolder(benchmark::State &state)
     const SpecTable table = calculatedTable();
     FormDXF canvas;
     bool written = true;
-    const NoticeSink check = [&](const Notice &n) { written = written && n.icon == Notice::Icon::Information; };
+    const NoticeSink check = [&](const Notice &n) {
+        written = written && n.icon == Notice::Icon::Information;
+    };
     for (auto _ : state)
         exportSpecificationReport(canvas, table, check);
     if (!written)
@@ -142,7 +141,9 @@ void reportSyncs(benchmark::State &state)
     }
     const QString path = filePath("report-syncs.dxf");
     for (auto _ : state) {
-        if (!saveReplacing(path, [&](QIODevice &file) { return writeAll(file, bytes.constData(), bytes.size()); }))
+        if (!saveReplacing(path, [&](QIODevice &file) {
+                return writeAll(file, bytes.constData(), bytes.size());
+            }))
             state.SkipWithError("write failed");
     }
 }

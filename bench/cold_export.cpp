@@ -30,7 +30,8 @@ int main(int argc, char *argv[])
     bool written = false;
     QElapsedTimer timer;
     timer.start();
-    exportSpecificationReport(canvas, table, [&](const Notice &n) { written = n.icon == Notice::Icon::Information; });
+    exportSpecificationReport(
+        canvas, table, [&](const Notice &n) { written = n.icon == Notice::Icon::Information; });
     const qint64 elapsed = timer.nsecsElapsed();
     std::printf("%.1f\n", double(elapsed) / 1000);
     return written ? 0 : 1;

@@ -15,7 +15,8 @@ int main(int argc, char *argv[])
     QMainWindow window;
     window.menuBar()->addAction(QStringLiteral("Ввести исходные данные"));
     window.menuBar()->addAction(QStringLiteral("Выполнить расчёт"));
-    window.menuBar()->addMenu(QStringLiteral("Отчёт"))
+    window.menuBar()
+        ->addMenu(QStringLiteral("Отчёт"))
         ->addAction(QStringLiteral("Вывести в графическом варианте (DXF формат)"));
 
     SpecTable table;

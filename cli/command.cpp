@@ -34,9 +34,10 @@ QString notANumber(const QString &text)
 
 Cli::Outcome::Outcome() = default;
 Cli::Outcome::Outcome(Status status_, QByteArray output_, QString message_)
-    : status(status_), output(std::move(output_)), message(std::move(message_))
-{
-}
+    : status(status_)
+    , output(std::move(output_))
+    , message(std::move(message_))
+{}
 Cli::Outcome::Outcome(Outcome &&) noexcept = default;
 Cli::Outcome &Cli::Outcome::operator=(Outcome &&) noexcept = default;
 Cli::Outcome::~Outcome() = default;
@@ -58,7 +59,8 @@ QString Cli::lineCount(qsizetype count)
 std::variant<Cli::InputFileRead, Cli::Failure> Cli::readInputFile(const QString &path)
 {
     const auto unreadable = [&path](const QString &reason) {
-        return Failure{FileUnreadable, QStringLiteral("не удаётся прочитать файл «%1»: %2").arg(path, reason)};
+        return Failure{FileUnreadable,
+                       QStringLiteral("не удаётся прочитать файл «%1»: %2").arg(path, reason)};
     };
     if (Result<> regular = refuseIfNotRegularFile(path); !regular)
         return unreadable(regular.failure().reason);
@@ -79,14 +81,16 @@ std::variant<Cli::InputFileRead, Cli::Failure> Cli::readInputFile(const QString 
         texts[i] = lines.lines[2 * i + 1]; // the line after the field's caption
     const std::variant<InputData, InputFields::NotANumber> parsed = InputFields::parse(texts);
     if (const auto *bad = std::get_if<InputFields::NotANumber>(&parsed)) {
-        return Failure{FileMalformed, QStringLiteral("файл «%1», строка %2 (%3): %4")
-                                          .arg(path)
-                                          .arg(2 * bad->field + 2)
-                                          .arg(Catalogue::inputCaption(bad->field), notANumber(texts[bad->field]))};
+        return Failure{FileMalformed,
+                       QStringLiteral("файл «%1», строка %2 (%3): %4")
+                           .arg(path)
+                           .arg(2 * bad->field + 2)
+                           .arg(Catalogue::inputCaption(bad->field), notANumber(texts[bad->field]))};
     }
     InputFileRead result{std::get<InputData>(parsed), QString()};
     if (lines.moreFollow)
-        result.warning = QStringLiteral("в файле «%1» больше %2: прочитаны первые %3, как это делает программа")
+        result.warning = QStringLiteral(
+                             "в файле «%1» больше %2: прочитаны первые %3, как это делает программа")
                              .arg(path, lineCount(InputFile::LineCount))
                              .arg(InputFile::LineCount);
     return result;
@@ -100,9 +104,11 @@ Cli::Outcome Cli::run(const Request &request)
     };
     const std::variant<InputData, InputFields::NotANumber> options = withOptions(InputData{});
     if (const auto *bad = std::get_if<InputFields::NotANumber>(&options)) {
-        return {UsageError, {},
+        return {UsageError,
+                {},
                 QStringLiteral("значение параметра --%1: %2")
-                    .arg(QLatin1String(kInputOptions[bad->field].option), notANumber(*request.inputTexts[bad->field]))};
+                    .arg(QLatin1String(kInputOptions[bad->field].option),
+                         notANumber(*request.inputTexts[bad->field]))};
     }
 
     InputData fromFile;
@@ -135,20 +141,26 @@ Cli::Outcome Cli::run(const Request &request)
                 return drawn.ok();
             });
             if (!written)
-                return {ReportUnwritable, {},
+                return {ReportUnwritable,
+                        {},
                         QStringLiteral("не удаётся записать чертеж «%1»: %2")
                             .arg(*request.dxfPath, (drawn ? written : drawn).failure().reason)};
             outcome.reports.push_back(std::move(drawing));
         }
         if (request.pdfPath) {
-            const QByteArray pdf =
-                specificationPdf(canvas, {ReportInputs::State::Calculated, input, QDate::currentDate()});
+            const QByteArray pdf = specificationPdf(
+                canvas, {ReportInputs::State::Calculated, input, QDate::currentDate()});
             auto page = std::make_unique<ReplacingSave>(*request.pdfPath);
             const Result<> written = pdf.isEmpty()
-                ? Result<>(::Failure{*request.pdfPath, QStringLiteral("не удалось построить страницу PDF")})
-                : page->write([&pdf](QIODevice &file) { return writeAll(file, pdf.constData(), pdf.size()); });
+                                         ? Result<>(::Failure{
+                                             *request.pdfPath,
+                                             QStringLiteral("не удалось построить страницу PDF")})
+                                         : page->write([&pdf](QIODevice &file) {
+                                               return writeAll(file, pdf.constData(), pdf.size());
+                                           });
             if (!written)
-                return {ReportUnwritable, {},
+                return {ReportUnwritable,
+                        {},
                         QStringLiteral("не удаётся записать PDF «%1»: %2")
                             .arg(*request.pdfPath, written.failure().reason)};
             outcome.reports.push_back(std::move(page));

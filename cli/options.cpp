@@ -54,8 +54,9 @@ std::variant<Cli::Request, Cli::Failure> Cli::parseArguments(const QStringList &
         const QString &argument = arguments[i];
         if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == u"-") {
             if (request.inputPath)
-                return usage(QStringLiteral("лишний аргумент «%1»: файл исходных данных может быть только один")
-                                 .arg(argument));
+                return usage(
+                    QStringLiteral("лишний аргумент «%1»: файл исходных данных может быть только один")
+                        .arg(argument));
             request.inputPath = argument;
             continue;
         }
@@ -97,8 +98,9 @@ std::variant<Cli::Request, Cli::Failure> Cli::parseArguments(const QStringList &
         } else if (name == u"format") {
             const std::optional<Format> format = formatNamed(value);
             if (!format)
-                return usage(QStringLiteral("неизвестный формат «%1» (--format): допустимы table, tsv, csv и json")
-                                 .arg(value));
+                return usage(
+                    QStringLiteral("неизвестный формат «%1» (--format): допустимы table, tsv, csv и json")
+                        .arg(value));
             request.format = *format;
         } else if (name == u"dxf") {
             request.dxfPath = value;
@@ -107,8 +109,10 @@ std::variant<Cli::Request, Cli::Failure> Cli::parseArguments(const QStringList &
         } else {
             request.locale = localeNamed(value);
             if (!request.locale)
-                return usage(QStringLiteral("неизвестный числовой формат «%1» (--locale): нужно имя вроде ru_RU или en_US")
-                                 .arg(value));
+                return usage(
+                    QStringLiteral(
+                        "неизвестный числовой формат «%1» (--locale): нужно имя вроде ru_RU или en_US")
+                        .arg(value));
         }
     }
     return request;
@@ -173,7 +177,4 @@ QString Cli::helpText()
         .arg(inputs);
 }
 
-QString Cli::versionText()
-{
-    return QStringLiteral("oblinor-cli " OBLINOR_CLI_VERSION "\n");
-}
+QString Cli::versionText() { return QStringLiteral("oblinor-cli " OBLINOR_CLI_VERSION "\n"); }

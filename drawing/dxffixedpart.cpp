@@ -4,6 +4,8 @@
 // are not those of the drawing that follows: every file carries the same.
 namespace {
 
+// One variable or record to a line, as the format's listings show them.
+// clang-format off
 constexpr DxfGroup kFixedPart[] = {
     // HEADER: 134 variables
     {0, "SECTION"}, {2, "HEADER"},
@@ -198,10 +200,8 @@ constexpr DxfGroup kFixedPart[] = {
 
     {0, "SECTION"}, {2, "ENTITIES"},
 };
+// clang-format on
 
 } // namespace
 
-std::span<const DxfGroup> dxfFixedPart()
-{
-    return kFixedPart;
-}
+std::span<const DxfGroup> dxfFixedPart() { return kFixedPart; }

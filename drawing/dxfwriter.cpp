@@ -26,15 +26,12 @@ constexpr int kIntegerWidth = 6;
 constexpr std::size_t kRealRoom = 64;
 constexpr std::size_t kHandleRoom = 16; // 64 bits in hexadecimal
 constexpr unsigned kFirstHandle = 0x1DE;
-constexpr int kLowestColor = 0;   // BYBLOCK
+constexpr int kLowestColor = 0;    // BYBLOCK
 constexpr int kHighestColor = 256; // BYLAYER
 // Large enough that the device sees few, big writes; small enough to stay in cache.
 constexpr std::size_t kChunkSize = 256 * 1024;
 
-bool isIntegerCode(int code)
-{
-    return (code >= 60 && code <= 79) || (code >= 170 && code <= 178);
-}
+bool isIntegerCode(int code) { return (code >= 60 && code <= 79) || (code >= 170 && code <= 178); }
 
 // Coordinates are floats on the canvas. They are written as the shortest
 // fixed-point text that reads back as the same float: whole values give
@@ -116,8 +113,7 @@ public:
     explicit GroupWriter(QIODevice &device)
         : m_device(device)
         , m_chunk(kChunkSize)
-    {
-    }
+    {}
 
     // The value as it is; an integer group's value right-aligned in six.
     void group(int code, std::string_view value)
@@ -208,10 +204,7 @@ private:
     bool m_ok = true;
 };
 
-Failure deviceFailure(const QIODevice &device)
-{
-    return Failure{QString(), device.errorString()};
-}
+Failure deviceFailure(const QIODevice &device) { return Failure{QString(), device.errorString()}; }
 
 } // namespace
 

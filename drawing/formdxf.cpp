@@ -91,8 +91,7 @@ void FormDXF::SozdanieDXF(QString &path, const NoticeSink &notify) const
     if (!notify)
         return;
     if (written) {
-        notify(Notice{QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ")
-                          + path,
+        notify(Notice{QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ") + path,
                       Notice::applicationTitle(), Notice::Icon::Information});
     } else {
         notify(Notice{QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")

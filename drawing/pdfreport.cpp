@@ -75,16 +75,21 @@ QList<BlockLine> blockLines(const ReportInputs &inputs)
         lines.append({QStringLiteral("Расчёт не выполнен"), {}, false});
         break;
     case ReportInputs::State::Failed:
-        lines.append({QStringLiteral("Расчёт закончился сообщением «Ошибка в исходных данных!»."), {}, false});
+        lines.append(
+            {QStringLiteral("Расчёт закончился сообщением «Ошибка в исходных данных!»."), {}, false});
         lines.append({QStringLiteral("Расчёт выполнялся со значениями:"), {}, false});
         [[fallthrough]];
     case ReportInputs::State::Calculated:
         for (int i = 0; i < InputData::FieldCount; ++i)
-            lines.append({Catalogue::inputCaption(i), NumberToText(inputs.values.field(i)), true, i == 0 && !lines.isEmpty()});
+            lines.append({Catalogue::inputCaption(i), NumberToText(inputs.values.field(i)), true,
+                          i == 0 && !lines.isEmpty()});
         break;
     }
     if (inputs.date.isValid())
-        lines.append({QStringLiteral("Дата: ") + inputs.date.toString(QStringLiteral("dd.MM.yyyy")), {}, false, true});
+        lines.append({QStringLiteral("Дата: ") + inputs.date.toString(QStringLiteral("dd.MM.yyyy")),
+                      {},
+                      false,
+                      true});
     return lines;
 }
 
@@ -255,7 +260,8 @@ bool writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs, QI
     return !pdf.isEmpty() && writeAll(device, pdf.constData(), pdf.size());
 }
 
-Result<> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs, const QString &path)
+Result<> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
+                                   const QString &path)
 {
     const QByteArray pdf = specificationPdf(canvas, inputs);
     if (pdf.isEmpty())
@@ -270,7 +276,4 @@ QString pdfReportPath()
     return QDir::toNativeSeparators(dxf.dir().filePath(kTitle + QStringLiteral(".pdf")));
 }
 
-QString pdfCreator()
-{
-    return QStringLiteral("Облинор " OBLINOR_VERSION);
-}
+QString pdfCreator() { return QStringLiteral("Облинор " OBLINOR_VERSION); }

@@ -25,7 +25,7 @@ struct ReportInputs
     enum class State {
         NotCalculated, // "Расчёт не выполнен"
         Calculated,    // the inputs of the calculation shown in the table
-        Failed,        // the calculation stopped with "Ошибка в исходных данных!"
+        Failed, // the calculation stopped with "Ошибка в исходных данных!"
     };
 
     State state = State::NotCalculated;
@@ -46,7 +46,8 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
 // writer, or a printer that the print dialog has set up. False, with nothing
 // painted, when a position on the canvas is not a finite number, or when no
 // painter could be opened on the device.
-bool printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas, const ReportInputs &inputs);
+bool printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas,
+                            const ReportInputs &inputs);
 
 // The PDF document of the page, titled "Спецификация элементов", with the
 // program and its version as the creator and the element font embedded.

@@ -11,8 +11,8 @@ namespace {
 const QString kDesktopFolder = QStringLiteral("Рабочий стол");
 const QString kReportFile = QStringLiteral("Спецификация элементов.dxf");
 
-constexpr SpecColumn kFilledColumns[] = {SpecColumn::Mark, SpecColumn::Designation, SpecColumn::Name,
-                                         SpecColumn::Unit, SpecColumn::Quantity};
+constexpr SpecColumn kFilledColumns[] = {SpecColumn::Mark, SpecColumn::Designation,
+                                         SpecColumn::Name, SpecColumn::Unit, SpecColumn::Quantity};
 
 } // namespace
 
@@ -27,7 +27,8 @@ void drawSpecificationReport(FormDXF &canvas, const SpecTable &table)
             if (text.isEmpty())
                 continue;
             const Sheet::Room &room = Sheet::Columns[std::size_t(column)];
-            canvas.AddText(room.left + (room.align == Sheet::Align::Left ? Sheet::TextIndent : 0), top, text);
+            canvas.AddText(room.left + (room.align == Sheet::Align::Left ? Sheet::TextIndent : 0),
+                           top, text);
             canvas.placeLastText(room);
         }
     }

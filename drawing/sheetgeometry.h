@@ -52,21 +52,16 @@ constexpr std::array<Room, 6> Columns = {{
 }};
 constexpr std::size_t NoteColumn = 5;
 // The table's columns are the sheet's first five, in the same order.
-static_assert(std::size_t(SpecColumn::Quantity) + 1 == NoteColumn && std::size_t(SpecColumn::Mark) == 0);
+static_assert(std::size_t(SpecColumn::Quantity) + 1 == NoteColumn
+              && std::size_t(SpecColumn::Mark) == 0);
 
 // The title spans the sheet.
 constexpr Room Title = {0, Width, Align::Centre};
 
 // The bottom edge of a sheet of `rows` rows, fractions included.
-constexpr double bottom(double rows)
-{
-    return RowHeight * rows + HeaderHeight;
-}
+constexpr double bottom(double rows) { return RowHeight * rows + HeaderHeight; }
 
 // The top edge of the texts in table row `row`, counted from 0.
-constexpr double cellTextTop(int row)
-{
-    return HeaderHeight + RowHeight * row + CellTextDrop;
-}
+constexpr double cellTextTop(int row) { return HeaderHeight + RowHeight * row + CellTextDrop; }
 
 } // namespace Sheet

@@ -22,7 +22,10 @@ namespace {
 class Input
 {
 public:
-    Input(const uint8_t *data, size_t size) : m_data(data), m_size(size) {}
+    Input(const uint8_t *data, size_t size)
+        : m_data(data)
+        , m_size(size)
+    {}
     bool empty() const { return m_at >= m_size; }
     template<typename T>
     T take()
@@ -42,15 +45,15 @@ private:
 
 bool isRealCode(int code)
 {
-    return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239)
-           || (code >= 1010 && code <= 1059);
+    return (code >= 10 && code <= 59) || (code >= 110 && code <= 149)
+           || (code >= 210 && code <= 239) || (code >= 1010 && code <= 1059);
 }
 
 bool isIntegerCode(int code)
 {
     return (code >= 60 && code <= 79) || (code >= 90 && code <= 99) || (code >= 170 && code <= 179)
-           || (code >= 270 && code <= 289) || (code >= 370 && code <= 389) || (code >= 400 && code <= 409)
-           || (code >= 1060 && code <= 1071);
+           || (code >= 270 && code <= 289) || (code >= 370 && code <= 389)
+           || (code >= 400 && code <= 409) || (code >= 1060 && code <= 1071);
 }
 
 bool isInteger(QByteArrayView text, bool allowPadding)
@@ -88,7 +91,8 @@ void checkWellFormed(const QByteArray &bytes, const FormDXF &canvas)
         const qsizetype end = bytes.indexOf("\r\n", at);
         FUZZ_CHECK(end >= 0, "a last line without CR LF");
         const QByteArrayView line = QByteArrayView(bytes).sliced(at, end - at);
-        FUZZ_CHECK(!line.contains('\r') && !line.contains('\n'), "a CR or LF inside line %d", int(lines.size()) + 1);
+        FUZZ_CHECK(!line.contains('\r') && !line.contains('\n'), "a CR or LF inside line %d",
+                   int(lines.size()) + 1);
         lines << line;
         at = end + 2;
     }
@@ -104,15 +108,16 @@ void checkWellFormed(const QByteArray &bytes, const FormDXF &canvas)
             FUZZ_CHECK(isPlainReal(value.trimmed()), "group %d has no plain real: \"%.*s\"", code,
                        int(value.size()), value.data());
         if (isIntegerCode(code))
-            FUZZ_CHECK(isInteger(value, true), "group %d has no integer: \"%.*s\"", code, int(value.size()),
-                       value.data());
+            FUZZ_CHECK(isInteger(value, true), "group %d has no integer: \"%.*s\"", code,
+                       int(value.size()), value.data());
         if (code == 0 && value == "TEXT")
             ++texts;
         if (code == 0 && value == "LINE")
             ++lineEntities;
     }
     FUZZ_CHECK(lines.size() >= 2 && lines.last() == "EOF", "the file does not end with EOF");
-    FUZZ_CHECK(texts == canvas.Text1().size(), "%d TEXT entities for %d texts", texts, int(canvas.Text1().size()));
+    FUZZ_CHECK(texts == canvas.Text1().size(), "%d TEXT entities for %d texts", texts,
+               int(canvas.Text1().size()));
     FUZZ_CHECK(lineEntities == canvas.Line1().size(), "%d LINE entities for %d lines", lineEntities,
                int(canvas.Line1().size()));
 }

@@ -20,10 +20,7 @@ Result<InputFile::Lines> readAll(const QByteArray &bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int *, char ***) { return 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -40,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(lines.complete == (lines.lines.size() == InputFile::LineCount), "complete is wrong");
     FUZZ_CHECK(!lines.moreFollow || lines.complete, "more follow an incomplete file");
     for (const QString &line : lines.lines) {
-        FUZZ_CHECK(line.size() <= InputFile::MaxLineLength, "a line of %d characters", int(line.size()));
+        FUZZ_CHECK(line.size() <= InputFile::MaxLineLength, "a line of %d characters",
+                   int(line.size()));
         FUZZ_CHECK(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')),
                    "a line end inside a line");
     }

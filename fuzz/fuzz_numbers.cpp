@@ -20,8 +20,8 @@ namespace {
 
 const QList<QLocale> &locales()
 {
-    static const QList<QLocale> all =
-        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    static const QList<QLocale> all = QLocale::matchingLocales(
+        QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
     return all;
 }
 
@@ -31,11 +31,12 @@ void checkReadsBack(double value, const char *what)
     const std::optional<double> back = TextToNumber(text);
     FUZZ_CHECK(back, "%s %.17g wrote \"%s\" in %s, which does not read back", what, value,
                qPrintable(text), qPrintable(QLocale().name()));
-    const double allowed = std::max(std::fabs(value) * 1e-14, std::numeric_limits<double>::denorm_min());
+    const double allowed = std::max(std::fabs(value) * 1e-14,
+                                    std::numeric_limits<double>::denorm_min());
     FUZZ_CHECK(std::fabs(*back - value) <= allowed, "%.17g wrote \"%s\", read as %.17g", value,
                qPrintable(text), *back);
-    FUZZ_CHECK(NumberToText(*back) == text, "\"%s\" reads as %.17g, which writes \"%s\"", qPrintable(text),
-               *back, qPrintable(NumberToText(*back)));
+    FUZZ_CHECK(NumberToText(*back) == text, "\"%s\" reads as %.17g, which writes \"%s\"",
+               qPrintable(text), *back, qPrintable(NumberToText(*back)));
 }
 
 } // namespace
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const uint8_t *rest = data + 10;
     const size_t restSize = size - 10;
     const QString text = (data[9] & 1) == 0
-                             ? QString::fromUtf8(reinterpret_cast<const char *>(rest), qsizetype(restSize))
+                             ? QString::fromUtf8(reinterpret_cast<const char *>(rest),
+                                                 qsizetype(restSize))
                              : QString(reinterpret_cast<const QChar *>(rest), qsizetype(restSize / 2));
     if (const std::optional<double> read = TextToNumber(text)) {
         FUZZ_CHECK(std::isfinite(*read), "\"%s\" read as %.17g", qPrintable(text), *read);

@@ -19,14 +19,16 @@ Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
     // One byte more than allowed tells a file at the limit from one past it.
     QByteArray bytes;
     while (bytes.size() <= MaxFileSize) {
-        const QByteArray chunk = device.read(std::min<qint64>(64 * 1024, MaxFileSize + 1 - bytes.size()));
+        const QByteArray chunk = device.read(
+            std::min<qint64>(64 * 1024, MaxFileSize + 1 - bytes.size()));
         if (chunk.isEmpty())
             break;
         bytes += chunk;
     }
     if (bytes.size() > MaxFileSize)
-        return Failure{QString(), QStringLiteral("файл больше %1 байт — это не файл исходных данных")
-                                      .arg(MaxFileSize)};
+        return Failure{
+            QString(),
+            QStringLiteral("файл больше %1 байт — это не файл исходных данных").arg(MaxFileSize)};
 
     Lines result;
     QStringDecoder decode(kCodePage);
@@ -37,9 +39,10 @@ Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
         while (end < size && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
         if (end - at > MaxLineLength)
-            return Failure{QString(), QStringLiteral("строка %1 длиннее %2 знаков — это не файл исходных данных")
-                                          .arg(result.lines.size() + 1)
-                                          .arg(MaxLineLength)};
+            return Failure{QString(),
+                           QStringLiteral("строка %1 длиннее %2 знаков — это не файл исходных данных")
+                               .arg(result.lines.size() + 1)
+                               .arg(MaxLineLength)};
         result.lines << decode(QByteArrayView(bytes).sliced(at, end - at));
         at = end + 1; // past the CR or LF
         if (end < size && bytes[end] == '\r' && at < size && bytes[at] == '\n')

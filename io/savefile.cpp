@@ -18,7 +18,8 @@ Result<> syncFolderOf(const QString &path)
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return {}; // a folder we may write into but not read: nothing more to do
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS; // a folder that cannot be synced
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL
+                        || errno == EROFS; // a folder that cannot be synced
     const int error = errno;
     ::close(fd);
     if (!synced)
@@ -49,7 +50,9 @@ Result<> refuseIfNotRegularFile(const QString &path)
     return {};
 }
 
-ReplacingSave::ReplacingSave(QString path) : m_path(std::move(path)) {}
+ReplacingSave::ReplacingSave(QString path)
+    : m_path(std::move(path))
+{}
 
 ReplacingSave::~ReplacingSave()
 {

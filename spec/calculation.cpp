@@ -9,8 +9,7 @@ namespace {
 // A step fails when its result is not a finite number (division by zero,
 // 0/0, overflow) or when a text it reads back is not a number.
 struct StepFailed
-{
-};
+{};
 
 double finite(double value)
 {

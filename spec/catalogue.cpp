@@ -42,10 +42,7 @@ double &InputData::field(int index)
     return *fields[index];
 }
 
-double InputData::field(int index) const
-{
-    return const_cast<InputData *>(this)->field(index);
-}
+double InputData::field(int index) const { return const_cast<InputData *>(this)->field(index); }
 
 QString &SpecRow::cell(SpecColumn column)
 {
@@ -94,15 +91,9 @@ QString SpecTable::columnText(SpecColumn column) const
     return text;
 }
 
-QString Catalogue::defaultDesignation()
-{
-    return QStringLiteral("\"ВЕЛСТОН\" г.Ловатск");
-}
+QString Catalogue::defaultDesignation() { return QStringLiteral("\"ВЕЛСТОН\" г.Ловатск"); }
 
-QString Catalogue::rowZeroNamePrefix()
-{
-    return QStringLiteral("Сайдинг МП СК-14*226х");
-}
+QString Catalogue::rowZeroNamePrefix() { return QStringLiteral("Сайдинг МП СК-14*226х"); }
 
 QString Catalogue::columnHeader(SpecColumn column)
 {

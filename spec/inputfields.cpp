@@ -2,7 +2,8 @@
 
 #include "spec/numbers.h"
 
-std::variant<InputData, InputFields::NotANumber> InputFields::parse(const PartialTexts &texts, InputData over)
+std::variant<InputData, InputFields::NotANumber> InputFields::parse(const PartialTexts &texts,
+                                                                    InputData over)
 {
     for (int i = 0; i < InputData::FieldCount; ++i) {
         if (!texts[i])

@@ -70,10 +70,7 @@ constexpr char kLargest[] = "1.79769313486231e+308";
 
 } // namespace
 
-void refreshNumberLocale()
-{
-    g_generation.fetch_add(1, std::memory_order_acq_rel);
-}
+void refreshNumberLocale() { g_generation.fetch_add(1, std::memory_order_acq_rel); }
 
 QString NumberToText(double value)
 {
@@ -130,7 +127,11 @@ namespace {
 class Reader
 {
 public:
-    Reader(QStringView text, const NumberForm &form, char *out) : m_text(text), m_form(form), m_out(out) {}
+    Reader(QStringView text, const NumberForm &form, char *out)
+        : m_text(text)
+        , m_form(form)
+        , m_out(out)
+    {}
 
     bool number()
     {

@@ -29,8 +29,8 @@ QString htmlRow(const QStringList &cells, QLatin1String tag)
 {
     QString row = QStringLiteral("<tr>");
     for (const QString &cell : cells)
-        row += QLatin1Char('<') + tag + QLatin1Char('>') + cell.toHtmlEscaped() + QStringLiteral("</") + tag
-               + QLatin1Char('>');
+        row += QLatin1Char('<') + tag + QLatin1Char('>') + cell.toHtmlEscaped()
+               + QStringLiteral("</") + tag + QLatin1Char('>');
     return row + QStringLiteral("</tr>\r\n");
 }
 

@@ -54,8 +54,7 @@ public:
                 MessageBox::show(this, Notice{QStringLiteral("Файл «%1» не найден.\n"
                                                              "Проверьте имя файла.")
                                                   .arg(QDir::toNativeSeparators(path)),
-                                              Notice::applicationTitle(),
-                                              Notice::Icon::Warning});
+                                              Notice::applicationTitle(), Notice::Icon::Warning});
                 return; // the dialog stays open for another name
             }
         }
@@ -76,14 +75,13 @@ private:
         const QFontMetrics metrics(view->font());
         const int margin = 2 * metrics.averageCharWidth();
         // The type the dialog shows for the files it lists, in the user's language.
-        const QString typeText =
-            QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment();
+        const QString typeText = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment();
         const int type = metrics.horizontalAdvance(typeText) + margin;
         const QString sample = QLocale::system().toString(
             QDateTime(QDate(2000, 12, 28), QTime(20, 58)), QLocale::ShortFormat);
         const int date = metrics.horizontalAdvance(sample) + margin;
-        const int grown =
-            qMax(0, type - header->sectionSize(2)) + qMax(0, date - header->sectionSize(3));
+        const int grown = qMax(0, type - header->sectionSize(2))
+                          + qMax(0, date - header->sectionSize(3));
         header->resizeSection(2, qMax(type, header->sectionSize(2)));
         header->resizeSection(3, qMax(date, header->sectionSize(3)));
         resize(sizeHint().width() + grown, sizeHint().height());
@@ -120,7 +118,4 @@ std::optional<QString> FileDialog::getSaveFileName(QWidget *parent, const QStrin
     return run(parent, Request{Mode::Save, nameFilter, proposedPath});
 }
 
-void FileDialog::setHook(Hook newHook)
-{
-    hook() = std::move(newHook);
-}
+void FileDialog::setHook(Hook newHook) { hook() = std::move(newHook); }

@@ -35,7 +35,7 @@ struct ColumnGeometry
     int headerIndex;       // element of the header array Label1
     int left;
     int width;
-    int copyLeft;          // the copy button above the header
+    int copyLeft; // the copy button above the header
 };
 
 constexpr ColumnGeometry kColumns[SpecColumnCount] = {
@@ -70,8 +70,7 @@ void setToolTipWhenCut(QLabel *cell)
     cell->setToolTip(cut ? cell->text() : QString());
 }
 
-QLabel *makeCell(QWidget *parent, const QString &name, const QRect &geometry,
-                 Qt::Alignment alignment)
+QLabel *makeCell(QWidget *parent, const QString &name, const QRect &geometry, Qt::Alignment alignment)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
@@ -176,17 +175,14 @@ void Form1::buildMenus()
 
     QMenu *reportMenu = bar->addMenu(QStringLiteral("Отчёт"));
     reportMenu->setObjectName(QStringLiteral("Ottth"));
-    QAction *reportAction =
-        reportMenu->addAction(QStringLiteral("Вывести в графическом варианте (DXF формат)"));
+    QAction *reportAction = reportMenu->addAction(
+        QStringLiteral("Вывести в графическом варианте (DXF формат)"));
     reportAction->setObjectName(QStringLiteral("DFXOtch"));
     connect(reportAction, &QAction::triggered, this, &Form1::exportReport);
     addPageReportActions(reportMenu);
 }
 
-QLabel *Form1::cell(int row, SpecColumn column) const
-{
-    return m_cells[row][int(column)];
-}
+QLabel *Form1::cell(int row, SpecColumn column) const { return m_cells[row][int(column)]; }
 
 void Form1::refreshTable()
 {
@@ -365,9 +361,10 @@ void Form1::savePdfReport()
     const QString shown = QDir::toNativeSeparators(path);
     const Result<> saved = writeSpecificationPdfFile(pageCanvas(m_specTable), pageInputs(), path);
     if (!saved) {
-        MessageBox::show(this, Notice{QStringLiteral("Не удалось сохранить PDF «%1».\n%2")
-                                          .arg(shown, saved.failure().reason),
-                                      Notice::applicationTitle(), Notice::Icon::Stop});
+        MessageBox::show(
+            this,
+            Notice{QStringLiteral("Не удалось сохранить PDF «%1».\n%2").arg(shown, saved.failure().reason),
+                   Notice::applicationTitle(), Notice::Icon::Stop});
         return;
     }
     MessageBox::show(this, Notice{QStringLiteral("Спецификация сохранена в формате PDF.\r\n"

@@ -22,8 +22,8 @@ const QColor kNotANumber(255, 0, 0);
 }
 
 Form2::Form2(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Исходные данные по расчёту \"Облинор\""));
@@ -82,10 +82,7 @@ void Form2::fill(const InputData &input)
         setFieldText(i, NumberToText(input.field(i)));
 }
 
-QString Form2::fieldText(int index) const
-{
-    return m_fields[index]->text();
-}
+QString Form2::fieldText(int index) const { return m_fields[index]->text(); }
 
 void Form2::setFieldText(int index, const QString &text)
 {

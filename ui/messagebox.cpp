@@ -1,8 +1,8 @@
 #include "ui/messagebox.h"
 
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 MessageBox::Hook &hook()
@@ -46,12 +46,7 @@ MessageBox::Answer MessageBox::show(QWidget *parent, const Notice &notice, Butto
 
 NoticeSink MessageBox::sink(QWidget *parent)
 {
-    return [guard = QPointer<QWidget>(parent)](const Notice &notice) {
-        show(guard.data(), notice);
-    };
+    return [guard = QPointer<QWidget>(parent)](const Notice &notice) { show(guard.data(), notice); };
 }
 
-void MessageBox::setHook(Hook newHook)
-{
-    hook() = std::move(newHook);
-}
+void MessageBox::setHook(Hook newHook) { hook() = std::move(newHook); }

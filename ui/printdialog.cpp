@@ -23,7 +23,4 @@ bool PrintDialog::exec(QWidget *parent, QPrinter &printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void PrintDialog::setHook(Hook newHook)
-{
-    hook() = std::move(newHook);
-}
+void PrintDialog::setHook(Hook newHook) { hook() = std::move(newHook); }

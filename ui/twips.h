@@ -22,13 +22,7 @@ constexpr QRect rect(int left, int top, int width, int height)
     return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }
 
-constexpr QSize size(int width, int height)
-{
-    return QSize(toPixels(width), toPixels(height));
-}
+constexpr QSize size(int width, int height) { return QSize(toPixels(width), toPixels(height)); }
 // The windows' font; see WindowFont.
-inline QFont windowFont()
-{
-    return WindowFont::font();
-}
+inline QFont windowFont() { return WindowFont::font(); }
 } // namespace Twips

@@ -10,8 +10,7 @@ QStringList preferredFamilies()
             QStringLiteral("Liberation Sans")};
 }
 
-QString chooseFamily(const QStringList &wanted, const QStringList &installed,
-                     const QString &fallback)
+QString chooseFamily(const QStringList &wanted, const QStringList &installed, const QString &fallback)
 {
     for (const QString &name : wanted) {
         for (const QString &family : installed) {

@@ -15,8 +15,7 @@ QStringList preferredFamilies();
 // The first of the wanted families among the installed ones (compared
 // without regard to case, named as installed), or the fallback when the
 // machine has none of them.
-QString chooseFamily(const QStringList &wanted, const QStringList &installed,
-                     const QString &fallback);
+QString chooseFamily(const QStringList &wanted, const QStringList &installed, const QString &fallback);
 QString chooseFamily(const QStringList &installed, const QString &fallback);
 
 // The first of the wanted families that the machine has, or the window font's

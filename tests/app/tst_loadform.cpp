@@ -161,8 +161,7 @@ void TestLoadForm::elementsSitAtTheirTwipPositions()
     LoadForm form({});
     QWidget *widget = element(form, name.constData());
     QVERIFY(widget);
-    QCOMPARE(widget->geometry(),
-             Twips::rect(twips.left(), twips.top(), twips.width(), twips.height()));
+    QCOMPARE(widget->geometry(), Twips::rect(twips.left(), twips.top(), twips.width(), twips.height()));
 }
 
 void TestLoadForm::sizedLabelsFitTheirText_data()
@@ -198,12 +197,11 @@ void TestLoadForm::elementsHaveTheirColoursAndFonts_data()
     QTest::addColumn<int>("alignment");
 
     const int centred = Qt::AlignHCenter, left = Qt::AlignLeft;
-    QTest::newRow("lblProductName") << QByteArray("lblProductName") << QColor(0, 192, 192) << 43
-                                    << true << centred;
+    QTest::newRow("lblProductName")
+        << QByteArray("lblProductName") << QColor(0, 192, 192) << 43 << true << centred;
     QTest::newRow("lblPlatform") << QByteArray("lblPlatform") << QColor(Qt::black) << 21 << true
                                  << left;
-    QTest::newRow("lblVersion") << QByteArray("lblVersion") << QColor(Qt::black) << 16 << true
-                                << left;
+    QTest::newRow("lblVersion") << QByteArray("lblVersion") << QColor(Qt::black) << 16 << true << left;
     QTest::newRow("Label1") << QByteArray("Label1") << QColor(255, 0, 0) << 13 << true << centred;
     QTest::newRow("Label2") << QByteArray("Label2") << QColor(0, 0, 255) << 11 << false << left;
 }
@@ -278,12 +276,12 @@ void TestLoadForm::keyColourIsNeverSeenAndThePanelIs()
         for (int x = 0; x < image.width(); ++x) {
             const int alpha = qAlpha(image.pixel(x, y));
             if (panel.contains(x, y)) {
-                QVERIFY2(alpha == 255, qPrintable(QStringLiteral("panel not opaque at %1, %2")
-                                                      .arg(x).arg(y)));
+                QVERIFY2(alpha == 255,
+                         qPrintable(QStringLiteral("panel not opaque at %1, %2").arg(x).arg(y)));
             } else {
                 ++outside;
-                QVERIFY2(alpha == 0, qPrintable(QStringLiteral("background seen at %1, %2")
-                                                    .arg(x).arg(y)));
+                QVERIFY2(alpha == 0,
+                         qPrintable(QStringLiteral("background seen at %1, %2").arg(x).arg(y)));
             }
         }
     }

@@ -133,8 +133,8 @@ void TestStartup::theRealFileDialogReadsRussian()
             cancel = readable(button->text());
         RealDialog::cancel(dialog);
     });
-    const std::optional<QString> chosen =
-        save ? FileDialog::getSaveFileName(nullptr) : FileDialog::getOpenFileName(nullptr);
+    const std::optional<QString> chosen = save ? FileDialog::getSaveFileName(nullptr)
+                                               : FileDialog::getOpenFileName(nullptr);
     QVERIFY(!chosen);
     QCOMPARE(driver.leftOpen, 0);
 
@@ -153,7 +153,8 @@ void TestStartup::menusMessageBoxesAndDialogsUseTheWindowFont()
     const auto check = [&](const QWidget *widget, const char *what) {
         const QFontInfo used(widget->font());
         if (used.family() != wanted.family() || used.pixelSize() != WindowFont::PixelSize)
-            wrong << QStringLiteral("%1: %2 %3 px").arg(QLatin1String(what), used.family())
+            wrong << QStringLiteral("%1: %2 %3 px")
+                         .arg(QLatin1String(what), used.family())
                          .arg(used.pixelSize());
     };
 

@@ -94,11 +94,12 @@ void TestCliFormats::everyFormatShowsTheCalculatedTable()
         for (const QJsonValue &value : array) {
             const QJsonObject row = value.toObject();
             rows->append({row["mark"].toString(), row["designation"].toString(),
-                          row["name"].toString(), row["unit"].toString(),
-                          row["quantity"].toString()});
+                          row["name"].toString(), row["unit"].toString(), row["quantity"].toString()});
         }
     } else {
-        rows = format == u"csv" ? parseCsv(text) : format == u"tsv" ? parseTsv(text) : parseTable(text);
+        rows = format == u"csv"   ? parseCsv(text)
+               : format == u"tsv" ? parseTsv(text)
+                                  : parseTable(text);
         QVERIFY2(rows, qPrintable(text));
         QVERIFY(!rows->isEmpty());
         QCOMPARE(rows->takeFirst(), header());
@@ -132,7 +133,8 @@ void TestCliFormats::jsonCarriesTheInputsAndNumericValues()
 {
     QLocale::setDefault(QLocale("ru_RU"));
     const CalculationCases::Case c = caseTagged("panel length 2.5");
-    const Run run = runCli(QStringList{"--locale", "ru_RU", "--format", "json"} + inputOptions(c.inputs));
+    const Run run = runCli(QStringList{"--locale", "ru_RU", "--format", "json"}
+                           + inputOptions(c.inputs));
     QCOMPARE(run.status, int(Cli::Success));
 
     QJsonParseError error;
@@ -201,10 +203,11 @@ void TestCliFormats::lineCountsInRussian_data()
     {
         int count;
         const char *text;
-    } cases[] = {{0, "0 строк"},    {1, "1 строка"},    {2, "2 строки"},    {4, "4 строки"},
-                 {5, "5 строк"},    {11, "11 строк"},   {12, "12 строк"},   {13, "13 строк"},
-                 {14, "14 строк"},  {21, "21 строка"},  {22, "22 строки"},  {25, "25 строк"},
-                 {101, "101 строка"}, {111, "111 строк"}, {112, "112 строк"}, {1004, "1004 строки"}};
+    } cases[] = {
+        {0, "0 строк"},      {1, "1 строка"},    {2, "2 строки"},    {4, "4 строки"},
+        {5, "5 строк"},      {11, "11 строк"},   {12, "12 строк"},   {13, "13 строк"},
+        {14, "14 строк"},    {21, "21 строка"},  {22, "22 строки"},  {25, "25 строк"},
+        {101, "101 строка"}, {111, "111 строк"}, {112, "112 строк"}, {1004, "1004 строки"}};
     for (const auto &c : cases)
         QTest::addRow("%d", c.count) << c.count << QString::fromUtf8(c.text);
 }
@@ -273,7 +276,8 @@ void TestCliFormats::localeNames()
     QCOMPARE(failure == nullptr, accepted);
     if (failure) {
         QCOMPARE(failure->status, Cli::UsageError);
-        QVERIFY2(failure->message.contains(QStringLiteral("«%1»").arg(name)), qPrintable(failure->message));
+        QVERIFY2(failure->message.contains(QStringLiteral("«%1»").arg(name)),
+                 qPrintable(failure->message));
     }
 }
 

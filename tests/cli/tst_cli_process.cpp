@@ -178,10 +178,11 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
 
     QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray() << 2
                                     << QStringList{"неизвестный параметр «--bogus»", "--help"};
-    QTest::newRow("unknown short option") << QStringList{"-x"} << QByteArray() << 2
-                                          << QStringList{"неизвестный параметр «-x»"};
-    QTest::newRow("option without its value") << QStringList{"--format", "csv", "--area"} << QByteArray() << 2
-                                              << QStringList{"у параметра --area нет значения"};
+    QTest::newRow("unknown short option")
+        << QStringList{"-x"} << QByteArray() << 2 << QStringList{"неизвестный параметр «-x»"};
+    QTest::newRow("option without its value")
+        << QStringList{"--format", "csv", "--area"} << QByteArray() << 2
+        << QStringList{"у параметра --area нет значения"};
     QTest::newRow("switch given a value") << QStringList{"--version=2"} << QByteArray() << 2
                                           << QStringList{"--version не принимает значения"};
     QTest::newRow("option value not a number")
@@ -192,17 +193,18 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
         << QStringList{"--insulation", "«0,1»", "«.»"};
     QTest::newRow("unknown format") << QStringList{"--format", "xml"} << QByteArray() << 2
                                     << QStringList{"неизвестный формат «xml»"};
-    QTest::newRow("unknown locale") << QStringList{"--locale", "nonsense"} << QByteArray() << 2
-                                    << QStringList{"«nonsense»"};
+    QTest::newRow("unknown locale")
+        << QStringList{"--locale", "nonsense"} << QByteArray() << 2 << QStringList{"«nonsense»"};
     QTest::newRow("two input files") << QStringList{house, path("other.txt")} << saved << 2
                                      << QStringList{QStringLiteral("«%1»").arg(path("other.txt"))};
 
     const QString missing = path("missing.txt");
     QTest::newRow("missing file") << QStringList{missing, "--dxf", outDxf} << QByteArray() << 3
-                                  << QStringList{QStringLiteral("«%1»").arg(missing), openError(missing)};
-    QTest::newRow("folder for a file") << QStringList{m_dir.path()} << QByteArray() << 3
-                                       << QStringList{QStringLiteral("«%1»").arg(m_dir.path()),
-                                                      openError(m_dir.path())};
+                                  << QStringList{QStringLiteral("«%1»").arg(missing),
+                                                 openError(missing)};
+    QTest::newRow("folder for a file")
+        << QStringList{m_dir.path()} << QByteArray() << 3
+        << QStringList{QStringLiteral("«%1»").arg(m_dir.path()), openError(m_dir.path())};
 
     QTest::newRow("eleven lines") << QStringList{"--locale", "ru_RU", house}
                                   << saved.left(saved.lastIndexOf("\r\n", saved.size() - 3) + 2) << 4
@@ -215,27 +217,30 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
                                << QStringList{"в нём 2 строки"};
     QTest::newRow("five lines") << QStringList{house} << QByteArray("a\nb\nc\nd\ne\n") << 4
                                 << QStringList{"в нём 5 строк"};
-    QTest::newRow("a line over the limit") << QStringList{house}
-                                           << saved.chopped(3) + QByteArray(InputFile::MaxLineLength + 1, '3') << 4
-                                           << QStringList{house, "строка 12", "длиннее 32767"};
-    QTest::newRow("over the size limit") << QStringList{house}
-                                         << saved + QByteArray(InputFile::MaxFileSize, '\n') << 4
-                                         << QStringList{house, "больше 1048576 байт"};
+    QTest::newRow("a line over the limit")
+        << QStringList{house} << saved.chopped(3) + QByteArray(InputFile::MaxLineLength + 1, '3')
+        << 4 << QStringList{house, "строка 12", "длиннее 32767"};
+    QTest::newRow("over the size limit")
+        << QStringList{house} << saved + QByteArray(InputFile::MaxFileSize, '\n') << 4
+        << QStringList{house, "больше 1048576 байт"};
     const QString fifo = path("fifo.txt");
-    QTest::newRow("FIFO for a file") << QStringList{fifo, "--dxf", outDxf} << QByteArray() << 3
-                                     << QStringList{QStringLiteral("«%1»").arg(fifo), "не обычный файл"};
-    QTest::newRow("drawing onto a FIFO") << QStringList{"--dxf", fifo} << QByteArray() << 6
-                                         << QStringList{QStringLiteral("«%1»").arg(fifo), "не обычный файл"};
+    QTest::newRow("FIFO for a file")
+        << QStringList{fifo, "--dxf", outDxf} << QByteArray() << 3
+        << QStringList{QStringLiteral("«%1»").arg(fifo), "не обычный файл"};
+    QTest::newRow("drawing onto a FIFO")
+        << QStringList{"--dxf", fifo} << QByteArray() << 6
+        << QStringList{QStringLiteral("«%1»").arg(fifo), "не обычный файл"};
     QTest::newRow("saved with commas, read with full stops")
         << QStringList{"--locale", "en_US", house, "--dxf", outDxf} << saved << 4
         << QStringList{house, "строка 4", Catalogue::inputCaption(1), "«0,1» не является числом"};
     InputFile::FieldTexts wordy = kSavedWithComma;
     wordy[5] = QStringLiteral("три");
-    QTest::newRow("last value a word") << QStringList{"--locale", "ru_RU", house} << savedFile(wordy) << 4
-                                       << QStringList{"строка 12", "«три»"};
+    QTest::newRow("last value a word") << QStringList{"--locale", "ru_RU", house}
+                                       << savedFile(wordy) << 4 << QStringList{"строка 12", "«три»"};
 
-    QTest::newRow("calculation fails") << QStringList{"--height", "0", "--dxf", outDxf} << QByteArray() << 5
-                                       << QStringList{"Ошибка в исходных данных!"};
+    QTest::newRow("calculation fails")
+        << QStringList{"--height", "0", "--dxf", outDxf} << QByteArray() << 5
+        << QStringList{"Ошибка в исходных данных!"};
     QTest::newRow("calculation fails, PDF asked")
         << QStringList{"--height", "0", "--pdf", path("out.pdf")} << QByteArray() << 5
         << QStringList{"Ошибка в исходных данных!"};
@@ -243,16 +248,17 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
     const QString noFolder = path("no such folder/out.dxf");
     QSaveFile probe(noFolder);
     probe.open(QIODevice::WriteOnly);
-    QTest::newRow("drawing in a missing folder") << QStringList{"--dxf", noFolder} << QByteArray() << 6
-                                                 << QStringList{QStringLiteral("«%1»").arg(noFolder),
-                                                                probe.errorString()};
+    QTest::newRow("drawing in a missing folder")
+        << QStringList{"--dxf", noFolder} << QByteArray() << 6
+        << QStringList{QStringLiteral("«%1»").arg(noFolder), probe.errorString()};
     // The drawing is good, the page is not: neither replaces a file.
     const QString noFolderPdf = path("no such folder/out.pdf");
     QTest::newRow("PDF in a missing folder")
         << QStringList{"--dxf", outDxf, "--pdf", noFolderPdf} << QByteArray() << 6
         << QStringList{"PDF", QStringLiteral("«%1»").arg(noFolderPdf), probe.errorString()};
-    QTest::newRow("PDF onto a FIFO") << QStringList{"--pdf", fifo} << QByteArray() << 6
-                                     << QStringList{QStringLiteral("«%1»").arg(fifo), "не обычный файл"};
+    QTest::newRow("PDF onto a FIFO")
+        << QStringList{"--pdf", fifo} << QByteArray() << 6
+        << QStringList{QStringLiteral("«%1»").arg(fifo), "не обычный файл"};
 }
 
 void TestCliProcess::badInputGetsItsMessageAndStatus()
@@ -277,7 +283,9 @@ void TestCliProcess::badInputGetsItsMessageAndStatus()
     QVERIFY2(!QFile::exists(path("out.pdf")), "a failed run wrote a PDF");
     QFileInfo fifo(path("fifo.txt"));
     QVERIFY2(fifo.exists() && !fifo.isFile(), "the FIFO was replaced");
-    QCOMPARE(QDir(m_dir.path()).entryList({"*.dxf*", "*.pdf*", "fifo*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+    QCOMPARE(QDir(m_dir.path())
+                 .entryList({"*.dxf*", "*.pdf*", "fifo*"},
+                            QDir::AllEntries | QDir::Hidden | QDir::System),
              QStringList{"fifo.txt"});
 }
 
@@ -295,7 +303,8 @@ void TestCliProcess::unwritableDrawingLeavesTheOldFile()
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.contains("не удаётся записать чертеж"), run.err.constData());
     QCOMPARE(Files::bytes(path("out.dxf")), old);
-    QCOMPARE(QDir(m_dir.path()).entryList({"out.dxf*"}, QDir::Files | QDir::Hidden), QStringList{"out.dxf"});
+    QCOMPARE(QDir(m_dir.path()).entryList({"out.dxf*"}, QDir::Files | QDir::Hidden),
+             QStringList{"out.dxf"});
 }
 
 void TestCliProcess::refusedStandardOutputIsAFailure()
@@ -335,7 +344,8 @@ void TestCliProcess::closedStandardStreams()
     environment.insert("OUT", printed);
     shell.setProcessEnvironment(environment);
     shell.start("/bin/sh", QStringList{"-c", QStringLiteral("exec \"$0\" \"$@\" %1").arg(redirections),
-                                       QStringLiteral(OBLINOR_CLI_PATH)} + arguments);
+                                       QStringLiteral(OBLINOR_CLI_PATH)}
+                               + arguments);
     QVERIFY(shell.waitForFinished(30000));
     QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
     QCOMPARE(shell.exitCode(), status);
@@ -364,7 +374,8 @@ void TestCliProcess::moreThanTwelveLinesAreReadAsOpenDoes()
     QCOMPARE(more.status, 0);
     QCOMPARE(more.out, twelve.out);
     const QString warning = QString::fromUtf8(more.err);
-    QVERIFY2(warning.startsWith(QStringLiteral("oblinor-cli: ")) && warning.endsWith(u'\n'), qPrintable(warning));
+    QVERIFY2(warning.startsWith(QStringLiteral("oblinor-cli: ")) && warning.endsWith(u'\n'),
+             qPrintable(warning));
     QVERIFY2(warning.contains(path("house.txt")) && warning.contains(QStringLiteral("больше 12 строк"))
                  && warning.contains(QStringLiteral("первые 12")),
              qPrintable(warning));
@@ -424,10 +435,14 @@ void TestCliProcess::drawingIsTheProgramsReport_data()
     QTest::addColumn<QString>("localeName");
     QTest::addColumn<QString>("tag");
     // Comma quantities and exponents change the centred texts' widths.
-    QTest::newRow("en_US defaults") << "en_US" << "defaults";
-    QTest::newRow("ru_RU defaults") << "ru_RU" << "defaults";
-    QTest::newRow("ru_RU panel length 2.5") << "ru_RU" << "panel length 2.5";
-    QTest::newRow("ru_RU huge area") << "ru_RU" << "huge area stays in exponent form";
+    QTest::newRow("en_US defaults") << "en_US"
+                                    << "defaults";
+    QTest::newRow("ru_RU defaults") << "ru_RU"
+                                    << "defaults";
+    QTest::newRow("ru_RU panel length 2.5") << "ru_RU"
+                                            << "panel length 2.5";
+    QTest::newRow("ru_RU huge area") << "ru_RU"
+                                     << "huge area stays in exponent form";
 }
 
 void TestCliProcess::drawingIsTheProgramsReport()
@@ -439,7 +454,8 @@ void TestCliProcess::drawingIsTheProgramsReport()
     const QByteArray expected = programReport(calculatedTable(c.inputs));
     QVERIFY(!expected.isEmpty());
 
-    const Run run = runCli(QStringList{"--locale", localeName, "--dxf", path("out.dxf")} + inputOptions(c.inputs));
+    const Run run = runCli(QStringList{"--locale", localeName, "--dxf", path("out.dxf")}
+                           + inputOptions(c.inputs));
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     QVERIFY(parseTable(QString::fromUtf8(run.out))); // the table is printed beside the drawing
@@ -452,8 +468,10 @@ void TestCliProcess::pdfIsTheProgramsPage_data()
 {
     QTest::addColumn<QString>("localeName");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("defaults, en_US") << "en_US" << "defaults";
-    QTest::newRow("panel length 2.5, ru_RU") << "ru_RU" << "panel length 2.5";
+    QTest::newRow("defaults, en_US") << "en_US"
+                                     << "defaults";
+    QTest::newRow("panel length 2.5, ru_RU") << "ru_RU"
+                                             << "panel length 2.5";
 }
 
 void TestCliProcess::pdfIsTheProgramsPage()
@@ -468,13 +486,14 @@ void TestCliProcess::pdfIsTheProgramsPage()
     FormDXF canvas;
     drawSpecificationReport(canvas, calculatedTable(c.inputs));
     const QString expected = path("expected.pdf");
-    QVERIFY(writeSpecificationPdfFile(canvas, {ReportInputs::State::Calculated, input, QDate::currentDate()},
-                                      expected));
+    QVERIFY(writeSpecificationPdfFile(
+        canvas, {ReportInputs::State::Calculated, input, QDate::currentDate()}, expected));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QLatin1String(name));
-    const Run run = runCli(QStringList{"--locale", localeName, "--pdf", path("out.pdf")} + inputOptions(c.inputs),
+    const Run run = runCli(QStringList{"--locale", localeName, "--pdf", path("out.pdf")}
+                               + inputOptions(c.inputs),
                            environment);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
@@ -523,8 +542,10 @@ void TestCliProcess::defaultLocaleIsTheUsers_data()
 {
     QTest::addColumn<QString>("lcAll");
     QTest::addColumn<QString>("localeName");
-    QTest::newRow("Russian user") << "ru_RU.UTF-8" << "ru_RU";
-    QTest::newRow("C user") << "C" << "C";
+    QTest::newRow("Russian user") << "ru_RU.UTF-8"
+                                  << "ru_RU";
+    QTest::newRow("C user") << "C"
+                            << "C";
 }
 
 void TestCliProcess::defaultLocaleIsTheUsers()
@@ -555,13 +576,15 @@ void TestCliProcess::versionAndHelp()
     QVERIFY(isUtf8(help.out));
     const QString text = QString::fromUtf8(help.out);
     for (const Cli::InputOption &option : Cli::kInputOptions)
-        QVERIFY2(text.contains(QStringLiteral("--%1 ").arg(QLatin1String(option.option))), option.option);
+        QVERIFY2(text.contains(QStringLiteral("--%1 ").arg(QLatin1String(option.option))),
+                 option.option);
     for (const char *option : {"--format", "--dxf", "--locale", "--help", "--version"})
         QVERIFY2(text.contains(QLatin1String(option)), option);
     // Every status the tool ends with is explained, and the defaults are
     // shown as the chosen locale writes them.
     for (int status : {0, 2, 3, 4, 5, 6, 7})
-        QVERIFY2(text.contains(QStringLiteral("\n  %1  ").arg(status)), qPrintable(QString::number(status)));
+        QVERIFY2(text.contains(QStringLiteral("\n  %1  ").arg(status)),
+                 qPrintable(QString::number(status)));
     QVERIFY(text.contains(QStringLiteral("по умолчанию 0,1")));
 }
 

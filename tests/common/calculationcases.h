@@ -24,6 +24,7 @@ struct Case
 inline QList<Case> all()
 {
     const QString b = Before;
+    // clang-format off
     return {
         {"defaults", {56, 0.1, 2, 3, 5.5, 3}, true, "3000",
          {"83", "5.6", "56", "79", "149.33", "18.67", "18.67", "6", "18.67", "0.69", "0.69",
@@ -65,6 +66,7 @@ inline QList<Case> all()
         {"overflow fails in row 3", {1e308, 0.1, 2, 3, 5.5, 3}, false, "3000",
          {"1.47492625368732e+308", "1e+307", "1e+308", b, b, b, b, b, b, b, b, b, b, b, b, b}},
     };
+    // clang-format on
 }
 
 } // namespace CalculationCases

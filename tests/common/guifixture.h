@@ -22,13 +22,13 @@ class GuiFixture
 public:
     using Dialog = FileDialog::Request;
 
-    QList<MessageBox::Request> boxes;          // every box that would have been shown
-    QList<MessageBox::Answer> answers;         // answers for Yes/No boxes, in order
-    QList<Dialog> dialogs;                     // every file dialog that would have been shown
-    QList<std::optional<QString>> choices;     // paths chosen (nullopt: cancel), in order
-    int printDialogs = 0;                      // print dialogs that would have been shown
-    QList<std::optional<QString>> printFiles;  // PDF files printed to (nullopt: cancel), in order
-    QStringList unexpected;                    // anything a test did not prepare for
+    QList<MessageBox::Request> boxes;         // every box that would have been shown
+    QList<MessageBox::Answer> answers;        // answers for Yes/No boxes, in order
+    QList<Dialog> dialogs;                    // every file dialog that would have been shown
+    QList<std::optional<QString>> choices;    // paths chosen (nullopt: cancel), in order
+    int printDialogs = 0;                     // print dialogs that would have been shown
+    QList<std::optional<QString>> printFiles; // PDF files printed to (nullopt: cancel), in order
+    QStringList unexpected;                   // anything a test did not prepare for
     std::optional<QTemporaryDir> dir;
 
     void init()
@@ -131,14 +131,14 @@ private:
 };
 
 // QTEST_MAIN, on the offscreen platform unless the caller chose another.
-#define OBLINOR_GUI_TEST_MAIN(TestObject)                                                  \
-    int main(int argc, char *argv[])                                                       \
-    {                                                                                      \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                       \
-        QApplication app(argc, argv);                                                      \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                           \
-        TestObject tc;                                                                     \
-        QTEST_SET_MAIN_SOURCE_PATH                                                         \
-        return QTest::qExec(&tc, argc, argv);                                              \
+#define OBLINOR_GUI_TEST_MAIN(TestObject) \
+    int main(int argc, char *argv[]) \
+    { \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) \
+            qputenv("QT_QPA_PLATFORM", "offscreen"); \
+        QApplication app(argc, argv); \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        TestObject tc; \
+        QTEST_SET_MAIN_SOURCE_PATH \
+        return QTest::qExec(&tc, argc, argv); \
     }

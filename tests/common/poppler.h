@@ -35,9 +35,6 @@ inline QString drawingOrderText(const QString &pdf)
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
 }
 
-inline QString info(const QString &pdf)
-{
-    return run(QStringLiteral("pdfinfo"), {pdf});
-}
+inline QString info(const QString &pdf) { return run(QStringLiteral("pdfinfo"), {pdf}); }
 
 } // namespace Poppler

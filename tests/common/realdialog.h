@@ -72,9 +72,8 @@ public:
     // The button that takes the name: Open or Save.
     static QPushButton *acceptButton(QFileDialog &dialog)
     {
-        return button(dialog, dialog.acceptMode() == QFileDialog::AcceptSave
-                                  ? QDialogButtonBox::Save
-                                  : QDialogButtonBox::Open);
+        return button(dialog, dialog.acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                             : QDialogButtonBox::Open);
     }
 
     // Types the name into the file-name field, over what it held, and

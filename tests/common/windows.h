@@ -31,9 +31,9 @@ inline constexpr const char *PrintAction = "PechatOtch";
 inline constexpr const char *CopyTableAction = "CopyAll";
 
 // Fields of Qt's own dialogs, by the names Qt gives them.
-inline constexpr const char *FileNameField = "fileNameEdit";      // QFileDialog
-inline constexpr const char *PrintFileField = "filename";         // QPrintDialog, "print to file"
-inline constexpr const char *PrinterChoice = "printers";          // QPrintDialog
+inline constexpr const char *FileNameField = "fileNameEdit"; // QFileDialog
+inline constexpr const char *PrintFileField = "filename";    // QPrintDialog, "print to file"
+inline constexpr const char *PrinterChoice = "printers";     // QPrintDialog
 
 // The main window's header cells are elements 6, 1, 2, 4 and 3 of Label1.
 inline QString headerCell(SpecColumn column)
@@ -65,7 +65,7 @@ inline const CalculationCases::Case &calculationCase(const char *tag)
 // Doing what a user does with the real controls.
 namespace User {
 
-template <typename Control>
+template<typename Control>
 Control *control(const QObject &window, const QString &name)
 {
     auto *found = window.findChild<Control *>(name);

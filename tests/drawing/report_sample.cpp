@@ -26,9 +26,11 @@ bool writeSample(const FormDXF &canvas, const QDir &folder, const QString &name)
 
     QJsonArray texts, lines;
     for (const TextElement &t : canvas.Text1())
-        texts.append(QJsonObject{{"left", t.Left}, {"top", t.Top}, {"caption", t.Caption()}, {"factor", t.WidthFactor}});
+        texts.append(QJsonObject{
+            {"left", t.Left}, {"top", t.Top}, {"caption", t.Caption()}, {"factor", t.WidthFactor}});
     for (const LineElement &l : canvas.Line1())
-        lines.append(QJsonObject{{"x1", l.X1}, {"y1", l.Y1}, {"x2", l.X2}, {"y2", l.Y2}, {"color", l.BorderColor}});
+        lines.append(QJsonObject{
+            {"x1", l.X1}, {"y1", l.Y1}, {"x2", l.X2}, {"y2", l.Y2}, {"color", l.BorderColor}});
     QFile json(folder.filePath(name + QStringLiteral(".json")));
     if (!json.open(QIODevice::WriteOnly))
         return false;
@@ -63,8 +65,9 @@ int main(int argc, char *argv[])
     // way; the writer's own test decodes those by the format's rules.)
     canvas.ResetOLL();
     const QStringList captions = {
-        QStringLiteral("x^2"), QStringLiteral("a^ b"), QStringLiteral("^J"), QStringLiteral("5%"),
-        QStringLiteral("%d"), QStringLiteral("%u%"), QStringLiteral("Угол 50%%"), QStringLiteral("%%"),
+        QStringLiteral("x^2"),       QStringLiteral("a^ b"), QStringLiteral("^J"),
+        QStringLiteral("5%"),        QStringLiteral("%d"),   QStringLiteral("%u%"),
+        QStringLiteral("Угол 50%%"), QStringLiteral("%%"),
     };
     for (qsizetype i = 0; i < captions.size(); ++i)
         canvas.AddText(100, 600 + 800 * double(i), captions[i]);

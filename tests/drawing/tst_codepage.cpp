@@ -43,12 +43,16 @@ void TestCodePage::everyUnitIsTheEncodersByte()
         const char expected = expectedByte(encoder, char16_t(u));
         const char byte = windows1251Byte(char16_t(u));
         if (byte != expected && wrong++ == 0)
-            first = QStringLiteral("U+%1: %2, encoder %3").arg(u, 4, 16, QLatin1Char('0')).arg(int(uchar(byte))).arg(int(uchar(expected)));
+            first = QStringLiteral("U+%1: %2, encoder %3")
+                        .arg(u, 4, 16, QLatin1Char('0'))
+                        .arg(int(uchar(byte)))
+                        .arg(int(uchar(expected)));
         dropped += expected == 0;
         if (uchar(expected) >= 0x80)
             upperHalf.insert(expected);
     }
-    QVERIFY2(wrong == 0, qPrintable(QString::number(wrong) + QStringLiteral(" differ, first ") + first));
+    QVERIFY2(wrong == 0,
+             qPrintable(QString::number(wrong) + QStringLiteral(" differ, first ") + first));
     // The encoder really drops some (zero-width space, direction marks, ...)
     // and maps the code page's upper half.
     QVERIFY(dropped > 0);

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -81,7 +81,8 @@ QString cadTextShown(const QByteArray &value)
             i += 3;
         } else if (code >= '0' && code <= '9') {
             qsizetype digits = 0;
-            while (digits < 3 && i + 2 + digits < text.size() && std::isdigit(uchar(text[i + 2 + digits])))
+            while (digits < 3 && i + 2 + digits < text.size()
+                   && std::isdigit(uchar(text[i + 2 + digits])))
                 ++digits;
             shown += "<%%" + text.mid(i + 2, digits) + ">";
             i += 2 + digits;
@@ -169,7 +170,8 @@ void TestDxfWriter::everyGroupCodeAndIntegerIsRightAligned()
         const QByteArray &value = lines[i + 1];
         if ((number >= 60 && number <= 79) || (number >= 170 && number <= 178)) {
             ++integerGroups;
-            QVERIFY2(value.size() == 6 && value == QByteArray::number(value.trimmed().toInt()).rightJustified(6),
+            QVERIFY2(value.size() == 6
+                         && value == QByteArray::number(value.trimmed().toInt()).rightJustified(6),
                      value.constData());
         } else {
             QVERIFY2(value == value.trimmed(), value.constData()); // nothing padded
@@ -197,10 +199,11 @@ void TestDxfWriter::fixedPartIsTheReferenceLineByLine()
     const QByteArrayList written = dxfLines(dxfBytes(canvasOf(1, 1))).mid(0, kFixedLines);
     QCOMPARE(written.size(), reference.size());
     for (qsizetype i = 0; i < reference.size(); ++i)
-        QVERIFY2(written[i] == reference[i],
-                 qPrintable(QStringLiteral("line %1: \"%2\", reference \"%3\"")
-                                .arg(i + 1)
-                                .arg(QString::fromLatin1(written[i]), QString::fromLatin1(reference[i]))));
+        QVERIFY2(
+            written[i] == reference[i],
+            qPrintable(QStringLiteral("line %1: \"%2\", reference \"%3\"")
+                           .arg(i + 1)
+                           .arg(QString::fromLatin1(written[i]), QString::fromLatin1(reference[i]))));
 }
 
 void TestDxfWriter::fixedPartHoldsTheDocumentedValues_data()
@@ -212,22 +215,29 @@ void TestDxfWriter::fixedPartHoldsTheDocumentedValues_data()
     QTest::newRow("$HANDSEED") << QByteArray("$HANDSEED") << QByteArray("  5") << QByteArray("2D8");
     QTest::newRow("$OSMODE") << QByteArray("$OSMODE") << QByteArray(" 70") << QByteArray("    39");
     QTest::newRow("$CECOLOR") << QByteArray("$CECOLOR") << QByteArray(" 62") << QByteArray("   256");
-    QTest::newRow("$EXTMIN y") << QByteArray("$EXTMIN") << QByteArray(" 20") << QByteArray("-13393.81309686221");
-    QTest::newRow("$EXTMAX x") << QByteArray("$EXTMAX") << QByteArray(" 10") << QByteArray("42908.390177353343");
-    QTest::newRow("$TDCREATE") << QByteArray("$TDCREATE") << QByteArray(" 40") << QByteArray("2454929.691412292");
+    QTest::newRow("$EXTMIN y") << QByteArray("$EXTMIN") << QByteArray(" 20")
+                               << QByteArray("-13393.81309686221");
+    QTest::newRow("$EXTMAX x") << QByteArray("$EXTMAX") << QByteArray(" 10")
+                               << QByteArray("42908.390177353343");
+    QTest::newRow("$TDCREATE") << QByteArray("$TDCREATE") << QByteArray(" 40")
+                               << QByteArray("2454929.691412292");
     QTest::newRow("$DIMBLK empty") << QByteArray("$DIMBLK") << QByteArray("  1") << QByteArray("");
     QTest::newRow("$MENU") << QByteArray("$MENU") << QByteArray("  1") << QByteArray(".");
     QTest::newRow("$PLIMMAX y") << QByteArray("$PLIMMAX") << QByteArray(" 20") << QByteArray("9.0");
-    QTest::newRow("last variable") << QByteArray("$PSLTSCALE") << QByteArray(" 70") << QByteArray("     1");
+    QTest::newRow("last variable")
+        << QByteArray("$PSLTSCALE") << QByteArray(" 70") << QByteArray("     1");
     QTest::newRow("VPORT 72") << QByteArray("*ACTIVE") << QByteArray(" 72") << QByteArray("  1000");
-    QTest::newRow("VPORT 40") << QByteArray("*ACTIVE") << QByteArray(" 40") << QByteArray("14578.65423678443");
+    QTest::newRow("VPORT 40") << QByteArray("*ACTIVE") << QByteArray(" 40")
+                              << QByteArray("14578.65423678443");
     QTest::newRow("LTYPE 72") << QByteArray("CONTINUOUS") << QByteArray(" 72") << QByteArray("    65");
     QTest::newRow("LAYER colour") << QByteArray("LAYER") << QByteArray(" 62") << QByteArray("     7");
     QTest::newRow("STYLE font") << QByteArray("STYLE") << QByteArray("  3") << QByteArray("Arial");
-    QTest::newRow("DIMSTYLE 143") << QByteArray("ISO-25") << QByteArray("143") << QByteArray("0.03937007874016");
+    QTest::newRow("DIMSTYLE 143") << QByteArray("ISO-25") << QByteArray("143")
+                                  << QByteArray("0.03937007874016");
     QTest::newRow("DIMSTYLE 171") << QByteArray("ISO-25") << QByteArray("171") << QByteArray("     3");
     QTest::newRow("model space end") << QByteArray("ENDBLK") << QByteArray("  5") << QByteArray("1B5");
-    QTest::newRow("paper space end") << QByteArray("$PAPER_SPACE") << QByteArray("  5") << QByteArray("1B1");
+    QTest::newRow("paper space end")
+        << QByteArray("$PAPER_SPACE") << QByteArray("  5") << QByteArray("1B1");
 }
 
 void TestDxfWriter::fixedPartHoldsTheDocumentedValues()
@@ -292,31 +302,37 @@ void TestDxfWriter::textEntity_data()
     QTest::addColumn<QByteArrayList>("expected");
 
     for (const QString &locale : {QStringLiteral("C"), QStringLiteral("ru_RU")}) {
-        const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s, %s", name, qPrintable(locale)); };
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::addRow("%s, %s", name, qPrintable(locale));
+        };
         row("header caption") << locale << 100.f << 600.f << QStringLiteral("Марка")
-                              << QByteArrayList{"  0", "TEXT", "  5", "1DE", "  8", "0", " 10", "100.0",
-                                                " 20", "-900.0", " 30", "0.0", " 40", "300.0", "  1",
-                                                "\xCC\xE0\xF0\xEA\xE0"};
+                              << QByteArrayList{"  0", "TEXT",   "  5", "1DE",
+                                                "  8", "0",      " 10", "100.0",
+                                                " 20", "-900.0", " 30", "0.0",
+                                                " 40", "300.0",  "  1", "\xCC\xE0\xF0\xEA\xE0"};
         // A baseline on the X axis is 0.0, never -0.0.
         row("baseline at zero") << locale << -40.f << -300.f << QStringLiteral("x")
-                                << QByteArrayList{"  0", "TEXT", "  5", "1DE", "  8", "0", " 10", "-40.0",
-                                                  " 20", "0.0", " 30", "0.0", " 40", "300.0", "  1", "x"};
+                                << QByteArrayList{"  0", "TEXT",  "  5", "1DE", "  8", "0",
+                                                  " 10", "-40.0", " 20", "0.0", " 30", "0.0",
+                                                  " 40", "300.0", "  1", "x"};
         row("centred half unit") << locale << 2944.5f << 13660.f << QStringLiteral("шт")
-                                 << QByteArrayList{"  0", "TEXT", "  5", "1DE", "  8", "0", " 10", "2944.5",
-                                                   " 20", "-13960.0", " 30", "0.0", " 40", "300.0", "  1",
-                                                   "\xF8\xF2"};
+                                 << QByteArrayList{"  0", "TEXT",   "  5", "1DE",      "  8", "0",
+                                                   " 10", "2944.5", " 20", "-13960.0", " 30", "0.0",
+                                                   " 40", "300.0",  "  1", "\xF8\xF2"};
         // Written exactly as the float holds it, digit for digit, never with an exponent.
-        row("ten million and more") << locale << 12345678.f << 30000000000.f << QStringLiteral("Ё№")
-                                    << QByteArrayList{"  0", "TEXT", "  5", "1DE", "  8", "0", " 10",
-                                                      "12345678.0", " 20", "-30000001024.0", " 30", "0.0",
-                                                      " 40", "300.0", "  1", "\xA8\xB9"};
+        row("ten million and more")
+            << locale << 12345678.f << 30000000000.f << QStringLiteral("Ё№")
+            << QByteArrayList{
+                   "  0", "TEXT",           "  5", "1DE", "  8", "0",     " 10", "12345678.0",
+                   " 20", "-30000001024.0", " 30", "0.0", " 40", "300.0", "  1", "\xA8\xB9"};
         // The code page lacks ✓ and the emoji; a line break would split the group;
         // the zero-width space is left out, as the encoder does.
-        row("caption outside the code page") << locale << 0.f << 0.f << QStringLiteral("Ед.✓ 😀\r\nизм.\u200B")
-                                             << QByteArrayList{"  0", "TEXT", "  5", "1DE", "  8", "0",
-                                                               " 10", "0.0", " 20", "-300.0", " 30", "0.0",
-                                                               " 40", "300.0", "  1",
-                                                               "\xC5\xE4.? ?  \xE8\xE7\xEC."};
+        row("caption outside the code page")
+            << locale << 0.f << 0.f << QStringLiteral("Ед.✓ 😀\r\nизм.\u200B")
+            << QByteArrayList{"  0", "TEXT",   "  5", "1DE",
+                              "  8", "0",      " 10", "0.0",
+                              " 20", "-300.0", " 30", "0.0",
+                              " 40", "300.0",  "  1", "\xC5\xE4.? ?  \xE8\xE7\xEC."};
     }
 }
 
@@ -342,18 +358,23 @@ void TestDxfWriter::lineEntity_data()
     QTest::addColumn<QByteArrayList>("expected");
 
     for (const QString &locale : {QStringLiteral("C"), QStringLiteral("ru_RU")}) {
-        const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s, %s", name, qPrintable(locale)); };
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::addRow("%s, %s", name, qPrintable(locale));
+        };
         row("top edge") << locale << QList<float>{0, 0, 18500, 0} << 1
-                        << QByteArrayList{"  0", "LINE", "  5", "1DE", "  8", "0", " 62", "     1", " 10", "0.0",
-                                          " 20", "0.0", " 30", "0.0", " 11", "18500.0", " 21", "0.0", " 31", "0.0"};
+                        << QByteArrayList{"  0",    "LINE",    "  5", "1DE", "  8", "0",   " 62",
+                                          "     1", " 10",     "0.0", " 20", "0.0", " 30", "0.0",
+                                          " 11",    "18500.0", " 21", "0.0", " 31", "0.0"};
         row("header band") << locale << QList<float>{0, 1500, 18500, 1500} << 2
-                           << QByteArrayList{"  0", "LINE", "  5", "1DE", "  8", "0", " 62", "     2", " 10", "0.0",
-                                             " 20", "-1500.0", " 30", "0.0", " 11", "18500.0", " 21", "-1500.0",
-                                             " 31", "0.0"};
+                           << QByteArrayList{"  0",     "LINE",    "  5",     "1DE", "  8",
+                                             "0",       " 62",     "     2",  " 10", "0.0",
+                                             " 20",     "-1500.0", " 30",     "0.0", " 11",
+                                             "18500.0", " 21",     "-1500.0", " 31", "0.0"};
         row("above the sheet") << locale << QList<float>{-7.25, -1960, 0, 1960} << 256
-                               << QByteArrayList{"  0", "LINE", "  5", "1DE", "  8", "0", " 62", "   256", " 10",
-                                                 "-7.25", " 20", "1960.0", " 30", "0.0", " 11", "0.0", " 21",
-                                                 "-1960.0", " 31", "0.0"};
+                               << QByteArrayList{"  0", "LINE",   "  5",     "1DE", "  8",
+                                                 "0",   " 62",    "   256",  " 10", "-7.25",
+                                                 " 20", "1960.0", " 30",     "0.0", " 11",
+                                                 "0.0", " 21",    "-1960.0", " 31", "0.0"};
     }
 }
 
@@ -436,11 +457,12 @@ void TestDxfWriter::squeezedTextCarriesGroup41AfterItsHeight()
         FormDXF canvas;
         canvas.AddText(100, 600, QStringLiteral("Марка"));
         canvas.lastText().WidthFactor = factor;
-        QByteArrayList expected{"  0", "TEXT", "  5", "1DE", "  8", "0", " 10", "100.0", " 20", "-900.0",
-                                " 30", "0.0", " 40", "300.0"};
+        QByteArrayList expected{"  0",   "TEXT", "  5",    "1DE", "  8", "0",   " 10",
+                                "100.0", " 20",  "-900.0", " 30", "0.0", " 40", "300.0"};
         if (!written.isEmpty())
             expected << " 41" << written;
-        expected << "  1" << "\xCC\xE0\xF0\xEA\xE0";
+        expected << "  1"
+                 << "\xCC\xE0\xF0\xEA\xE0";
         QCOMPARE(entityLines(dxfBytes(canvas)), expected);
     }
 }
@@ -486,7 +508,8 @@ void TestDxfWriter::valueWithoutAFormIsRefused()
     buffer.open(QIODevice::WriteOnly);
     const Result<> written = writeDxf(canvas, buffer);
     QVERIFY(!written.ok());
-    QVERIFY2(written.failure().reason.contains(said, Qt::CaseInsensitive), qPrintable(written.failure().reason));
+    QVERIFY2(written.failure().reason.contains(said, Qt::CaseInsensitive),
+             qPrintable(written.failure().reason));
     QVERIFY(buffer.data().isEmpty()); // nothing at all, not a file cut short
 
     // Through the file: refused before anything is created, and the user is told.
@@ -496,7 +519,9 @@ void TestDxfWriter::valueWithoutAFormIsRefused()
     canvas.SozdanieDXF(path, [&](const Notice &n) { notices << n; });
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().icon, Notice::Icon::Stop);
-    QCOMPARE(notices.first().text, QStringLiteral("Не удалось сохранить чертёж «%1».\n%2").arg(path, written.failure().reason));
+    QCOMPARE(
+        notices.first().text,
+        QStringLiteral("Не удалось сохранить чертёж «%1».\n%2").arg(path, written.failure().reason));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -507,7 +532,8 @@ void TestDxfWriter::extremeRealsGetTheirRoom_data()
     QTest::newRow("smallest denormal") << std::numeric_limits<float>::denorm_min();
     QTest::newRow("smallest denormal, negative") << -std::numeric_limits<float>::denorm_min();
     QTest::newRow("smallest normal, negative") << -std::numeric_limits<float>::min();
-    QTest::newRow("nine digits below the normals") << -std::nextafter(std::numeric_limits<float>::min(), 0.0f);
+    QTest::newRow("nine digits below the normals")
+        << -std::nextafter(std::numeric_limits<float>::min(), 0.0f);
     QTest::newRow("largest, negative") << -std::numeric_limits<float>::max();
     QTest::newRow("2^24 + 2") << 16777218.0f;
     QTest::newRow("negative zero") << -0.0f;
@@ -538,7 +564,7 @@ void TestDxfWriter::extremeRealsGetTheirRoom()
         bool ok = false;
         const float read = text.toFloat(&ok);
         QVERIFY2(ok, text.constData());
-        const float expected = code == 20 ? (inLine ? -value : -(value + 300.0f))
+        const float expected = code == 20   ? (inLine ? -value : -(value + 300.0f))
                                : code == 21 ? -value
                                : code == 41 ? canvas.Text1().first().WidthFactor
                                             : value;
@@ -560,7 +586,8 @@ void TestDxfWriter::codeSignsInCaptionsAreWrittenLiterally_data()
     QTest::newRow("two runs") << QStringLiteral("%%p %c %%") << QByteArray("%%%%p %c %%%%");
     QTest::newRow("character code") << QStringLiteral("%%176") << QByteArray("%%%%176");
     // A dropped character must not join two percent signs into a code.
-    QTest::newRow("joined across a dropped character") << QStringLiteral("%\u200B%u") << QByteArray("%%%%u");
+    QTest::newRow("joined across a dropped character")
+        << QStringLiteral("%\u200B%u") << QByteArray("%%%%u");
     // Caret notation: "^" followed by a space is the caret itself.
     QTest::newRow("caret") << QStringLiteral("x^2") << QByteArray("x^ 2");
     QTest::newRow("caret at the end") << QStringLiteral("^") << QByteArray("^ ");

@@ -7,9 +7,9 @@
 #include <QFontMetricsF>
 #include <QRawFont>
 
+#include <QtTest>
 #include <cmath>
 #include <optional>
-#include <QtTest>
 
 class TestFormDxf : public QObject
 {
@@ -54,7 +54,8 @@ QStringList sheetTexts()
         CalculateQuantities(InputData(), table);
         if (longValues) {
             for (int row = 0; row < SpecTable::RowCount; ++row)
-                table[row].Quantity = row % 2 ? QStringLiteral("1,23456789012346E+15") : QStringLiteral("-0.000001");
+                table[row].Quantity = row % 2 ? QStringLiteral("1,23456789012346E+15")
+                                              : QStringLiteral("-0.000001");
         }
         FormDXF canvas;
         drawSpecificationReport(canvas, table);
@@ -138,7 +139,8 @@ void TestFormDxf::elementFontIsArialOrItsMetricTwin()
 {
     // A fallback face would measure every text differently: fail here, loudly.
     const QFontInfo info(FormDXF::elementFont());
-    QVERIFY2(info.family() == QLatin1String("Arial") || info.family() == QLatin1String("Liberation Sans"),
+    QVERIFY2(info.family() == QLatin1String("Arial")
+                 || info.family() == QLatin1String("Liberation Sans"),
              qPrintable(QStringLiteral("resolved to ") + info.family()));
     QCOMPARE(info.pixelSize(), 420);
     QVERIFY(!info.bold());
@@ -196,7 +198,8 @@ void TestFormDxf::everyCharacterOfTheFontIsMeasuredAsQtDoes()
     for (char32_t u = 0x20; u <= 0xFFFF; ++u) {
         const QChar c{char16_t(u)};
         // Qt draws nothing for these three; the drawing keeps the soft hyphen's byte.
-        if (c.isSurrogate() || u == 0x7F || u == 0xAD || u == 0x5C3 || u == 0xFFFC || !raw.supportsCharacter(c))
+        if (c.isSurrogate() || u == 0x7F || u == 0xAD || u == 0x5C3 || u == 0xFFFC
+            || !raw.supportsCharacter(c))
             continue;
         if (windows1251Byte(char16_t(u)) == 0)
             continue; // dropped by the writer, measured as nothing
@@ -229,9 +232,12 @@ void TestFormDxf::squeezeIsCutDownToThousandths_data()
     QTest::addColumn<double>("room");
 
     QTest::newRow("fits") << QStringLiteral("Ед.") << 900.0;
-    QTest::newRow("exactly as wide") << QStringLiteral("0123456789") << double(FormDXF::measure(QStringLiteral("0123456789")));
+    QTest::newRow("exactly as wide")
+        << QStringLiteral("0123456789") << double(FormDXF::measure(QStringLiteral("0123456789")));
     QTest::newRow("mark") << QStringLiteral("МП СК-14*226") << 1400.0;
-    QTest::newRow("ratio a whole thousandth") << QStringLiteral("0123456789") << double(FormDXF::measure(QStringLiteral("0123456789"))) * 0.75;
+    QTest::newRow("ratio a whole thousandth")
+        << QStringLiteral("0123456789")
+        << double(FormDXF::measure(QStringLiteral("0123456789"))) * 0.75;
     QTest::newRow("very long") << QStringLiteral("ш").repeated(10000) << 6850.0;
 }
 

@@ -36,9 +36,15 @@ const QDate kDate(2026, 12, 22);
 const QString kDateLine = QStringLiteral("Дата: 22.12.2026");
 
 const QStringList kSheetTexts = {
-    QStringLiteral("Спецификация элементов"), QStringLiteral("Марка"), QStringLiteral("Обозначение"),
-    QStringLiteral("Наименование"), QStringLiteral("Ед."), QStringLiteral("изм."),
-    QStringLiteral("Кол-во"), QStringLiteral("Примеча-"), QStringLiteral("ние"),
+    QStringLiteral("Спецификация элементов"),
+    QStringLiteral("Марка"),
+    QStringLiteral("Обозначение"),
+    QStringLiteral("Наименование"),
+    QStringLiteral("Ед."),
+    QStringLiteral("изм."),
+    QStringLiteral("Кол-во"),
+    QStringLiteral("Примеча-"),
+    QStringLiteral("ние"),
 };
 
 constexpr SpecColumn kColumns[] = {SpecColumn::Mark, SpecColumn::Designation, SpecColumn::Name,
@@ -56,15 +62,9 @@ QString run(const QString &program, const QStringList &arguments)
     return Poppler::run(program, arguments);
 }
 
-QString layoutText(const QString &pdf)
-{
-    return Poppler::layoutText(pdf);
-}
+QString layoutText(const QString &pdf) { return Poppler::layoutText(pdf); }
 
-QString drawingOrderText(const QString &pdf)
-{
-    return Poppler::drawingOrderText(pdf);
-}
+QString drawingOrderText(const QString &pdf) { return Poppler::drawingOrderText(pdf); }
 
 QString withoutBlanks(QString text)
 {
@@ -77,8 +77,10 @@ QRegularExpression lineOf(const QStringList &texts)
 {
     QStringList parts;
     for (const QString &text : texts)
-        parts << QRegularExpression::escape(text.simplified()).replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
-    return QRegularExpression(QStringLiteral("^\\s*") + parts.join(QStringLiteral("\\s+")) + QStringLiteral("\\s*$"),
+        parts << QRegularExpression::escape(text.simplified())
+                     .replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+    return QRegularExpression(QStringLiteral("^\\s*") + parts.join(QStringLiteral("\\s+"))
+                                  + QStringLiteral("\\s*$"),
                               QRegularExpression::MultilineOption);
 }
 
@@ -132,7 +134,8 @@ void squeezeOverflowing(FormDXF &canvas)
         const double middle = double(text.Left) + width / 2;
         Column column{7000, 14000};
         if (!name) {
-            for (Column c : {Column{0, 1500}, Column{1500, 7000}, Column{14000, 15000}, Column{15000, 16500}}) {
+            for (Column c :
+                 {Column{0, 1500}, Column{1500, 7000}, Column{14000, 15000}, Column{15000, 16500}}) {
                 if (std::abs(middle - (c.left + c.right) / 2) < 1)
                     column = c;
             }
@@ -169,7 +172,8 @@ struct Word
 QList<Word> words(const QString &pdf)
 {
     QList<Word> found;
-    QXmlStreamReader xml(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    QXmlStreamReader xml(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word"))
             continue;
@@ -221,7 +225,8 @@ private slots:
     void pdfPathSitsBesideTheDxfReport();
 
 private:
-    QString save(const FormDXF &canvas, const ReportInputs &inputs, const QString &name = QStringLiteral("r.pdf"));
+    QString save(const FormDXF &canvas, const ReportInputs &inputs,
+                 const QString &name = QStringLiteral("r.pdf"));
 
     std::optional<QTemporaryDir> m_dir;
 };
@@ -273,7 +278,8 @@ void TestPdfReport::textHoldsTheSheetAndTheInputsInOrder()
         QVERIFY(CalculateQuantities(input, table));
     FormDXF canvas;
     drawSpecificationReport(canvas, table);
-    const ReportInputs inputs{calculate ? ReportInputs::State::Calculated : ReportInputs::State::NotCalculated,
+    const ReportInputs inputs{calculate ? ReportInputs::State::Calculated
+                                        : ReportInputs::State::NotCalculated,
                               input, kDate};
     const QString pdf = save(canvas, inputs);
     QVERIFY(!pdf.isEmpty());
@@ -296,7 +302,9 @@ void TestPdfReport::textHoldsTheSheetAndTheInputsInOrder()
     qsizetype from = 0;
     for (const QString &piece : expected) {
         const qsizetype at = text.indexOf(withoutBlanks(piece), from);
-        QVERIFY2(at >= 0, qPrintable(QStringLiteral("«%1» after position %2 of %3").arg(piece).arg(from).arg(text)));
+        QVERIFY2(at >= 0,
+                 qPrintable(
+                     QStringLiteral("«%1» after position %2 of %3").arg(piece).arg(from).arg(text)));
         from = at + withoutBlanks(piece).size();
     }
     QCOMPARE(text.mid(from), QString());
@@ -331,9 +339,10 @@ void TestPdfReport::layoutKeepsEveryRowOnItsLine()
 
     // The title, then the header band: texts at three heights, on two lines.
     qsizetype from = 0;
-    for (const QStringList &line : {QStringList{kSheetTexts[0]},
-                                    QStringList{kSheetTexts[1], kSheetTexts[2], kSheetTexts[3], kSheetTexts[4], kSheetTexts[7]},
-                                    QStringList{kSheetTexts[5], kSheetTexts[6], kSheetTexts[8]}}) {
+    for (const QStringList &line :
+         {QStringList{kSheetTexts[0]},
+          QStringList{kSheetTexts[1], kSheetTexts[2], kSheetTexts[3], kSheetTexts[4], kSheetTexts[7]},
+          QStringList{kSheetTexts[5], kSheetTexts[6], kSheetTexts[8]}}) {
         const QRegularExpressionMatch m = lineOf(line).match(text, from);
         QVERIFY2(m.hasMatch(), qPrintable(line.join(u' ') + QStringLiteral("\n") + text));
         from = m.capturedEnd();
@@ -349,7 +358,8 @@ void TestPdfReport::layoutKeepsEveryRowOnItsLine()
         from = m.capturedEnd();
     }
     for (int i = 0; i < InputData::FieldCount; ++i) {
-        const QRegularExpressionMatch m = lineOf({Catalogue::inputCaption(i), NumberToText(input.field(i))}).match(text, from);
+        const QRegularExpressionMatch m =
+            lineOf({Catalogue::inputCaption(i), NumberToText(input.field(i))}).match(text, from);
         QVERIFY2(m.hasMatch(), qPrintable(Catalogue::inputCaption(i) + QStringLiteral("\n") + text));
         from = m.capturedEnd();
     }
@@ -364,18 +374,21 @@ void TestPdfReport::pageIsOneA4PageWithTheFontEmbedded()
     QVERIFY(!pdf.isEmpty());
 
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)),
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"),
+                                              QRegularExpression::MultilineOption)),
              qPrintable(info));
-    const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("^Page size:\\s+([0-9.]+) x ([0-9.]+) pts"), QRegularExpression::MultilineOption)
-            .match(info);
+    const QRegularExpressionMatch size = QRegularExpression(
+                                             QStringLiteral("^Page size:\\s+([0-9.]+) x ([0-9.]+) pts"),
+                                             QRegularExpression::MultilineOption)
+                                             .match(info);
     QVERIFY2(size.hasMatch(), qPrintable(info));
     QCOMPARE(qRound(size.captured(1).toDouble()), 595);
     QCOMPARE(qRound(size.captured(2).toDouble()), 842);
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Title:\\s+Спецификация элементов$"),
                                               QRegularExpression::MultilineOption)),
              qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Creator:\\s+Облинор ") + QRegularExpression::escape(OBLINOR_VERSION)
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Creator:\\s+Облинор ")
+                                                  + QRegularExpression::escape(OBLINOR_VERSION)
                                                   + QStringLiteral("$"),
                                               QRegularExpression::MultilineOption)),
              qPrintable(info));
@@ -386,7 +399,8 @@ void TestPdfReport::pageIsOneA4PageWithTheFontEmbedded()
     const QStringList columns = fonts[2].split(u' ', Qt::SkipEmptyParts);
     const QString family = QFontInfo(FormDXF::elementFont()).family().remove(u' ');
     QVERIFY2(columns.first().endsWith(family), qPrintable(fonts[2]));
-    QVERIFY2(family.startsWith(QLatin1String("Arial")) || family == QLatin1String("LiberationSans"), qPrintable(family));
+    QVERIFY2(family.startsWith(QLatin1String("Arial")) || family == QLatin1String("LiberationSans"),
+             qPrintable(family));
     QVERIFY2(columns.size() >= 7, qPrintable(fonts[2]));
     QCOMPARE(columns[columns.size() - 5], QStringLiteral("yes")); // emb
 }
@@ -414,9 +428,10 @@ void TestPdfReport::inputBlockTellsWhatTheTableWasCalculatedFrom_data()
     QTest::newRow("calculated") << calculated(InputData()) << (captions + QStringList{kDateLine})
                                 << QStringList{notDone, error} << true;
     QTest::newRow("failed") << ReportInputs{ReportInputs::State::Failed, failing, kDate}
-                            << (captions + QStringList{error, kDateLine}) << QStringList{notDone} << true;
-    QTest::newRow("no date") << ReportInputs{ReportInputs::State::Calculated, InputData(), QDate()} << captions
-                             << QStringList{QStringLiteral("Дата")} << true;
+                            << (captions + QStringList{error, kDateLine}) << QStringList{notDone}
+                            << true;
+    QTest::newRow("no date") << ReportInputs{ReportInputs::State::Calculated, InputData(), QDate()}
+                             << captions << QStringList{QStringLiteral("Дата")} << true;
 }
 
 void TestPdfReport::inputBlockTellsWhatTheTableWasCalculatedFrom()
@@ -441,7 +456,8 @@ void TestPdfReport::inputBlockTellsWhatTheTableWasCalculatedFrom()
     if (listsValues) {
         for (int i = 0; i < InputData::FieldCount; ++i) {
             const QStringList line{Catalogue::inputCaption(i), NumberToText(inputs.values.field(i))};
-            QVERIFY2(lineOf(line).match(block).hasMatch(), qPrintable(line.join(u' ') + QStringLiteral("\n") + block));
+            QVERIFY2(lineOf(line).match(block).hasMatch(),
+                     qPrintable(line.join(u' ') + QStringLiteral("\n") + block));
         }
     }
 }
@@ -463,7 +479,8 @@ void TestPdfReport::sheetFillsThePageWidthWithinTheMargins()
     // Qt sets A4 as 595 by 842 whole points and rounds the margins too.
     QVERIFY2(width > kAreaWidthPt - 1.5 && width <= kAreaWidthPt, qPrintable(QString::number(width)));
     QVERIFY2(qAbs(left - kMarginPt) < kPageSlack, qPrintable(QString::number(left)));
-    QVERIFY2(left + width <= kMarginPt + kAreaWidthPt + kPageSlack, qPrintable(QString::number(left + width)));
+    QVERIFY2(left + width <= kMarginPt + kAreaWidthPt + kPageSlack,
+             qPrintable(QString::number(left + width)));
 }
 
 void TestPdfReport::glyphsSitOnTheBaselineOfTheDxf()
@@ -480,12 +497,15 @@ void TestPdfReport::glyphsSitOnTheBaselineOfTheDxf()
     const QFontMetricsF metrics(FormDXF::elementFont());
     const double em = FormDXF::elementFont().pixelSize();
     // Poppler's box spans the font's ascent and descent around the baseline.
-    const double ascent = (w->yMax - w->yMin) * metrics.ascent() / (metrics.ascent() + metrics.descent());
+    const double ascent = (w->yMax - w->yMin) * metrics.ascent()
+                          / (metrics.ascent() + metrics.descent());
     const double baseline = w->yMin + ascent;
-    QVERIFY2(qAbs(baseline - (kMarginPt + 2300 * scale)) < kPageSlack, qPrintable(QString::number(baseline)));
+    QVERIFY2(qAbs(baseline - (kMarginPt + 2300 * scale)) < kPageSlack,
+             qPrintable(QString::number(baseline)));
     QVERIFY2(qAbs((w->yMax - w->yMin) - (metrics.ascent() + metrics.descent()) / em * 420 * scale) < 0.2,
              qPrintable(QString::number(w->yMax - w->yMin)));
-    QVERIFY2(qAbs(w->xMin - (kMarginPt + 1000 * scale)) < kPageSlack, qPrintable(QString::number(w->xMin)));
+    QVERIFY2(qAbs(w->xMin - (kMarginPt + 1000 * scale)) < kPageSlack,
+             qPrintable(QString::number(w->xMin)));
     QVERIFY2(qAbs((w->xMax - w->xMin) - double(canvas.Text1().first().Width()) * scale) < 0.3,
              qPrintable(QString::number(w->xMax - w->xMin)));
 }
@@ -504,7 +524,8 @@ void TestPdfReport::widthFactorSqueezesFromTheLeftEdge()
 
     const double scale = kAreaWidthPt / 10000;
     QVERIFY2(qAbs(squeezed->xMin - plain->xMin) < 0.1, qPrintable(QString::number(squeezed->xMin)));
-    QVERIFY2(qAbs((squeezed->xMax - squeezed->xMin) - double(canvas.Text1()[1].Width()) * 0.5 * scale) < 0.3,
+    QVERIFY2(qAbs((squeezed->xMax - squeezed->xMin) - double(canvas.Text1()[1].Width()) * 0.5 * scale)
+                 < 0.3,
              qPrintable(QString::number(squeezed->xMax - squeezed->xMin)));
     // Only the width: the height stays the font's.
     QVERIFY(qAbs((squeezed->yMax - squeezed->yMin) - (plain->yMax - plain->yMin)) < 0.1);
@@ -559,7 +580,8 @@ void TestPdfReport::printerGivesTheSameTextAsTheSavedPdf()
     QCOMPARE(lines(layoutText(printed)), lines(text));
     QCOMPARE(drawingOrderText(printed), drawingOrderText(saved));
     const QString info = run(QStringLiteral("pdfinfo"), {printed});
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Page size:.*\\(A4\\)$"), QRegularExpression::MultilineOption)),
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Page size:.*\\(A4\\)$"),
+                                              QRegularExpression::MultilineOption)),
              qPrintable(info));
 }
 
@@ -584,12 +606,12 @@ void TestPdfReport::failedSaveKeepsTheOldFileAndNamesThePath_data()
     QTest::addColumn<bool>("oldFile");
     QTest::addColumn<qint64>("sizeLimit");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("disk full") << QStringLiteral("Спецификация элементов.pdf") << true << qint64(4000)
-                               << QString::fromLocal8Bit(std::strerror(EFBIG));
-    QTest::newRow("folder missing") << QStringLiteral("нет такой папки/Спецификация элементов.pdf") << false
-                                    << qint64(0) << QString();
-    QTest::newRow("folder is a file") << QStringLiteral("old.pdf/Спецификация элементов.pdf") << false << qint64(0)
-                                      << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    QTest::newRow("disk full") << QStringLiteral("Спецификация элементов.pdf") << true
+                               << qint64(4000) << QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("folder missing") << QStringLiteral("нет такой папки/Спецификация элементов.pdf")
+                                    << false << qint64(0) << QString();
+    QTest::newRow("folder is a file") << QStringLiteral("old.pdf/Спецификация элементов.pdf") << false
+                                      << qint64(0) << QString::fromLocal8Bit(std::strerror(ENOTDIR));
 }
 
 void TestPdfReport::failedSaveKeepsTheOldFileAndNamesThePath()
@@ -622,7 +644,8 @@ void TestPdfReport::failedSaveKeepsTheOldFileAndNamesThePath()
     QCOMPARE(Files::bytes(m_dir->filePath(QStringLiteral("old.pdf"))), old);
     QCOMPARE(Files::bytes(path), oldFile ? old : QByteArray("<missing>"));
     // No temporary file left beside it.
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), oldFile ? 2 : 1);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(),
+             oldFile ? 2 : 1);
 }
 
 void TestPdfReport::saveReplacesAnOldFile()

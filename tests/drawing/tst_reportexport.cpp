@@ -6,9 +6,9 @@
 #include "spec/calculation.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QStringDecoder>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,9 +24,15 @@ const QString kDesktop = QStringLiteral("Рабочий стол");
 const QString kFileName = QStringLiteral("Спецификация элементов.dxf");
 
 const QStringList kSheetTexts = {
-    QStringLiteral("Спецификация элементов"), QStringLiteral("Марка"), QStringLiteral("Обозначение"),
-    QStringLiteral("Наименование"), QStringLiteral("Ед."), QStringLiteral("изм."),
-    QStringLiteral("Кол-во"), QStringLiteral("Примеча-"), QStringLiteral("ние"),
+    QStringLiteral("Спецификация элементов"),
+    QStringLiteral("Марка"),
+    QStringLiteral("Обозначение"),
+    QStringLiteral("Наименование"),
+    QStringLiteral("Ед."),
+    QStringLiteral("изм."),
+    QStringLiteral("Кол-во"),
+    QStringLiteral("Примеча-"),
+    QStringLiteral("ние"),
 };
 
 constexpr SpecColumn kColumns[] = {SpecColumn::Mark, SpecColumn::Designation, SpecColumn::Name,
@@ -49,9 +55,9 @@ struct Room
 
 // The rooms of the sheet's nine texts, in the order they are added.
 const Room kSheetRooms[] = {
-    {50, 18450},    // the title spans the sheet
-    {100, 1450},    // "Марка", left-aligned at 100
-    {1550, 6950},   {7050, 13950}, {14050, 14950}, {14050, 14950},
+    {50, 18450}, // the title spans the sheet
+    {100, 1450}, // "Марка", left-aligned at 100
+    {1550, 6950},   {7050, 13950},  {14050, 14950}, {14050, 14950},
     {15050, 16450}, {16550, 18450}, {16550, 18450},
 };
 // The rooms of the five filled columns.
@@ -74,7 +80,8 @@ void verifyCellPlacement(const FormDXF &canvas, const SpecTable &table)
     const float middles[] = {750, 4250, 0, 14500, 15750};
     for (qsizetype i = 0; i < kSheetTexts.size(); ++i) {
         const TextElement &text = canvas.Text1()[i];
-        QVERIFY2(staysInside(text.Left, text.Width(), text.WidthFactor, kSheetRooms[i]), qPrintable(text.Caption()));
+        QVERIFY2(staysInside(text.Left, text.Width(), text.WidthFactor, kSheetRooms[i]),
+                 qPrintable(text.Caption()));
     }
     qsizetype next = kSheetTexts.size();
     for (int row = 0; row < SpecTable::RowCount; ++row) {
@@ -90,7 +97,8 @@ void verifyCellPlacement(const FormDXF &canvas, const SpecTable &table)
                 QCOMPARE(text.Left, 7100.0f);
             else
                 QCOMPARE(text.Left + text.fittedWidth() / 2, middles[c]);
-            QVERIFY2(staysInside(text.Left, text.Width(), text.WidthFactor, kCellRooms[c]), qPrintable(cell));
+            QVERIFY2(staysInside(text.Left, text.Width(), text.WidthFactor, kCellRooms[c]),
+                     qPrintable(cell));
         }
     }
     QCOMPARE(next, canvas.Text1().size());
@@ -99,7 +107,8 @@ void verifyCellPlacement(const FormDXF &canvas, const SpecTable &table)
 // What the user reads when the drawing cannot be written to `path`.
 QString failureText(const QString &path, int error)
 {
-    return QStringLiteral("Не удалось сохранить чертёж «%1».\n%2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
+        .arg(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 QString successText(const QString &path)
@@ -152,7 +161,8 @@ QList<WrittenText> writtenTexts(const QByteArray &bytes)
 
 // Every text of the written file, measured as the program measures it,
 // lies inside its room; only a text that would not fit carries group 41.
-void verifyFileTextsInsideTheirRooms(const QByteArray &bytes, const FormDXF &canvas, const SpecTable &table)
+void verifyFileTextsInsideTheirRooms(const QByteArray &bytes, const FormDXF &canvas,
+                                     const SpecTable &table)
 {
     const QList<WrittenText> texts = writtenTexts(bytes);
     QCOMPARE(texts.size(), canvas.Text1().size());
@@ -172,7 +182,8 @@ void verifyFileTextsInsideTheirRooms(const QByteArray &bytes, const FormDXF &can
         if (text.hasFactor) {
             QCOMPARE(text.factor, std::floor(text.factor * 1000 + 0.5) / 1000); // thousandths
             // Rounded down: a thousandth more would overflow the room.
-            QVERIFY2(width * (text.factor + 0.001) > rooms[i].right - rooms[i].left, qPrintable(text.caption));
+            QVERIFY2(width * (text.factor + 0.001) > rooms[i].right - rooms[i].left,
+                     qPrintable(text.caption));
         }
     }
 }
@@ -302,10 +313,14 @@ void TestReportExport::longTextsAreSqueezedIntoTheirColumns_data()
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("name");
 
-    const QString longName = QStringLiteral("Панель металлосайдинга \"ВЕЛСТОН\" с полимерным покрытием, t=0.8 мм, длиной 6 м");
-    QTest::newRow("exponent quantities") << QStringLiteral("C") << QStringLiteral("1.23456789012346E+15") << longName;
-    QTest::newRow("exponent quantities, ru_RU") << QStringLiteral("ru_RU") << QStringLiteral("1,23456789012346E+15") << longName;
-    QTest::newRow("long digits") << QStringLiteral("C") << QStringLiteral("999999999999999") << QStringLiteral("ш").repeated(80);
+    const QString longName = QStringLiteral(
+        "Панель металлосайдинга \"ВЕЛСТОН\" с полимерным покрытием, t=0.8 мм, длиной 6 м");
+    QTest::newRow("exponent quantities")
+        << QStringLiteral("C") << QStringLiteral("1.23456789012346E+15") << longName;
+    QTest::newRow("exponent quantities, ru_RU")
+        << QStringLiteral("ru_RU") << QStringLiteral("1,23456789012346E+15") << longName;
+    QTest::newRow("long digits") << QStringLiteral("C") << QStringLiteral("999999999999999")
+                                 << QStringLiteral("ш").repeated(80);
 }
 
 void TestReportExport::longTextsAreSqueezedIntoTheirColumns()
@@ -330,7 +345,8 @@ void TestReportExport::longTextsAreSqueezedIntoTheirColumns()
     // Every quantity, mark and unit is squeezed, and the long name and designation.
     QVERIFY(squeezedTexts(m_canvas) >= 16 * 3 + 2);
     const QByteArray bytes = Files::bytes(target());
-    QCOMPARE(dxfLines(bytes).size(), 942 + 16 * int(m_canvas.Text1().size()) + 2 * squeezedTexts(m_canvas) + 20 * 27);
+    QCOMPARE(dxfLines(bytes).size(),
+             942 + 16 * int(m_canvas.Text1().size()) + 2 * squeezedTexts(m_canvas) + 20 * 27);
     verifyFileTextsInsideTheirRooms(bytes, m_canvas, m_table);
 }
 
@@ -344,8 +360,9 @@ void TestReportExport::defaultSheetSqueezesOnlyWhatWouldOverflow()
     // The mark "МП СК-14*226" ran out of the frame to the left: squeezed to
     // 1400 / 2787.56 = 0.5022…, written cut down to thousandths.
     const QList<WrittenText> texts = writtenTexts(bytes);
-    const auto mark = std::find_if(texts.begin(), texts.end(),
-                                   [](const WrittenText &t) { return t.caption == QStringLiteral("МП СК-14*226"); });
+    const auto mark = std::find_if(texts.begin(), texts.end(), [](const WrittenText &t) {
+        return t.caption == QStringLiteral("МП СК-14*226");
+    });
     QVERIFY(mark != texts.end());
     QCOMPARE(mark->factor, 0.502);
     QVERIFY(dxfLines(bytes).contains("0.502"));
@@ -425,7 +442,8 @@ void TestReportExport::pathFollowsHomeDriveAndHomePath()
     set("HOMEPATH", path);
     if (home == QLatin1String("<HOME>"))
         home = m_home->path();
-    QCOMPARE(reportPath(), QDir::toNativeSeparators(home + QStringLiteral("/Рабочий стол/Спецификация элементов.dxf")));
+    QCOMPARE(reportPath(), QDir::toNativeSeparators(
+                               home + QStringLiteral("/Рабочий стол/Спецификация элементов.dxf")));
 }
 
 void TestReportExport::missingDesktopGivesStopAndNoFile()
@@ -445,7 +463,12 @@ void TestReportExport::targetThatCannotBeReplacedIsKept_data()
     QTest::addColumn<bool>("desktopIsAFile");
     QTest::addColumn<QString>("error");
     // Permission bits do not stop root; these fail for anyone.
-    QTest::newRow("desktop is a file") << true << failureText(QDir::toNativeSeparators(QDir(QStringLiteral("<HOME>")).filePath(kDesktop + QLatin1Char('/') + kFileName)), ENOTDIR);
+    QTest::newRow("desktop is a file")
+        << true
+        << failureText(
+               QDir::toNativeSeparators(
+                   QDir(QStringLiteral("<HOME>")).filePath(kDesktop + QLatin1Char('/') + kFileName)),
+               ENOTDIR);
     QTest::newRow("report name is a folder") << false << QString();
 }
 
@@ -493,7 +516,8 @@ void TestReportExport::failedWriteKeepsTheOldReport()
     QCOMPARE(m_notices.last().icon, Notice::Icon::Stop);
     QCOMPARE(m_notices.last().text, failureText(target(), EFBIG));
     QCOMPARE(Files::bytes(target()), old);
-    QCOMPARE(QDir(desktop()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{kFileName});
+    QCOMPARE(QDir(desktop()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{kFileName});
 }
 
 QTEST_MAIN(TestReportExport)

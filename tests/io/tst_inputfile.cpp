@@ -119,12 +119,18 @@ void TestInputFile::txtIsAddedUnlessThereInAnyCase_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("path");
-    QTest::newRow("no extension") << "/tmp/data" << "/tmp/data.txt";
-    QTest::newRow("upper case kept") << "/tmp/DATA.TXT" << "/tmp/DATA.TXT";
-    QTest::newRow("mixed case kept") << "/tmp/x.Txt" << "/tmp/x.Txt";
-    QTest::newRow("another extension") << "/tmp/a.tx" << "/tmp/a.tx.txt";
-    QTest::newRow("short name compared whole") << "txt" << "txt.txt";
-    QTest::newRow("just the extension") << ".txt" << ".txt";
+    QTest::newRow("no extension") << "/tmp/data"
+                                  << "/tmp/data.txt";
+    QTest::newRow("upper case kept") << "/tmp/DATA.TXT"
+                                     << "/tmp/DATA.TXT";
+    QTest::newRow("mixed case kept") << "/tmp/x.Txt"
+                                     << "/tmp/x.Txt";
+    QTest::newRow("another extension") << "/tmp/a.tx"
+                                       << "/tmp/a.tx.txt";
+    QTest::newRow("short name compared whole") << "txt"
+                                               << "txt.txt";
+    QTest::newRow("just the extension") << ".txt"
+                                        << ".txt";
 }
 
 void TestInputFile::txtIsAddedUnlessThereInAnyCase()
@@ -146,8 +152,8 @@ void TestInputFile::linesEndAtCrCrLfOrLf_data()
     QTest::newRow("last line without an end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
     QTest::newRow("empty file") << QByteArray() << QStringList{};
     QTest::newRow("empty lines") << QByteArray("\r\n\r\n") << QStringList{"", ""};
-    QTest::newRow("Windows-1251 decoded") << QByteArray("\xCC\xE0\xF0\xEA\xE0\r\n")
-                                          << QStringList{"Марка"};
+    QTest::newRow("Windows-1251 decoded")
+        << QByteArray("\xCC\xE0\xF0\xEA\xE0\r\n") << QStringList{"Марка"};
 }
 
 void TestInputFile::linesEndAtCrCrLfOrLf()
@@ -217,7 +223,7 @@ void TestInputFile::limitsHoldToTheByte_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("read");
-    QTest::addColumn<QString>("said"); // in the reason of a refusal
+    QTest::addColumn<QString>("said");       // in the reason of a refusal
     QTest::addColumn<QStringList>("fields"); // of a file that reads
 
     const QByteArray twelve = twelveLines(kCommaDefaults);
@@ -229,10 +235,12 @@ void TestInputFile::limitsHoldToTheByte_data()
     longFields[1] = QStringLiteral("3,") + QString(longest - 2, u'0');
     QTest::newRow("value line at the limit") << longValue << true << QString() << longFields;
     longValue.replace("3,", "3,0");
-    QTest::newRow("value line one past the limit") << longValue << false << QStringLiteral("строка 4") << QStringList();
+    QTest::newRow("value line one past the limit")
+        << longValue << false << QStringLiteral("строка 4") << QStringList();
     QByteArray cut = longValue;
     cut.replace(QByteArray(longest - 1, '0'), QByteArray(longest - 1, '0') + "abc");
-    QTest::newRow("a number cut at the limit is no number") << cut << false << QStringLiteral("строка 4") << QStringList();
+    QTest::newRow("a number cut at the limit is no number")
+        << cut << false << QStringLiteral("строка 4") << QStringList();
     QByteArray longCaption = QByteArray(longest, 'c') + "\r\n" + twelve.mid(twelve.indexOf("\r\n") + 2);
     QTest::newRow("caption line at the limit") << longCaption << true << QString() << defaults;
     QTest::newRow("caption line one past the limit")
@@ -249,8 +257,8 @@ void TestInputFile::limitsHoldToTheByte_data()
         full += QByteArray(998, 'z') + "\r\n";
     full += QByteArray(budget - full.size() - 2, 'z') + "\r\n";
     QTest::newRow("file at the size limit") << full << true << QString() << defaults;
-    QTest::newRow("file one byte past the size limit") << full + "z" << false << QString::number(budget)
-                                                       << QStringList();
+    QTest::newRow("file one byte past the size limit")
+        << full + "z" << false << QString::number(budget) << QStringList();
 }
 
 void TestInputFile::limitsHoldToTheByte()
@@ -355,7 +363,8 @@ void TestInputFile::saveReplacesAnExistingFile()
     QVERIFY(InputFile::save(path, bytes));
     const Result<InputFile::FieldTexts> back = InputFile::open(path);
     QVERIFY(back);
-    QCOMPARE(QStringList(back.value().begin(), back.value().end()), QStringList(texts.begin(), texts.end()));
+    QCOMPARE(QStringList(back.value().begin(), back.value().end()),
+             QStringList(texts.begin(), texts.end()));
 }
 
 void TestInputFile::failedSaveLeavesTheOldFileAsItWas()

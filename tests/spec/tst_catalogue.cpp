@@ -25,8 +25,8 @@ void TestCatalogue::setUpGivesTheCatalogueAndEmptyQuantities()
     QCOMPARE(table[1].Name, QStringLiteral("Утеплитель Rockwool \"ЛАЙТ БАТТС\""));
     QCOMPARE(table[15].Name, QStringLiteral("Саморез IRIUS 4.2х20 c ЭПДМ прокладкой"));
     QCOMPARE(table[15].Mark, QStringLiteral("ШС 4,2.20 Ц"));
-    const QStringList units = {"шт", "м3", "м2", "шт", "м.п.", "м.п.", "м.п.", "м.п.",
-                               "м.п.", "м2", "м2", "м2", "шт", "шт", "шт", "шт"};
+    const QStringList units = {"шт",   "м3", "м2", "шт", "м.п.", "м.п.", "м.п.", "м.п.",
+                               "м.п.", "м2", "м2", "м2", "шт",   "шт",   "шт",   "шт"};
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         QCOMPARE(table[row].Unit, units[row]);
         QVERIFY(table[row].Quantity.isEmpty());
@@ -73,9 +73,9 @@ void TestCatalogue::latinLettersOnlyInTradeNames()
                 latin << it.next().captured();
         }
     }
-    const QStringList expected = {"Rockwool", "TYVEK", "TYVEK", "House", "Wrap", "L",
-                                  "t", "t", "SORMAT", "S", "KA", "KenneR", "KenneR",
-                                  "IRIUS", "c"};
+    const QStringList expected = {"Rockwool", "TYVEK",  "TYVEK",  "House",  "Wrap",
+                                  "L",        "t",      "t",      "SORMAT", "S",
+                                  "KA",       "KenneR", "KenneR", "IRIUS",  "c"};
     QCOMPARE(latin, expected);
     // Every "х" between dimensions is Cyrillic.
     QVERIFY(table[0].Name.contains(QStringLiteral("226\u04453000")));

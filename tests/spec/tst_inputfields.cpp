@@ -57,9 +57,12 @@ void TestInputFields::theFirstFieldThatIsNoNumberIsNamed_data()
     QTest::addColumn<InputFields::Texts>("given");
     QTest::addColumn<int>("field");
     QTest::newRow("empty first field") << "ru_RU" << texts({"", "0,1", "2", "3", "5,5", "3"}) << 0;
-    QTest::newRow("two bad fields: the first") << "ru_RU" << texts({"56", "0,1", "два", "3", "x", "3"}) << 2;
-    QTest::newRow("full stop in a comma locale") << "ru_RU" << texts({"56", "0,1", "2", "3", "5,5", "3.5"}) << 5;
-    QTest::newRow("comma in a full-stop locale") << "en_US" << texts({"56", "0,1", "2", "3", "5.5", "3"}) << 1;
+    QTest::newRow("two bad fields: the first")
+        << "ru_RU" << texts({"56", "0,1", "два", "3", "x", "3"}) << 2;
+    QTest::newRow("full stop in a comma locale")
+        << "ru_RU" << texts({"56", "0,1", "2", "3", "5,5", "3.5"}) << 5;
+    QTest::newRow("comma in a full-stop locale")
+        << "en_US" << texts({"56", "0,1", "2", "3", "5.5", "3"}) << 1;
 }
 
 void TestInputFields::theFirstFieldThatIsNoNumberIsNamed()

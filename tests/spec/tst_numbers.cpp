@@ -38,8 +38,8 @@ namespace {
 void addEveryLocale()
 {
     QTest::addColumn<QLocale>("locale");
-    const QList<QLocale> locales =
-        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    const QList<QLocale> locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                            QLocale::AnyTerritory);
     for (const QLocale &locale : locales)
         QTest::addRow("%s", qPrintable(locale.bcp47Name())) << locale;
 }
@@ -187,8 +187,7 @@ void TestNumbers::textToNumberTakesOnlyAWholeNumber_data()
 
     const auto add = [](const char *locale, const char *tag, const QString &text, bool isNumber,
                         double value = 0) {
-        QTest::addRow("%s %s", locale, tag)
-            << QString::fromLatin1(locale) << text << isNumber << value;
+        QTest::addRow("%s %s", locale, tag) << QString::fromLatin1(locale) << text << isNumber << value;
     };
     add("en_US", "full stop", QStringLiteral("5.5"), true, 5.5);
     add("ru_RU", "comma", QStringLiteral("5,5"), true, 5.5);
@@ -229,10 +228,7 @@ void TestNumbers::textToNumberTakesOnlyAWholeNumber()
         QCOMPARE(*result, value);
 }
 
-void TestNumbers::everyLocaleReadsBackWhatItWrites_data()
-{
-    addEveryLocale();
-}
+void TestNumbers::everyLocaleReadsBackWhatItWrites_data() { addEveryLocale(); }
 
 void TestNumbers::everyLocaleReadsBackWhatItWrites()
 {
@@ -245,10 +241,12 @@ void TestNumbers::everyLocaleReadsBackWhatItWrites()
         const std::optional<double> back = TextToNumber(text);
         QVERIFY2(back, qPrintable(shown));
         // Within fifteen digits; a denormal has fewer digits of its own.
-        const double allowed = std::max(std::fabs(value) * 1e-14, std::numeric_limits<double>::denorm_min());
+        const double allowed = std::max(std::fabs(value) * 1e-14,
+                                        std::numeric_limits<double>::denorm_min());
         QVERIFY2(std::fabs(*back - value) <= allowed, qPrintable(shown));
         QCOMPARE(NumberToText(*back), text);
-        QVERIFY2(!text.contains(locale.groupSeparator()) || locale.groupSeparator() == locale.decimalPoint(),
+        QVERIFY2(!text.contains(locale.groupSeparator())
+                     || locale.groupSeparator() == locale.decimalPoint(),
                  qPrintable(shown));
     }
     // Whole numbers of up to fifteen digits come back exactly, and 1e15 is
@@ -259,10 +257,7 @@ void TestNumbers::everyLocaleReadsBackWhatItWrites()
     QVERIFY2(NumberToText(0.5).contains(locale.decimalPoint()), qPrintable(NumberToText(0.5)));
 }
 
-void TestNumbers::everyLocaleReadsQtsOwnForm_data()
-{
-    addEveryLocale();
-}
+void TestNumbers::everyLocaleReadsQtsOwnForm_data() { addEveryLocale(); }
 
 void TestNumbers::everyLocaleReadsQtsOwnForm()
 {
@@ -279,7 +274,8 @@ void TestNumbers::everyLocaleReadsQtsOwnForm()
         const std::optional<double> back = TextToNumber(text);
         const QString shown = QStringLiteral("%1 as «%2»").arg(value, 0, 'g', 17).arg(text);
         QVERIFY2(back, qPrintable(shown));
-        const double allowed = std::max(std::fabs(value) * 1e-14, std::numeric_limits<double>::denorm_min());
+        const double allowed = std::max(std::fabs(value) * 1e-14,
+                                        std::numeric_limits<double>::denorm_min());
         QVERIFY2(std::fabs(*back - value) <= allowed, qPrintable(shown));
     }
 }
@@ -292,7 +288,8 @@ void TestNumbers::marksOfTheLocaleAreUsed_data()
     QTest::newRow("sv_SE minus sign") << "sv_SE" << -1.5 << QStringLiteral("\u22121,5");
     QTest::newRow("sv_SE exponent") << "sv_SE" << 1e15 << QStringLiteral("1E+15");
     QTest::newRow("he_IL minus with its mark") << "he_IL" << -5.0 << QStringLiteral("\u200e-5");
-    QTest::newRow("ar_EG Arabic decimal point") << "ar_EG" << -0.25 << QStringLiteral("\u061c-0\u066b25");
+    QTest::newRow("ar_EG Arabic decimal point")
+        << "ar_EG" << -0.25 << QStringLiteral("\u061c-0\u066b25");
     QTest::newRow("fa_IR small") << "fa_IR" << -1.5e-7 << QStringLiteral("\u200e\u22121\u066b5E-07");
     QTest::newRow("de_DE") << "de_DE" << 1234.5 << QStringLiteral("1234,5");
 }

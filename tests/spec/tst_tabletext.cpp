@@ -172,10 +172,7 @@ void TestTableText::headerIsTheWindowsTextsTrimmed()
     QVERIFY(someWasTrimmed);
 }
 
-void TestTableText::htmlHoldsTheSameCells_data()
-{
-    plainTextIsTheHeaderThenEveryRow_data();
-}
+void TestTableText::htmlHoldsTheSameCells_data() { plainTextIsTheHeaderThenEveryRow_data(); }
 
 void TestTableText::htmlHoldsTheSameCells()
 {

@@ -147,8 +147,11 @@ void TestCopyButtons::quantitiesAndNameAfterACalculation()
     calculateWithPanel(0);
     QCOMPARE(m_fixture.boxes.size(), 1);
     QTest::mouseClick(copyButton(*m_window, 4), Qt::LeftButton);
-    QCOMPARE(QGuiApplication::clipboard()->text(), User::column(*m_window, SpecColumn::Quantity).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    QVERIFY(QGuiApplication::clipboard()->text().startsWith(calculated.expected[0] + QStringLiteral("\r\n")));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             User::column(*m_window, SpecColumn::Quantity).join(QStringLiteral("\r\n"))
+                 + QStringLiteral("\r\n"));
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(calculated.expected[0]
+                                                            + QStringLiteral("\r\n")));
 }
 
 void TestCopyButtons::framedOnlyWhileAMouseButtonIsHeld()

@@ -94,23 +94,26 @@ void TestForm1::windowHasAFixedFrameWithoutMaximise()
 void TestForm1::cellsSitAtTheirTwipPositions_data()
 {
     QTest::addColumn<SpecColumn>("column");
-    QTest::addColumn<int>("row"); // -1: the header
+    QTest::addColumn<int>("row");        // -1: the header
     QTest::addColumn<QRect>("geometry"); // pixels
     QTest::addColumn<int>("alignment");
     const int header = Qt::AlignHCenter | Qt::AlignTop; // clear of the copy button below
     const int centred = Qt::AlignCenter;
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     QTest::newRow("header Марка") << SpecColumn::Mark << -1 << QRect(0, 0, 79, 34) << header;
-    QTest::newRow("header Обазначение") << SpecColumn::Designation << -1 << QRect(78, 0, 187, 34) << header;
+    QTest::newRow("header Обазначение")
+        << SpecColumn::Designation << -1 << QRect(78, 0, 187, 34) << header;
     QTest::newRow("header Наименование") << SpecColumn::Name << -1 << QRect(264, 0, 274, 34) << header;
     QTest::newRow("header Ед. изм.") << SpecColumn::Unit << -1 << QRect(537, 0, 67, 34) << header;
     QTest::newRow("header Кол-во") << SpecColumn::Quantity << -1 << QRect(603, 0, 61, 34) << header;
     QTest::newRow("row 0 mark") << SpecColumn::Mark << 0 << QRect(0, 33, 79, 22) << centred;
-    QTest::newRow("row 1 designation") << SpecColumn::Designation << 1 << QRect(78, 54, 187, 22) << centred;
-    QTest::newRow("row 7 name, left-aligned") << SpecColumn::Name << 7 << QRect(264, 180, 274, 22) << left;
+    QTest::newRow("row 1 designation")
+        << SpecColumn::Designation << 1 << QRect(78, 54, 187, 22) << centred;
+    QTest::newRow("row 7 name, left-aligned")
+        << SpecColumn::Name << 7 << QRect(264, 180, 274, 22) << left;
     QTest::newRow("row 15 unit") << SpecColumn::Unit << 15 << QRect(537, 348, 67, 22) << centred;
-    QTest::newRow("row 15 quantity ends at 5550") << SpecColumn::Quantity << 15
-                                                  << QRect(603, 348, 61, 22) << centred;
+    QTest::newRow("row 15 quantity ends at 5550")
+        << SpecColumn::Quantity << 15 << QRect(603, 348, 61, 22) << centred;
 }
 
 void TestForm1::cellsSitAtTheirTwipPositions()
@@ -160,9 +163,9 @@ void TestForm1::menusInOrderWithRaschetDisabledUntilTheFirstApply()
 void TestForm1::typedInputsGiveTheRoundedTable_data()
 {
     QTest::addColumn<QString>("localeName");
-    QTest::addColumn<QList<double>>("inputs");    // typed as the locale writes them
-    QTest::addColumn<QStringList>("expected");    // full stop and "e", turned into the locale's form
-    QTest::addColumn<QString>("nameSuffix");      // likewise
+    QTest::addColumn<QList<double>>("inputs"); // typed as the locale writes them
+    QTest::addColumn<QStringList>("expected"); // full stop and "e", turned into the locale's form
+    QTest::addColumn<QString>("nameSuffix");   // likewise
     for (const char *locale : {"en_US", "ru_RU"}) {
         for (const CalculationCases::Case &c : CalculationCases::all()) {
             if (!c.completes)
@@ -186,7 +189,8 @@ void TestForm1::typedInputsGiveTheRoundedTable()
     QPointer<Form2> input = User::openInputWindow(window);
     QVERIFY(input && input->isVisible());
     for (int i = 0; i < InputData::FieldCount; ++i) {
-        QCOMPARE(User::field(*input, i)->text(), inLocale(QStringList{"56", "0.1", "2", "3", "5.5", "3"}[i]));
+        QCOMPARE(User::field(*input, i)->text(),
+                 inLocale(QStringList{"56", "0.1", "2", "3", "5.5", "3"}[i]));
         User::typeInto(User::field(*input, i), NumberToText(inputs[i]));
         QVERIFY(!User::isRed(User::field(*input, i)));
     }

@@ -116,14 +116,22 @@ void TestForm2::fieldsAreRedWhileNotANumber_data()
     QTest::addColumn<QString>("localeName");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("red");
-    QTest::newRow("empty") << "en_US" << "" << true;
-    QTest::newRow("number") << "en_US" << "12.5" << false;
-    QTest::newRow("letters after digits") << "en_US" << "12m" << true;
-    QTest::newRow("comma in a full-stop locale") << "en_US" << "2,5" << true;
-    QTest::newRow("comma in ru_RU") << "ru_RU" << "2,5" << false;
-    QTest::newRow("full stop in ru_RU") << "ru_RU" << "2.5" << true;
-    QTest::newRow("negative") << "ru_RU" << "-3" << false;
-    QTest::newRow("inf") << "en_US" << "inf" << true;
+    QTest::newRow("empty") << "en_US"
+                           << "" << true;
+    QTest::newRow("number") << "en_US"
+                            << "12.5" << false;
+    QTest::newRow("letters after digits") << "en_US"
+                                          << "12m" << true;
+    QTest::newRow("comma in a full-stop locale") << "en_US"
+                                                 << "2,5" << true;
+    QTest::newRow("comma in ru_RU") << "ru_RU"
+                                    << "2,5" << false;
+    QTest::newRow("full stop in ru_RU") << "ru_RU"
+                                        << "2.5" << true;
+    QTest::newRow("negative") << "ru_RU"
+                              << "-3" << false;
+    QTest::newRow("inf") << "en_US"
+                         << "inf" << true;
 }
 
 void TestForm2::fieldsAreRedWhileNotANumber()

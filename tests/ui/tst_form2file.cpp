@@ -98,7 +98,8 @@ void TestForm2File::savedFileIsTheTwelveLinesOfTheWindow()
     QByteArray expected;
     const QStringList values = {"56", "0,1", "2", "3", "5,5", "3"};
     for (int i = 0; i < 6; ++i) {
-        expected += QByteArray(encode(User::caption(*m_input, i)->text())) + "\r\n" + values[i].toLatin1() + "\r\n";
+        expected += QByteArray(encode(User::caption(*m_input, i)->text())) + "\r\n"
+                    + values[i].toLatin1() + "\r\n";
     }
     QCOMPARE(Files::bytes(path), expected);
 }
@@ -144,8 +145,8 @@ void TestForm2File::yesToTheOverwriteQuestionReplacesTheFile()
     m_fixture.answers << MessageBox::Answer::Yes;
     User::save(*m_input);
     QVERIFY(Files::bytes(path).endsWith("\r\n5,5\r\n\xC4\xEB\xE8\xED\xE0 \xEF\xE0\xED\xE5\xEB\xE5\xE9 "
-                                      "\xEC\xE5\xF2\xE0\xEB\xEB\xEE\xF1\xE0\xE9\xE4\xE8\xED\xE3\xE0 "
-                                      "\xE2 \xEC\xE5\xF2\xF0\xE0\xF5\r\n3\r\n"));
+                                        "\xEC\xE5\xF2\xE0\xEB\xEB\xEE\xF1\xE0\xE9\xE4\xE8\xED\xE3\xE0 "
+                                        "\xE2 \xEC\xE5\xF2\xF0\xE0\xF5\r\n3\r\n"));
 }
 
 void TestForm2File::aNameWithoutExtensionGetsTxt()
@@ -219,8 +220,7 @@ void TestForm2File::openingShortOrMissingFilesFillsWhatWasLastRead()
     typeAll({"1", "1", "1", "1", "1", "1"});
     m_fixture.choices << eleven;
     User::open(*m_input);
-    QCOMPARE(fieldTexts(),
-             (QStringList{"56", "0,1", "2", "3", "5,5", Catalogue::inputCaption(5)}));
+    QCOMPARE(fieldTexts(), (QStringList{"56", "0,1", "2", "3", "5,5", Catalogue::inputCaption(5)}));
     QVERIFY(User::isRed(User::field(*m_input, 5)));
 
     m_fixture.choices << m_fixture.path(QStringLiteral("missing.txt"));

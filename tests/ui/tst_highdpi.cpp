@@ -11,10 +11,7 @@ class TestHighDpi : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
-    }
+    void initTestCase() { QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0); }
 
     void copyButtonsKeepTheirSizeWithTwiceThePixels();
     void copyButtonsAreDrawnSharp();
@@ -26,10 +23,7 @@ private:
 };
 
 namespace {
-QImage rgb(const QImage &image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
+QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
 
 CopyButton *firstCopyButton(const Form1 &window)
 {

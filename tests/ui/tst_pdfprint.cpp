@@ -1,5 +1,5 @@
-#include "common/filesizelimit.h"
 #include "common/files.h"
+#include "common/filesizelimit.h"
 #include "common/guifixture.h"
 #include "common/poppler.h"
 #include "common/windows.h"
@@ -28,20 +28,15 @@ Q_DECLARE_METATYPE(InputData)
 
 namespace {
 
-QString pdfText(const QString &pdf)
-{
-    return Poppler::layoutText(pdf);
-}
+QString pdfText(const QString &pdf) { return Poppler::layoutText(pdf); }
 
-QString pdfInfo(const QString &pdf)
-{
-    return Poppler::info(pdf);
-}
+QString pdfInfo(const QString &pdf) { return Poppler::info(pdf); }
 
 bool hasInfo(const QString &info, const QString &key, const QString &value)
 {
-    return info.contains(QRegularExpression(QStringLiteral("^%1:\\s+%2$").arg(key, QRegularExpression::escape(value)),
-                                            QRegularExpression::MultilineOption));
+    return info.contains(
+        QRegularExpression(QStringLiteral("^%1:\\s+%2$").arg(key, QRegularExpression::escape(value)),
+                           QRegularExpression::MultilineOption));
 }
 
 // The texts on one line of the layout, in this order, apart.
@@ -49,10 +44,11 @@ bool hasLine(const QString &layout, const QStringList &texts)
 {
     QStringList parts;
     for (const QString &text : texts)
-        parts << QRegularExpression::escape(text.simplified()).replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
-    return layout.contains(QRegularExpression(QStringLiteral("^\\s*") + parts.join(QStringLiteral("\\s+"))
-                                                  + QStringLiteral("\\s*$"),
-                                              QRegularExpression::MultilineOption));
+        parts << QRegularExpression::escape(text.simplified())
+                     .replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+    return layout.contains(QRegularExpression(
+        QStringLiteral("^\\s*") + parts.join(QStringLiteral("\\s+")) + QStringLiteral("\\s*$"),
+        QRegularExpression::MultilineOption));
 }
 
 // In the order the texts were drawn, whatever overlaps what, without blanks:
@@ -88,7 +84,8 @@ QStringList dateLines()
 {
     // Either side of midnight.
     return {QStringLiteral("Дата: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
-            QStringLiteral("Дата: ") + QDate::currentDate().addDays(-1).toString(QStringLiteral("dd.MM.yyyy"))};
+            QStringLiteral("Дата: ")
+                + QDate::currentDate().addDays(-1).toString(QStringLiteral("dd.MM.yyyy"))};
 }
 
 } // namespace
@@ -204,7 +201,8 @@ void TestPdfPrint::pageTellsTheLastCalculation_data()
     for (const char *locale : {"en_US", "ru_RU"}) {
         QTest::addRow("before any calculation, %s", locale)
             << QString::fromLatin1(locale) << int(ReportInputs::State::NotCalculated) << InputData();
-        QTest::addRow("failed, %s", locale) << QString::fromLatin1(locale) << int(ReportInputs::State::Failed) << failing;
+        QTest::addRow("failed, %s", locale)
+            << QString::fromLatin1(locale) << int(ReportInputs::State::Failed) << failing;
         QTest::addRow("calculated, %s", locale)
             << QString::fromLatin1(locale) << int(ReportInputs::State::Calculated) << fractions;
     }
@@ -223,7 +221,8 @@ void TestPdfPrint::pageTellsTheLastCalculation()
         const bool failed = ReportInputs::State(state) == ReportInputs::State::Failed;
         QCOMPARE(m_fixture.boxes.size(), failed ? 1 : 0);
         if (failed)
-            QCOMPARE(m_fixture.boxes.takeFirst().notice.text, QStringLiteral("Ошибка в исходных данных!"));
+            QCOMPARE(m_fixture.boxes.takeFirst().notice.text,
+                     QStringLiteral("Ошибка в исходных данных!"));
     }
     const QString pdf = savePdf();
     QCOMPARE(m_fixture.boxes.size(), 1);
@@ -244,7 +243,8 @@ void TestPdfPrint::pageTellsTheLastCalculation()
     // A failed calculation stops part way, after the first row.
     QCOMPARE(User::tableCell(*m_window, SpecColumn::Quantity, 0)->text().isEmpty(), !calculate);
     if (ReportInputs::State(state) == ReportInputs::State::Calculated)
-        QVERIFY(!User::tableCell(*m_window, SpecColumn::Quantity, SpecTable::RowCount - 1)->text().isEmpty());
+        QVERIFY(
+            !User::tableCell(*m_window, SpecColumn::Quantity, SpecTable::RowCount - 1)->text().isEmpty());
     const QString misplaced = outOfOrder(drawnText(pdf), cells);
     QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
 
@@ -309,8 +309,10 @@ void TestPdfPrint::saveProposesTheReportPathAndEndsTheNameInPdf_data()
                                        << QStringLiteral("Спецификация элементов.pdf");
     QTest::newRow("no extension") << QStringLiteral("смета") << QStringLiteral("смета.pdf");
     QTest::newRow("capital extension") << QStringLiteral("Смета.PDF") << QStringLiteral("Смета.PDF");
-    QTest::newRow("a dot in the name") << QStringLiteral("смета v1.2") << QStringLiteral("смета v1.2.pdf");
-    QTest::newRow("another extension") << QStringLiteral("смета.txt") << QStringLiteral("смета.txt.pdf");
+    QTest::newRow("a dot in the name")
+        << QStringLiteral("смета v1.2") << QStringLiteral("смета v1.2.pdf");
+    QTest::newRow("another extension")
+        << QStringLiteral("смета.txt") << QStringLiteral("смета.txt.pdf");
 }
 
 void TestPdfPrint::saveProposesTheReportPathAndEndsTheNameInPdf()
@@ -388,7 +390,8 @@ void TestPdfPrint::failedSaveKeepsTheOldFileAndSaysWhy_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("disk full") << QStringLiteral("смета.pdf") << true << qint64(4000)
                                << QString::fromLocal8Bit(std::strerror(EFBIG));
-    QTest::newRow("folder missing") << QStringLiteral("нет такой папки/смета.pdf") << false << qint64(0) << QString();
+    QTest::newRow("folder missing")
+        << QStringLiteral("нет такой папки/смета.pdf") << false << qint64(0) << QString();
 }
 
 void TestPdfPrint::failedSaveKeepsTheOldFileAndSaysWhy()
@@ -415,7 +418,8 @@ void TestPdfPrint::failedSaveKeepsTheOldFileAndSaysWhy()
     const Notice &error = m_fixture.boxes.last().notice;
     QCOMPARE(error.icon, Notice::Icon::Stop);
     QCOMPARE(error.caption, QStringLiteral("Облинор"));
-    const QString head = QStringLiteral("Не удалось сохранить PDF «%1».\n").arg(QDir::toNativeSeparators(path));
+    const QString head =
+        QStringLiteral("Не удалось сохранить PDF «%1».\n").arg(QDir::toNativeSeparators(path));
     QVERIFY2(error.text.startsWith(head), qPrintable(error.text));
     QVERIFY(error.text.size() > head.size());
     if (!reason.isEmpty())
@@ -475,8 +479,10 @@ void TestPdfPrint::printoutHoldsTheSavedPdfsText()
     QCOMPARE(pdfText(printed), text);
     const QString info = pdfInfo(printed);
     QVERIFY2(hasInfo(info, QStringLiteral("Pages"), QStringLiteral("1")), qPrintable(info));
-    QVERIFY2(hasInfo(info, QStringLiteral("Title"), QStringLiteral("Спецификация элементов")), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Page size:.*\\(A4\\)$"), QRegularExpression::MultilineOption)),
+    QVERIFY2(hasInfo(info, QStringLiteral("Title"), QStringLiteral("Спецификация элементов")),
+             qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Page size:.*\\(A4\\)$"),
+                                              QRegularExpression::MultilineOption)),
              qPrintable(info));
 }
 
@@ -585,7 +591,8 @@ void TestPdfPrint::wholeTableGoesToTheClipboardAsTextAndHtml()
         expected << cells;
     }
     QCOMPARE(expected[0][1], QStringLiteral("Обазначение")); // without the header's trailing blank
-    QVERIFY(expected[1][4].contains(QLocale().decimalPoint()) || expected[2][4].contains(QLocale().decimalPoint()));
+    QVERIFY(expected[1][4].contains(QLocale().decimalPoint())
+            || expected[2][4].contains(QLocale().decimalPoint()));
 
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);

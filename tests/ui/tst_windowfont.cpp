@@ -30,8 +30,8 @@ void TestWindowFont::chooseFamilyTakesTheBestInstalled_data()
     // Our order decides, not the order the machine lists them in.
     QTest::newRow("arial before liberation")
         << QStringList{"DejaVu Sans", "Liberation Sans", "Arial"} << QStringLiteral("Arial");
-    QTest::newRow("only liberation") << QStringList{"DejaVu Sans", "Liberation Sans"}
-                                     << QStringLiteral("Liberation Sans");
+    QTest::newRow("only liberation")
+        << QStringList{"DejaVu Sans", "Liberation Sans"} << QStringLiteral("Liberation Sans");
     // Named as the machine spells it, so that it matches exactly.
     QTest::newRow("other case") << QStringList{"DejaVu Sans", "ARIAL"} << QStringLiteral("ARIAL");
     QTest::newRow("a name that only starts alike")
