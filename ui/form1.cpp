@@ -348,12 +348,7 @@ void Form1::savePdfReport()
         path = withPdfExtension(*chosen);
         if (!QFileInfo::exists(path))
             break;
-        const MessageBox::Answer answer = MessageBox::show(
-            this,
-            Notice{QStringLiteral("Файл с таким именем уже существует. Заменить его?"),
-                   Notice::applicationTitle(), Notice::Icon::Question},
-            MessageBox::Buttons::YesNo, MessageBox::Answer::Yes);
-        if (answer == MessageBox::Answer::Yes)
+        if (MessageBox::confirmReplace(this))
             break;
         proposed = path; // to choose another name beside it
     }

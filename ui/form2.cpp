@@ -150,12 +150,7 @@ void Form2::save()
         path = InputFile::withTxtExtension(*chosen);
         if (!QFileInfo::exists(path))
             break;
-        const MessageBox::Answer answer = MessageBox::show(
-            this,
-            Notice{QStringLiteral("Файл с таким именем уже существует. Заменить его?"),
-                   Notice::applicationTitle(), Notice::Icon::Question},
-            MessageBox::Buttons::YesNo, MessageBox::Answer::Yes);
-        if (answer == MessageBox::Answer::Yes)
+        if (MessageBox::confirmReplace(this))
             break;
     }
 

@@ -50,3 +50,12 @@ NoticeSink MessageBox::sink(QWidget *parent)
 }
 
 void MessageBox::setHook(Hook newHook) { hook() = std::move(newHook); }
+
+bool MessageBox::confirmReplace(QWidget *parent)
+{
+    return show(parent,
+                Notice{QStringLiteral("Файл с таким именем уже существует. Заменить его?"),
+                       Notice::applicationTitle(), Notice::Icon::Question},
+                Buttons::YesNo, Answer::Yes)
+           == Answer::Yes;
+}

@@ -23,6 +23,9 @@ public:
 
     static Answer show(QWidget *parent, const Notice &notice, Buttons buttons = Buttons::Ok,
                        Answer defaultAnswer = Answer::Ok);
+    // "Файл с таким именем уже существует. Заменить его?", Yes the default:
+    // true when the user lets the existing file be replaced.
+    static bool confirmReplace(QWidget *parent);
     // For the core, which reports through a NoticeSink.
     static NoticeSink sink(QWidget *parent);
 

@@ -2,6 +2,7 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/poppler.h"
+#include "common/sheettexts.h"
 #include "drawing/pdfreport.h"
 #include "drawing/reportexport.h"
 #include "spec/calculation.h"
@@ -34,18 +35,6 @@ namespace {
 
 const QDate kDate(2026, 12, 22);
 const QString kDateLine = QStringLiteral("Дата: 22.12.2026");
-
-const QStringList kSheetTexts = {
-    QStringLiteral("Спецификация элементов"),
-    QStringLiteral("Марка"),
-    QStringLiteral("Обозначение"),
-    QStringLiteral("Наименование"),
-    QStringLiteral("Ед."),
-    QStringLiteral("изм."),
-    QStringLiteral("Кол-во"),
-    QStringLiteral("Примеча-"),
-    QStringLiteral("ние"),
-};
 
 constexpr SpecColumn kColumns[] = {SpecColumn::Mark, SpecColumn::Designation, SpecColumn::Name,
                                    SpecColumn::Unit, SpecColumn::Quantity};

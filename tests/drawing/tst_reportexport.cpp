@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/filesizelimit.h"
+#include "common/sheettexts.h"
 #include "drawing/reportexport.h"
 #include "spec/calculation.h"
 
@@ -22,18 +23,6 @@ namespace {
 
 const QString kDesktop = QStringLiteral("Рабочий стол");
 const QString kFileName = QStringLiteral("Спецификация элементов.dxf");
-
-const QStringList kSheetTexts = {
-    QStringLiteral("Спецификация элементов"),
-    QStringLiteral("Марка"),
-    QStringLiteral("Обозначение"),
-    QStringLiteral("Наименование"),
-    QStringLiteral("Ед."),
-    QStringLiteral("изм."),
-    QStringLiteral("Кол-во"),
-    QStringLiteral("Примеча-"),
-    QStringLiteral("ние"),
-};
 
 constexpr SpecColumn kColumns[] = {SpecColumn::Mark, SpecColumn::Designation, SpecColumn::Name,
                                    SpecColumn::Unit, SpecColumn::Quantity};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+// The nine texts of the empty sheet, in the order it draws them: the title,
+// then the header, two of whose captions take two lines.
+inline const QStringList kSheetTexts = {
+    QStringLiteral("Спецификация элементов"),
+    QStringLiteral("Марка"),
+    QStringLiteral("Обозначение"),
+    QStringLiteral("Наименование"),
+    QStringLiteral("Ед."),
+    QStringLiteral("изм."),
+    QStringLiteral("Кол-во"),
+    QStringLiteral("Примеча-"),
+    QStringLiteral("ние"),
+};
