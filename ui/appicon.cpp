@@ -2,8 +2,14 @@
 
 QIcon applicationIcon()
 {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 96, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/oblinor-%1.png").arg(size), QSize(size, size));
+    // Decoded once: the application and the main window share it. Window
+    // icons are small; 96 px is 48 px at twice the scale. The menu entry
+    // takes the larger sizes from the icon theme.
+    static const QIcon icon = [] {
+        QIcon sizes;
+        for (const int size : {16, 32, 48, 96})
+            sizes.addFile(QStringLiteral(":/icons/oblinor-%1.png").arg(size), QSize(size, size));
+        return sizes;
+    }();
     return icon;
 }
