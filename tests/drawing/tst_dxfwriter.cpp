@@ -122,7 +122,6 @@ private slots:
     void lineEntity();
     void fractionsReadBackAsTheSameFloat_data();
     void fractionsReadBackAsTheSameFloat();
-    void nonFiniteCoordinateWritesNothing();
     void squeezedTextCarriesGroup41AfterItsHeight_data();
     void squeezedTextCarriesGroup41AfterItsHeight();
     void valueWithoutAFormIsRefused_data();
@@ -415,26 +414,6 @@ void TestDxfWriter::fractionsReadBackAsTheSameFloat()
     QVERIFY(ok);
 }
 
-void TestDxfWriter::nonFiniteCoordinateWritesNothing()
-{
-    FormDXF canvas;
-    canvas.AddText(0, 0, QStringLiteral("т"));
-    canvas.AddLine(0, 0, qQNaN(), 1, 1);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(!writeDxf(canvas, buffer));
-    QVERIFY(buffer.data().isEmpty());
-
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("a.dxf"));
-    QList<Notice> notices;
-    canvas.SozdanieDXF(path, [&](const Notice &n) { notices << n; });
-    QCOMPARE(notices.size(), 1);
-    QCOMPARE(notices.first().icon, Notice::Icon::Stop);
-    QVERIFY(!notices.first().text.isEmpty());
-    QVERIFY(QDir(dir.path()).isEmpty());
-}
-
 void TestDxfWriter::squeezedTextCarriesGroup41AfterItsHeight_data()
 {
     QTest::addColumn<float>("factor");
@@ -481,6 +460,7 @@ void TestDxfWriter::valueWithoutAFormIsRefused_data()
     QTest::newRow("factor NaN") << 2 << qQNaN() << QStringLiteral("коэффициент ширины");
     QTest::newRow("factor infinite") << 2 << inf << QStringLiteral("коэффициент ширины");
     QTest::newRow("line end infinite") << 3 << inf << QStringLiteral("координата линии");
+    QTest::newRow("line end NaN") << 3 << qQNaN() << QStringLiteral("координата линии");
     QTest::newRow("colour below the table") << 4 << -1.0 << QStringLiteral("Цвет линии -1");
     QTest::newRow("colour above the table") << 4 << 257.0 << QStringLiteral("Цвет линии 257");
     QTest::newRow("colour far out") << 4 << -2147483648.0 << QStringLiteral("Цвет линии -2147483648");

@@ -54,12 +54,12 @@ Grid parseHtml(const QString &html)
     return grid;
 }
 
+// The five header texts as the window shows them, less the blank after
+// "Обазначение".
 QStringList headers()
 {
-    QStringList cells;
-    for (SpecColumn column : kColumns)
-        cells << Catalogue::columnHeader(column).trimmed();
-    return cells;
+    return {QStringLiteral("Марка"), QStringLiteral("Обазначение"), QStringLiteral("Наименование"),
+            QStringLiteral("Ед. изм."), QStringLiteral("Кол-во")};
 }
 
 Grid expectedGrid(const SpecTable &table)

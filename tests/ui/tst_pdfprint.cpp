@@ -1,6 +1,7 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/guifixture.h"
+#include "common/localetext.h"
 #include "common/poppler.h"
 #include "common/windows.h"
 #include "drawing/pdfreport.h"
@@ -454,12 +455,7 @@ void TestPdfPrint::realSaveDialogOpensOnTheProposedPath()
     QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Information);
 }
 
-void TestPdfPrint::printoutHoldsTheSavedPdfsText_data()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::newRow("en_US") << QStringLiteral("en_US");
-    QTest::newRow("ru_RU") << QStringLiteral("ru_RU");
-}
+void TestPdfPrint::printoutHoldsTheSavedPdfsText_data() { addLocaleRows(); }
 
 void TestPdfPrint::printoutHoldsTheSavedPdfsText()
 {
@@ -563,12 +559,7 @@ void TestPdfPrint::realPrintDialogCancelsAndPrints()
     QCOMPARE(pdfText(printed), pdfText(saved));
 }
 
-void TestPdfPrint::wholeTableGoesToTheClipboardAsTextAndHtml_data()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::newRow("en_US") << QStringLiteral("en_US");
-    QTest::newRow("ru_RU") << QStringLiteral("ru_RU");
-}
+void TestPdfPrint::wholeTableGoesToTheClipboardAsTextAndHtml_data() { addLocaleRows(); }
 
 void TestPdfPrint::wholeTableGoesToTheClipboardAsTextAndHtml()
 {
