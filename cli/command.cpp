@@ -7,10 +7,10 @@
 #include "io/inputfile.h"
 #include "io/savefile.h"
 #include "spec/calculation.h"
+#include "spec/clock.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
 
-#include <QDate>
 #include <QFile>
 #include <QLocale>
 
@@ -149,7 +149,7 @@ Cli::Outcome Cli::run(const Request &request)
         }
         if (request.pdfPath) {
             const QByteArray pdf = specificationPdf(
-                canvas, {ReportInputs::State::Calculated, input, QDate::currentDate()});
+                canvas, {ReportInputs::State::Calculated, input, Clock::now().date()});
             auto page = std::make_unique<ReplacingSave>(*request.pdfPath);
             const Result<> written = pdf.isEmpty()
                                          ? Result<>(::Failure{

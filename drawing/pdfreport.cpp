@@ -3,6 +3,7 @@
 #include "drawing/dxfwriter.h"
 #include "drawing/reportexport.h"
 #include "io/savefile.h"
+#include "spec/clock.h"
 #include "spec/numbers.h"
 
 #include <QBuffer>
@@ -234,6 +235,35 @@ bool printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas, co
     return painter.end();
 }
 
+namespace {
+
+// QPdfWriter stamps the document with the wall clock to the second, which
+// would make two saves of one table differ. The report's clock decides
+// instead; the digits are written in the zone the writer chose, so the text
+// keeps its length and every offset of the cross-reference table holds.
+void stampCreationDate(QByteArray &pdf, const QDateTime &time)
+{
+    static const QByteArray key = QByteArrayLiteral("/CreationDate (D:");
+    const qsizetype at = pdf.indexOf(key);
+    if (at < 0)
+        return;
+    const qsizetype digits = at + key.size();
+    constexpr qsizetype kDigits = 14; // yyyyMMddHHmmss, then Z or +HH'mm'
+    const QByteArray zone = pdf.mid(digits + kDigits, 7);
+    int offset = 0;
+    if (zone.size() == 7 && (zone[0] == '+' || zone[0] == '-') && zone[3] == '\'') {
+        offset = (zone.mid(1, 2).toInt() * 60 + zone.mid(4, 2).toInt()) * 60;
+        if (zone[0] == '-')
+            offset = -offset;
+    }
+    const QByteArray stamp =
+        time.toOffsetFromUtc(offset).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    if (stamp.size() == kDigits)
+        pdf.replace(digits, kDigits, stamp);
+}
+
+} // namespace
+
 QByteArray specificationPdf(const FormDXF &canvas, const ReportInputs &inputs)
 {
     QByteArray bytes;
@@ -247,6 +277,7 @@ QByteArray specificationPdf(const FormDXF &canvas, const ReportInputs &inputs)
         if (!printSpecificationPage(writer, canvas, inputs))
             return QByteArray();
     }
+    stampCreationDate(bytes, Clock::now());
     return bytes;
 }
 

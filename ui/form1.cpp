@@ -2,6 +2,7 @@
 
 #include "drawing/reportexport.h"
 #include "spec/calculation.h"
+#include "spec/clock.h"
 #include "spec/numbers.h"
 #include "spec/tabletext.h"
 #include "ui/appicon.h"
@@ -332,7 +333,7 @@ void Form1::addPageReportActions(QMenu *reportMenu)
 ReportInputs Form1::pageInputs() const
 {
     ReportInputs inputs = m_reportInputs;
-    inputs.date = QDate::currentDate(); // the day the page is made
+    inputs.date = Clock::now().date(); // the day the page is made
     return inputs;
 }
 
