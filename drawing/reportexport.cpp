@@ -11,9 +11,6 @@ namespace {
 const QString kDesktopFolder = QStringLiteral("Рабочий стол");
 const QString kReportFile = QStringLiteral("Спецификация элементов.dxf");
 
-constexpr SpecColumn kFilledColumns[] = {SpecColumn::Mark, SpecColumn::Designation,
-                                         SpecColumn::Name, SpecColumn::Unit, SpecColumn::Quantity};
-
 } // namespace
 
 void drawSpecificationReport(FormDXF &canvas, const SpecTable &table)
@@ -22,11 +19,11 @@ void drawSpecificationReport(FormDXF &canvas, const SpecTable &table)
     canvas.AddSpec(QStringLiteral("Спецификация элементов"), Sheet::RowCount);
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const double top = Sheet::cellTextTop(row);
-        for (const SpecColumn column : kFilledColumns) {
-            const QString &text = table[row].cell(column);
+        for (const SpecColumnInfo &info : SpecColumns) {
+            const QString &text = table[row].cell(info.column);
             if (text.isEmpty())
                 continue;
-            const Sheet::Room &room = Sheet::Columns[std::size_t(column)];
+            const Sheet::Room &room = Sheet::Columns[std::size_t(info.column)];
             canvas.AddText(room.left + (room.align == Sheet::Align::Left ? Sheet::TextIndent : 0),
                            top, text);
             canvas.placeLastText(room);
