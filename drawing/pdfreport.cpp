@@ -5,6 +5,7 @@
 #include "io/savefile.h"
 #include "spec/clock.h"
 #include "spec/numbers.h"
+#include "spec/version.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -10,6 +10,7 @@
 #include "io/inputfile.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
+#include "spec/version.h"
 
 #include <QDir>
 #include <QProcess>

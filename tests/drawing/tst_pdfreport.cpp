@@ -7,6 +7,7 @@
 #include "drawing/reportexport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
+#include "spec/version.h"
 #include "spec/numbers.h"
 
 #include <QBuffer>
