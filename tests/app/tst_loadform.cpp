@@ -1,8 +1,8 @@
 #include "app/identity.h"
 #include "app/loadform.h"
 #include "app/startup.h"
-#include "spec/version.h"
 #include "common/guifixture.h"
+#include "spec/version.h"
 #include "ui/form1.h"
 #include "ui/twips.h"
 

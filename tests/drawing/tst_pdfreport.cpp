@@ -7,8 +7,8 @@
 #include "drawing/reportexport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
-#include "spec/version.h"
 #include "spec/numbers.h"
+#include "spec/version.h"
 
 #include <QBuffer>
 #include <QDir>
