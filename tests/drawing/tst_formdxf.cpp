@@ -1,6 +1,6 @@
 #include "drawing/codepage.h"
 #include "drawing/formdxf.h"
-#include "drawing/reportexport.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
 
 #include <QFontInfo>

@@ -3,7 +3,7 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/sheettexts.h"
-#include "drawing/reportexport.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
 
 #include <QDir>

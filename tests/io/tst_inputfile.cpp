@@ -1,5 +1,6 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
+#include "io/filename.h"
 #include "io/inputfile.h"
 #include "spec/catalogue.h"
 
@@ -137,7 +138,7 @@ void TestInputFile::txtIsAddedUnlessThereInAnyCase()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, path);
-    QCOMPARE(InputFile::withTxtExtension(chosen), path);
+    QCOMPARE(withExtension(chosen, u".txt"), path);
 }
 
 void TestInputFile::linesEndAtCrCrLfOrLf_data()

@@ -4,7 +4,8 @@
 #include "common/localetext.h"
 #include "common/poppler.h"
 #include "common/windows.h"
-#include "drawing/pdfreport.h"
+#include "report/pdfdocument.h"
+#include "report/specreport.h"
 #include "spec/clock.h"
 #include "spec/numbers.h"
 
@@ -325,7 +326,7 @@ void TestPdfPrint::saveProposesTheReportPathAndEndsTheNameInPdf()
     QCOMPARE(m_fixture.dialogs.size(), 1);
     const FileDialog::Request &dialog = m_fixture.dialogs[0];
     QCOMPARE(dialog.mode, FileDialog::Mode::Save);
-    QCOMPARE(dialog.proposedPath, pdfReportPath());
+    QCOMPARE(dialog.proposedPath, reportPath(u".pdf"));
     QCOMPARE(QFileInfo(dialog.proposedPath).absoluteFilePath(),
              m_desktop + QStringLiteral("/Спецификация элементов.pdf"));
     QVERIFY(dialog.nameFilter.contains(QStringLiteral("(*.pdf)")));

@@ -1,6 +1,7 @@
-#include "drawing/reportexport.h"
+#include "report/specreport.h"
 
 #include "drawing/sheetgeometry.h"
+#include "report/messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,14 +10,15 @@
 namespace {
 
 const QString kDesktopFolder = QStringLiteral("Рабочий стол");
-const QString kReportFile = QStringLiteral("Спецификация элементов.dxf");
 
 } // namespace
+
+QString Report::title() { return QStringLiteral("Спецификация элементов"); }
 
 void drawSpecificationReport(FormDXF &canvas, const SpecTable &table)
 {
     canvas.ResetOLL();
-    canvas.AddSpec(QStringLiteral("Спецификация элементов"), Sheet::RowCount);
+    canvas.AddSpec(Report::title(), Sheet::RowCount);
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const double top = Sheet::cellTextTop(row);
         for (const SpecColumnInfo &info : SpecColumns) {
@@ -42,21 +44,33 @@ QString reportDesktopFolder()
     return home + QLatin1Char('/') + kDesktopFolder;
 }
 
-QString reportPath()
+QString reportFolder()
 {
-    QString folder = reportDesktopFolder();
-    if (!QFileInfo(folder).isDir()) {
-        // A desktop that is not Russian names its folder otherwise.
-        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
-            folder = desktop;
-    }
-    return QDir::toNativeSeparators(folder + QLatin1Char('/') + kReportFile);
+    const QString folder = reportDesktopFolder();
+    if (QFileInfo(folder).isDir())
+        return folder;
+    // A desktop that is not Russian names its folder otherwise.
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
+        return desktop;
+    return folder;
+}
+
+QString reportPath(QStringView extension)
+{
+    return QDir::toNativeSeparators(reportFolder() + QLatin1Char('/') + Report::title()
+                                    + extension.toString());
+}
+
+Result<QString> exportSpecificationReport(FormDXF &canvas, const SpecTable &table)
+{
+    drawSpecificationReport(canvas, table);
+    return canvas.SozdanieDXF(reportPath());
 }
 
 void exportSpecificationReport(FormDXF &canvas, const SpecTable &table, const NoticeSink &notify)
 {
-    drawSpecificationReport(canvas, table);
-    QString path = reportPath();
-    canvas.SozdanieDXF(path, notify);
+    const Result<QString> written = exportSpecificationReport(canvas, table);
+    if (notify)
+        notify(Report::drawingNotice(written));
 }
