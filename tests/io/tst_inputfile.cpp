@@ -1,5 +1,6 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
+#include "common/windows1251.h"
 #include "io/inputfile.h"
 #include "spec/catalogue.h"
 
@@ -15,11 +16,7 @@
 #include <sys/stat.h>
 
 namespace {
-QByteArray cp1251(const QString &text)
-{
-    QStringEncoder encode("windows-1251");
-    return encode(text);
-}
+QByteArray cp1251(const QString &text) { return Windows1251::bytes(text); }
 
 const InputFile::FieldTexts kCommaDefaults = {"56", "0,1", "2", "3", "5,5", "3"};
 
