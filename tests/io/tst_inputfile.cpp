@@ -89,6 +89,14 @@ void TestInputFile::fieldsWithCharactersTheCodePageLacksAreNamed()
     QCOMPARE(InputFile::encode(texts, bytes), 4);
     texts[4] = QStringLiteral("не число");
     QCOMPARE(InputFile::encode(texts, bytes), -1);
+
+    // Half a character at the end, and an invisible one: neither is lost unseen.
+    bytes = "untouched";
+    texts[5] = QStringLiteral("3") + QChar(0xD83D);
+    QCOMPARE(InputFile::encode(texts, bytes), 5);
+    texts[5] = QStringLiteral("3\u200B");
+    QCOMPARE(InputFile::encode(texts, bytes), 5);
+    QCOMPARE(bytes, QByteArray("untouched"));
 }
 
 void TestInputFile::fieldsWithALineBreakAreNamed_data()
