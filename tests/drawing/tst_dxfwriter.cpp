@@ -1,12 +1,12 @@
 #include "dxftext.h"
 
 #include "common/filesizelimit.h"
+#include "common/windows1251.h"
 #include "report/messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -92,7 +92,7 @@ QString cadTextShown(const QByteArray &value)
             i += 3;
         }
     }
-    return QStringDecoder("windows-1251")(shown);
+    return Windows1251::text(shown);
 }
 
 QByteArrayList entityLines(const QByteArray &bytes)

@@ -1,15 +1,11 @@
 #include "common/files.h"
 #include "common/guifixture.h"
 #include "common/windows.h"
+#include "common/windows1251.h"
 
-#include <QStringDecoder>
 
 namespace {
-QString decoded(const QByteArray &bytes)
-{
-    QStringDecoder decode("windows-1251");
-    return decode(bytes);
-}
+QString decoded(const QByteArray &bytes) { return Windows1251::text(bytes); }
 } // namespace
 
 // The report menu command, from the menu to the file and the message.
