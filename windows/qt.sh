@@ -1,0 +1,104 @@
+#!/bin/sh
+# Builds Qt for Windows once, from Debian's own qt6-base source package, with
+# Debian's MinGW-w64, into a cache folder outside the checkout:
+#   ${OBLINOR_QT_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/oblinor/qt-VERSION-mingw}
+# The folder is reused while it holds the same Debian version built with the
+# same options (its oblinor-qt.stamp says which); otherwise it is rebuilt.
+# Prints the folder on the last line. OBLINOR_QT_JOBS sets the parallel jobs.
+# With --check it only says whether the folder is ready (status 0) or not (1).
+#
+# Only what the program uses is built: Core, Gui, Widgets, PrintSupport and
+# Test with the windows, offscreen and minimal platform plugins, the Vista
+# style and the Windows print support. OpenGL stays, since the windows
+# platform plugin of this Qt needs it. The libraries are shared, as the
+# installer ships them: one copy for the program, oblinor-cli and every test,
+# and the user may replace them. Tablet events are off because Debian's source
+# leaves out the Wintab header (its licence forbids changes); the program
+# reads no pen.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+jobs=${OBLINOR_QT_JOBS:-$(nproc)}
+
+# The host Qt provides moc, rcc and uic and must be the very same version.
+debian_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+version=${debian_version%%+*}
+version=${version%%-*}
+cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/oblinor
+prefix=${OBLINOR_QT_WINDOWS:-$cache_root/qt-$version-mingw}
+
+options="-release -shared -nomake examples -nomake tests -no-guess-compiler
+-opengl desktop -no-icu -no-dbus -no-feature-sql -no-feature-network -no-feature-xml
+-no-feature-concurrent -no-feature-androiddeployqt -no-feature-vulkan -no-feature-direct2d1_1 -no-feature-tabletevent
+-qt-zlib -qt-libpng -no-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion
+-no-zstd"
+# The compiler's version is part of the stamp: its runtime DLLs ship with Qt's.
+compiler=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
+stamp="qt6-base $debian_version, MinGW-w64 $compiler: $(echo "$options" | tr '\n' ' ')"
+
+# Debian's translations are the same files on every platform: Qt for Windows
+# gets them in its own translations folder, as Qt's installers give them.
+install_translations() {
+    mkdir -p "$prefix/translations"
+    cp -p /usr/share/qt6/translations/qtbase_ru.qm "$prefix/translations/"
+}
+
+if [ -f "$prefix/oblinor-qt.stamp" ] && [ "$(cat "$prefix/oblinor-qt.stamp")" = "$stamp" ]; then
+    [ "${1:-}" = --check ] || install_translations
+    echo "Qt for Windows $debian_version is ready in $prefix"
+    echo "$prefix"
+    exit 0
+fi
+if [ "${1:-}" = --check ]; then
+    echo "Qt for Windows $debian_version is not built in $prefix"
+    exit 1
+fi
+
+# Only a folder this script made is ever removed.
+if [ -e "$prefix" ] && [ ! -f "$prefix/oblinor-qt.stamp" ] && [ ! -d "$prefix.work" ]; then
+    echo "qt.sh: $prefix exists but was not built here; remove it or set OBLINOR_QT_WINDOWS" >&2
+    exit 1
+fi
+work="$prefix.work"
+rm -rf "$work" "$prefix"
+mkdir -p "$work/apt/parts" "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
+
+# A sources list of our own, the system's mirrors with deb-src, so that the
+# system's apt configuration and package lists stay as they are.
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f"
+done >"$work/apt/parts/own.list"
+for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    sed 's/^Types:.*/Types: deb-src/' "$f"
+    echo
+done >"$work/apt/parts/own.sources"
+apt_own="-o Dir::Etc::SourceList=$work/apt/none.list -o Dir::Etc::SourceParts=$work/apt/parts
+-o Dir::State::Lists=$work/apt/lists -o Dir::Cache=$work/apt/cache"
+# shellcheck disable=SC2086 # the options are words on purpose
+apt-get $apt_own update
+cd "$work/src"
+# shellcheck disable=SC2086
+apt-get $apt_own source --download-only "qt6-base=$debian_version"
+dpkg-source -x ./*.dsc qtbase >/dev/null
+
+# Qt's own toolchain file names this one: it stays with the build.
+mkdir -p "$prefix"
+cp "$here/../cmake/mingw-w64.cmake" "$prefix/mingw-w64.cmake"
+
+mkdir "$work/build"
+cd "$work/build"
+# shellcheck disable=SC2086
+"$work/src/qtbase/configure" -prefix "$prefix" $options -qt-host-path /usr -- \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64.cmake" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+cmake --build . --parallel "$jobs"
+cmake --install .
+install_translations
+
+echo "$stamp" >"$prefix/oblinor-qt.stamp"
+cd /
+rm -rf "$work"
+echo "Qt for Windows $debian_version is ready in $prefix"
+echo "$prefix"
