@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/identity.h"
+#include "drawing/bundledfonts.h"
 #include "ui/form1.h"
 #include "ui/windowfont.h"
 
@@ -31,6 +32,7 @@ bool installQtTranslations(const QString &folder)
 void prepareApplication()
 {
     setApplicationIdentity();
+    addBundledFonts();
     installQtTranslations();
     QApplication::setFont(WindowFont::font());
 }

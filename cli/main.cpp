@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "drawing/bundledfonts.h"
 #include "io/platform.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,7 @@ int main(int argc, char *argv[])
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
+        addBundledFonts();
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
