@@ -11,6 +11,15 @@ namespace {
 
 const QString kDesktopFolder = QStringLiteral("Рабочий стол");
 
+QString reportHome()
+{
+    // A Windows profile names its home in two halves; elsewhere neither is set.
+    const bool windowsHome = qEnvironmentVariableIsSet("HOMEDRIVE")
+                             || qEnvironmentVariableIsSet("HOMEPATH");
+    return windowsHome ? qEnvironmentVariable("HOMEDRIVE") + qEnvironmentVariable("HOMEPATH")
+                       : QDir::homePath();
+}
+
 } // namespace
 
 QString Report::title() { return QStringLiteral("Спецификация элементов"); }
@@ -33,22 +42,20 @@ void drawSpecificationReport(FormDXF &canvas, const SpecTable &table)
     }
 }
 
-QString reportDesktopFolder()
-{
-    // A Windows profile names its home in two halves; elsewhere neither is set.
-    const bool windowsHome = qEnvironmentVariableIsSet("HOMEDRIVE")
-                             || qEnvironmentVariableIsSet("HOMEPATH");
-    const QString home = windowsHome
-                             ? qEnvironmentVariable("HOMEDRIVE") + qEnvironmentVariable("HOMEPATH")
-                             : QDir::homePath();
-    return home + QLatin1Char('/') + kDesktopFolder;
-}
+QString reportDesktopFolder() { return reportHome() + QLatin1Char('/') + kDesktopFolder; }
 
 QString reportFolder()
 {
     const QString folder = reportDesktopFolder();
     if (QFileInfo(folder).isDir())
         return folder;
+#ifdef Q_OS_WIN
+    // Windows shows the profile's "Desktop" as «Рабочий стол»; the folder on
+    // disk keeps its English name.
+    const QString profileDesktop = reportHome() + QStringLiteral("/Desktop");
+    if (QFileInfo(profileDesktop).isDir())
+        return profileDesktop;
+#endif
     // A desktop that is not Russian names its folder otherwise.
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
