@@ -2,6 +2,7 @@
 // bytes on standard output and standard error, the files it leaves.
 #include "clioutput.h"
 
+#include "common/fifo.h"
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/poppler.h"
@@ -19,7 +20,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/stat.h>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 
 using namespace CliOutput;
 
@@ -126,13 +130,15 @@ private:
     QByteArray programReport(const SpecTable &table);
 
     QTemporaryDir m_dir;
+    bool m_fifo = false; // fifo.txt is there
 };
 
 void TestCliProcess::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     // Read, it would block for ever; written, it would be replaced by a file.
-    QCOMPARE(::mkfifo(QFile::encodeName(path("fifo.txt")).constData(), 0600), 0);
+    m_fifo = makeFifo(path("fifo.txt"));
+    QVERIFY(m_fifo || !FifosInFolders);
     QVERIFY(QFileInfo(QStringLiteral(OBLINOR_CLI_PATH)).isExecutable());
 }
 
@@ -148,16 +154,29 @@ QByteArray TestCliProcess::programReport(const SpecTable &table)
 {
     const QString home = path("home");
     QDir().mkpath(home + QStringLiteral("/Рабочий стол"));
-    const QByteArray savedHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(home));
+    // The home through HOMEPATH, which every system's program reads.
+    const std::optional<QByteArray> savedDrive = qEnvironmentVariableIsSet("HOMEDRIVE")
+                                                     ? std::optional(qgetenv("HOMEDRIVE"))
+                                                     : std::nullopt;
+    const std::optional<QByteArray> savedPath = qEnvironmentVariableIsSet("HOMEPATH")
+                                                    ? std::optional(qgetenv("HOMEPATH"))
+                                                    : std::nullopt;
     qunsetenv("HOMEDRIVE");
-    qunsetenv("HOMEPATH");
+    qputenv("HOMEPATH", QFile::encodeName(home));
     FormDXF canvas;
     std::optional<Notice> notice;
     exportSpecificationReport(canvas, table, [&](const Notice &n) { notice = n; });
     const QByteArray bytes = Files::bytes(reportPath());
-    qputenv("HOME", savedHome);
-    if (!notice || notice->icon != Notice::Icon::Information || !QFile::exists(reportPath()))
+    const bool written = QFile::exists(reportPath());
+    const auto restore = [](const char *name, const std::optional<QByteArray> &value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    };
+    restore("HOMEDRIVE", savedDrive);
+    restore("HOMEPATH", savedPath);
+    if (!notice || notice->icon != Notice::Icon::Information || !written)
         qWarning() << "the program's export failed:" << (notice ? notice->text : QString());
     return bytes;
 }
@@ -269,6 +288,8 @@ void TestCliProcess::badInputGetsItsMessageAndStatus()
     QFETCH(QByteArray, house);
     QFETCH(int, status);
     QFETCH(QStringList, said);
+    if (!m_fifo && arguments.contains(path("fifo.txt")))
+        SKIP_UNLESS_FIFO();
     if (!house.isNull())
         Files::write(path("house.txt"), house);
 
@@ -284,15 +305,16 @@ void TestCliProcess::badInputGetsItsMessageAndStatus()
     QVERIFY2(!QFile::exists(path("out.dxf")), "a failed run wrote a drawing");
     QVERIFY2(!QFile::exists(path("out.pdf")), "a failed run wrote a PDF");
     QFileInfo fifo(path("fifo.txt"));
-    QVERIFY2(fifo.exists() && !fifo.isFile(), "the FIFO was replaced");
+    QVERIFY2(!m_fifo || (fifo.exists() && !fifo.isFile()), "the FIFO was replaced");
     QCOMPARE(QDir(m_dir.path())
                  .entryList({"*.dxf*", "*.pdf*", "fifo*"},
                             QDir::AllEntries | QDir::Hidden | QDir::System),
-             QStringList{"fifo.txt"});
+             m_fifo ? QStringList{"fifo.txt"} : QStringList());
 }
 
 void TestCliProcess::unwritableDrawingLeavesTheOldFile()
 {
+    SKIP_UNLESS_FILE_SIZE_LIMIT();
     const QByteArray old = "the drawing of an earlier run\r\n";
     Files::write(path("out.dxf"), old);
     Run run;
@@ -342,12 +364,34 @@ void TestCliProcess::closedStandardStreams()
         arguments << "--dxf" << path("out.dxf");
 
     QProcess shell;
+#ifdef Q_OS_WIN
+    // No shell: the program starts with an invalid handle for each stream the
+    // row closes, which its C library sees as a closed stream (Wine would give
+    // a null handle the parent's own).
+    if (redirections.contains(QStringLiteral("/dev/full")))
+        QSKIP("Windows has no device that is always full");
+    const bool outputClosed = redirections.startsWith(QStringLiteral(">&-"));
+    const bool inputAndErrorClosed = redirections.contains(QStringLiteral("<&-"));
+    if (!outputClosed)
+        shell.setStandardOutputFile(printed);
+    shell.setCreateProcessArgumentsModifier([=](QProcess::CreateProcessArguments *created) {
+        created->startupInfo->dwFlags |= STARTF_USESTDHANDLES;
+        if (outputClosed)
+            created->startupInfo->hStdOutput = INVALID_HANDLE_VALUE;
+        if (inputAndErrorClosed) {
+            created->startupInfo->hStdInput = INVALID_HANDLE_VALUE;
+            created->startupInfo->hStdError = INVALID_HANDLE_VALUE;
+        }
+    });
+    shell.start(QStringLiteral(OBLINOR_CLI_PATH), arguments);
+#else
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("OUT", printed);
     shell.setProcessEnvironment(environment);
     shell.start("/bin/sh", QStringList{"-c", QStringLiteral("exec \"$0\" \"$@\" %1").arg(redirections),
                                        QStringLiteral(OBLINOR_CLI_PATH)}
                                + arguments);
+#endif
     QVERIFY(shell.waitForFinished(30000));
     QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
     QCOMPARE(shell.exitCode(), status);
@@ -551,6 +595,10 @@ void TestCliProcess::defaultLocaleIsTheUsers_data()
 {
     QTest::addColumn<QString>("lcAll");
     QTest::addColumn<QString>("localeName");
+#ifdef Q_OS_WIN
+    // The account's own settings, as the test process reads them too.
+    QTest::newRow("the account's regional settings") << QString() << QLocale::system().name();
+#endif
     QTest::newRow("Russian user") << "ru_RU.UTF-8"
                                   << "ru_RU";
     QTest::newRow("C user") << "C"
@@ -561,8 +609,13 @@ void TestCliProcess::defaultLocaleIsTheUsers()
 {
     QFETCH(QString, lcAll);
     QFETCH(QString, localeName);
+#ifdef Q_OS_WIN
+    if (!lcAll.isEmpty())
+        QSKIP("Windows takes the number format from the account's regional settings, not LC_ALL");
+#endif
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LC_ALL", lcAll);
+    if (!lcAll.isEmpty())
+        environment.insert("LC_ALL", lcAll);
     const Run run = runCli({"--format", "csv"}, environment);
     QCOMPARE(run.status, 0);
     QLocale::setDefault(QLocale(localeName));

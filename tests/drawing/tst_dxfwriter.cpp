@@ -1,6 +1,7 @@
 #include "dxftext.h"
 
 #include "common/filesizelimit.h"
+#include "common/systemreason.h"
 #include "common/windows1251.h"
 #include "report/messages.h"
 
@@ -639,13 +640,15 @@ void TestDxfWriter::missingFolderCreatesNoFile()
     QCOMPARE(notices.first().icon, Notice::Icon::Stop);
     QCOMPARE(notices.first().caption, QStringLiteral("Облинор"));
     // The path in Russian first, then the system's own words for the failure.
-    QCOMPARE(notices.first().text, QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
-                                       .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
+    QCOMPARE(notices.first().text,
+             QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
+                 .arg(path, SystemReason::text(ENOENT, SystemReason::PathNotFound)));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 void TestDxfWriter::failedWriteKeepsTheOldDrawing()
 {
+    SKIP_UNLESS_FILE_SIZE_LIMIT();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Чертеж.dxf"));
     const QByteArray old = dxfBytes(canvasOf(1, 1));

@@ -3,6 +3,8 @@
 #include "common/filesizelimit.h"
 #include "common/poppler.h"
 #include "common/sheettexts.h"
+#include "common/systemreason.h"
+#include "drawing/bundledfonts.h"
 #include "report/pdfdocument.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
@@ -216,6 +218,7 @@ private slots:
     void creationDateIsTheReportClocks();
     void canvasWithoutAPlaceWritesNothing();
     void pdfPathSitsBesideTheDxfReport();
+    void bundledFontsComeFromAnyFolderName();
 
 private:
     QString save(const FormDXF &canvas, const ReportInputs &inputs,
@@ -607,8 +610,9 @@ void TestPdfReport::failedSaveKeepsTheOldFileAndNamesThePath_data()
                                << qint64(4000) << QString::fromLocal8Bit(std::strerror(EFBIG));
     QTest::newRow("folder missing") << QStringLiteral("нет такой папки/Спецификация элементов.pdf")
                                     << false << qint64(0) << QString();
-    QTest::newRow("folder is a file") << QStringLiteral("old.pdf/Спецификация элементов.pdf") << false
-                                      << qint64(0) << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    QTest::newRow("folder is a file")
+        << QStringLiteral("old.pdf/Спецификация элементов.pdf") << false << qint64(0)
+        << SystemReason::text(ENOTDIR, SystemReason::PathNotFound);
 }
 
 void TestPdfReport::failedSaveKeepsTheOldFileAndNamesThePath()
@@ -616,6 +620,8 @@ void TestPdfReport::failedSaveKeepsTheOldFileAndNamesThePath()
     QFETCH(QString, name);
     QFETCH(bool, oldFile);
     QFETCH(qint64, sizeLimit);
+    if (sizeLimit > 0)
+        SKIP_UNLESS_FILE_SIZE_LIMIT();
     QFETCH(QString, reason);
 
     const QByteArray old("%PDF-1.4 the old report");
@@ -630,7 +636,7 @@ void TestPdfReport::failedSaveKeepsTheOldFileAndNamesThePath()
     {
         std::optional<FileSizeLimit> limit;
         if (sizeLimit > 0)
-            limit.emplace(rlim_t(sizeLimit));
+            limit.emplace(sizeLimit);
         saved.emplace(writeSpecificationPdfFile(canvas, calculated(InputData()), path));
     }
     QVERIFY(!saved->ok());
@@ -711,10 +717,26 @@ void TestPdfReport::pdfPathSitsBesideTheDxfReport()
 {
     qunsetenv("HOMEDRIVE");
     qputenv("HOMEPATH", QFile::encodeName(m_dir->path()));
+    // The folder is there, so neither path depends on the machine's own desktop.
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Рабочий стол")));
     const QString dxf = reportPath();
     QCOMPARE(QFileInfo(reportPath(u".pdf")).absolutePath(), QFileInfo(dxf).absolutePath());
     QCOMPARE(QFileInfo(reportPath(u".pdf")).fileName(), QStringLiteral("Спецификация элементов.pdf"));
     QVERIFY(reportPath(u".pdf").startsWith(QDir::toNativeSeparators(m_dir->path())));
+}
+
+void TestPdfReport::bundledFontsComeFromAnyFolderName()
+{
+    // Cyrillic and Greek: no single code page spells this folder, and on
+    // Windows Qt's own font folder is read through one.
+    const QString folder = m_dir->filePath(QStringLiteral("Шрифты Облинора αβγ"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(QStringLiteral(OBLINOR_LIBERATION_SANS),
+                        folder + QStringLiteral("/LiberationSans-Regular.ttf")));
+    Files::write(folder + QStringLiteral("/broken.ttf"), "not a font");
+    Files::write(folder + QStringLiteral("/readme.txt"), "Liberation Sans");
+    QCOMPARE(addBundledFonts(folder), 1);
+    QCOMPARE(addBundledFonts(m_dir->filePath(QStringLiteral("no such folder"))), 0);
 }
 
 QTEST_MAIN(TestPdfReport)

@@ -1,5 +1,6 @@
 #include "dxftext.h"
 
+#include "common/desktop.h"
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/sheettexts.h"
@@ -97,12 +98,13 @@ void verifyCellPlacement(const FormDXF &canvas, const SpecTable &table)
 QString failureText(const QString &path, int error)
 {
     return QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
-        .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 QString successText(const QString &path)
 {
-    return QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ") + path;
+    return QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ")
+           + QDir::toNativeSeparators(path);
 }
 
 int squeezedTexts(const FormDXF &canvas)
@@ -194,6 +196,7 @@ private slots:
     void defaultSheetSqueezesOnlyWhatWouldOverflow();
     void platformDesktopTakesOverWhenTheFolderIsMissing();
     void russianFolderComesBeforeThePlatformDesktop();
+    void windowsProfileDesktopComesBeforeTheShellFolder();
     void secondExportGivesTheSameFile();
     void pathFollowsHomeDriveAndHomePath_data();
     void pathFollowsHomeDriveAndHomePath();
@@ -266,8 +269,7 @@ void TestReportExport::reportCarriesTheTableAsItIs()
 
     QCOMPARE(m_notices.size(), 1);
     QCOMPARE(m_notices.first().icon, Notice::Icon::Information);
-    QCOMPARE(m_notices.first().text,
-             QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ") + target());
+    QCOMPARE(m_notices.first().text, successText(target()));
 
     QCOMPARE(m_canvas.Line1().size(), 27);
     QCOMPARE(m_canvas.Text1().size(), texts);
@@ -386,6 +388,39 @@ void TestReportExport::russianFolderComesBeforeThePlatformDesktop()
     QVERIFY(QDir(m_home->filePath(QStringLiteral("Desktop"))).isEmpty());
 }
 
+void TestReportExport::windowsProfileDesktopComesBeforeTheShellFolder()
+{
+#ifndef Q_OS_WIN
+    QSKIP("The profile's \"Desktop\" is Windows' own; elsewhere the desktop folder is the "
+          "platform's, as platformDesktopTakesOverWhenTheFolderIsMissing shows");
+#endif
+    QVERIFY(QDir(desktop()).removeRecursively());
+    // The shell's desktop folder of the account running the test, outside the
+    // home the test made: where the report goes once the home has neither.
+    const QString shellDesktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QVERIFY(QFileInfo(shellDesktop).isDir());
+    QVERIFY2(!QDir::cleanPath(shellDesktop).startsWith(QDir::cleanPath(m_home->path())),
+             qPrintable(shellDesktop));
+    QCOMPARE(reportPath(), QDir::toNativeSeparators(QDir(shellDesktop).filePath(kFileName)));
+
+    // The home's own "Desktop", as Windows names «Рабочий стол» on disk.
+    const QString profileDesktop = m_home->filePath(QStringLiteral("Desktop"));
+    QVERIFY(QDir().mkpath(profileDesktop));
+    const QString written = QDir::toNativeSeparators(QDir(profileDesktop).filePath(kFileName));
+    QCOMPARE(reportPath(), written);
+    exportReport();
+    QCOMPARE(m_notices.size(), 1);
+    QCOMPARE(m_notices.first().icon, Notice::Icon::Information);
+    QCOMPARE(Files::bytes(written), dxfBytes(m_canvas));
+    QVERIFY(!QFileInfo::exists(QDir(shellDesktop).filePath(kFileName)));
+
+    // With HOMEDRIVE and HOMEPATH as Windows sets them, the halves are joined.
+    const QString home = QDir::toNativeSeparators(m_home->path());
+    qputenv("HOMEDRIVE", home.left(2).toLocal8Bit());
+    qputenv("HOMEPATH", home.mid(2).toLocal8Bit());
+    QCOMPARE(reportPath(), written);
+}
+
 void TestReportExport::secondExportGivesTheSameFile()
 {
     QVERIFY(CalculateQuantities(InputData(), m_table));
@@ -419,6 +454,10 @@ void TestReportExport::pathFollowsHomeDriveAndHomePath()
     QFETCH(std::optional<QString>, drive);
     QFETCH(std::optional<QString>, path);
     QFETCH(QString, home);
+#ifdef Q_OS_WIN
+    if (drive && drive->isEmpty())
+        QSKIP("Windows holds no empty environment variable: setting one to nothing removes it");
+#endif
 
     const auto set = [](const char *name, const std::optional<QString> &value) {
         if (value)
@@ -428,14 +467,27 @@ void TestReportExport::pathFollowsHomeDriveAndHomePath()
     };
     set("HOMEDRIVE", drive);
     set("HOMEPATH", path);
-    if (home == QLatin1String("<HOME>"))
+    if (home == QLatin1String("<HOME>")) {
+#ifdef Q_OS_WIN
+        home = QDir::homePath(); // the account's profile: Windows reads no HOME
+#else
         home = m_home->path();
-    QCOMPARE(reportPath(), QDir::toNativeSeparators(
-                               home + QStringLiteral("/Рабочий стол/Спецификация элементов.dxf")));
+#endif
+    }
+    const QString expected = QDir::toNativeSeparators(
+        home + QStringLiteral("/Рабочий стол/Спецификация элементов.dxf"));
+#ifdef Q_OS_WIN
+    // The account's desktop folder takes over from the missing folder there:
+    // the joined folder is checked before that.
+    QCOMPARE(QDir::toNativeSeparators(reportDesktopFolder() + QLatin1Char('/') + kFileName), expected);
+#else
+    QCOMPARE(reportPath(), expected);
+#endif
 }
 
 void TestReportExport::missingDesktopGivesStopAndNoFile()
 {
+    SKIP_UNLESS_DESKTOP_CAN_BE_MISSING();
     QVERIFY(QDir(desktop()).removeRecursively());
     exportReport();
     QCOMPARE(m_notices.size(), 1);
@@ -464,6 +516,8 @@ void TestReportExport::targetThatCannotBeReplacedIsKept()
 {
     QFETCH(bool, desktopIsAFile);
     QFETCH(QString, error);
+    if (desktopIsAFile)
+        SKIP_UNLESS_DESKTOP_CAN_BE_MISSING();
 
     QString kept;
     if (desktopIsAFile) {
@@ -491,6 +545,7 @@ void TestReportExport::targetThatCannotBeReplacedIsKept()
 
 void TestReportExport::failedWriteKeepsTheOldReport()
 {
+    SKIP_UNLESS_FILE_SIZE_LIMIT();
     exportReport();
     const QByteArray old = Files::bytes(target());
     QVERIFY(!old.isEmpty());

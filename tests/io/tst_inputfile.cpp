@@ -1,3 +1,4 @@
+#include "common/fifo.h"
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/windows1251.h"
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 QByteArray cp1251(const QString &text) { return Windows1251::bytes(text); }
@@ -47,6 +47,7 @@ private slots:
     void hugeAndBinaryFilesAreRefusedWithoutReadingThemThrough();
     void limitsHoldToTheByte_data();
     void limitsHoldToTheByte();
+    void fifoIsRefusedWithoutWaiting();
     void whatIsNotARegularFileIsRefused();
     void fieldsWithALineBreakAreNamed_data();
     void fieldsWithALineBreakAreNamed();
@@ -285,10 +286,11 @@ void TestInputFile::limitsHoldToTheByte()
     QVERIFY2(texts.failure().reason.contains(said), qPrintable(texts.failure().reason));
 }
 
-void TestInputFile::whatIsNotARegularFileIsRefused()
+void TestInputFile::fifoIsRefusedWithoutWaiting()
 {
+    SKIP_UNLESS_FIFO();
     const QString fifo = m_dir.filePath(QStringLiteral("fifo.txt"));
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(makeFifo(fifo));
     QElapsedTimer timer;
     timer.start();
     // Opening a FIFO for reading would wait for a writer for ever.
@@ -305,7 +307,10 @@ void TestInputFile::whatIsNotARegularFileIsRefused()
     QVERIFY2(info.exists() && !info.isFile(), "the FIFO was replaced by a file");
     QCOMPARE(QDir(m_dir.path()).entryList({"fifo*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
              QStringList{QStringLiteral("fifo.txt")});
+}
 
+void TestInputFile::whatIsNotARegularFileIsRefused()
+{
     const Result<InputFile::FieldTexts> folder = InputFile::open(m_dir.path());
     QVERIFY(!folder);
     QCOMPARE(folder.failure().path, m_dir.path());
@@ -375,6 +380,7 @@ void TestInputFile::saveReplacesAnExistingFile()
 
 void TestInputFile::failedSaveLeavesTheOldFileAsItWas()
 {
+    SKIP_UNLESS_FILE_SIZE_LIMIT();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kept.txt"));
     const QByteArray old = "the old file\r\n";

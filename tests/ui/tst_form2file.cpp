@@ -180,6 +180,7 @@ void TestForm2File::aFieldTheFileCannotHoldIsNamedAndNothingWritten()
 
 void TestForm2File::failedSaveTellsWhyAndKeepsEverything()
 {
+    SKIP_UNLESS_FILE_SIZE_LIMIT();
     const QString path = m_fixture.path(QStringLiteral("kept.txt"));
     const QByteArray old = "old\r\n";
     Files::write(path, old);

@@ -399,6 +399,8 @@ void TestPdfPrint::failedSaveKeepsTheOldFileAndSaysWhy()
     QFETCH(QString, name);
     QFETCH(bool, oldFile);
     QFETCH(qint64, sizeLimit);
+    if (sizeLimit > 0)
+        SKIP_UNLESS_FILE_SIZE_LIMIT();
     QFETCH(QString, reason);
     const QByteArray old("%PDF-1.4 the old report");
     const QString path = m_fixture.path(name);
@@ -410,7 +412,7 @@ void TestPdfPrint::failedSaveKeepsTheOldFileAndSaysWhy()
     {
         std::optional<FileSizeLimit> limit;
         if (sizeLimit > 0)
-            limit.emplace(rlim_t(sizeLimit));
+            limit.emplace(sizeLimit);
         User::savePdf(*m_window);
     }
 
@@ -513,6 +515,9 @@ void TestPdfPrint::ctrlPOpensThePrintDialog()
 
 void TestPdfPrint::realPrintDialogCancelsAndPrints()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Qt's print dialog on Windows is the system's own window, not widgets a test can drive");
+#endif
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     calculateWith(InputData{12.5, 0.15, 2, 3.25, 7.75, 2.5});
     const QString saved = savePdf();

@@ -1,3 +1,4 @@
+#include "common/desktop.h"
 #include "common/files.h"
 #include "common/guifixture.h"
 #include "common/windows.h"
@@ -79,6 +80,7 @@ void TestReportMenu::exportBeforeAndAfterACalculation()
 
 void TestReportMenu::exportIntoAMissingDesktopShowsTheError()
 {
+    SKIP_UNLESS_DESKTOP_CAN_BE_MISSING();
     User::exportReport(*m_window);
     QCOMPARE(m_fixture.boxes.size(), 1);
     const Notice &error = m_fixture.boxes[0].notice;
