@@ -4,22 +4,31 @@
 #   ./build.sh test    install what is missing, build with warnings as errors and
 #                      run every test through CTest; then build again with
 #                      AddressSanitizer and UndefinedBehaviorSanitizer (in
-#                      build-asan/) and run the whole suite once more under them
+#                      build-asan/) and run the whole suite once more under
+#                      them; then the Windows part below (OBLINOR_WINDOWS=0
+#                      leaves it out)
 #   ./build.sh bench   install what is missing, build, run the benchmarks and the
 #                      start-up comparison (offscreen unless QT_QPA_PLATFORM says)
 #   ./build.sh fuzz [MINUTES]   build the fuzz targets with clang and run each for
 #                      MINUTES (10 unless given), side by side; see fuzz/run.sh
+#   ./build.sh windows install what is missing, build Qt for Windows once (a
+#                      cache outside the checkout, see windows/qt.sh),
+#                      cross-build the program in build-windows/, make the
+#                      installer and the portable zip, and run the whole suite
+#                      under Wine
+# OBLINOR_JOBS sets the parallel jobs (all cores unless told).
 set -eu
 
 cd "$(dirname "$0")"
 what=${1:-run}
 build=${OBLINOR_BUILD_DIR:-build}
 asan_build=${OBLINOR_ASAN_BUILD_DIR:-$build-asan}
-jobs=$(nproc)
+windows_build=${OBLINOR_WINDOWS_BUILD_DIR:-$build-windows}
+jobs=${OBLINOR_JOBS:-$(nproc)}
 case "$what" in
-run | test | bench | fuzz) ;;
+run | test | bench | fuzz | windows) ;;
 *)
-    echo "usage: $0 run|test|bench|fuzz [MINUTES]" >&2
+    echo "usage: $0 run|test|bench|fuzz|windows [MINUTES]" >&2
     exit 2
     ;;
 esac
@@ -27,6 +36,17 @@ esac
 packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 libbenchmark-dev
 python3-ezdxf poppler-utils desktop-file-utils appstream dpkg-dev file man-db clang libclang-rt-14-dev
 clang-format"
+
+# The Windows part: the cross-compiler (its posix threads variant), Wine to run
+# the tests and the installer, NSIS and zip for the packages. The same
+# qt6-base source package as the host's Qt comes through dpkg-dev.
+windows_packages="g++-mingw-w64-x86-64-posix wine64 nsis zip"
+run_windows=no
+case "$what" in
+windows) run_windows=yes ;;
+test) [ "${OBLINOR_WINDOWS:-1}" = 0 ] || run_windows=yes ;;
+esac
+if [ "$run_windows" = yes ]; then packages="$packages $windows_packages"; fi
 
 missing=""
 for p in $packages; do
@@ -44,15 +64,48 @@ fi
 
 # CI and the test command hold the code to no warning at all; a plain build
 # keeps whatever the build folder was configured with.
-if [ "$what" = test ]; then werror="-DOBLINOR_WARNINGS_AS_ERRORS=ON"; else werror=""; fi
+if [ "$what" = test ] || [ "$what" = windows ]; then werror="-DOBLINOR_WARNINGS_AS_ERRORS=ON"; else werror=""; fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $werror
-# Starting the program needs the program only, not the tests and benchmarks.
-if [ "$what" = run ]; then targets="--target oblinor"; else targets=""; fi
+# Starting the program needs the program only, not the tests and benchmarks;
+# the Windows build only the Linux oblinor-cli, to compare its output with.
+case "$what" in
+run) targets="--target oblinor" ;;
+windows) targets="--target oblinor-cli" ;;
+*) targets="" ;;
+esac
 cmake --build "$build" --parallel "$jobs" $targets
+
+# Cross-builds with Qt for Windows, makes the packages, runs the suite under
+# Wine (the benchmarks stay on Linux) and stops the Wine server it started.
+windows_suite() {
+    echo "== Qt for Windows"
+    OBLINOR_QT_JOBS="$jobs" sh windows/qt.sh
+    qt=$(sh windows/qt.sh --check)
+    echo "== the Windows build in $windows_build, its packages and its tests under Wine"
+    linux_build=$(cd "$build" && pwd)
+    cmake -S . -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
+        -DOBLINOR_QT_WINDOWS="$qt" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DOBLINOR_WARNINGS_AS_ERRORS=ON -DOBLINOR_BUILD_BENCHMARKS=OFF \
+        -DOBLINOR_LINUX_CLI="$linux_build/cli/oblinor-cli"
+    cmake --build "$windows_build" --parallel "$jobs"
+    cmake --build "$windows_build" --target windows_packages
+    # The Wine prefix, its server and Wine's services come up before the first
+    # test, which would otherwise wait for them within its time limit.
+    prefix="$(cd "$windows_build" && pwd)/wine"
+    sh windows/wine-run.sh "$prefix" "" cmd.exe /c exit
+    status=0
+    (cd "$windows_build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs") || status=$?
+    # The runner's Wine server would wait a minute for more tests.
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    return $status
+}
 
 case "$what" in
 run)
     exec "$build/app/oblinor"
+    ;;
+windows)
+    windows_suite
     ;;
 test)
     (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
@@ -63,11 +116,16 @@ test)
     cmake -S . -B "$asan_build" -G Ninja -DOBLINOR_SANITIZE=ON -DOBLINOR_WARNINGS_AS_ERRORS=ON \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DOBLINOR_BUILD_BENCHMARKS=OFF
     cmake --build "$asan_build" --parallel "$jobs"
-    cd "$asan_build"
-    QT_QPA_PLATFORM=offscreen \
+    (cd "$asan_build" && QT_QPA_PLATFORM=offscreen \
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --output-on-failure --parallel "$jobs"
+        ctest --output-on-failure --parallel "$jobs")
+
+    if [ "$run_windows" = yes ]; then
+        windows_suite
+    else
+        echo "== the Windows part is left out (OBLINOR_WINDOWS=0)"
+    fi
     ;;
 bench)
     QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_bench" --benchmark_out_format=console

@@ -4,8 +4,8 @@
 #   ${OBLINOR_QT_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/oblinor/qt-VERSION-mingw}
 # The folder is reused while it holds the same Debian version built with the
 # same options (its oblinor-qt.stamp says which); otherwise it is rebuilt.
-# Prints the folder on the last line. OBLINOR_QT_JOBS sets the parallel jobs.
-# With --check it only says whether the folder is ready (status 0) or not (1).
+# OBLINOR_QT_JOBS sets the parallel jobs. With --check nothing is built: it
+# prints the folder when it is ready (status 0), else fails (status 1).
 #
 # Only what the program uses is built: Core, Gui, Widgets, PrintSupport and
 # Test with the windows, offscreen and minimal platform plugins, the Vista
@@ -44,13 +44,16 @@ install_translations() {
 }
 
 if [ -f "$prefix/oblinor-qt.stamp" ] && [ "$(cat "$prefix/oblinor-qt.stamp")" = "$stamp" ]; then
-    [ "${1:-}" = --check ] || install_translations
-    echo "Qt for Windows $debian_version is ready in $prefix"
-    echo "$prefix"
+    if [ "${1:-}" = --check ]; then
+        echo "$prefix"
+    else
+        install_translations
+        echo "Qt for Windows $debian_version is ready in $prefix"
+    fi
     exit 0
 fi
 if [ "${1:-}" = --check ]; then
-    echo "Qt for Windows $debian_version is not built in $prefix"
+    echo "Qt for Windows $debian_version is not built in $prefix" >&2
     exit 1
 fi
 
@@ -101,4 +104,3 @@ echo "$stamp" >"$prefix/oblinor-qt.stamp"
 cd /
 rm -rf "$work"
 echo "Qt for Windows $debian_version is ready in $prefix"
-echo "$prefix"

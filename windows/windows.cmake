@@ -34,4 +34,7 @@ if(CMAKE_CROSSCOMPILING)
     set(OBLINOR_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine CACHE PATH "The Wine prefix the tests run in")
     set(CMAKE_CROSSCOMPILING_EMULATOR
         sh ${PROJECT_SOURCE_DIR}/windows/wine-run.sh ${OBLINOR_WINE_PREFIX} ${dll_dirs})
+    # Every program started under Wine costs a good part of a second, and the
+    # first ones of a session wait for Wine's own services.
+    set(OBLINOR_TEST_TIMEOUT_FACTOR 3)
 endif()

@@ -17,8 +17,9 @@ flock 9
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml,winemenubuilder.exe=}"
 wine=${OBLINOR_WINE:-/usr/lib/wine/wine64}
-"$wine" wineboot --init >/dev/null 2>&1 || true
-"$(dirname "$wine")/wineserver" -w
+# The lock's descriptor stays here: the Wine server would hold it after us.
+"$wine" wineboot --init >/dev/null 2>&1 9>&- || true
+"$(dirname "$wine")/wineserver" -w 9>&-
 [ -d "$prefix/drive_c/windows" ] || { echo "wine-prefix.sh: wineboot made no prefix in $prefix" >&2; exit 1; }
 
 for link in "$prefix"/drive_c/users/*/*; do

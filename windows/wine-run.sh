@@ -23,6 +23,19 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml,winemenubuilder.exe=
 export QT_FORCE_STDERR_LOGGING=1
 [ -f "$prefix/oblinor-ready" ] || sh "$here/wine-prefix.sh" "$prefix"
 
+# One Wine server for the suite, kept a minute after its last program, and
+# Wine's own services started once before any test: programs started side by
+# side against a fresh server wait for those services, sometimes a minute.
+wine=${OBLINOR_WINE:-/usr/lib/wine/wine64}
+exec 9>"$prefix.lock"
+flock 9
+# (The lock's descriptor is not handed to the server and the services, which
+# outlive this script.)
+if "$(dirname "$wine")/wineserver" -p60 2>/dev/null 9>&-; then
+    "$wine" cmd.exe /c exit >/dev/null 2>&1 9>&- || true
+fi
+exec 9>&-
+
 winepath=""
 old_ifs=$IFS
 IFS=:
@@ -41,4 +54,4 @@ fi
 for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
     eval "export WINE$name=\"\$$name\""
 done
-exec "${OBLINOR_WINE:-/usr/lib/wine/wine64}" "$@"
+exec "$wine" "$@"
