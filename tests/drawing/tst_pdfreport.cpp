@@ -395,7 +395,7 @@ void TestPdfReport::pageIsOneA4PageWithTheFontEmbedded()
 
     // One font, the one the canvas measures with, embedded.
     const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(fonts.size(), 3); // two header lines
+    QVERIFY2(fonts.size() == 3, qPrintable(fonts.join(u'\n'))); // two header lines
     const QStringList columns = fonts[2].split(u' ', Qt::SkipEmptyParts);
     const QString family = QFontInfo(FormDXF::elementFont()).family().remove(u' ');
     QVERIFY2(columns.first().endsWith(family), qPrintable(fonts[2]));
