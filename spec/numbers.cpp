@@ -205,25 +205,48 @@ private:
 
 } // namespace
 
-std::optional<double> TextToNumber(const QString &text)
+namespace {
+
+// Reads the text into `ascii`, which holds at least text.size() characters,
+// and its value into `value`; false when TextToNumber gives no value.
+bool readNumber(const QString &text, char *ascii, char *&end, double &value)
 {
     if (text.isEmpty())
-        return std::nullopt;
+        return false;
+    Reader reader(text, numberForm(), ascii);
+    if (!reader.number())
+        return false;
+    end = reader.end();
+    // Out of range both ways: beyond the largest double, and so small that
+    // nothing but zero is left of it.
+    const std::from_chars_result read = std::from_chars(ascii, end, value);
+    return read.ec == std::errc() && read.ptr == end && std::isfinite(value);
+}
+
+} // namespace
+
+std::optional<double> TextToNumber(const QString &text)
+{
     // Every character read gives at most one ASCII character.
     char small[64];
     std::unique_ptr<char[]> large;
     char *ascii = small;
     if (text.size() > qsizetype(sizeof small))
         ascii = (large = std::make_unique<char[]>(size_t(text.size()))).get();
-
-    Reader reader(text, numberForm(), ascii);
-    if (!reader.number())
-        return std::nullopt;
+    char *end = ascii;
     double value = 0;
-    // Out of range both ways: beyond the largest double, and so small that
-    // nothing but zero is left of it.
-    const std::from_chars_result read = std::from_chars(ascii, reader.end(), value);
-    if (read.ec != std::errc() || read.ptr != reader.end() || !std::isfinite(value))
+    if (!readNumber(text, ascii, end, value))
         return std::nullopt;
     return value;
+}
+
+std::optional<std::string> NumberTextAscii(const QString &text)
+{
+    std::string ascii(size_t(text.size()), '\0');
+    char *end = ascii.data();
+    double value = 0;
+    if (!readNumber(text, ascii.data(), end, value))
+        return std::nullopt;
+    ascii.resize(size_t(end - ascii.data()));
+    return ascii;
 }

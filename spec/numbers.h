@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 // Numbers as the user sees and types them: in the decimal form of the
 // default QLocale (the system's unless a test has set another).
@@ -27,6 +28,11 @@ QString NumberToText(double value);
 // Empty text, digit grouping, surrounding blanks, trailing letters, "inf",
 // "nan", and a value beyond the range of a double give no value.
 std::optional<double> TextToNumber(const QString &text);
+
+// The number TextToNumber reads from the text, in plain ASCII ("-1234.5e-7"),
+// digit for digit as typed: for whoever must compute with the decimal itself
+// rather than with the nearest double. None where TextToNumber gives none.
+std::optional<std::string> NumberTextAscii(const QString &text);
 
 // Forgets the decimal point and signs looked up so far, so that the next
 // conversion takes them from the locale as it is now.
