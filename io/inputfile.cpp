@@ -14,7 +14,7 @@ namespace {
 const char *const kCodePage = "windows-1251";
 }
 
-Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
+Result<QByteArray> InputFile::readAtMost(QIODevice &device)
 {
     // One byte more than allowed tells a file at the limit from one past it.
     QByteArray bytes;
@@ -26,9 +26,17 @@ Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
         bytes += chunk;
     }
     if (bytes.size() > MaxFileSize)
-        return Failure{
-            QString(),
-            QStringLiteral("файл больше %1 байт — это не файл исходных данных").arg(MaxFileSize)};
+        return Failure{QString(), QStringLiteral("файл больше %1 байт").arg(MaxFileSize)};
+    return bytes;
+}
+
+Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
+{
+    const Result<QByteArray> read = readAtMost(device);
+    if (!read)
+        return Failure{QString(),
+                       read.failure().reason + QStringLiteral(" — это не файл исходных данных")};
+    const QByteArray &bytes = read.value();
 
     Lines result;
     QStringDecoder decode(kCodePage);
@@ -55,9 +63,14 @@ Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
 
 QString InputFile::withTxtExtension(const QString &path)
 {
-    if (path.right(4).toLower() == QStringLiteral(".txt"))
+    return withExtension(path, QStringLiteral(".txt"));
+}
+
+QString InputFile::withExtension(const QString &path, const QString &extension)
+{
+    if (path.endsWith(extension, Qt::CaseInsensitive))
         return path;
-    return path + QStringLiteral(".txt");
+    return path + extension;
 }
 
 int InputFile::encode(const FieldTexts &texts, QByteArray &bytes)

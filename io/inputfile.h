@@ -36,6 +36,11 @@ inline constexpr int MaxLineLength = 32767;
 // never holds the program up.
 inline constexpr qint64 MaxFileSize = 1 << 20;
 
+// The device's bytes, all of them up to MaxFileSize. More is refused, with
+// the reason "файл больше … байт" and no path, after reading one byte past
+// the limit, so a huge or endless file never holds the program up.
+Result<QByteArray> readAtMost(QIODevice &device);
+
 // Reads lines decoded from Windows-1251. A line ends at CR, CR LF or a lone
 // LF; a last line without a line end counts. Refuses, as a whole, a device
 // holding more than MaxFileSize bytes or a line longer than MaxLineLength
@@ -45,6 +50,8 @@ Result<Lines> readLines(QIODevice &device, int maxLines = LineCount);
 // The name the user chose, with ".txt" added unless it ends so already
 // (in any case: DATA.TXT stays as it is).
 QString withTxtExtension(const QString &path);
+// The same for any extension, given with its full stop.
+QString withExtension(const QString &path, const QString &extension);
 
 // The twelve lines of a file holding these texts, encoded. Returns the index
 // of the first field holding a character the file cannot keep (one that
