@@ -1,6 +1,4 @@
-#include "common/calculationcases.h"
-#include "common/localetext.h"
-#include "spec/calculation.h"
+#include "common/pricedtables.h"
 #include "spec/estimate.h"
 #include "spec/money.h"
 
@@ -24,32 +22,6 @@ QString outcome(const QString &quantity, const QString &price)
     if (!cost->ok())
         return kTooLarge;
     return QString::number(cost->kopecks);
-}
-
-// The default table as a completed calculation leaves it.
-SpecTable calculatedTable(const char *tag)
-{
-    SpecTable table;
-    table.setUp();
-    for (const CalculationCases::Case &c : CalculationCases::all()) {
-        if (qstrcmp(c.tag, tag) != 0)
-            continue;
-        InputData input;
-        for (int i = 0; i < InputData::FieldCount; ++i)
-            input.field(i) = c.inputs[i];
-        if (!CalculateQuantities(input, table))
-            qFatal("case %s does not complete", tag);
-        return table;
-    }
-    qFatal("no calculation case %s", tag);
-}
-
-PriceList everyPrice(Kopecks price)
-{
-    PriceList prices;
-    for (int row = 0; row < SpecTable::RowCount; ++row)
-        prices.setPriceOfRow(row, price);
-    return prices;
 }
 
 } // namespace
@@ -201,7 +173,7 @@ void TestMoney::moneyIsShownWithTwoDecimalsAndGrouping()
 void TestMoney::totalIsTheSumOfTheRoundedCosts()
 {
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-    const Estimate estimate(calculatedTable("defaults"), everyPrice(117), true);
+    const Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(117), true);
     // Sixteen costs each rounded first: 6,552 is 6,55 and 174,7161 is 174,72.
     QCOMPARE(estimate.lines()[1].cost, std::optional(Money::Amount{Money::Amount::State::Value, 655}));
     QCOMPARE(estimate.lines()[4].cost,
@@ -215,11 +187,11 @@ void TestMoney::totalIsTheSumOfTheRoundedCosts()
 void TestMoney::unpricedPositionsAreLeftOutAndCounted()
 {
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-    PriceList prices = everyPrice(117);
+    PriceList prices = PricedTables::everyRow(117);
     prices.setPriceOfRow(1, std::nullopt);
     QVERIFY(prices.setPrice(u"ДС", std::nullopt)); // row 12
     prices.setPriceOfRow(2, 0);                    // a zero price is a price
-    const Estimate estimate(calculatedTable("defaults"), prices, true);
+    const Estimate estimate(PricedTables::calculated("defaults"), prices, true);
     QCOMPARE(estimate.lines()[1].cost, std::nullopt);
     QCOMPARE(estimate.lines()[12].cost, std::nullopt);
     QCOMPARE(estimate.lines()[2].cost, std::optional(Money::Amount{Money::Amount::State::Value, 0}));
@@ -232,21 +204,21 @@ void TestMoney::withoutACompletedCalculationNothingIsPriced()
 {
     // After a failed calculation the rows still hold numbers, some of them
     // the previous calculation's: none of them is priced.
-    const Estimate estimate(calculatedTable("defaults"), everyPrice(117), false);
+    const Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(117), false);
     for (const Estimate::Line &line : estimate.lines())
         QCOMPARE(line.cost, std::nullopt);
     QCOMPARE(estimate.totalText(), QStringLiteral("Выполните расчёт"));
 
     SpecTable fresh;
     fresh.setUp();
-    const Estimate before(fresh, everyPrice(117), true);
+    const Estimate before(fresh, PricedTables::everyRow(117), true);
     QCOMPARE(before.lines()[0].cost, std::nullopt); // an empty quantity is no number
 }
 
 void TestMoney::aCostBeyondTheRangeMakesTheTotalTooLarge()
 {
-    const SpecTable huge = calculatedTable("huge area stays in exponent form");
-    const Estimate estimate(huge, everyPrice(1), true);
+    const SpecTable huge = PricedTables::calculated("huge area stays in exponent form");
+    const Estimate estimate(huge, PricedTables::everyRow(1), true);
     QCOMPARE(estimate.lines()[0].cost, std::optional(Money::Amount{Money::Amount::State::TooLarge, 0}));
     QCOMPARE(Estimate::costText(estimate.lines()[0].cost), QStringLiteral("слишком велика"));
     QCOMPARE(estimate.total().state, Money::Amount::State::TooLarge);
@@ -256,7 +228,7 @@ void TestMoney::aCostBeyondTheRangeMakesTheTotalTooLarge()
     PriceList prices;
     prices.setPriceOfRow(12, Money::Max / 449); // 449 pieces
     prices.setPriceOfRow(14, 1);                // 1478 pieces
-    const Estimate summed(calculatedTable("defaults"), prices, true);
+    const Estimate summed(PricedTables::calculated("defaults"), prices, true);
     QVERIFY(summed.lines()[12].cost->ok());
     QVERIFY(summed.lines()[14].cost->ok());
     QCOMPARE(summed.total().state, Money::Amount::State::TooLarge);
@@ -267,7 +239,7 @@ void TestMoney::theGridHoldsNumbersASpreadsheetCanAdd()
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     PriceList prices;
     prices.setPriceOfRow(14, 123456); // 1478 screws at 1 234,56
-    const Estimate estimate(calculatedTable("defaults"), prices, true);
+    const Estimate estimate(PricedTables::calculated("defaults"), prices, true);
     const QList<QStringList> grid = estimate.grid();
     QCOMPARE(grid.size(), 1 + SpecTable::RowCount + 1);
     QCOMPARE(grid[0], (QStringList{"Марка", "Наименование", "Ед. изм.", "Кол-во",
