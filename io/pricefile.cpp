@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStringDecoder>
 
 #include <array>
@@ -268,10 +267,9 @@ Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
             continue;
         const std::optional<Kopecks> price = Money::parsePrice(priceText);
         if (!price)
-            return Failure{QString(), QStringLiteral("строка %1: «%2» — не цена; цена — число не "
-                                                     "меньше нуля, не более двух знаков после «%3»")
+            return Failure{QString(), QStringLiteral("строка %1: «%2» — не цена; цена — %3")
                                           .arg(record.line)
-                                          .arg(priceText, QLocale().decimalPoint())};
+                                          .arg(priceText, Money::priceRule())};
         contents.prices.setPriceOfRow(row, price);
     }
     return contents;

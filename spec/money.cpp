@@ -141,6 +141,12 @@ std::optional<Kopecks> Money::parsePrice(const QString &text)
     return kopecks;
 }
 
+QString Money::priceRule()
+{
+    return QStringLiteral("число не меньше нуля, не более двух знаков после «%1»")
+        .arg(QLocale().decimalPoint());
+}
+
 QString Money::priceText(Kopecks price) { return plainText(price); }
 
 std::optional<Money::Amount> Money::cost(const QString &quantity, Kopecks price)

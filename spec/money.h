@@ -23,6 +23,10 @@ inline constexpr Kopecks Max = 999'999'999'999'999;
 // other text, the empty one included.
 std::optional<Kopecks> parsePrice(const QString &text);
 
+// What a price must be, for a message: "число не меньше нуля, не более двух
+// знаков после «,»" with the locale's decimal point.
+QString priceRule();
+
 // A price written back the way parsePrice reads it: "1234,5" becomes
 // "1234,50"; no grouping, so a spreadsheet takes it for a number.
 QString priceText(Kopecks price);

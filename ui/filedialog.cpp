@@ -29,6 +29,7 @@ public:
     ProgramFileDialog(QWidget *parent, const FileDialog::Request &request)
         : QFileDialog(parent)
         , m_mode(request.mode)
+        , m_extension(request.extension)
     {
         setOption(QFileDialog::DontUseNativeDialog);
         setAcceptMode(m_mode == FileDialog::Mode::Save ? QFileDialog::AcceptSave
@@ -49,7 +50,7 @@ public:
         const QStringList chosen = selectedFiles();
         if (m_mode == FileDialog::Mode::Open && !chosen.isEmpty()
             && !QFileInfo(chosen.constFirst()).isDir()) {
-            const QString path = InputFile::withTxtExtension(chosen.constFirst());
+            const QString path = InputFile::withExtension(chosen.constFirst(), m_extension);
             if (!QFileInfo(path).isFile()) {
                 MessageBox::show(this, Notice{QStringLiteral("Файл «%1» не найден.\n"
                                                              "Проверьте имя файла.")
@@ -88,6 +89,7 @@ private:
     }
 
     FileDialog::Mode m_mode;
+    QString m_extension;
 };
 
 std::optional<QString> run(QWidget *parent, const FileDialog::Request &request)
@@ -105,6 +107,12 @@ std::optional<QString> run(QWidget *parent, const FileDialog::Request &request)
 std::optional<QString> FileDialog::getOpenFileName(QWidget *parent)
 {
     return run(parent, Request{Mode::Open, kInputFiles, QString()});
+}
+
+std::optional<QString> FileDialog::getOpenFileName(QWidget *parent, const QString &nameFilter,
+                                                   const QString &extension)
+{
+    return run(parent, Request{Mode::Open, nameFilter, QString(), extension});
 }
 
 std::optional<QString> FileDialog::getSaveFileName(QWidget *parent)

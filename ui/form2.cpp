@@ -3,6 +3,7 @@
 #include "io/inputfile.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
+#include "ui/fieldcolour.h"
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/twips.h"
@@ -16,10 +17,6 @@
 #include <QShortcut>
 
 #include <variant>
-
-namespace {
-const QColor kNotANumber(255, 0, 0);
-}
 
 Form2::Form2(QWidget *parent)
     : QWidget(parent,
@@ -94,13 +91,7 @@ void Form2::setFieldText(int index, const QString &text)
 
 void Form2::colourField(int index)
 {
-    QLineEdit *edit = m_fields[index];
-    QPalette palette = edit->palette();
-    if (TextToNumber(edit->text()))
-        palette.setColor(QPalette::Base, this->palette().color(QPalette::Base));
-    else
-        palette.setColor(QPalette::Base, kNotANumber);
-    edit->setPalette(palette);
+    ::colourField(m_fields[index], TextToNumber(m_fields[index]->text()).has_value());
 }
 
 void Form2::apply()

@@ -4,6 +4,7 @@
 #include "ui/copybutton.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/smetawindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -48,6 +49,21 @@ inline QString tableCell(SpecColumn column, int row)
     return QStringLiteral("%1_%2").arg(QLatin1String(array[int(column)])).arg(row);
 }
 inline QString copyButton(int index) { return QStringLiteral("CopyClic_%1").arg(index); }
+
+// The estimate window and its menu-bar command.
+inline constexpr const char *SmetaAction = "Smeta";
+inline QString smetaCell(const char *array, int row)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(array)).arg(row);
+}
+inline QString priceField(int row) { return smetaCell("SmetaPrice", row); }
+inline QString costCell(int row) { return smetaCell("SmetaCost", row); }
+inline QString smetaQuantity(int row) { return smetaCell("SmetaQuantity", row); }
+inline constexpr const char *SmetaTotal = "SmetaTotal";
+inline constexpr const char *SmetaUnpriced = "SmetaUnpriced";
+inline constexpr const char *OpenPricesButton = "OpenPrices";
+inline constexpr const char *SavePricesButton = "SavePrices";
+inline constexpr const char *CopySmetaButton = "CopySmeta";
 
 } // namespace Design
 
@@ -170,6 +186,39 @@ inline void typeInto(QLineEdit *edit, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
+}
+
+// The estimate window's controls.
+inline QLineEdit *priceField(const SmetaWindow &window, int row)
+{
+    return control<QLineEdit>(window, Design::priceField(row));
+}
+inline QLabel *costCell(const SmetaWindow &window, int row)
+{
+    return control<QLabel>(window, Design::costCell(row));
+}
+inline QLabel *smetaQuantity(const SmetaWindow &window, int row)
+{
+    return control<QLabel>(window, Design::smetaQuantity(row));
+}
+inline QLabel *smetaTotal(const SmetaWindow &window)
+{
+    return control<QLabel>(window, QLatin1String(Design::SmetaTotal));
+}
+inline QLabel *smetaUnpriced(const SmetaWindow &window)
+{
+    return control<QLabel>(window, QLatin1String(Design::SmetaUnpriced));
+}
+inline void click(const SmetaWindow &window, const char *button)
+{
+    QTest::mouseClick(control<QPushButton>(window, QLatin1String(button)), Qt::LeftButton);
+}
+inline QStringList costs(const SmetaWindow &window)
+{
+    QStringList texts;
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        texts << costCell(window, row)->text();
+    return texts;
 }
 
 // The input window's colour for a text that is not a number.
