@@ -1,18 +1,11 @@
 #include "drawing/pdfreport.h"
 
-#include "drawing/dxfwriter.h"
-#include "drawing/reportexport.h"
-#include "io/savefile.h"
-#include "spec/clock.h"
 #include "spec/numbers.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
 #include <array>
@@ -48,8 +41,6 @@ constexpr double kBlockTextPt = 10.5;
 constexpr double kValueGapMm = 6;
 constexpr double kLineMm = 0.25;
 
-const QString kTitle = QStringLiteral("Спецификация элементов");
-
 QFont blockFont(double points)
 {
     // The family the element font resolved to, so the page embeds one font.
@@ -71,20 +62,12 @@ struct BlockLine
 QList<BlockLine> blockLines(const ReportInputs &inputs)
 {
     QList<BlockLine> lines;
-    switch (inputs.state) {
-    case ReportInputs::State::NotCalculated:
-        lines.append({QStringLiteral("Расчёт не выполнен"), {}, false});
-        break;
-    case ReportInputs::State::Failed:
-        lines.append(
-            {QStringLiteral("Расчёт закончился сообщением «Ошибка в исходных данных!»."), {}, false});
-        lines.append({QStringLiteral("Расчёт выполнялся со значениями:"), {}, false});
-        [[fallthrough]];
-    case ReportInputs::State::Calculated:
+    for (const QString &note : inputs.notes())
+        lines.append({note, {}, false});
+    if (inputs.showsValues()) {
         for (int i = 0; i < InputData::FieldCount; ++i)
             lines.append({Catalogue::inputCaption(i), NumberToText(inputs.values.field(i)), true,
                           i == 0 && !lines.isEmpty()});
-        break;
     }
     if (inputs.date.isValid())
         lines.append({QStringLiteral("Дата: ") + inputs.date.toString(QStringLiteral("dd.MM.yyyy")),
@@ -147,6 +130,18 @@ void paintCanvas(QPainter &painter, const QTransform &toPage, const FormDXF &can
 }
 
 } // namespace
+
+QStringList ReportInputs::notes() const
+{
+    switch (state) {
+    case State::NotCalculated: return {QStringLiteral("Расчёт не выполнен")};
+    case State::Failed:
+        return {QStringLiteral("Расчёт закончился сообщением «Ошибка в исходных данных!»."),
+                QStringLiteral("Расчёт выполнялся со значениями:")};
+    case State::Calculated: break;
+    }
+    return {};
+}
 
 QPageLayout reportPageLayout()
 {
@@ -221,90 +216,19 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     painter.restore();
 }
 
-bool printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas, const ReportInputs &inputs)
+Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas,
+                                const ReportInputs &inputs)
 {
     // A position that is not a number would leave no page to speak of.
     if (!hasFinitePositions(canvas))
-        return false;
+        return Failure{QString(), QStringLiteral("положение элемента чертежа не является числом")};
     device.setPageLayout(reportPageLayout());
     QPainter painter;
     if (!painter.begin(&device))
-        return false;
+        return Failure{QString(), QStringLiteral("страницу не удалось начать")};
     // The painter's origin is the corner of the margins on every paged device.
     paintSpecificationPage(painter, QRectF(0, 0, device.width(), device.height()), canvas, inputs);
-    return painter.end();
+    if (!painter.end())
+        return Failure{QString(), QStringLiteral("страницу не удалось закончить")};
+    return {};
 }
-
-namespace {
-
-// QPdfWriter stamps the document with the wall clock to the second, which
-// would make two saves of one table differ. The report's clock decides
-// instead; the digits are written in the zone the writer chose, so the text
-// keeps its length and every offset of the cross-reference table holds.
-void stampCreationDate(QByteArray &pdf, const QDateTime &time)
-{
-    static const QByteArray key = QByteArrayLiteral("/CreationDate (D:");
-    const qsizetype at = pdf.indexOf(key);
-    if (at < 0)
-        return;
-    const qsizetype digits = at + key.size();
-    constexpr qsizetype kDigits = 14; // yyyyMMddHHmmss, then Z or +HH'mm'
-    const QByteArray zone = pdf.mid(digits + kDigits, 7);
-    int offset = 0;
-    if (zone.size() == 7 && (zone[0] == '+' || zone[0] == '-') && zone[3] == '\'') {
-        offset = (zone.mid(1, 2).toInt() * 60 + zone.mid(4, 2).toInt()) * 60;
-        if (zone[0] == '-')
-            offset = -offset;
-    }
-    const QByteArray stamp =
-        time.toOffsetFromUtc(offset).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
-    if (stamp.size() == kDigits)
-        pdf.replace(digits, kDigits, stamp);
-}
-
-} // namespace
-
-QByteArray specificationPdf(const FormDXF &canvas, const ReportInputs &inputs)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        // The writer finishes the document when it is destroyed.
-        QPdfWriter writer(&buffer);
-        writer.setTitle(kTitle);
-        writer.setCreator(pdfCreator());
-        if (!printSpecificationPage(writer, canvas, inputs))
-            return QByteArray();
-    }
-    stampCreationDate(bytes, Clock::now());
-    return bytes;
-}
-
-bool writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs, QIODevice &device)
-{
-    // Built whole first: the PDF writer ignores a device that takes less than
-    // it is given, and a cut document would pass for a good one.
-    if (!device.isWritable())
-        return false;
-    const QByteArray pdf = specificationPdf(canvas, inputs);
-    return !pdf.isEmpty() && writeAll(device, pdf.constData(), pdf.size());
-}
-
-Result<> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
-                                   const QString &path)
-{
-    const QByteArray pdf = specificationPdf(canvas, inputs);
-    if (pdf.isEmpty())
-        return Failure{path, QStringLiteral("не удалось построить страницу PDF")};
-    return saveReplacing(
-        path, [&pdf](QIODevice &device) { return writeAll(device, pdf.constData(), pdf.size()); });
-}
-
-QString pdfReportPath()
-{
-    const QFileInfo dxf(reportPath());
-    return QDir::toNativeSeparators(dxf.dir().filePath(kTitle + QStringLiteral(".pdf")));
-}
-
-QString pdfCreator() { return QStringLiteral("Облинор " OBLINOR_VERSION); }

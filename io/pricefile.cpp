@@ -1,5 +1,6 @@
 #include "io/pricefile.h"
 
+#include "io/filename.h"
 #include "io/inputfile.h"
 #include "io/savefile.h"
 
@@ -168,10 +169,7 @@ QStringList PriceFile::header()
             Catalogue::columnHeader(SpecColumn::Unit).trimmed(), kPriceHeader};
 }
 
-QString PriceFile::withCsvExtension(const QString &path)
-{
-    return InputFile::withExtension(path, QStringLiteral(".csv"));
-}
+QString PriceFile::withCsvExtension(const QString &path) { return withExtension(path, u".csv"); }
 
 QByteArray PriceFile::encode(const PriceList &prices)
 {

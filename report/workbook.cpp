@@ -1,14 +1,13 @@
 #include "report/workbook.h"
 
-#include "drawing/reportexport.h"
 #include "io/savefile.h"
+#include "report/pdfdocument.h"
+#include "report/specreport.h"
 #include "spec/clock.h"
 #include "spec/estimate.h"
 #include "spec/numbers.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -20,7 +19,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Спецификация элементов");
 const char *const kMoneyFormat = "#,##0.00";
 constexpr double kWidestColumn = 80;
 
@@ -250,16 +248,9 @@ void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
         return;
     Widths widths;
     lxw_row_t row = 0;
-    const auto note = [&](const QString &text) {
-        book.check(worksheet_write_string(sheet, row++, 0, book.text(text), nullptr));
-    };
-    switch (inputs.state) {
-    case ReportInputs::State::NotCalculated: note(QStringLiteral("Расчёт не выполнен")); break;
-    case ReportInputs::State::Failed:
-        note(QStringLiteral("Расчёт закончился сообщением «Ошибка в исходных данных!»."));
-        note(QStringLiteral("Расчёт выполнялся со значениями:"));
-        [[fallthrough]];
-    case ReportInputs::State::Calculated:
+    for (const QString &note : inputs.notes())
+        book.check(worksheet_write_string(sheet, row++, 0, book.text(note), nullptr));
+    if (inputs.showsValues()) {
         for (int i = 0; i < InputData::FieldCount; ++i) {
             const QString caption = Catalogue::inputCaption(i);
             book.check(worksheet_write_string(sheet, row, 0, book.text(caption), nullptr));
@@ -267,7 +258,6 @@ void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
             widths.fit(0, caption);
             widths.fit(1, NumberToText(inputs.values.field(i)));
         }
-        break;
     }
     ++row; // a line apart, as on the page
 
@@ -309,7 +299,7 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
         Book book(file, folder.path());
         if (!book.ok())
             return Failure{QString(), libraryReason(book.error())};
-        const QByteArray title = kTitle.toUtf8();
+        const QByteArray title = Report::title().toUtf8();
         const QByteArray author = pdfCreator().toUtf8();
         lxw_doc_properties properties{};
         properties.title = const_cast<char *>(title.constData());
@@ -338,10 +328,4 @@ Result<> Workbook::save(const QString &path, const SpecTable &table, const Price
     return saveReplacing(path, [&workbook](QIODevice &device) {
         return writeAll(device, workbook.constData(), workbook.size());
     });
-}
-
-QString Workbook::reportPath()
-{
-    const QFileInfo dxf(::reportPath());
-    return QDir::toNativeSeparators(dxf.dir().filePath(kTitle + QStringLiteral(".xlsx")));
 }

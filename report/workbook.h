@@ -20,7 +20,7 @@
 // does not recalculate on opening (LibreOffice by default, every file
 // preview) would show 0 for it. Sheet «Исходные данные»: what the table was
 // calculated from, as the page's block tells it, values as numbers, and the
-// date. Title "Спецификация элементов", the program as the author; the
+// date. Titled Report::title(), the program (pdfCreator()) as the author; the
 // creation time is Clock::now(), so two saves of one table are the same bytes.
 namespace Workbook {
 
@@ -31,8 +31,5 @@ Result<QByteArray> build(const SpecTable &table, const PriceList &prices, const 
 // once all of it is written.
 Result<> save(const QString &path, const SpecTable &table, const PriceList &prices,
               const ReportInputs &inputs);
-
-// "Спецификация элементов.xlsx" beside the other reports.
-QString reportPath();
 
 } // namespace Workbook

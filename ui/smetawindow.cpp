@@ -9,7 +9,6 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -215,10 +214,10 @@ bool SmetaWindow::refuseRedField()
         if (field->text().isEmpty() || Money::parsePrice(field->text()))
             continue;
         // Saved, the price typed would be lost without a word.
-        MessageBox::show(this, Notice{QStringLiteral("Цена позиции «%1» — не цена: нужно %2. "
-                                                     "Исправьте значение, выделенное красным.")
-                                          .arg(m_table[row].Mark, Money::priceRule()),
-                                      Notice::applicationTitle(), Notice::Icon::Warning});
+        MessageBox::show(this, Notice{.text = QStringLiteral("Цена позиции «%1» — не цена: нужно %2. "
+                                                             "Исправьте значение, выделенное красным.")
+                                                  .arg(m_table[row].Mark, Money::priceRule()),
+                                      .icon = Notice::Icon::Warning});
         field->setFocus();
         field->selectAll();
         return true;
@@ -230,24 +229,16 @@ void SmetaWindow::savePrices()
 {
     if (refuseRedField())
         return;
-    QString proposed;
-    QString path;
-    for (;;) {
-        const std::optional<QString> chosen = FileDialog::getSaveFileName(this, kPriceFiles, proposed);
-        if (!chosen)
-            return;
-        path = PriceFile::withCsvExtension(*chosen);
-        if (!QFileInfo::exists(path))
-            break;
-        if (MessageBox::confirmReplace(this))
-            break;
-        proposed = path; // to choose another name beside it
-    }
-    const Result<> saved = PriceFile::save(path, m_prices);
+    const std::optional<QString> path = FileDialog::chooseSavePath(
+        this, {kPriceFiles, QString(), QStringLiteral(".csv")});
+    if (!path)
+        return;
+    const Result<> saved = PriceFile::save(*path, m_prices);
     if (!saved) {
-        MessageBox::show(this, Notice{QStringLiteral("Не удалось сохранить файл цен «%1».\n%2")
-                                          .arg(QDir::toNativeSeparators(path), saved.failure().reason),
-                                      Notice::applicationTitle(), Notice::Icon::Stop});
+        MessageBox::show(
+            this, Notice{.text = QStringLiteral("Не удалось сохранить файл цен «%1».\n%2")
+                                     .arg(QDir::toNativeSeparators(*path), saved.failure().reason),
+                         .icon = Notice::Icon::Stop});
     }
     bringToFront();
 }
@@ -262,10 +253,10 @@ void SmetaWindow::openPrices()
     const Result<PriceFile::Contents> contents = PriceFile::open(path);
     if (!contents) {
         // Not a price list the program can take: every field keeps what it holds.
-        MessageBox::show(this,
-                         Notice{QStringLiteral("Не удалось открыть файл цен «%1».\n%2")
-                                    .arg(QDir::toNativeSeparators(path), contents.failure().reason),
-                                Notice::applicationTitle(), Notice::Icon::Stop});
+        MessageBox::show(
+            this, Notice{.text = QStringLiteral("Не удалось открыть файл цен «%1».\n%2")
+                                     .arg(QDir::toNativeSeparators(path), contents.failure().reason),
+                         .icon = Notice::Icon::Stop});
         bringToFront();
         return;
     }
@@ -275,11 +266,11 @@ void SmetaWindow::openPrices()
         priceField(row)->setText(price ? Money::priceText(*price) : QString());
     }
     if (const QStringList &unknown = contents.value().unknownMarks; !unknown.isEmpty()) {
-        MessageBox::show(
-            this, Notice{QStringLiteral("В файле «%1» есть марки, которых нет в "
-                                        "спецификации; их строки пропущены:\n%2")
-                             .arg(QDir::toNativeSeparators(path), unknown.join(QStringLiteral(", "))),
-                         Notice::applicationTitle(), Notice::Icon::Warning});
+        MessageBox::show(this, Notice{.text = QStringLiteral("В файле «%1» есть марки, которых нет в "
+                                                             "спецификации; их строки пропущены:\n%2")
+                                                  .arg(QDir::toNativeSeparators(path),
+                                                       unknown.join(QStringLiteral(", "))),
+                                      .icon = Notice::Icon::Warning});
     }
     bringToFront();
 }

@@ -5,11 +5,12 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/poppler.h"
-#include "drawing/pdfreport.h"
-#include "drawing/reportexport.h"
 #include "io/inputfile.h"
+#include "report/pdfdocument.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
+#include "spec/version.h"
 
 #include <QDir>
 #include <QProcess>

@@ -3,11 +3,12 @@
 #include "common/filesizelimit.h"
 #include "common/poppler.h"
 #include "common/sheettexts.h"
-#include "drawing/pdfreport.h"
-#include "drawing/reportexport.h"
+#include "report/pdfdocument.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
 #include "spec/numbers.h"
+#include "spec/version.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -652,7 +653,7 @@ void TestPdfReport::saveReplacesAnOldFile()
     drawSpecificationReport(canvas, shortTable());
     const ReportInputs inputs = calculated(InputData());
     QVERIFY(writeSpecificationPdfFile(canvas, inputs, path).ok());
-    QCOMPARE(Files::bytes(path), specificationPdf(canvas, inputs));
+    QCOMPARE(Files::bytes(path), specificationPdf(canvas, inputs).value());
     QVERIFY(layoutText(path).contains(QStringLiteral("Спецификация элементов")));
 }
 
@@ -703,7 +704,7 @@ void TestPdfReport::canvasWithoutAPlaceWritesNothing()
     QCOMPARE(saved.failure().path, path);
     QVERIFY(!saved.failure().reason.isEmpty());
     QCOMPARE(Files::bytes(path), old);
-    QVERIFY(specificationPdf(canvas, calculated(InputData())).isEmpty());
+    QVERIFY(!specificationPdf(canvas, calculated(InputData())));
 }
 
 void TestPdfReport::pdfPathSitsBesideTheDxfReport()
@@ -711,9 +712,9 @@ void TestPdfReport::pdfPathSitsBesideTheDxfReport()
     qunsetenv("HOMEDRIVE");
     qputenv("HOMEPATH", QFile::encodeName(m_dir->path()));
     const QString dxf = reportPath();
-    QCOMPARE(QFileInfo(pdfReportPath()).absolutePath(), QFileInfo(dxf).absolutePath());
-    QCOMPARE(QFileInfo(pdfReportPath()).fileName(), QStringLiteral("Спецификация элементов.pdf"));
-    QVERIFY(pdfReportPath().startsWith(QDir::toNativeSeparators(m_dir->path())));
+    QCOMPARE(QFileInfo(reportPath(u".pdf")).absolutePath(), QFileInfo(dxf).absolutePath());
+    QCOMPARE(QFileInfo(reportPath(u".pdf")).fileName(), QStringLiteral("Спецификация элементов.pdf"));
+    QVERIFY(reportPath(u".pdf").startsWith(QDir::toNativeSeparators(m_dir->path())));
 }
 
 QTEST_MAIN(TestPdfReport)

@@ -1,12 +1,10 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/pricedtables.h"
-#include "drawing/pdfreport.h"
 #include "report/workbook.h"
 #include "spec/clock.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,7 +41,6 @@ private slots:
     void twoBuildsOfOneTableAreTheSameBytes();
     void failedSaveLeavesTheOldFileAsItWas();
     void saveIntoAMissingFolderNamesThePath();
-    void theWorkbookGoesBesideTheOtherReports();
 };
 
 void TestWorkbook::twoBuildsOfOneTableAreTheSameBytes()
@@ -85,14 +82,6 @@ void TestWorkbook::saveIntoAMissingFolderNamesThePath()
     QVERIFY(!saved);
     QCOMPARE(saved.failure().path, path);
     QCOMPARE(saved.failure().reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
-}
-
-void TestWorkbook::theWorkbookGoesBesideTheOtherReports()
-{
-    const QFileInfo pdf(pdfReportPath());
-    const QFileInfo workbook(Workbook::reportPath());
-    QCOMPARE(workbook.absolutePath(), pdf.absolutePath());
-    QCOMPARE(workbook.fileName(), QStringLiteral("Спецификация элементов.xlsx"));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbook)

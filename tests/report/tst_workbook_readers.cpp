@@ -1,6 +1,6 @@
 #include "common/files.h"
 #include "common/pricedtables.h"
-#include "drawing/pdfreport.h"
+#include "report/pdfdocument.h"
 #include "report/workbook.h"
 #include "spec/clock.h"
 #include "spec/estimate.h"
