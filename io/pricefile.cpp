@@ -3,6 +3,7 @@
 #include "io/filename.h"
 #include "io/inputfile.h"
 #include "io/savefile.h"
+#include "spec/codepage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +37,7 @@ QString line(const QStringList &fields)
 
 // The text of the bytes: UTF-8 when they are valid UTF-8, else Windows-1251,
 // which is what a Russian spreadsheet saves as CSV.
-std::optional<QString> decode(QByteArrayView bytes)
+QString decode(QByteArrayView bytes)
 {
     static constexpr char kBom[] = "\xEF\xBB\xBF";
     if (bytes.startsWith(kBom))
@@ -45,11 +46,7 @@ std::optional<QString> decode(QByteArrayView bytes)
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder cp1251("windows-1251");
-    text = cp1251(bytes);
-    if (!cp1251.isValid() || cp1251.hasError())
-        return std::nullopt;
-    return text;
+    return CodePage::decode(bytes); // every byte is a character there
 }
 
 // The number of the first line longer than the limit, or 0.
@@ -198,11 +195,7 @@ Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
     const Result<QByteArray> bytes = InputFile::readAtMost(device);
     if (!bytes)
         return Failure{QString(), bytes.failure().reason + kNotAPriceFile};
-    const std::optional<QString> decoded = decode(bytes.value());
-    if (!decoded)
-        return Failure{QString(), QStringLiteral("текст файла не в кодировке UTF-8 и не в "
-                                                 "Windows-1251")};
-    const QString &text = *decoded;
+    const QString text = decode(bytes.value());
     if (const int line = firstOverlongLine(text))
         return Failure{
             QString(),

@@ -38,11 +38,10 @@ struct Contents
 };
 
 // Reads what spreadsheets save: UTF-8 with or without the byte-order mark,
-// or Windows-1251 when the bytes are not UTF-8; ";" or "," between fields,
+// or Windows-1251 (the built-in table) when the bytes are not UTF-8; ";" or "," between fields,
 // whichever follows "Марка" in the header; any line end. A line counts by
 // its first field, the mark; names and units are not compared. Refused as a
-// whole, with the reason and the line: a file that is neither encoding, a
-// first line that is not the header, a mark given twice, a price that is
+// whole, with the reason and the line: a first line that is not the header, a mark given twice, a price that is
 // not a price, a quote left open; and, as for the input file, more than
 // InputFile::MaxFileSize bytes or a line longer than InputFile::MaxLineLength.
 // The failure's path is left empty.

@@ -2,6 +2,7 @@
 #include "common/filesizelimit.h"
 #include "io/inputfile.h"
 #include "io/pricefile.h"
+#include "spec/codepage.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,11 +21,7 @@ namespace {
 
 using PriceMap = QMap<QString, qint64>; // mark → kopecks; marks left out have no price
 
-QByteArray cp1251(const QString &text)
-{
-    QStringEncoder encode("windows-1251");
-    return encode(text);
-}
+QByteArray cp1251(const QString &text) { return CodePage::encode(text).value_or("<not encoded>"); }
 
 PriceList listOf(const PriceMap &map)
 {
