@@ -36,19 +36,12 @@ constexpr double kBaselineBelowTop = 300;
 
 // The block beneath the sheet, in points and millimetres of the page.
 constexpr double kBlockGapMm = 8;
-constexpr double kHeadingPt = 13;
-constexpr double kBlockTextPt = 10.5;
+constexpr double kHeadingPt = ReportHeadingPt;
+constexpr double kBlockTextPt = ReportTextPt;
 constexpr double kValueGapMm = 6;
-constexpr double kLineMm = 0.25;
+constexpr double kLineMm = ReportLineMm;
 
-QFont blockFont(double points)
-{
-    // The family the element font resolved to, so the page embeds one font.
-    QFont font(QFontInfo(FormDXF::elementFont()).family());
-    font.setPointSizeF(points);
-    font.setKerning(false);
-    return font;
-}
+QFont blockFont(double points) { return reportPageFont(points); }
 
 // The lines of the block, each a caption and, in the rows of inputs, a value.
 struct BlockLine
@@ -143,6 +136,15 @@ QStringList ReportInputs::notes() const
     return {};
 }
 
+QFont reportPageFont(double points)
+{
+    // The family the element font resolved to, so the page embeds one font.
+    QFont font(QFontInfo(FormDXF::elementFont()).family());
+    font.setPointSizeF(points);
+    font.setKerning(false);
+    return font;
+}
+
 QPageLayout reportPageLayout()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -216,8 +218,28 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     painter.restore();
 }
 
+namespace {
+
+// "Лист 1 из 2" at the foot of the area, right-aligned; the area above it
+// is what the page's own painting gets.
+QRectF paintSheetNumber(QPainter &painter, const QRectF &area, int page, int pages)
+{
+    const QFont font = blockFont(kBlockTextPt);
+    const QFontMetricsF metrics(font, painter.device());
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(
+        QRectF(area.left(), area.bottom() - metrics.height(), area.width(), metrics.height()),
+        Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Лист %1 из %2").arg(page).arg(pages));
+    painter.restore();
+    return QRectF(area.left(), area.top(), area.width(), area.height() - 2 * metrics.height());
+}
+
+} // namespace
+
 Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas,
-                                const ReportInputs &inputs)
+                                const ReportInputs &inputs, const QList<ReportPage> &morePages)
 {
     // A position that is not a number would leave no page to speak of.
     if (!hasFinitePositions(canvas))
@@ -227,7 +249,18 @@ Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas
     if (!painter.begin(&device))
         return Failure{QString(), QStringLiteral("страницу не удалось начать")};
     // The painter's origin is the corner of the margins on every paged device.
-    paintSpecificationPage(painter, QRectF(0, 0, device.width(), device.height()), canvas, inputs);
+    const QRectF page(0, 0, device.width(), device.height());
+    const int pages = 1 + int(morePages.size());
+    // A single page keeps the whole area, and no number.
+    const auto area = [&](int number) {
+        return pages == 1 ? page : paintSheetNumber(painter, page, number, pages);
+    };
+    paintSpecificationPage(painter, area(1), canvas, inputs);
+    for (int i = 0; i < morePages.size(); ++i) {
+        if (!device.newPage())
+            return Failure{QString(), QStringLiteral("следующую страницу не удалось начать")};
+        morePages[i](painter, area(i + 2));
+    }
     if (!painter.end())
         return Failure{QString(), QStringLiteral("страницу не удалось закончить")};
     return {};

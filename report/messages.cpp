@@ -33,3 +33,17 @@ Notice Report::pdfNotice(const QString &path, const Result<> &saved)
                           + shown,
                   .icon = Notice::Icon::Information};
 }
+
+Notice Report::workbookNotice(const QString &path, const Result<> &saved)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!saved) {
+        return Notice{.text = QStringLiteral("Не удалось сохранить книгу Excel «%1».\n%2")
+                                  .arg(shown, saved.failure().reason),
+                      .icon = Notice::Icon::Stop};
+    }
+    return Notice{.text = QStringLiteral("Спецификация сохранена в формате Excel (XLSX).\r\n"
+                                         "Файл находится: ")
+                          + shown,
+                  .icon = Notice::Icon::Information};
+}

@@ -19,4 +19,7 @@ Notice elsewhereQuestion(const Notice &failed);
 // The PDF document saved to `path`, or why not.
 Notice pdfNotice(const QString &path, const Result<> &saved);
 
+// The workbook saved to `path`, or why not.
+Notice workbookNotice(const QString &path, const Result<> &saved);
+
 } // namespace Report

@@ -12,6 +12,7 @@
 #include "ui/form2.h"
 #include "ui/messagebox.h"
 #include "ui/printdialog.h"
+#include "ui/smetawindow.h"
 #include "ui/twips.h"
 
 #include <QAction>
@@ -185,6 +186,7 @@ void Form1::buildMenus()
     reportAsAction->setObjectName(QStringLiteral("DFXOtchKak"));
     connect(reportAsAction, &QAction::triggered, this, &Form1::saveReportAs);
     addPageReportActions(reportMenu);
+    addSmetaAction(bar);
 }
 
 QLabel *Form1::cell(int row, SpecColumn column) const { return m_cells[row][int(column)]; }
@@ -253,6 +255,7 @@ void Form1::runCalculation()
     refreshTable();
     m_reportInputs.state = completed ? ReportInputs::State::Calculated : ReportInputs::State::Failed;
     m_reportInputs.values = m_inputData;
+    emit tableCalculated(m_specTable, completed);
     if (!completed)
         MessageBox::show(this, Notice{QStringLiteral("Ошибка в исходных данных!")});
 }
@@ -313,5 +316,6 @@ void Form1::closeEvent(QCloseEvent *event)
     // Closing the main window ends the program, whatever else is open.
     event->accept();
     m_inputWindow.reset(); // closes with it, without handing anything back
+    m_smetaWindow.reset();
     QCoreApplication::exit(0);
 }

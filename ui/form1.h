@@ -3,6 +3,8 @@
 #include "drawing/formdxf.h"
 #include "drawing/pdfreport.h"
 #include "spec/catalogue.h"
+#include "spec/estimate.h"
+#include "spec/pricelist.h"
 
 #include <QMainWindow>
 
@@ -12,10 +14,13 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class Form2;
+class SmetaWindow;
 
 // The main window: the specification table and the program's commands. It
-// owns the input window while that is open and listens to what it tells.
+// owns the input window while that is open and the estimate window from its
+// first opening, and listens to what they tell.
 class Form1 : public QMainWindow
 {
     Q_OBJECT
@@ -38,6 +43,16 @@ public:
 
     // The cell of a row in a column, as the window shows it.
     QLabel *cell(int row, SpecColumn column) const;
+
+    // The estimate window; none before the first Smeta. Closing only hides it.
+    SmetaWindow *smetaWindow() const { return m_smetaWindow.get(); }
+    // The prices typed in the estimate window, and the estimate of the table.
+    const PriceList &prices() const { return m_prices; }
+    Estimate estimate() const;
+
+signals:
+    // After every calculation: the table, and whether the calculation completed.
+    void tableCalculated(const SpecTable &table, bool completed);
 
 protected:
     bool event(QEvent *event) override;
@@ -66,6 +81,11 @@ private:
     void savePdfReport();
     void printReport();
     void copyWholeTable();
+    void saveWorkbook();
+
+    // The estimate: its window, one for the run.
+    void addSmetaAction(QMenuBar *bar);
+    void openSmetaWindow();
 
     InputData m_inputData;
     SpecTable m_specTable;
@@ -75,4 +95,6 @@ private:
     std::unique_ptr<Form2> m_inputWindow;
     std::unique_ptr<FormDXF> m_canvas;
     ReportInputs m_reportInputs; // set by the calculation, not by an apply
+    std::unique_ptr<SmetaWindow> m_smetaWindow;
+    PriceList m_prices; // as the estimate window last told them
 };

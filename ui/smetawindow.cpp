@@ -6,6 +6,7 @@
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/twips.h"
+#include "ui/windowfont.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -74,7 +75,7 @@ SmetaWindow::SmetaWindow(QWidget *parent)
     setObjectName(QStringLiteral("SmetaWindow"));
     setWindowTitle(QStringLiteral("Смета"));
     setWindowIcon(applicationIcon());
-    setFont(Twips::windowFont());
+    setFont(WindowFont::font());
     setFixedSize(Twips::size(kClientWidth, kButtonTop + kButtonHeight + 120));
 
     const QStringList headers = {

@@ -31,6 +31,7 @@ inline constexpr const char *ReportAsAction = "DFXOtchKak";
 inline constexpr const char *PdfAction = "PdfOtch";
 inline constexpr const char *PrintAction = "PechatOtch";
 inline constexpr const char *CopyTableAction = "CopyAll";
+inline constexpr const char *WorkbookAction = "XlsxOtch";
 
 // Fields of Qt's own dialogs, by the names Qt gives them.
 inline constexpr const char *FileNameField = "fileNameEdit"; // QFileDialog
@@ -136,6 +137,21 @@ inline QAction *copyTableAction(const Form1 &window)
 inline void calculate(const Form1 &window) { calculateAction(window)->trigger(); }
 inline void exportReport(const Form1 &window) { reportAction(window)->trigger(); }
 inline void saveReportAs(const Form1 &window) { reportAsAction(window)->trigger(); }
+inline QAction *workbookAction(const Form1 &window)
+{
+    return control<QAction>(window, QLatin1String(Design::WorkbookAction));
+}
+inline void saveWorkbook(const Form1 &window) { workbookAction(window)->trigger(); }
+inline QAction *smetaAction(const Form1 &window)
+{
+    return control<QAction>(window, QLatin1String(Design::SmetaAction));
+}
+// Smeta: the estimate window it opened or brought forward.
+inline SmetaWindow *openSmetaWindow(const Form1 &window)
+{
+    smetaAction(window)->trigger();
+    return window.smetaWindow();
+}
 inline void savePdf(const Form1 &window) { pdfAction(window)->trigger(); }
 inline void print(const Form1 &window) { printAction(window)->trigger(); }
 inline void copyTable(const Form1 &window) { copyTableAction(window)->trigger(); }

@@ -135,13 +135,17 @@ void TestForm1::menusInOrderWithRaschetDisabledUntilTheFirstApply()
 {
     Form1 window;
     const QList<QAction *> bar = window.menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0], User::inputAction(window));
     QCOMPARE(bar[0]->text(), QStringLiteral("Ввести исходные данные"));
     QCOMPARE(bar[1], User::calculateAction(window));
     QCOMPARE(bar[1]->text(), QStringLiteral("Выполнить расчёт"));
     QCOMPARE(bar[2]->text(), QStringLiteral("Отчёт"));
     QCOMPARE(bar[2]->menu(), User::reportMenu(window));
+    QCOMPARE(bar[3], User::smetaAction(window)); // the estimate, after the reports
+    QCOMPARE(bar[3]->text(), QStringLiteral("Смета"));
+    QVERIFY(!bar[3]->menu());
+    QVERIFY(bar[3]->isEnabled());
     QAction *report = User::reportAction(window);
     QCOMPARE(report->text(), QStringLiteral("Вывести в графическом варианте (DXF формат)"));
     QVERIFY(bar[2]->menu()->actions().contains(report));

@@ -169,7 +169,7 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
     QMenu *menu = User::reportMenu(*m_window);
     QCOMPARE(menu->title(), QStringLiteral("Отчёт"));
     const QList<QAction *> items = menu->actions();
-    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.size(), 7);
     QCOMPARE(items[0], User::reportAction(*m_window)); // still first
     QCOMPARE(items[0]->text(), QStringLiteral("Вывести в графическом варианте (DXF формат)"));
     QCOMPARE(items[1], User::reportAsAction(*m_window)); // the drawing, to a place of the user's
@@ -177,20 +177,23 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
     QCOMPARE(items[2]->text(), QStringLiteral("Сохранить в PDF…"));
     QCOMPARE(items[3], User::printAction(*m_window));
     QCOMPARE(items[3]->text(), QStringLiteral("Печать…"));
-    QVERIFY(items[4]->isSeparator());
-    QCOMPARE(items[5], User::copyTableAction(*m_window));
-    QCOMPARE(items[5]->text(), QStringLiteral("Копировать всю таблицу"));
+    QCOMPARE(items[4], User::workbookAction(*m_window));
+    QCOMPARE(items[4]->text(), QStringLiteral("Сохранить в Excel (XLSX)…"));
+    QVERIFY(items[5]->isSeparator());
+    QCOMPARE(items[6], User::copyTableAction(*m_window));
+    QCOMPARE(items[6]->text(), QStringLiteral("Копировать всю таблицу"));
     // Like the DXF item, every one can be chosen before any calculation.
     for (QAction *item : items)
         QVERIFY2(item->isEnabled(), qPrintable(item->text()));
     QVERIFY(!User::calculateAction(*m_window)->isEnabled());
 
-    // The menu bar itself is as it was: two commands and the drop-down.
+    // The menu bar: two commands, the drop-down, and the estimate after it.
     const QList<QAction *> bar = m_window->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0], User::inputAction(*m_window));
     QCOMPARE(bar[1], User::calculateAction(*m_window));
     QCOMPARE(bar[2]->menu(), menu);
+    QCOMPARE(bar[3], User::smetaAction(*m_window));
 }
 
 void TestPdfPrint::pageTellsTheLastCalculation_data()
