@@ -71,6 +71,7 @@ test)
     ;;
 bench)
     QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_bench" --benchmark_out_format=console
+    QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_smeta_bench"
     python3 bench/startup.py "$build"
     ;;
 esac
