@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/calculationcases.h"
+#include "spec/numbers.h"
 #include "ui/copybutton.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -209,6 +210,17 @@ inline void typeInto(QLineEdit *edit, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
+}
+
+// Types the inputs into the input window, applies and calculates, all
+// through the windows' own controls.
+inline void calculateWith(const Form1 &window, const InputData &input)
+{
+    Form2 *inputWindow = openInputWindow(window);
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        typeInto(field(*inputWindow, i), NumberToText(input.field(i)));
+    apply(*inputWindow);
+    calculate(window);
 }
 
 // The estimate window's controls.

@@ -118,16 +118,7 @@ private slots:
     void wholeTableGoesToTheClipboardAsTextAndHtml();
 
 private:
-    // Types the inputs into the input window, applies and calculates, all
-    // through the window's own controls.
-    void calculateWith(const InputData &input)
-    {
-        Form2 *window = User::openInputWindow(*m_window);
-        for (int i = 0; i < InputData::FieldCount; ++i)
-            User::typeInto(User::field(*window, i), NumberToText(input.field(i)));
-        User::apply(*window);
-        User::calculate(*m_window);
-    }
+    void calculateWith(const InputData &input) { User::calculateWith(*m_window, input); }
     // Saves the PDF through the menu to `name` in the test's folder.
     QString savePdf(const QString &name = QStringLiteral("отчёт.pdf"))
     {

@@ -87,14 +87,7 @@ private slots:
     void failedWorkbookSaveKeepsTheOldFileAndSaysWhy();
 
 private:
-    void calculateWith(const QList<double> &inputs)
-    {
-        Form2 *input = User::openInputWindow(*m_window);
-        for (int i = 0; i < InputData::FieldCount; ++i)
-            User::typeInto(User::field(*input, i), NumberToText(inputs[i]));
-        User::apply(*input);
-        User::calculate(*m_window);
-    }
+    void calculateWith(const InputData &input) { User::calculateWith(*m_window, input); }
     void typePrice(int row, const QString &text)
     {
         User::typeInto(User::priceField(*User::openSmetaWindow(*m_window), row), text);
@@ -147,15 +140,15 @@ void TestSmetaMenu::costsFollowEveryCalculation()
     QCOMPARE(User::smetaQuantity(*smeta, 0)->text(), QString());
     QCOMPARE(User::smetaTotal(*smeta)->text(), QStringLiteral("Выполните расчёт"));
 
-    calculateWith({56, 0.1, 2, 3, 5.5, 3});
+    calculateWith(InputData{56, 0.1, 2, 3, 5.5, 3});
     QCOMPARE(User::smetaQuantity(*smeta, 0)->text(), QStringLiteral("83"));
     QCOMPARE(User::costCell(*smeta, 0)->text(), ru("34 030,00"));
     QCOMPARE(User::smetaTotal(*smeta)->text(), ru("34 030,00"));
 
-    calculateWith({56, 0.1, 2, 3, 5.5, 2.5}); // 100 panels
+    calculateWith(InputData{56, 0.1, 2, 3, 5.5, 2.5}); // 100 panels
     QCOMPARE(User::costCell(*smeta, 0)->text(), ru("41 000,00"));
 
-    calculateWith({56, 0.1, 2, 0, 5.5, 3}); // fails in row 3
+    calculateWith(InputData{56, 0.1, 2, 0, 5.5, 3}); // fails in row 3
     QVERIFY(!m_fixture.boxes.isEmpty());
     QCOMPARE(m_fixture.boxes.last().notice.text, QStringLiteral("Ошибка в исходных данных!"));
     QCOMPARE(User::costCell(*smeta, 0)->text(), QString());
@@ -166,7 +159,7 @@ void TestSmetaMenu::costsFollowEveryCalculation()
     delete m_window;
     m_window = new Form1;
     m_window->show();
-    calculateWith({56, 0.1, 2, 3, 5.5, 3});
+    calculateWith(InputData{56, 0.1, 2, 3, 5.5, 3});
     SmetaWindow *fresh = User::openSmetaWindow(*m_window);
     QCOMPARE(User::smetaQuantity(*fresh, 14)->text(), QStringLiteral("1478"));
     User::typeInto(User::priceField(*fresh, 14), QStringLiteral("1,17"));
@@ -175,7 +168,7 @@ void TestSmetaMenu::costsFollowEveryCalculation()
 
 void TestSmetaMenu::withPricesThePdfHasTheEstimatesPage()
 {
-    calculateWith({56, 0.1, 2, 3, 5.5, 3});
+    calculateWith(InputData{56, 0.1, 2, 3, 5.5, 3});
     const PriceList prices = PricedTables::inTurn({41000, 350050, std::nullopt, 117});
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const std::optional<Kopecks> price = prices.priceOfRow(row);
@@ -212,7 +205,7 @@ void TestSmetaMenu::withPricesThePdfHasTheEstimatesPage()
 
 void TestSmetaMenu::withoutPricesThePdfIsTheOnePageOfBefore()
 {
-    calculateWith({56, 0.1, 2, 3, 5.5, 3});
+    calculateWith(InputData{56, 0.1, 2, 3, 5.5, 3});
     typePrice(0, QStringLiteral("1,005")); // no price, only a red field
     const QString pdf = savePdf(QStringLiteral("без цен.pdf"));
     QCOMPARE(pageCount(pdf), 1);
@@ -244,7 +237,7 @@ void TestSmetaMenu::thePrintoutHasTheEstimatesPageToo()
 
 void TestSmetaMenu::workbookIsSavedBesideTheOtherReports()
 {
-    calculateWith({56, 0.1, 2, 3, 5.5, 3});
+    calculateWith(InputData{56, 0.1, 2, 3, 5.5, 3});
     typePrice(14, QStringLiteral("1,17"));
     const QString path = m_desktop + QStringLiteral("/Спецификация элементов.xlsx");
     m_fixture.choices << path;
