@@ -3,9 +3,12 @@
 #include "cli/formats.h"
 #include "drawing/dxfwriter.h"
 #include "io/inputfile.h"
+#include "io/pricefile.h"
 #include "io/savefile.h"
+#include "report/estimatepage.h"
 #include "report/pdfdocument.h"
 #include "report/specreport.h"
+#include "report/workbook.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
 #include "spec/inputfields.h"
@@ -96,6 +99,29 @@ std::variant<Cli::InputFileRead, Cli::Failure> Cli::readInputFile(const QString 
     return result;
 }
 
+std::variant<Cli::PriceFileRead, Cli::Failure> Cli::readPriceFile(const QString &path)
+{
+    const auto unreadable = [&path](const QString &reason) {
+        return Failure{FileUnreadable,
+                       QStringLiteral("не удаётся прочитать список цен «%1»: %2").arg(path, reason)};
+    };
+    if (Result<> regular = refuseIfNotRegularFile(path); !regular)
+        return unreadable(regular.failure().reason);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(file.errorString());
+    const Result<PriceFile::Contents> read = PriceFile::read(file);
+    if (!read)
+        return Failure{FileMalformed,
+                       QStringLiteral("список цен «%1»: %2").arg(path, read.failure().reason)};
+    PriceFileRead result{read.value().prices, QString()};
+    if (!read.value().unknownMarks.isEmpty())
+        result.warning = QStringLiteral("в списке цен «%1» есть марки, которых нет в "
+                                        "спецификации; их строки пропущены: %2")
+                             .arg(path, read.value().unknownMarks.join(QStringLiteral(", ")));
+    return result;
+}
+
 Cli::Outcome Cli::run(const Request &request)
 {
     // The options are checked first: a mistyped option is the quickest to fix.
@@ -122,13 +148,28 @@ Cli::Outcome Cli::run(const Request &request)
     }
     const InputData input = std::get<InputData>(withOptions(fromFile));
 
+    PriceList prices;
+    if (request.pricesPath) {
+        std::variant<PriceFileRead, Failure> read = readPriceFile(*request.pricesPath);
+        if (const Failure *failure = std::get_if<Failure>(&read))
+            return {failure->status, {}, failure->message};
+        prices = std::get<PriceFileRead>(read).prices;
+        const QString &unknown = std::get<PriceFileRead>(read).warning;
+        if (!unknown.isEmpty())
+            warning += (warning.isEmpty() ? QString() : QStringLiteral("\noblinor-cli: ")) + unknown;
+    }
+
     SpecTable table;
     table.setUp();
     // The quantities written before a failing step are no result: none is shown.
     if (!CalculateQuantities(input, table))
         return {CalculationFailed, {}, QStringLiteral("Ошибка в исходных данных!")};
+    const std::optional<Estimate> estimate = request.pricesPath ? std::optional<Estimate>(
+                                                 std::in_place, table, prices, true)
+                                                                : std::nullopt;
+    const Estimate *priced = estimate ? &*estimate : nullptr;
 
-    Outcome outcome{Success, format(request.format, input, table), warning};
+    Outcome outcome{Success, format(request.format, input, table, priced), warning};
     if (request.dxfPath || request.pdfPath) {
         FormDXF canvas;
         drawSpecificationReport(canvas, table);
@@ -149,7 +190,8 @@ Cli::Outcome Cli::run(const Request &request)
         }
         if (request.pdfPath) {
             const Result<QByteArray> pdf = specificationPdf(
-                canvas, {ReportInputs::State::Calculated, input, Clock::now().date()});
+                canvas, {ReportInputs::State::Calculated, input, Clock::now().date()},
+                priced ? Report::estimatePages(*priced) : QList<ReportPage>());
             auto page = std::make_unique<ReplacingSave>(*request.pdfPath);
             const Result<> written =
                 !pdf ? Result<>(::Failure{*request.pdfPath,
@@ -165,6 +207,22 @@ Cli::Outcome Cli::run(const Request &request)
                             .arg(*request.pdfPath, written.failure().reason)};
             outcome.reports.push_back(std::move(page));
         }
+    }
+    if (request.xlsxPath) {
+        const Result<QByteArray> workbook = Workbook::build(
+            table, prices, {ReportInputs::State::Calculated, input, QDate()});
+        auto book = std::make_unique<ReplacingSave>(*request.xlsxPath);
+        const Result<> written = !workbook ? Result<>(workbook.failure())
+                                           : book->write([&workbook](QIODevice &file) {
+                                                 return writeAll(file, workbook.value().constData(),
+                                                                 workbook.value().size());
+                                             });
+        if (!written)
+            return {ReportUnwritable,
+                    {},
+                    QStringLiteral("не удаётся записать книгу XLSX «%1»: %2")
+                        .arg(*request.xlsxPath, written.failure().reason)};
+        outcome.reports.push_back(std::move(book));
     }
     return outcome;
 }

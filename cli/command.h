@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/options.h"
+#include "spec/pricelist.h"
 
 #include <QByteArray>
 
@@ -24,8 +25,8 @@ struct Outcome
     Status status = Success;
     QByteArray output; // for standard output; only ever filled on success
     QString message;   // for standard error, without the program name; a warning on success
-    // The DXF and PDF, written but not yet in place: they replace their
-    // files only once the output has been printed.
+    // The DXF, PDF and XLSX, written but not yet in place: they replace
+    // their files only once the output has been printed, in that order.
     std::vector<std::unique_ptr<ReplacingSave>> reports;
 };
 
@@ -44,8 +45,19 @@ struct InputFileRead
 // fewer lines, or one Open refuses, is no input data file.
 std::variant<InputFileRead, Failure> readInputFile(const QString &path);
 
-// Reads the inputs, calculates, formats, and writes the DXF and the PDF when
-// asked, all in the default locale. They are written before anything is
+struct PriceFileRead
+{
+    PriceList prices;
+    QString warning; // set when the file lists marks the catalogue lacks
+};
+
+// A price list file read as the estimate window's Open reads it, prices in
+// the default locale: one that cannot be opened is FileUnreadable, one that
+// the window refuses FileMalformed.
+std::variant<PriceFileRead, Failure> readPriceFile(const QString &path);
+
+// Reads the inputs (and the prices), calculates, formats, and writes the
+// DXF, the PDF and the workbook when asked, all in the default locale. They are written before anything is
 // printed, so a failure to write one prints nothing; they replace their
 // files only when the caller commits them after printing. Needs a
 // QGuiApplication when the request asks for a PDF: its page is painted.

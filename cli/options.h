@@ -17,10 +17,10 @@ namespace Cli {
 enum Status : int {
     Success = 0,
     UsageError = 2,        // unknown option, missing or non-numeric value, bad format or locale
-    FileUnreadable = 3,    // the input file cannot be opened
-    FileMalformed = 4,     // not twelve lines, or a value line that is not a number
+    FileUnreadable = 3,    // the input file or the price list cannot be opened
+    FileMalformed = 4,     // not twelve lines, a value line that is not a number, a bad price list
     CalculationFailed = 5, // "Ошибка в исходных данных!"
-    ReportUnwritable = 6,  // the DXF or PDF cannot be written; an old file stays as it was
+    ReportUnwritable = 6,  // the DXF, PDF or XLSX cannot be written; an old file stays as it was
     OutputFailed = 7,      // standard output refused the result
 };
 
@@ -51,7 +51,9 @@ struct Request
     Format format = Format::Table;
     std::optional<QString> dxfPath;
     std::optional<QString> pdfPath;
-    std::optional<QLocale> locale; // none: the user's own
+    std::optional<QString> xlsxPath;
+    std::optional<QString> pricesPath; // a price list file, as the estimate window saves it
+    std::optional<QLocale> locale;     // none: the user's own
     bool help = false;
     bool version = false;
 };
