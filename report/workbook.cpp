@@ -25,35 +25,31 @@ constexpr double kWidestColumn = 80;
 // libxlsxwriter writes numbers with printf's "%.16G", which follows
 // LC_NUMERIC; Qt sets the user's locale at start-up, and under a comma
 // locale the file would hold "149,33", which no spreadsheet reads as a
-// number. While a workbook is made, this thread writes numbers as C does.
+// number. While a workbook is made, this thread runs in the C locale (the
+// library writes its texts byte for byte, whatever the locale's characters).
+// C's own locale object is made once and never freed; a locale built on the
+// user's would cost glibc an allocation it loses when LOCPATH is set.
 class CNumbers
 {
 public:
     CNumbers()
     {
-        const locale_t base = duplocale(uselocale(locale_t(0)));
-        if (!base)
-            return;
-        m_numbers = newlocale(LC_NUMERIC_MASK, "C", base);
-        if (!m_numbers) {
-            freelocale(base);
-            return;
-        }
-        m_previous = uselocale(m_numbers);
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        if (c)
+            m_previous = uselocale(c);
+        m_active = c != locale_t(0);
     }
     ~CNumbers()
     {
-        if (!m_numbers)
-            return;
-        uselocale(m_previous);
-        freelocale(m_numbers);
+        if (m_active)
+            uselocale(m_previous);
     }
     CNumbers(const CNumbers &) = delete;
     CNumbers &operator=(const CNumbers &) = delete;
 
 private:
-    locale_t m_numbers = locale_t(0);
     locale_t m_previous = locale_t(0);
+    bool m_active = false;
 };
 
 // The calls on one workbook: the first error is kept, and every text handed
