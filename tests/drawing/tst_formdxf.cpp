@@ -1,7 +1,7 @@
-#include "drawing/codepage.h"
 #include "drawing/formdxf.h"
 #include "drawing/reportexport.h"
 #include "spec/calculation.h"
+#include "spec/codepage.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -201,7 +201,7 @@ void TestFormDxf::everyCharacterOfTheFontIsMeasuredAsQtDoes()
         if (c.isSurrogate() || u == 0x7F || u == 0xAD || u == 0x5C3 || u == 0xFFFC
             || !raw.supportsCharacter(c))
             continue;
-        if (windows1251Byte(char16_t(u)) == 0)
+        if (CodePage::byteOf(char16_t(u)) == CodePage::Dropped)
             continue; // dropped by the writer, measured as nothing
         ++compared;
         if (FormDXF::measure(QString(c)) != float(metrics.horizontalAdvance(QString(c))))
@@ -219,6 +219,7 @@ void TestFormDxf::charactersAreMeasuredAsTheDrawingShowsThem()
     // A control character is written as a space, a zero-width space is left
     // out, and what the font lacks (one character of two surrogates) is a "?".
     QCOMPARE(FormDXF::measure(QStringLiteral("\t")), space);
+    QCOMPARE(FormDXF::measure(QStringLiteral("\x7F")), space); // DEL: the font has no glyph for it
     QCOMPARE(FormDXF::measure(QStringLiteral("a\r\nb")), FormDXF::measure(QStringLiteral("a  b")));
     QCOMPARE(FormDXF::measure(QStringLiteral("a\u200Bb")), FormDXF::measure(QStringLiteral("ab")));
     QCOMPARE(FormDXF::measure(QStringLiteral("😀")), question);
