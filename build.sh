@@ -46,7 +46,9 @@ fi
 # keeps whatever the build folder was configured with.
 if [ "$what" = test ]; then werror="-DOBLINOR_WARNINGS_AS_ERRORS=ON"; else werror=""; fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $werror
-cmake --build "$build" --parallel "$jobs"
+# Starting the program needs the program only, not the tests and benchmarks.
+if [ "$what" = run ]; then targets="--target oblinor"; else targets=""; fi
+cmake --build "$build" --parallel "$jobs" $targets
 
 case "$what" in
 run)

@@ -2,15 +2,15 @@
 
 #include "cli/formats.h"
 #include "drawing/dxfwriter.h"
-#include "drawing/pdfreport.h"
-#include "drawing/reportexport.h"
 #include "io/inputfile.h"
 #include "io/savefile.h"
+#include "report/pdfdocument.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
+#include "spec/clock.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
 
-#include <QDate>
 #include <QFile>
 #include <QLocale>
 
@@ -148,16 +148,16 @@ Cli::Outcome Cli::run(const Request &request)
             outcome.reports.push_back(std::move(drawing));
         }
         if (request.pdfPath) {
-            const QByteArray pdf = specificationPdf(
-                canvas, {ReportInputs::State::Calculated, input, QDate::currentDate()});
+            const Result<QByteArray> pdf = specificationPdf(
+                canvas, {ReportInputs::State::Calculated, input, Clock::now().date()});
             auto page = std::make_unique<ReplacingSave>(*request.pdfPath);
-            const Result<> written = pdf.isEmpty()
-                                         ? Result<>(::Failure{
-                                             *request.pdfPath,
-                                             QStringLiteral("не удалось построить страницу PDF")})
-                                         : page->write([&pdf](QIODevice &file) {
-                                               return writeAll(file, pdf.constData(), pdf.size());
-                                           });
+            const Result<> written =
+                !pdf ? Result<>(::Failure{*request.pdfPath,
+                                          QStringLiteral("не удалось построить страницу PDF: ")
+                                              + pdf.failure().reason})
+                     : page->write([&pdf](QIODevice &file) {
+                           return writeAll(file, pdf.value().constData(), pdf.value().size());
+                       });
             if (!written)
                 return {ReportUnwritable,
                         {},

@@ -1,14 +1,12 @@
 #include "cli/command.h"
+#include "io/platform.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -20,26 +18,6 @@ void dropQtNotes(QtMsgType type, const QMessageLogContext &context, const QStrin
     const bool platform = context.category && qstrncmp(context.category, "qt.qpa", 6) == 0;
     if (type == QtCriticalMsg || type == QtFatalMsg || (type == QtWarningMsg && platform))
         std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
-}
-
-// Makes sure descriptors 0, 1 and 2 are open, on /dev/null where they were
-// closed: otherwise the next file opened (a font, the drawing) would take a
-// standard number, and the table would be written into it. Returns whether
-// standard output was closed.
-bool openStandardDescriptors()
-{
-    bool outputClosed = false;
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        if (fd == 1)
-            outputClosed = true;
-        // The lowest free number: this one, as the lower ones are open.
-        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (opened != fd)
-            std::_Exit(Cli::OutputFailed); // nowhere to say anything
-    }
-    return outputClosed;
 }
 
 // Standard output that was closed when the tool started: every write fails.
@@ -61,7 +39,12 @@ protected:
 
 int main(int argc, char *argv[])
 {
-    const bool outputClosed = openStandardDescriptors();
+    // Otherwise the next file opened (a font, the drawing) could take a
+    // standard number, and the table would be written into it.
+    const Platform::StandardStreams streams = Platform::openStandardStreams();
+    if (!streams.usable)
+        return Cli::OutputFailed; // nowhere to say anything
+    Platform::useBinaryStandardOutput();
     qInstallMessageHandler(dropQtNotes);
     // Decoded as QCoreApplication::arguments() would, but before any
     // application exists: which one to create depends on them.
@@ -93,6 +76,6 @@ int main(int argc, char *argv[])
     // seen by the write itself, not lost in a later flush.
     standardOutput.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered);
     err.open(2, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    QIODevice &out = outputClosed ? static_cast<QIODevice &>(closedOutput) : standardOutput;
+    QIODevice &out = streams.outputWasClosed ? static_cast<QIODevice &>(closedOutput) : standardOutput;
     return Cli::execute(parsed, out, err);
 }

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "spec/numbers.h"
+#include "spec/version.h"
 
 namespace {
 
@@ -177,4 +178,4 @@ QString Cli::helpText()
         .arg(inputs);
 }
 
-QString Cli::versionText() { return QStringLiteral("oblinor-cli " OBLINOR_CLI_VERSION "\n"); }
+QString Cli::versionText() { return QStringLiteral("oblinor-cli " OBLINOR_VERSION "\n"); }

@@ -82,22 +82,14 @@ void FormDXF::placeLastText(const Sheet::Room &room)
         lastText().Left = float(room.left + Sheet::TextIndent);
 }
 
-void FormDXF::SozdanieDXF(QString &path, const NoticeSink &notify) const
+Result<QString> FormDXF::SozdanieDXF(const QString &path) const
 {
-    if (path.isEmpty())
-        path = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
-                                        + QStringLiteral("/Чертеж.dxf"));
-    const Result<> written = writeDxfFile(*this, path);
-    if (!notify)
-        return;
-    if (written) {
-        notify(Notice{QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ") + path,
-                      Notice::applicationTitle(), Notice::Icon::Information});
-    } else {
-        notify(Notice{QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
-                          .arg(written.failure().path, written.failure().reason),
-                      Notice::applicationTitle(), Notice::Icon::Stop});
-    }
+    const QString target = path.isEmpty() ? QDir::toNativeSeparators(
+                               QCoreApplication::applicationDirPath() + QStringLiteral("/Чертеж.dxf"))
+                                          : path;
+    if (const Result<> written = writeDxfFile(*this, target); !written)
+        return written.failure();
+    return target;
 }
 
 Result<> writeDxf(const FormDXF &canvas, QIODevice &device)

@@ -3,7 +3,6 @@
 #include "drawing/elements.h"
 #include "drawing/sheetgeometry.h"
 #include "io/result.h"
-#include "spec/notice.h"
 
 #include <QFont>
 #include <QList>
@@ -27,9 +26,9 @@ public:
     // An empty sheet of rowCount rows titled `title`, appended to the canvas.
     void AddSpec(const QString &title, double rowCount);
 
-    // Writes the canvas to `path` (the program's folder's "Чертеж.dxf" when
-    // empty; `path` then holds it) and tells `notify` how it went.
-    void SozdanieDXF(QString &path, const NoticeSink &notify) const;
+    // Writes the canvas to `path`, or to "Чертеж.dxf" in the program's folder
+    // when `path` is empty, and gives the path written or why it was not.
+    Result<QString> SozdanieDXF(const QString &path) const;
 
     const QList<LineElement> &Line1() const { return m_lines; }
     const QList<TextElement> &Text1() const { return m_texts; }

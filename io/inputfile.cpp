@@ -48,13 +48,6 @@ Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
     return result;
 }
 
-QString InputFile::withTxtExtension(const QString &path)
-{
-    if (path.right(4).toLower() == QStringLiteral(".txt"))
-        return path;
-    return path + QStringLiteral(".txt");
-}
-
 int InputFile::encode(const FieldTexts &texts, QByteArray &bytes)
 {
     QByteArray out;

@@ -1,12 +1,9 @@
 #include "io/savefile.h"
 
+#include "io/platform.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -14,16 +11,8 @@ namespace {
 // file's own sync does not cover.
 Result<> syncFolderOf(const QString &path)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return {}; // a folder we may write into but not read: nothing more to do
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL
-                        || errno == EROFS; // a folder that cannot be synced
-    const int error = errno;
-    ::close(fd);
-    if (!synced)
-        return Failure{path, QString::fromLocal8Bit(std::strerror(error))};
+    if (const std::optional<QString> error = Platform::syncFolder(QFileInfo(path).absolutePath()))
+        return Failure{path, *error};
     return {};
 }
 

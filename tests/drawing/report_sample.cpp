@@ -5,7 +5,7 @@
 // for a drawing of every character of the Basic Multilingual Plane that the
 // code page lacks.
 #include "drawing/dxfwriter.h"
-#include "drawing/reportexport.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/codepage.h"
 

@@ -2,6 +2,7 @@
 
 #include "common/filesizelimit.h"
 #include "common/windows1251.h"
+#include "report/messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -515,9 +516,8 @@ void TestDxfWriter::valueWithoutAFormIsRefused()
 
     // Through the file: refused before anything is created, and the user is told.
     QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("a.dxf"));
-    QList<Notice> notices;
-    canvas.SozdanieDXF(path, [&](const Notice &n) { notices << n; });
+    const QString path = dir.filePath(QStringLiteral("a.dxf"));
+    const QList<Notice> notices{Report::drawingNotice(canvas.SozdanieDXF(path))};
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().icon, Notice::Icon::Stop);
     QCOMPARE(
@@ -656,11 +656,10 @@ void TestDxfWriter::emptyPathWritesIntoTheProgramFolder()
     const QString expected = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
                                                       + QStringLiteral("/Чертеж.dxf"));
     QFile::remove(expected);
-    QString path;
-    QList<Notice> notices;
-    canvas.SozdanieDXF(path, [&](const Notice &n) { notices << n; });
+    const Result<QString> written = canvas.SozdanieDXF(QString());
+    const QList<Notice> notices{Report::drawingNotice(written)};
 
-    QCOMPARE(path, expected);
+    QCOMPARE(written.value(), expected);
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().icon, Notice::Icon::Information);
     QCOMPARE(notices.first().caption, QStringLiteral("Облинор"));
@@ -692,9 +691,8 @@ void TestDxfWriter::sameCanvasTwiceGivesTheSameFile()
 void TestDxfWriter::missingFolderCreatesNoFile()
 {
     QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("нет такой папки/Чертеж.dxf"));
-    QList<Notice> notices;
-    canvasOf(2, 1).SozdanieDXF(path, [&](const Notice &n) { notices << n; });
+    const QString path = dir.filePath(QStringLiteral("нет такой папки/Чертеж.dxf"));
+    const QList<Notice> notices{Report::drawingNotice(canvasOf(2, 1).SozdanieDXF(path))};
 
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().icon, Notice::Icon::Stop);

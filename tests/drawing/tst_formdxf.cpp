@@ -1,5 +1,5 @@
 #include "drawing/formdxf.h"
-#include "drawing/reportexport.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/codepage.h"
 

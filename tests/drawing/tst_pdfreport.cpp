@@ -3,10 +3,12 @@
 #include "common/filesizelimit.h"
 #include "common/poppler.h"
 #include "common/sheettexts.h"
-#include "drawing/pdfreport.h"
-#include "drawing/reportexport.h"
+#include "report/pdfdocument.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
+#include "spec/clock.h"
 #include "spec/numbers.h"
+#include "spec/version.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -210,6 +212,9 @@ private slots:
     void failedSaveKeepsTheOldFileAndNamesThePath_data();
     void failedSaveKeepsTheOldFileAndNamesThePath();
     void saveReplacesAnOldFile();
+    void creationDateIsTheReportClocks_data();
+    void creationDateIsTheReportClocks();
+    void canvasWithoutAPlaceWritesNothing_data();
     void canvasWithoutAPlaceWritesNothing();
     void pdfPathSitsBesideTheDxfReport();
 
@@ -224,12 +229,16 @@ void TestPdfReport::init()
 {
     m_dir.emplace();
     QVERIFY(m_dir->isValid());
+    // Two documents made a second apart are the same document.
+    Clock::setFixed(QDateTime(kDate, QTime(20, 58, 7)));
 }
 
 void TestPdfReport::cleanup()
 {
     QLocale::setDefault(QLocale::c());
     qunsetenv("HOMEPATH");
+    qunsetenv("SOURCE_DATE_EPOCH");
+    Clock::setFixed(std::nullopt);
     m_dir.reset();
 }
 
@@ -645,24 +654,80 @@ void TestPdfReport::saveReplacesAnOldFile()
     drawSpecificationReport(canvas, shortTable());
     const ReportInputs inputs = calculated(InputData());
     QVERIFY(writeSpecificationPdfFile(canvas, inputs, path).ok());
-    QCOMPARE(Files::bytes(path), specificationPdf(canvas, inputs));
+    QCOMPARE(Files::bytes(path), specificationPdf(canvas, inputs).value());
     QVERIFY(layoutText(path).contains(QStringLiteral("Спецификация элементов")));
+}
+
+void TestPdfReport::creationDateIsTheReportClocks_data()
+{
+    QTest::addColumn<QByteArray>("sourceDateEpoch");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QDateTime>("expected");
+    const QDateTime stamp(QDate(2025, 3, 14), QTime(1, 59, 26), Qt::UTC);
+    QTest::newRow("fixed by a test") << QByteArray() << true << stamp;
+    QTest::newRow("SOURCE_DATE_EPOCH")
+        << QByteArray::number(stamp.toSecsSinceEpoch()) << false << stamp;
+    QTest::newRow("fixed wins over SOURCE_DATE_EPOCH") << QByteArray("0") << true << stamp;
+}
+
+void TestPdfReport::creationDateIsTheReportClocks()
+{
+    QFETCH(QByteArray, sourceDateEpoch);
+    QFETCH(bool, fixed);
+    QFETCH(QDateTime, expected);
+    if (!sourceDateEpoch.isEmpty())
+        qputenv("SOURCE_DATE_EPOCH", sourceDateEpoch);
+    Clock::setFixed(fixed ? std::optional(expected) : std::nullopt);
+    FormDXF canvas;
+    drawSpecificationReport(canvas, shortTable());
+    const QString path = save(canvas, calculated(InputData()));
+    QVERIFY(!path.isEmpty());
+
+    const QString info = Poppler::run(QStringLiteral("pdfinfo"), {QStringLiteral("-isodates"), path});
+    const QRegularExpressionMatch created = QRegularExpression(
+                                                QStringLiteral("^CreationDate:\\s*(\\S+)$"),
+                                                QRegularExpression::MultilineOption)
+                                                .match(info);
+    QVERIFY2(created.hasMatch(), qPrintable(info));
+    QCOMPARE(QDateTime::fromString(created.captured(1), Qt::ISODate).toUTC(), expected);
+}
+
+void TestPdfReport::canvasWithoutAPlaceWritesNothing_data()
+{
+    QTest::addColumn<int>("what"); // 0: text left, 1: text top, 2: width factor, 3: line end
+    QTest::addColumn<float>("value");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("left NaN") << 0 << nan;
+    QTest::newRow("top infinite") << 1 << -inf;
+    // A text squeezed by nothing, by a negative factor or by NaN would vanish or turn round.
+    QTest::newRow("width factor NaN") << 2 << nan;
+    QTest::newRow("width factor zero") << 2 << 0.0f;
+    QTest::newRow("width factor negative") << 2 << -0.5f;
+    QTest::newRow("line end NaN") << 3 << nan;
 }
 
 void TestPdfReport::canvasWithoutAPlaceWritesNothing()
 {
+    QFETCH(int, what);
+    QFETCH(float, value);
     const QString path = m_dir->filePath(QStringLiteral("r.pdf"));
     const QByteArray old("%PDF-1.4 the old report");
     Files::write(path, old);
     FormDXF canvas;
     drawSpecificationReport(canvas, shortTable());
-    canvas.lastText().Left = std::numeric_limits<float>::quiet_NaN();
+    switch (what) {
+    case 0: canvas.lastText().Left = value; break;
+    case 1: canvas.lastText().Top = value; break;
+    case 2: canvas.lastText().WidthFactor = value; break;
+    case 3: canvas.AddLine(0, 0, value, 0, 1); break;
+    }
     const Result<> saved = writeSpecificationPdfFile(canvas, calculated(InputData()), path);
     QVERIFY(!saved.ok());
     QCOMPARE(saved.failure().path, path);
     QVERIFY(!saved.failure().reason.isEmpty());
     QCOMPARE(Files::bytes(path), old);
-    QVERIFY(specificationPdf(canvas, calculated(InputData())).isEmpty());
+    QVERIFY(!specificationPdf(canvas, calculated(InputData())));
 }
 
 void TestPdfReport::pdfPathSitsBesideTheDxfReport()
@@ -670,9 +735,9 @@ void TestPdfReport::pdfPathSitsBesideTheDxfReport()
     qunsetenv("HOMEDRIVE");
     qputenv("HOMEPATH", QFile::encodeName(m_dir->path()));
     const QString dxf = reportPath();
-    QCOMPARE(QFileInfo(pdfReportPath()).absolutePath(), QFileInfo(dxf).absolutePath());
-    QCOMPARE(QFileInfo(pdfReportPath()).fileName(), QStringLiteral("Спецификация элементов.pdf"));
-    QVERIFY(pdfReportPath().startsWith(QDir::toNativeSeparators(m_dir->path())));
+    QCOMPARE(QFileInfo(reportPath(u".pdf")).absolutePath(), QFileInfo(dxf).absolutePath());
+    QCOMPARE(QFileInfo(reportPath(u".pdf")).fileName(), QStringLiteral("Спецификация элементов.pdf"));
+    QVERIFY(reportPath(u".pdf").startsWith(QDir::toNativeSeparators(m_dir->path())));
 }
 
 QTEST_MAIN(TestPdfReport)

@@ -4,7 +4,7 @@
 #include "common/filesizelimit.h"
 #include "common/sheettexts.h"
 #include "common/windows1251.h"
-#include "drawing/reportexport.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/windows1251.h"
+#include "io/filename.h"
 #include "io/inputfile.h"
 #include "spec/catalogue.h"
 
@@ -142,7 +143,7 @@ void TestInputFile::txtIsAddedUnlessThereInAnyCase()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, path);
-    QCOMPARE(InputFile::withTxtExtension(chosen), path);
+    QCOMPARE(withExtension(chosen, u".txt"), path);
 }
 
 void TestInputFile::linesEndAtCrCrLfOrLf_data()

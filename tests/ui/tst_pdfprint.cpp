@@ -4,7 +4,9 @@
 #include "common/localetext.h"
 #include "common/poppler.h"
 #include "common/windows.h"
-#include "drawing/pdfreport.h"
+#include "report/pdfdocument.h"
+#include "report/specreport.h"
+#include "spec/clock.h"
 #include "spec/numbers.h"
 
 #include <QClipboard>
@@ -81,13 +83,9 @@ QString inputBlock(const QString &layout)
     return at < 0 ? QString() : layout.mid(at);
 }
 
-QStringList dateLines()
-{
-    // Either side of midnight.
-    return {QStringLiteral("Дата: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
-            QStringLiteral("Дата: ")
-                + QDate::currentDate().addDays(-1).toString(QStringLiteral("dd.MM.yyyy"))};
-}
+// The report's clock stands still in these tests; the page shows its day.
+const QDateTime kNow(QDate(2026, 12, 23), QTime(23, 59, 59));
+const QString kDateLine = QStringLiteral("Дата: 23.12.2026");
 
 } // namespace
 
@@ -147,6 +145,7 @@ private:
 void TestPdfPrint::init()
 {
     m_fixture.init();
+    Clock::setFixed(kNow);
     // The report folder inside the test's own.
     qputenv("HOMEDRIVE", "");
     qputenv("HOMEPATH", m_fixture.dir->path().toUtf8());
@@ -161,6 +160,7 @@ void TestPdfPrint::cleanup()
     qunsetenv("HOMEDRIVE");
     qunsetenv("HOMEPATH");
     QLocale::setDefault(QLocale::c());
+    Clock::setFixed(std::nullopt);
     m_fixture.cleanup();
 }
 
@@ -262,8 +262,7 @@ void TestPdfPrint::pageTellsTheLastCalculation()
     }
     if (locale == QLatin1String("ru_RU") && calculate)
         QVERIFY(block.contains(QStringLiteral("12,5")) && !block.contains(QStringLiteral("12.5")));
-    const QStringList dates = dateLines();
-    QVERIFY2(hasLine(block, {dates[0]}) || hasLine(block, {dates[1]}), qPrintable(block));
+    QVERIFY2(hasLine(block, {kDateLine}), qPrintable(block));
 }
 
 void TestPdfPrint::pageKeepsTheInputsOfTheTableShownUntilTheNextCalculation()
@@ -327,7 +326,7 @@ void TestPdfPrint::saveProposesTheReportPathAndEndsTheNameInPdf()
     QCOMPARE(m_fixture.dialogs.size(), 1);
     const FileDialog::Request &dialog = m_fixture.dialogs[0];
     QCOMPARE(dialog.mode, FileDialog::Mode::Save);
-    QCOMPARE(dialog.proposedPath, pdfReportPath());
+    QCOMPARE(dialog.proposedPath, reportPath(u".pdf"));
     QCOMPARE(QFileInfo(dialog.proposedPath).absoluteFilePath(),
              m_desktop + QStringLiteral("/Спецификация элементов.pdf"));
     QVERIFY(dialog.nameFilter.contains(QStringLiteral("(*.pdf)")));

@@ -1,0 +1,28 @@
+#include "report/messages.h"
+
+#include <QDir>
+
+Notice Report::drawingNotice(const Result<QString> &written)
+{
+    if (written) {
+        return Notice{.text = QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ")
+                              + written.value(),
+                      .icon = Notice::Icon::Information};
+    }
+    return Notice{.text = QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
+                              .arg(written.failure().path, written.failure().reason),
+                  .icon = Notice::Icon::Stop};
+}
+
+Notice Report::pdfNotice(const QString &path, const Result<> &saved)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!saved) {
+        return Notice{
+            .text = QStringLiteral("Не удалось сохранить PDF «%1».\n%2").arg(shown, saved.failure().reason),
+            .icon = Notice::Icon::Stop};
+    }
+    return Notice{.text = QStringLiteral("Спецификация сохранена в формате PDF.\r\nФайл находится: ")
+                          + shown,
+                  .icon = Notice::Icon::Information};
+}
