@@ -1,7 +1,6 @@
 #include "dxftext.h"
 
 #include "report/specreport.h"
-#include "spec/calculation.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -90,14 +89,6 @@ ReadBack readBack(const QByteArray &bytes, const FormDXF &canvas)
         }
     }
     return file;
-}
-
-SpecTable calculatedTable()
-{
-    SpecTable table;
-    table.setUp();
-    CalculateQuantities(InputData(), table);
-    return table;
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include "common/files.h"
 #include "report/specreport.h"
-#include "spec/calculation.h"
 
 #include <QImage>
 #include <QProcess>
@@ -98,14 +97,6 @@ int darkPixels(const QImage &image, const QRect &area)
             dark += line[x] < 160;
     }
     return dark;
-}
-
-SpecTable calculatedTable()
-{
-    SpecTable table;
-    table.setUp();
-    CalculateQuantities(InputData(), table);
-    return table;
 }
 
 } // namespace
