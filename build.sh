@@ -26,7 +26,8 @@ esac
 
 packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 libbenchmark-dev
 python3-ezdxf poppler-utils desktop-file-utils appstream dpkg-dev file man-db clang libclang-rt-14-dev
-clang-format lintian libxlsxwriter-dev python3-openpyxl libreoffice-calc locales"
+clang-format lintian libreoffice-draw librecad xvfb xauth libxlsxwriter-dev python3-openpyxl
+libreoffice-calc locales"
 
 missing=""
 for p in $packages; do

@@ -64,7 +64,8 @@ inline constexpr double ReportLineMm = 0.25;
 // of `morePages` on a page of its own: a PDF writer, or a printer that the
 // print dialog has set up. With more than one page, each is numbered at its
 // foot, "Лист 1 из 2". Refused, with nothing painted, when a position on the
-// canvas is not a finite number, or when no painter could be opened on the
+// canvas is not a finite number or a width factor not a positive one, or
+// when no painter could be opened on the
 // device; the failure names no path.
 Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas,
                                 const ReportInputs &inputs, const QList<ReportPage> &morePages = {});
