@@ -87,10 +87,13 @@ void FormDXF::SozdanieDXF(QString &path, const NoticeSink &notify) const
     if (path.isEmpty())
         path = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
                                         + QStringLiteral("/Чертеж.dxf"));
-    const Result<> written = writeDxfFile(*this, path);
+    const Result<Saved> written = writeDxfFile(*this, path);
     if (!notify)
         return;
-    if (written) {
+    if (written && written.value().unsynced) {
+        notify(Notice{unsyncedWarning(path, *written.value().unsynced), Notice::applicationTitle(),
+                      Notice::Icon::Warning});
+    } else if (written) {
         notify(Notice{QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ") + path,
                       Notice::applicationTitle(), Notice::Icon::Information});
     } else {
@@ -105,7 +108,7 @@ Result<> writeDxf(const FormDXF &canvas, QIODevice &device)
     return writeDxf(canvas.Text1(), canvas.Line1(), device);
 }
 
-Result<> writeDxfFile(const FormDXF &canvas, const QString &path)
+Result<Saved> writeDxfFile(const FormDXF &canvas, const QString &path)
 {
     return writeDxfFile(canvas.Text1(), canvas.Line1(), path);
 }

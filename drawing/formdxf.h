@@ -3,6 +3,7 @@
 #include "drawing/elements.h"
 #include "drawing/sheetgeometry.h"
 #include "io/result.h"
+#include "io/savefile.h"
 #include "spec/notice.h"
 
 #include <QFont>
@@ -60,4 +61,4 @@ private:
 // cannot carry is refused with its reason, and then nothing is written.
 Result<> writeDxf(const FormDXF &canvas, QIODevice &device);
 // The canvas as a DXF file that replaces `path` only once all of it is written.
-Result<> writeDxfFile(const FormDXF &canvas, const QString &path);
+Result<Saved> writeDxfFile(const FormDXF &canvas, const QString &path);

@@ -260,8 +260,8 @@ bool writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs, QI
     return !pdf.isEmpty() && writeAll(device, pdf.constData(), pdf.size());
 }
 
-Result<> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
-                                   const QString &path)
+Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
+                                        const QString &path)
 {
     const QByteArray pdf = specificationPdf(canvas, inputs);
     if (pdf.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "drawing/formdxf.h"
 #include "io/result.h"
+#include "io/savefile.h"
 #include "spec/catalogue.h"
 
 #include <QByteArray>
@@ -60,8 +61,8 @@ bool writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs, QI
 
 // Writes the PDF to `path` through a temporary file that replaces it only
 // once all of it is written, so a failure leaves an existing file as it was.
-Result<> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
-                                   const QString &path);
+Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
+                                        const QString &path);
 
 // "Спецификация элементов.pdf" in the folder of the DXF report.
 QString pdfReportPath();

@@ -354,12 +354,17 @@ void Form1::savePdfReport()
     }
 
     const QString shown = QDir::toNativeSeparators(path);
-    const Result<> saved = writeSpecificationPdfFile(pageCanvas(m_specTable), pageInputs(), path);
+    const Result<Saved> saved = writeSpecificationPdfFile(pageCanvas(m_specTable), pageInputs(), path);
     if (!saved) {
         MessageBox::show(
             this,
             Notice{QStringLiteral("Не удалось сохранить PDF «%1».\n%2").arg(shown, saved.failure().reason),
                    Notice::applicationTitle(), Notice::Icon::Stop});
+        return;
+    }
+    if (saved.value().unsynced) {
+        MessageBox::show(this, Notice{unsyncedWarning(shown, *saved.value().unsynced),
+                                      Notice::applicationTitle(), Notice::Icon::Warning});
         return;
     }
     MessageBox::show(this, Notice{QStringLiteral("Спецификация сохранена в формате PDF.\r\n"

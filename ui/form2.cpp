@@ -154,11 +154,15 @@ void Form2::save()
             break;
     }
 
-    const Result<> saved = InputFile::save(path, bytes);
+    const Result<Saved> saved = InputFile::save(path, bytes);
     if (!saved) {
         MessageBox::show(this, Notice{QStringLiteral("Не удалось сохранить файл «%1».\n%2")
                                           .arg(QDir::toNativeSeparators(path), saved.failure().reason),
                                       Notice::applicationTitle(), Notice::Icon::Stop});
+    } else if (saved.value().unsynced) {
+        MessageBox::show(
+            this, Notice{unsyncedWarning(QDir::toNativeSeparators(path), *saved.value().unsynced),
+                         Notice::applicationTitle(), Notice::Icon::Warning});
     }
     bringToFront();
 }

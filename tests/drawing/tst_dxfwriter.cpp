@@ -642,7 +642,7 @@ void TestDxfWriter::missingFolderCreatesNoFile()
     QCOMPARE(notices.first().caption, QStringLiteral("Облинор"));
     // The path in Russian first, then the system's own words for the failure.
     QCOMPARE(notices.first().text, QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
-                                       .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
+                                       .arg(path, QStringLiteral("нет такого файла или папки")));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -657,14 +657,14 @@ void TestDxfWriter::failedWriteKeepsTheOldDrawing()
         file.write(old);
     }
 
-    std::optional<Result<>> written;
+    std::optional<Result<Saved>> written;
     {
         const FileSizeLimit diskFull(4096); // the fixed part alone is larger
         written = writeDxfFile(canvasOf(89, 27), path);
     }
     QVERIFY(!written->ok());
     QCOMPARE(written->failure().path, path);
-    QCOMPARE(written->failure().reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(written->failure().reason, QStringLiteral("файл слишком велик"));
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

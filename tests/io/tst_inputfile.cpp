@@ -291,7 +291,7 @@ void TestInputFile::whatIsNotARegularFileIsRefused()
     QCOMPARE(texts.failure().path, fifo);
     QVERIFY(timer.elapsed() < 2000);
 
-    const Result<> saved = InputFile::save(fifo, "x\r\n");
+    const Result<Saved> saved = InputFile::save(fifo, "x\r\n");
     QVERIFY(!saved);
     QCOMPARE(saved.failure().path, fifo);
     QVERIFY(!saved.failure().reason.isEmpty());
@@ -303,7 +303,7 @@ void TestInputFile::whatIsNotARegularFileIsRefused()
     const Result<InputFile::FieldTexts> folder = InputFile::open(m_dir.path());
     QVERIFY(!folder);
     QCOMPARE(folder.failure().path, m_dir.path());
-    const Result<> savedOverFolder = InputFile::save(m_dir.path(), "x\r\n");
+    const Result<Saved> savedOverFolder = InputFile::save(m_dir.path(), "x\r\n");
     QVERIFY(!savedOverFolder);
     QVERIFY(QFileInfo(m_dir.path()).isDir());
 
@@ -374,13 +374,13 @@ void TestInputFile::failedSaveLeavesTheOldFileAsItWas()
     const QByteArray old = "the old file\r\n";
     Files::write(path, old);
 
-    std::optional<Result<>> saved;
+    std::optional<Result<Saved>> saved;
     {
         const FileSizeLimit diskFull(64);
         saved.emplace(InputFile::save(path, QByteArray(4096, 'n')));
     }
     QVERIFY(!*saved);
-    QCOMPARE(saved->failure().reason, QString::fromLocal8Bit(std::strerror(EFBIG))); // the system's reason
+    QCOMPARE(saved->failure().reason, QStringLiteral("файл слишком велик")); // the system's reason
     QCOMPARE(saved->failure().path, path);
     QCOMPARE(Files::bytes(path), old);
     // No temporary file is left beside it.
@@ -390,7 +390,7 @@ void TestInputFile::failedSaveLeavesTheOldFileAsItWas()
 void TestInputFile::saveIntoAMissingFolderFailsWithTheSystemsReason()
 {
     const QString path = m_dir.filePath(QStringLiteral("missing/data.txt"));
-    const Result<> saved = InputFile::save(path, "x\r\n");
+    const Result<Saved> saved = InputFile::save(path, "x\r\n");
     QVERIFY(!saved);
     QVERIFY(!saved.failure().reason.isEmpty());
     QCOMPARE(saved.failure().path, path);
