@@ -272,7 +272,7 @@ void TestCliFormats::localeNames()
         QCOMPARE(locale->decimalPoint(), decimalPoint);
 
     const auto parsed = Cli::parseArguments({"--locale", name});
-    const auto *failure = std::get_if<Cli::Failure>(&parsed);
+    const auto *failure = std::get_if<Cli::Exit>(&parsed);
     QCOMPARE(failure == nullptr, accepted);
     if (failure) {
         QCOMPARE(failure->status, Cli::UsageError);

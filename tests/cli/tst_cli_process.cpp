@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -170,11 +169,6 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
     const QString house = path("house.txt");
     const QString outDxf = path("out.dxf");
     const QByteArray saved = savedFile(kSavedWithComma);
-    const auto openError = [](const QString &file) {
-        QFile f(file);
-        f.open(QIODevice::ReadOnly);
-        return f.errorString();
-    };
 
     QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray() << 2
                                     << QStringList{"неизвестный параметр «--bogus»", "--help"};
@@ -199,12 +193,13 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
                                      << QStringList{QStringLiteral("«%1»").arg(path("other.txt"))};
 
     const QString missing = path("missing.txt");
-    QTest::newRow("missing file") << QStringList{missing, "--dxf", outDxf} << QByteArray() << 3
-                                  << QStringList{QStringLiteral("«%1»").arg(missing),
-                                                 openError(missing)};
+    // The system's reasons in Russian, as every message around them is.
+    QTest::newRow("missing file")
+        << QStringList{missing, "--dxf", outDxf} << QByteArray() << 3
+        << QStringList{QStringLiteral("«%1»: нет такого файла или папки").arg(missing)};
     QTest::newRow("folder for a file")
         << QStringList{m_dir.path()} << QByteArray() << 3
-        << QStringList{QStringLiteral("«%1»").arg(m_dir.path()), openError(m_dir.path())};
+        << QStringList{QStringLiteral("«%1»: открываемый файл является каталогом").arg(m_dir.path())};
 
     QTest::newRow("eleven lines") << QStringList{"--locale", "ru_RU", house}
                                   << saved.left(saved.lastIndexOf("\r\n", saved.size() - 3) + 2) << 4
@@ -246,16 +241,14 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
         << QStringList{"Ошибка в исходных данных!"};
 
     const QString noFolder = path("no such folder/out.dxf");
-    QSaveFile probe(noFolder);
-    probe.open(QIODevice::WriteOnly);
     QTest::newRow("drawing in a missing folder")
         << QStringList{"--dxf", noFolder} << QByteArray() << 6
-        << QStringList{QStringLiteral("«%1»").arg(noFolder), probe.errorString()};
+        << QStringList{QStringLiteral("«%1»: нет такого файла или папки").arg(noFolder)};
     // The drawing is good, the page is not: neither replaces a file.
     const QString noFolderPdf = path("no such folder/out.pdf");
     QTest::newRow("PDF in a missing folder")
         << QStringList{"--dxf", outDxf, "--pdf", noFolderPdf} << QByteArray() << 6
-        << QStringList{"PDF", QStringLiteral("«%1»").arg(noFolderPdf), probe.errorString()};
+        << QStringList{"PDF", QStringLiteral("«%1»: нет такого файла или папки").arg(noFolderPdf)};
     QTest::newRow("PDF onto a FIFO")
         << QStringList{"--pdf", fifo} << QByteArray() << 6
         << QStringList{QStringLiteral("«%1»").arg(fifo), "не обычный файл"};
