@@ -55,6 +55,10 @@ std::optional<QString> syncFolder(const QString &folder);
 // when `old` does not exist. Returns the system's reason when that fails.
 std::optional<QString> takeOverOwnership(int fd, const QString &old);
 
+// The system's reason for the last call of the system's that failed on this
+// thread, for a failure whose own report lacks one.
+QString lastSystemError();
+
 // A reason from the system (alone or inside Qt's sentence) with the C
 // library's descriptions of the errors a save or a read meets put in
 // Russian; any other text comes back unchanged.

@@ -149,6 +149,8 @@ std::optional<QString> takeOverOwnership(int fd, const QString &old)
     return std::nullopt;
 }
 
+QString lastSystemError() { return systemReason(errno); }
+
 QString inRussian(const QString &reason)
 {
     QString text = reason;

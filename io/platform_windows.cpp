@@ -97,6 +97,8 @@ std::optional<QString> takeOverOwnership(int, const QString &)
     return std::nullopt;
 }
 
+QString lastSystemError() { return systemReason(GetLastError()); }
+
 QString inRussian(const QString &reason)
 {
     return reason; // the system's texts come in the language of its installation

@@ -2,6 +2,7 @@
 
 #include "io/platform.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -95,11 +96,18 @@ Result<Saved> ReplacingSave::commit()
 {
     if (!m_file)
         return Failure{m_path, QStringLiteral("нечего сохранять")};
-    const bool committed = m_file->commit();
-    const QString error = m_file->errorString();
-    m_file.reset();
-    if (!committed)
+    if (!m_file->commit()) {
+        // Taken at once: a failed rename leaves QSaveFile with no reason of
+        // its own ("Unknown error"); the system's is the rename's.
+        const QString systemError = Platform::lastSystemError();
+        QString error = m_file->errorString();
+        if (error == QLatin1String("Unknown error")
+            || error == QCoreApplication::translate("QIODevice", "Unknown error"))
+            error = systemError;
+        m_file.reset();
         return Failure{m_path, Platform::inRussian(error)};
+    }
+    m_file.reset();
     // The new name lives in the folder's entry, which the file's own sync
     // does not cover: the folder that holds the file replaced, which a link
     // may have led to.

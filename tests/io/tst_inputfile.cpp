@@ -21,6 +21,35 @@ QByteArray cp1251(const QString &text)
     return encode(text);
 }
 
+// Gives `good` bytes, then fails as a disk with a bad sector does.
+class FailingRead : public QIODevice
+{
+public:
+    explicit FailingRead(QByteArray good)
+        : m_good(std::move(good))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        if (m_good.isEmpty()) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 taken = std::min<qint64>(size, m_good.size());
+        std::memcpy(data, m_good.constData(), size_t(taken));
+        m_good.remove(0, taken);
+        return taken;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+    bool isSequential() const override { return true; }
+
+private:
+    QByteArray m_good;
+};
+
 const InputFile::FieldTexts kCommaDefaults = {"56", "0,1", "2", "3", "5,5", "3"};
 
 QByteArray twelveLines(const InputFile::FieldTexts &texts)
@@ -57,6 +86,7 @@ private slots:
     void saveReplacesAnExistingFile();
     void failedSaveLeavesTheOldFileAsItWas();
     void saveIntoAMissingFolderFailsWithTheSystemsReason();
+    void failingReadRefusesTheFile();
 
 private:
     QTemporaryDir m_dir;
@@ -395,6 +425,21 @@ void TestInputFile::saveIntoAMissingFolderFailsWithTheSystemsReason()
     QVERIFY(!saved.failure().reason.isEmpty());
     QCOMPARE(saved.failure().path, path);
     QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestInputFile::failingReadRefusesTheFile()
+{
+    // Five good lines and then the error: not a file of five lines.
+    FailingRead device(twelveLines(kCommaDefaults).left(60));
+    const Result<InputFile::Lines> read = InputFile::readLines(device);
+    QVERIFY(!read);
+    QCOMPARE(read.failure().reason, QStringLiteral("ошибка ввода-вывода"));
+
+    // A real read error: memory at address 0 is never mapped.
+    const Result<InputFile::FieldTexts> opened = InputFile::open(QStringLiteral("/proc/self/mem"));
+    QVERIFY(!opened);
+    QCOMPARE(opened.failure().path, QStringLiteral("/proc/self/mem"));
+    QCOMPARE(opened.failure().reason, QStringLiteral("ошибка ввода-вывода"));
 }
 
 QTEST_GUILESS_MAIN(TestInputFile)
