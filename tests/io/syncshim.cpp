@@ -7,6 +7,8 @@
 //   OBLINOR_SYNC_MKDIR=PATH    the first sync of a folder (the one after a
 //                              replace) first makes a folder at PATH, where a
 //                              later replace then fails
+#include "syncshim.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -62,5 +64,6 @@ int sync(const char *name, int fd)
 
 } // namespace
 
+extern "C" bool syncShimPresent() { return true; }
 extern "C" int fsync(int fd) { return sync("fsync", fd); }
 extern "C" int fdatasync(int fd) { return sync("fdatasync", fd); }

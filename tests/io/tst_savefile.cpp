@@ -3,6 +3,7 @@
 // place, a device that takes nothing, links, and the bits of the old file.
 #include "common/files.h"
 #include "io/savefile.h"
+#include "io/syncshim.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,7 @@ class TestSaveFile : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(syncShimPresent()); }
     void init();
     void cleanup();
 
