@@ -277,7 +277,9 @@ int Cli::execute(const std::variant<Request, Exit> &parsed, QIODevice &out, QIOD
         say(outcome.message);
     if (outcome.status != Success)
         return outcome.status;
-    if (out.write(outcome.output) != outcome.output.size()) {
+    // Written to the end: a disk that fills up takes a part, and only the
+    // write of the rest says why.
+    if (!writeAll(out, outcome.output.constData(), outcome.output.size())) {
         // The reports go with the table: without it, they are not put in place.
         say(QStringLiteral("не удаётся вывести результат: %1").arg(Platform::inRussian(out.errorString())));
         return OutputFailed;
