@@ -647,7 +647,7 @@ void TestCliProcess::versionAndHelp()
         QVERIFY2(text.contains(QLatin1String(option)), option);
     // Every status the tool ends with is explained, and the defaults are
     // shown as the chosen locale writes them.
-    for (int status : {0, 2, 3, 4, 5, 6, 7})
+    for (int status : {0, 2, 3, 4, 5, 6, 7, 8})
         QVERIFY2(text.contains(QStringLiteral("\n  %1  ").arg(status)),
                  qPrintable(QString::number(status)));
     QVERIFY(text.contains(QStringLiteral("по умолчанию 0,1")));
