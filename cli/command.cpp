@@ -17,28 +17,6 @@
 
 namespace {
 
-// Control characters, and the separators that end a line, written out.
-QString escaped(const QString &text)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (const QChar c : text) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line
-            || category == QChar::Separator_Paragraph) {
-            shown += c.unicode() < 0x100
-                         ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
-                         : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
-// A path in a message: whole, for it must name the file exactly.
-QString named(const QString &path) { return QStringLiteral("«%1»").arg(escaped(path)); }
-
 QString notANumber(const QString &text)
 {
     return QStringLiteral("%1 не является числом (десятичный разделитель — «%2»)")
@@ -61,12 +39,12 @@ std::optional<QString> clashingPaths(const Cli::Request &request)
         const Cli::ReportRequest &report = request.reports[i];
         if (request.inputPath && *request.inputPath != u"-" && same(report.path, *request.inputPath))
             return QStringLiteral("%1 указывает на файл исходных данных %2: отчёт заменил бы его")
-                .arg(option(report.kind), named(report.path));
+                .arg(option(report.kind), Cli::quotedPath(report.path));
         for (size_t j = 0; j < i; ++j) {
             const Cli::ReportRequest &earlier = request.reports[j];
             if (same(report.path, earlier.path))
                 return QStringLiteral("%1 и %2 указывают на один файл %3: один отчёт заменил бы другой")
-                    .arg(option(earlier.kind), option(report.kind), named(report.path));
+                    .arg(option(earlier.kind), option(report.kind), Cli::quotedPath(report.path));
         }
     }
     return std::nullopt;
@@ -98,23 +76,12 @@ QString Cli::lineCount(qsizetype count)
     return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(noun));
 }
 
-QString Cli::quoted(const QString &text)
-{
-    // A line of a damaged file can be long; the message only has to show which.
-    constexpr qsizetype kShown = 60;
-    if (text.size() <= kShown)
-        return named(text);
-    qsizetype kept = kShown - 1;
-    if (text[kept - 1].isHighSurrogate())
-        --kept; // not half a character
-    return named(text.left(kept) + QChar(u'…'));
-}
-
 std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &path)
 {
     const auto unreadable = [&path](const QString &reason) {
-        return Exit{FileUnreadable,
-                    QStringLiteral("не удаётся прочитать файл %1: %2").arg(named(path), reason)};
+        return Exit{
+            FileUnreadable,
+            QStringLiteral("не удаётся прочитать файл %1: %2").arg(Cli::quotedPath(path), reason)};
     };
     QFile file(path);
     if (path == u"-") {
@@ -131,11 +98,11 @@ std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &pa
         return unreadable(read.failure().reason); // the read itself failed
     if (!read)
         return Exit{FileMalformed,
-                    QStringLiteral("файл %1: %2").arg(named(path), read.failure().reason)};
+                    QStringLiteral("файл %1: %2").arg(Cli::quotedPath(path), read.failure().reason)};
     const InputFile::Lines &lines = read.value();
     if (!lines.complete)
         return Exit{FileMalformed, QStringLiteral("в файле %1 должно быть %2, а в нём %3")
-                                       .arg(named(path), lineCount(InputFile::LineCount),
+                                       .arg(Cli::quotedPath(path), lineCount(InputFile::LineCount),
                                             lineCount(lines.lines.size()))};
 
     InputFields::Texts texts;
@@ -145,7 +112,7 @@ std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &pa
     if (const auto *bad = std::get_if<InputFields::NotANumber>(&parsed)) {
         return Exit{FileMalformed,
                     QStringLiteral("файл %1, строка %2 (%3): %4")
-                        .arg(named(path))
+                        .arg(Cli::quotedPath(path))
                         .arg(2 * bad->field + 2)
                         .arg(Catalogue::inputCaption(bad->field), notANumber(texts[bad->field]))};
     }
@@ -153,7 +120,7 @@ std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &pa
     if (lines.moreFollow)
         result.warning = QStringLiteral(
                              "в файле %1 больше %2: прочитаны первые %3, как это делает программа")
-                             .arg(named(path), lineCount(InputFile::LineCount))
+                             .arg(Cli::quotedPath(path), lineCount(InputFile::LineCount))
                              .arg(InputFile::LineCount);
     return result;
 }
@@ -211,7 +178,7 @@ Cli::Outcome Cli::run(const Request &request)
             return {ReportUnwritable,
                     {},
                     QStringLiteral("не удаётся записать %1 %2: %3")
-                        .arg(QString::fromUtf8(kind.what), named(report.path),
+                        .arg(QString::fromUtf8(kind.what), Cli::quotedPath(report.path),
                              Platform::inRussian((made ? written : made).failure().reason))};
         outcome.reports.push_back(std::move(save));
     }
@@ -232,12 +199,12 @@ int commitReports(const std::vector<std::unique_ptr<ReplacingSave>> &reports,
         if (!committed) {
             QString message = QStringLiteral("результат выведен, но не удаётся заменить файл %1: %2; "
                                              "он остался прежним")
-                                  .arg(named(path), committed.failure().reason);
+                                  .arg(Cli::quotedPath(path), committed.failure().reason);
             if (!replaced.isEmpty())
                 message += QStringLiteral("\nуже заменены: %1").arg(replaced.join(QStringLiteral(", ")));
             QStringList left;
             for (size_t j = i + 1; j < reports.size(); ++j)
-                left << named(reports[j]->path());
+                left << Cli::quotedPath(reports[j]->path());
             if (!left.isEmpty())
                 message +=
                     QStringLiteral("\nтоже остались прежними: %1").arg(left.join(QStringLiteral(", ")));
@@ -245,8 +212,8 @@ int commitReports(const std::vector<std::unique_ptr<ReplacingSave>> &reports,
             return Cli::ReportNotReplaced;
         }
         if (const std::optional<QString> &unsynced = committed.value().unsynced)
-            say(unsyncedWarning(escaped(path), *unsynced));
-        replaced << named(path);
+            say(unsyncedWarning(Cli::escaped(path), *unsynced));
+        replaced << Cli::quotedPath(path);
     }
     return Cli::Success;
 }

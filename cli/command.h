@@ -32,11 +32,6 @@ struct Outcome
 // "1 строка", "2 строки", "5 строк", "11 строк", "21 строка".
 QString lineCount(qsizetype count);
 
-// A text from the user or from a file as a message shows it, in «»: control
-// characters written as \xNN (a NUL or a line break would garble the
-// message), and a text longer than 60 characters cut to its first 59 and "…".
-QString quoted(const QString &text);
-
 struct InputFileRead
 {
     InputData input;

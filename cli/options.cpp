@@ -37,7 +37,8 @@ QString mistakeIn(const QCommandLineParser &parser, const QStringList &arguments
                                || std::any_of(arguments.begin(), arguments.end(), [&](const QString &a) {
                                       return a == long_ || a.startsWith(long_ + QLatin1Char('='));
                                   });
-        return QStringLiteral("неизвестный параметр «%1»").arg(typedLong ? long_ : QStringLiteral("-") + name);
+        return QStringLiteral("неизвестный параметр %1")
+            .arg(Cli::quoted(typedLong ? long_ : QStringLiteral("-") + name));
     }
     const QString error = parser.errorText();
     // Only the last argument can lack its value.
@@ -60,6 +61,37 @@ QString reportOption(int kind)
 
 } // namespace
 
+QString Cli::escaped(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph) {
+            shown += c.unicode() < 0x100
+                         ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                         : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+QString Cli::quotedPath(const QString &path) { return QStringLiteral("«%1»").arg(escaped(path)); }
+
+QString Cli::quoted(const QString &text)
+{
+    constexpr qsizetype kShown = 60;
+    if (text.size() <= kShown)
+        return quotedPath(text);
+    qsizetype kept = kShown - 1;
+    if (text[kept - 1].isHighSurrogate())
+        --kept; // not half a character
+    return quotedPath(text.left(kept) + QChar(u'…'));
+}
+
 std::optional<QLocale> Cli::localeNamed(const QString &name)
 {
     const QLocale locale(name);
@@ -78,9 +110,9 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QList<Platform::
     QStringList texts;
     for (const Platform::Argument &argument : arguments) {
         if (!argument.exact)
-            return usage(QStringLiteral("аргумент «%1» не в кодировке системы: файл с таким именем "
+            return usage(QStringLiteral("аргумент %1 не в кодировке системы: файл с таким именем "
                                         "нельзя ни прочитать, ни записать, не исказив имени")
-                             .arg(argument.text));
+                             .arg(quotedPath(argument.text)));
         texts << argument.text;
     }
     return parseArguments(texts);
@@ -111,8 +143,8 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arg
     Request request;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)
-        return usage(QStringLiteral("лишний аргумент «%1»: файл исходных данных может быть только один")
-                         .arg(positional[1]));
+        return usage(QStringLiteral("лишний аргумент %1: файл исходных данных может быть только один")
+                         .arg(quoted(positional[1])));
     if (!positional.isEmpty()) {
         if (positional.first().isEmpty())
             return usage(QStringLiteral("пустое имя файла исходных данных"));
@@ -128,17 +160,16 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arg
         const std::optional<Format> named = formatNamed(parser.value(format));
         if (!named)
             return usage(
-                QStringLiteral("неизвестный формат «%1» (--format): допустимы table, tsv, csv и json")
-                    .arg(parser.value(format)));
+                QStringLiteral("неизвестный формат %1 (--format): допустимы table, tsv, csv и json")
+                    .arg(quoted(parser.value(format))));
         request.format = *named;
     }
     if (parser.isSet(locale)) {
         request.locale = localeNamed(parser.value(locale));
         if (!request.locale)
             return usage(
-                QStringLiteral(
-                    "неизвестный числовой формат «%1» (--locale): нужно имя вроде ru_RU или en_US")
-                    .arg(parser.value(locale)));
+                QStringLiteral("неизвестный числовой формат %1 (--locale): нужно имя вроде ru_RU или en_US")
+                    .arg(quoted(parser.value(locale))));
     }
 
     // In the order first given: the order in which they replace their files.

@@ -88,6 +88,16 @@ std::variant<Request, Exit> parseArguments(const QList<Platform::Argument> &argu
 // for a name QLocale does not know: it would silently give "C" for those.
 std::optional<QLocale> localeNamed(const QString &name);
 
+// A text from the user or from a file as a message shows it: control
+// characters and line separators written as \xNN or \uNNNN (a NUL or a
+// line break would garble the message).
+QString escaped(const QString &text);
+// The same in «», cut to its first 59 characters and "…" when longer than 60:
+// a line of a damaged file can be long, the message only has to show which.
+QString quoted(const QString &text);
+// A path in «», escaped but whole, for it must name the file exactly.
+QString quotedPath(const QString &path);
+
 // In the default locale: the defaults it shows are the program's own.
 QString helpText();
 QString versionText();

@@ -287,6 +287,11 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
     QTest::newRow("saved with commas, read with full stops")
         << QStringList{"--locale", "en_US", house, "--dxf", outDxf} << saved << 4
         << QStringList{house, "строка 4", Catalogue::inputCaption(1), "«0,1» не является числом"};
+    QTest::newRow("control characters in an argument")
+        << QStringList{house, "x\x01\ty", "--format", "x\x1b[31m"} << saved << 2
+        << QStringList{"«x\\x01\\x09y»"};
+    QTest::newRow("control characters in a format name")
+        << QStringList{"--format", "x\x1b[31m"} << QByteArray() << 2 << QStringList{"«x\\x1b[31m»"};
     QTest::newRow("read error") << QStringList{"/proc/self/mem"} << QByteArray() << 3
                                 << QStringList{"«/proc/self/mem»: ошибка ввода-вывода"};
     QByteArray controls = saved;
