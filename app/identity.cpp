@@ -1,5 +1,6 @@
 #include "app/identity.h"
 
+#include "spec/version.h"
 #include "ui/appicon.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "drawing/dxfwriter.h"
-#include "drawing/reportexport.h"
 #include "io/savefile.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
 
 #include <QBuffer>

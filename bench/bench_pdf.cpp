@@ -1,5 +1,5 @@
-#include "drawing/pdfreport.h"
-#include "drawing/reportexport.h"
+#include "report/pdfdocument.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
 
 #include <QTemporaryDir>
@@ -44,9 +44,9 @@ void pdfPage(benchmark::State &state)
 {
     FormDXF canvas;
     drawSpecificationReport(canvas, calculatedTable());
-    qint64 bytes = specificationPdf(canvas, kInputs).size();
+    qint64 bytes = specificationPdf(canvas, kInputs).value().size();
     for (auto _ : state)
-        benchmark::DoNotOptimize(bytes = specificationPdf(canvas, kInputs).size());
+        benchmark::DoNotOptimize(bytes = specificationPdf(canvas, kInputs).value().size());
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 

@@ -1,7 +1,7 @@
 // The first report export in a fresh process, as the program makes it: the
 // application is up, nothing has been measured or encoded yet. Prints the
 // export's time in microseconds.
-#include "drawing/reportexport.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
 
 #include <QDir>

@@ -3,15 +3,15 @@
 #include "cli/formats.h"
 #include "cli/reports.h"
 #include "drawing/formdxf.h"
-#include "drawing/reportexport.h"
 #include "io/inputfile.h"
 #include "io/platform.h"
 #include "io/savefile.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
+#include "spec/clock.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
 
-#include <QDate>
 #include <QFile>
 #include <QLocale>
 
@@ -164,22 +164,18 @@ Cli::Outcome Cli::run(const Request &request)
         return outcome;
     FormDXF canvas;
     drawSpecificationReport(canvas, table);
-    const ReportSource source{input, table, canvas, QDate::currentDate()};
+    const ReportSource source{input, table, canvas, Clock::now().date()};
     for (const ReportRequest &report : request.reports) {
         const ReportKind &kind = reportKinds()[report.kind];
         auto save = std::make_unique<ReplacingSave>(report.path);
-        Result<> made;
-        const Result<> written = save->write([&](QIODevice &file) {
-            made = kind.write(source, file);
-            return made.ok();
-        });
-        // A report its writer refuses says why; the device's reason would be empty.
+        const Result<> written = save->write(std::function<Result<>(QIODevice &)>(
+            [&](QIODevice &file) { return kind.write(source, file); }));
         if (!written)
             return {ReportUnwritable,
                     {},
                     QStringLiteral("не удаётся записать %1 %2: %3")
                         .arg(QString::fromUtf8(kind.what), Cli::quotedPath(report.path),
-                             Platform::inRussian((made ? written : made).failure().reason))};
+                             written.failure().reason)};
         outcome.reports.push_back(std::move(save));
     }
     return outcome;

@@ -1,6 +1,7 @@
 #include "cli/formats.h"
 
 #include "spec/numbers.h"
+#include "spec/tabletext.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -8,26 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr SpecColumn kColumns[SpecColumnCount] = {SpecColumn::Mark, SpecColumn::Designation,
-                                                  SpecColumn::Name, SpecColumn::Unit,
-                                                  SpecColumn::Quantity};
-
-// The header row (the main window's captions, without the designation's
-// trailing blank) and then the sixteen rows.
-QList<QStringList> rowsWithHeader(const SpecTable &table)
-{
-    QList<QStringList> rows;
-    QStringList &header = rows.emplace_back();
-    for (SpecColumn column : kColumns)
-        header << Catalogue::columnHeader(column).trimmed();
-    for (int r = 0; r < SpecTable::RowCount; ++r) {
-        QStringList &row = rows.emplace_back();
-        for (SpecColumn column : kColumns)
-            row << table[r].cell(column);
-    }
-    return rows;
-}
 
 QByteArray joined(const QList<QStringList> &rows, QChar separator, const QString &lineEnd,
                   QString (*field)(const QString &))
@@ -61,7 +42,7 @@ QString csvField(const QString &cell)
 
 QByteArray Cli::formatTable(const SpecTable &table)
 {
-    QList<QStringList> rows = rowsWithHeader(table);
+    QList<QStringList> rows = TableText::grid(table);
     QList<qsizetype> widths(SpecColumnCount, 0);
     for (const QStringList &row : rows) {
         for (int c = 0; c < SpecColumnCount; ++c)
@@ -85,12 +66,12 @@ QByteArray Cli::formatTable(const SpecTable &table)
 
 QByteArray Cli::formatTsv(const SpecTable &table)
 {
-    return joined(rowsWithHeader(table), QLatin1Char('\t'), QStringLiteral("\n"), tsvField);
+    return joined(TableText::grid(table), QLatin1Char('\t'), QStringLiteral("\n"), tsvField);
 }
 
 QByteArray Cli::formatCsv(const SpecTable &table)
 {
-    return joined(rowsWithHeader(table), QLatin1Char(','), QStringLiteral("\r\n"), csvField);
+    return joined(TableText::grid(table), QLatin1Char(','), QStringLiteral("\r\n"), csvField);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "cli/reports.h"
 #include "spec/numbers.h"
+#include "spec/version.h"
 
 #include <QCommandLineParser>
 
@@ -287,4 +288,4 @@ QString Cli::helpText()
         .arg(inputs, reports);
 }
 
-QString Cli::versionText() { return QStringLiteral("oblinor-cli " OBLINOR_CLI_VERSION "\n"); }
+QString Cli::versionText() { return QStringLiteral("oblinor-cli " OBLINOR_VERSION "\n"); }

@@ -1,9 +1,7 @@
 #include "cli/reports.h"
 
-#include "drawing/dxfwriter.h"
 #include "drawing/formdxf.h"
-#include "drawing/pdfreport.h"
-#include "io/savefile.h"
+#include "report/pdfdocument.h"
 
 #include <QIODevice>
 
@@ -16,13 +14,8 @@ Result<> writeDrawing(const Cli::ReportSource &source, QIODevice &device)
 
 Result<> writePage(const Cli::ReportSource &source, QIODevice &device)
 {
-    const QByteArray pdf = specificationPdf(
-        source.canvas, {ReportInputs::State::Calculated, source.input, source.date});
-    if (pdf.isEmpty())
-        return Failure{QString(), QStringLiteral("не удалось построить страницу PDF")};
-    if (!writeAll(device, pdf.constData(), pdf.size()))
-        return Failure{QString(), device.errorString()};
-    return {};
+    return writeSpecificationPdf(
+        source.canvas, {ReportInputs::State::Calculated, source.input, source.date}, device);
 }
 
 constexpr Cli::ReportKind kKinds[] = {

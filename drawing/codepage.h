@@ -8,5 +8,4 @@
 // - a space for a control character, so that no caption can break its line;
 // - 0 for a format character that the encoder leaves out (zero-width
 //   space, direction marks and the like): it is dropped.
-// Each unit is asked of Qt's encoder the first time it is met.
 char windows1251Byte(char16_t unit);

@@ -30,7 +30,6 @@ void FormDXF::ResetOLL()
 void FormDXF::AddLine(double x1, double y1, double x2, double y2, qint32 color)
 {
     LineElement &line = m_lines.emplace_back();
-    line.Visible = true;
     line.X1 = float(x1);
     line.X2 = float(x2);
     line.Y1 = float(y1);
@@ -41,7 +40,6 @@ void FormDXF::AddLine(double x1, double y1, double x2, double y2, qint32 color)
 void FormDXF::AddText(double x, double y, QString text)
 {
     TextElement &element = m_texts.emplace_back();
-    element.Visible = true;
     element.Left = float(x);
     element.Top = float(y);
     element.setCaption(std::move(text));
@@ -82,25 +80,12 @@ void FormDXF::placeLastText(const Sheet::Room &room)
         lastText().Left = float(room.left + Sheet::TextIndent);
 }
 
-void FormDXF::SozdanieDXF(QString &path, const NoticeSink &notify) const
+Result<Saved> FormDXF::SozdanieDXF(const QString &path) const
 {
-    if (path.isEmpty())
-        path = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
-                                        + QStringLiteral("/Чертеж.dxf"));
-    const Result<Saved> written = writeDxfFile(*this, path);
-    if (!notify)
-        return;
-    if (written && written.value().unsynced) {
-        notify(Notice{unsyncedWarning(path, *written.value().unsynced), Notice::applicationTitle(),
-                      Notice::Icon::Warning});
-    } else if (written) {
-        notify(Notice{QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ") + path,
-                      Notice::applicationTitle(), Notice::Icon::Information});
-    } else {
-        notify(Notice{QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
-                          .arg(written.failure().path, written.failure().reason),
-                      Notice::applicationTitle(), Notice::Icon::Stop});
-    }
+    const QString target = path.isEmpty() ? QDir::toNativeSeparators(
+                               QCoreApplication::applicationDirPath() + QStringLiteral("/Чертеж.dxf"))
+                                          : path;
+    return writeDxfFile(*this, target);
 }
 
 Result<> writeDxf(const FormDXF &canvas, QIODevice &device)

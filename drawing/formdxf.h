@@ -4,7 +4,6 @@
 #include "drawing/sheetgeometry.h"
 #include "io/result.h"
 #include "io/savefile.h"
-#include "spec/notice.h"
 
 #include <QFont>
 #include <QList>
@@ -15,9 +14,8 @@ class QIODevice;
 // The drawing of one report: lines and texts in the order they were added.
 // A plain object, never shown; measuring needs no font and no application.
 //
-// Line1 and Text1 hold exactly the elements added since the last ResetOLL,
-// each marked Visible; an empty list holds nothing rather than a stale
-// unmarked first element.
+// Line1 and Text1 hold exactly the elements added since the last ResetOLL;
+// an empty list holds nothing rather than a stale first element.
 class FormDXF
 {
 public:
@@ -28,9 +26,9 @@ public:
     // An empty sheet of rowCount rows titled `title`, appended to the canvas.
     void AddSpec(const QString &title, double rowCount);
 
-    // Writes the canvas to `path` (the program's folder's "Чертеж.dxf" when
-    // empty; `path` then holds it) and tells `notify` how it went.
-    void SozdanieDXF(QString &path, const NoticeSink &notify) const;
+    // Writes the canvas to `path`, or to "Чертеж.dxf" in the program's folder
+    // when `path` is empty, and gives the path written or why it was not.
+    Result<Saved> SozdanieDXF(const QString &path) const;
 
     const QList<LineElement> &Line1() const { return m_lines; }
     const QList<TextElement> &Text1() const { return m_texts; }
@@ -50,7 +48,6 @@ public:
     // Arial 21 pt (Liberation Sans where Arial is missing) at one pixel per
     // twip: the face that the widths are Arial's advances of.
     static QFont elementFont();
-    static float measure(const QString &text) { return elementTextWidth(text); }
 
 private:
     QList<LineElement> m_lines;

@@ -1,17 +1,11 @@
 #include "drawing/pdfreport.h"
 
-#include "drawing/dxfwriter.h"
-#include "drawing/reportexport.h"
-#include "io/savefile.h"
 #include "spec/numbers.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
 #include <array>
@@ -46,8 +40,6 @@ constexpr double kHeadingPt = 13;
 constexpr double kBlockTextPt = 10.5;
 constexpr double kValueGapMm = 6;
 constexpr double kLineMm = 0.25;
-
-const QString kTitle = QStringLiteral("Спецификация элементов");
 
 QFont blockFont(double points)
 {
@@ -220,60 +212,19 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     painter.restore();
 }
 
-bool printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas, const ReportInputs &inputs)
+Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas,
+                                const ReportInputs &inputs)
 {
     // A position that is not a number would leave no page to speak of.
     if (!hasFinitePositions(canvas))
-        return false;
+        return Failure{QString(), QStringLiteral("положение элемента чертежа не является числом")};
     device.setPageLayout(reportPageLayout());
     QPainter painter;
     if (!painter.begin(&device))
-        return false;
+        return Failure{QString(), QStringLiteral("страницу не удалось начать")};
     // The painter's origin is the corner of the margins on every paged device.
     paintSpecificationPage(painter, QRectF(0, 0, device.width(), device.height()), canvas, inputs);
-    return painter.end();
+    if (!painter.end())
+        return Failure{QString(), QStringLiteral("страницу не удалось закончить")};
+    return {};
 }
-
-QByteArray specificationPdf(const FormDXF &canvas, const ReportInputs &inputs)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        // The writer finishes the document when it is destroyed.
-        QPdfWriter writer(&buffer);
-        writer.setTitle(kTitle);
-        writer.setCreator(pdfCreator());
-        if (!printSpecificationPage(writer, canvas, inputs))
-            return QByteArray();
-    }
-    return bytes;
-}
-
-bool writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs, QIODevice &device)
-{
-    // Built whole first: the PDF writer ignores a device that takes less than
-    // it is given, and a cut document would pass for a good one.
-    if (!device.isWritable())
-        return false;
-    const QByteArray pdf = specificationPdf(canvas, inputs);
-    return !pdf.isEmpty() && writeAll(device, pdf.constData(), pdf.size());
-}
-
-Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
-                                        const QString &path)
-{
-    const QByteArray pdf = specificationPdf(canvas, inputs);
-    if (pdf.isEmpty())
-        return Failure{path, QStringLiteral("не удалось построить страницу PDF")};
-    return saveReplacing(
-        path, [&pdf](QIODevice &device) { return writeAll(device, pdf.constData(), pdf.size()); });
-}
-
-QString pdfReportPath()
-{
-    const QFileInfo dxf(reportPath());
-    return QDir::toNativeSeparators(dxf.dir().filePath(kTitle + QStringLiteral(".pdf")));
-}
-
-QString pdfCreator() { return QStringLiteral("Облинор " OBLINOR_VERSION); }

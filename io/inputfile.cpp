@@ -3,17 +3,13 @@
 #include "io/platform.h"
 #include "io/savefile.h"
 #include "spec/catalogue.h"
+#include "spec/codepage.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
-
-namespace {
-const char *const kCodePage = "windows-1251";
-}
+#include <optional>
 
 Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
 {
@@ -35,7 +31,6 @@ Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
             QStringLiteral("файл больше %1 байт — это не файл исходных данных").arg(MaxFileSize)};
 
     Lines result;
-    QStringDecoder decode(kCodePage);
     const qsizetype size = bytes.size();
     qsizetype at = 0;
     while (result.lines.size() < maxLines && at < size) {
@@ -47,7 +42,7 @@ Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
                            QStringLiteral("строка %1 длиннее %2 знаков — это не файл исходных данных")
                                .arg(result.lines.size() + 1)
                                .arg(MaxLineLength)};
-        result.lines << decode(QByteArrayView(bytes).sliced(at, end - at));
+        result.lines << CodePage::decode(QByteArrayView(bytes).sliced(at, end - at));
         at = end + 1; // past the CR or LF
         if (end < size && bytes[end] == '\r' && at < size && bytes[at] == '\n')
             ++at;
@@ -57,13 +52,6 @@ Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
     return result;
 }
 
-QString InputFile::withTxtExtension(const QString &path)
-{
-    if (path.right(4).toLower() == QStringLiteral(".txt"))
-        return path;
-    return path + QStringLiteral(".txt");
-}
-
 int InputFile::encode(const FieldTexts &texts, QByteArray &bytes)
 {
     QByteArray out;
@@ -71,11 +59,10 @@ int InputFile::encode(const FieldTexts &texts, QByteArray &bytes)
         if (texts[i].contains(QLatin1Char('\r')) || texts[i].contains(QLatin1Char('\n')))
             return i;
         for (const QString &line : {Catalogue::inputCaption(i), texts[i]}) {
-            QStringEncoder encoder(kCodePage);
-            out += encoder.encode(line);
-            if (encoder.hasError())
+            const std::optional<QByteArray> encoded = CodePage::encode(line);
+            if (!encoded)
                 return i;
-            out += "\r\n";
+            out += *encoded + "\r\n";
         }
     }
     bytes = out;

@@ -45,10 +45,6 @@ inline constexpr qint64 MaxFileSize = 1 << 20;
 // left empty.
 Result<Lines> readLines(QIODevice &device, int maxLines = LineCount);
 
-// The name the user chose, with ".txt" added unless it ends so already
-// (in any case: DATA.TXT stays as it is).
-QString withTxtExtension(const QString &path);
-
 // The twelve lines of a file holding these texts, encoded. Returns the index
 // of the first field holding a character the file cannot keep (one that
 // Windows-1251 lacks, or a line break, which would split the field into two

@@ -65,6 +65,23 @@ Result<> ReplacingSave::fail(const QString &reason)
 
 Result<> ReplacingSave::write(const std::function<bool(QIODevice &)> &write)
 {
+    return writeThrough(write, [] { return QStringLiteral("данные не удалось записать"); });
+}
+
+Result<> ReplacingSave::write(const std::function<Result<>(QIODevice &)> &write)
+{
+    Result<> made;
+    return writeThrough(
+        [&](QIODevice &file) {
+            made = write(file);
+            return made.ok();
+        },
+        [&made] { return made.failure().reason; });
+}
+
+Result<> ReplacingSave::writeThrough(const std::function<bool(QIODevice &)> &write,
+                                     const std::function<QString()> &writersReason)
+{
     if (Result<> regular = refuseIfNotRegularFile(m_path); !regular)
         return regular;
     m_target = replacedFile(m_path);
@@ -80,10 +97,8 @@ Result<> ReplacingSave::write(const std::function<bool(QIODevice &)> &write)
     if (const std::optional<QString> error = Platform::takeOverOwnership(m_file->handle(), m_target))
         return fail(*error);
     if (!write(*m_file)) {
-        // A writer may stop without a fault of the device's: no reason of its own then.
-        return fail(m_file->error() == QFileDevice::NoError
-                        ? QStringLiteral("данные не удалось записать")
-                        : m_file->errorString());
+        // A writer may stop without a fault of the device's: its own reason then.
+        return fail(m_file->error() == QFileDevice::NoError ? writersReason() : m_file->errorString());
     }
     // QSaveFile syncs too, but goes on when that fails: the replace would
     // then put a file that may not be on the disk in the old one's place.
@@ -111,7 +126,7 @@ Result<Saved> ReplacingSave::commit()
     // The new name lives in the folder's entry, which the file's own sync
     // does not cover: the folder that holds the file replaced, which a link
     // may have led to.
-    return Saved{Platform::syncFolder(QFileInfo(m_target).absolutePath())};
+    return Saved{m_path, Platform::syncFolder(QFileInfo(m_target).absolutePath())};
 }
 
 Result<Saved> saveReplacing(const QString &path, const std::function<bool(QIODevice &)> &write)

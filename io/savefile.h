@@ -28,11 +28,12 @@ Result<> refuseIfNotRegularFile(const QString &path);
 // the system compares names with).
 QString replacedFile(const QString &path);
 
-// A save that has replaced its file. `unsynced` holds the system's reason
-// when the folder could not be synced afterwards: the new file is in place
-// but may not survive a power loss.
+// A save that has replaced its file: the path as given, and, when the folder
+// could not be synced afterwards, the system's reason in `unsynced`: the new
+// file is in place but may not survive a power loss.
 struct Saved
 {
+    QString path;
     std::optional<QString> unsynced;
 };
 
@@ -63,9 +64,14 @@ public:
     const QString &path() const { return m_path; }
 
     Result<> write(const std::function<bool(QIODevice &)> &write);
+    // The same for a writer that says why it refuses: its reason is the
+    // failure's, unless the device failed under it.
+    Result<> write(const std::function<Result<>(QIODevice &)> &write);
     Result<Saved> commit();
 
 private:
+    Result<> writeThrough(const std::function<bool(QIODevice &)> &write,
+                          const std::function<QString()> &writersReason);
     Result<> fail(const QString &reason);
 
     QString m_path;

@@ -4,30 +4,22 @@
 
 namespace {
 
-struct CatalogueEntry
-{
-    const char16_t *mark;
-    const char16_t *designation; // nullptr: the row keeps the default designation
-    const char16_t *name;
-    const char16_t *unit;
-};
-
 // Every "х" between two dimensions is the Cyrillic letter; Latin letters only
 // where the trade names have them (and the "c" before "ЭПДМ" in row 15).
-constexpr CatalogueEntry kCatalogue[SpecTable::RowCount] = {
-    {u"МП СК-14*226", nullptr, u"Сайдинг МП СК-14*226х3000", u"шт"},
+constexpr CatalogueRow kCatalogue[SpecTable::RowCount] = {
+    {u"МП СК-14*226", {}, u"Сайдинг МП СК-14*226х3000", u"шт"},
     {u"Утепл.(НГ)", u"ТУ 5762-004-45757203-99", u"Утеплитель Rockwool \"ЛАЙТ БАТТС\"", u"м3"},
     {u"TYVEK", u"\"TYVEK House-Wrap\"", u"Гидроветрозащитная пленка", u"м2"},
-    {u"ККУ", nullptr, u"Кронштейн ККУ-Lх80 с шайбой и паронитовой прокладкой", u"шт"},
-    {u"КПГ", nullptr, u"Вертикальная направляющая КПГ-60х44х3000", u"м.п."},
-    {u"ПНС", nullptr, u"Планка начальная сайдинга ПНС-10х20х3000", u"м.п."},
-    {u"ПСТС", nullptr, u"Планка стыковочная сложная ПСТС-75х3000", u"м.п."},
-    {u"ПУНС", nullptr, u"Планка угла наружного сложного ПУНС-75х75х3000", u"м.п."},
-    {u"СЦ.Ц", nullptr, u"Слив цоколя (оц.сталь с полимерн. покрытием, t=0.8 мм)", u"м.п."},
-    {u"ОО.Ц", nullptr, u"Отлив оконный (оц. сталь с полимерным покрытием, t=0.8 мм)", u"м2"},
-    {u"К.Ц", nullptr, u"Капельник", u"м2"},
-    {u"Ф.Ц", nullptr, u"Фасонный элемент", u"м2"},
-    {u"ДС", nullptr, u"Крепитель утеплителя", u"шт"},
+    {u"ККУ", {}, u"Кронштейн ККУ-Lх80 с шайбой и паронитовой прокладкой", u"шт"},
+    {u"КПГ", {}, u"Вертикальная направляющая КПГ-60х44х3000", u"м.п."},
+    {u"ПНС", {}, u"Планка начальная сайдинга ПНС-10х20х3000", u"м.п."},
+    {u"ПСТС", {}, u"Планка стыковочная сложная ПСТС-75х3000", u"м.п."},
+    {u"ПУНС", {}, u"Планка угла наружного сложного ПУНС-75х75х3000", u"м.п."},
+    {u"СЦ.Ц", {}, u"Слив цоколя (оц.сталь с полимерн. покрытием, t=0.8 мм)", u"м.п."},
+    {u"ОО.Ц", {}, u"Отлив оконный (оц. сталь с полимерным покрытием, t=0.8 мм)", u"м2"},
+    {u"К.Ц", {}, u"Капельник", u"м2"},
+    {u"Ф.Ц", {}, u"Фасонный элемент", u"м2"},
+    {u"ДС", {}, u"Крепитель утеплителя", u"шт"},
     {u"АКП", u"\"SORMAT\"", u"Крепежный элемент (Клиновой анкер S-KA 10/10)", u"шт"},
     {u"ШС 4,2.16 Ц", u"\"KenneR\"", u"Саморез 4,2х16 оц. с пресс-шайбой", u"шт"},
     {u"ШС 4,2.20 Ц", u"\"KenneR\"", u"Саморез IRIUS 4.2х20 c ЭПДМ прокладкой", u"шт"},
@@ -73,13 +65,13 @@ void SpecTable::setUp()
 void SpecTable::FillCatalogue()
 {
     for (int i = 0; i < RowCount; ++i) {
-        const CatalogueEntry &entry = kCatalogue[i];
+        const CatalogueRow &entry = kCatalogue[i];
         SpecRow &row = m_rows[i];
-        row.Mark = QString::fromUtf16(entry.mark);
-        if (entry.designation)
-            row.Designation = QString::fromUtf16(entry.designation);
-        row.Name = QString::fromUtf16(entry.name);
-        row.Unit = QString::fromUtf16(entry.unit);
+        row.Mark = entry.mark.toString();
+        if (!entry.designation.isEmpty())
+            row.Designation = entry.designation.toString();
+        row.Name = entry.name.toString();
+        row.Unit = entry.unit.toString();
     }
 }
 
@@ -95,16 +87,22 @@ QString Catalogue::defaultDesignation() { return QStringLiteral("\"ВЕЛСТО�
 
 QString Catalogue::rowZeroNamePrefix() { return QStringLiteral("Сайдинг МП СК-14*226х"); }
 
+std::span<const CatalogueRow, SpecTable::RowCount> Catalogue::rows() { return kCatalogue; }
+
+int Catalogue::rowOf(QStringView mark)
+{
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        if (kCatalogue[row].mark == mark)
+            return row;
+    return -1;
+}
+
 QString Catalogue::columnHeader(SpecColumn column)
 {
-    switch (column) {
-    case SpecColumn::Mark: return QStringLiteral("Марка");
-    case SpecColumn::Designation: return QStringLiteral("Обазначение "); // sic, with its blank
-    case SpecColumn::Name: return QStringLiteral("Наименование");
-    case SpecColumn::Unit: return QStringLiteral("Ед. изм.");
-    case SpecColumn::Quantity: break;
-    }
-    return QStringLiteral("Кол-во");
+    for (const SpecColumnInfo &info : SpecColumns)
+        if (info.column == column)
+            return QString::fromUtf16(info.header);
+    Q_UNREACHABLE();
 }
 
 QString Catalogue::inputCaption(int index)

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <QStringView>
+
 #include <array>
+#include <span>
 
 // The six facade parameters, in the order the input window shows them.
 struct InputData
@@ -21,7 +24,23 @@ struct InputData
 };
 
 enum class SpecColumn { Mark, Designation, Name, Unit, Quantity };
-inline constexpr int SpecColumnCount = 5;
+
+// The table's columns in the order every view of it shows them, each with
+// the header the main window gives it.
+struct SpecColumnInfo
+{
+    SpecColumn column;
+    const char16_t *header;
+};
+
+inline constexpr SpecColumnInfo SpecColumns[] = {
+    {SpecColumn::Mark, u"Марка"},
+    {SpecColumn::Designation, u"Обазначение "}, // sic, with its blank
+    {SpecColumn::Name, u"Наименование"},
+    {SpecColumn::Unit, u"Ед. изм."},
+    {SpecColumn::Quantity, u"Кол-во"},
+};
+inline constexpr int SpecColumnCount = int(std::size(SpecColumns));
 
 struct SpecRow
 {
@@ -56,7 +75,22 @@ private:
     std::array<SpecRow, RowCount> m_rows;
 };
 
+// One position of the catalogue: what the program never changes while it
+// runs. The mark is the position's key; the sixteen marks are unique.
+struct CatalogueRow
+{
+    QStringView mark;
+    QStringView designation; // empty: the row keeps the default designation
+    QStringView name;        // of row 0 only the text before the first calculation
+    QStringView unit;
+};
+
 namespace Catalogue {
+// The sixteen positions in the table's order.
+std::span<const CatalogueRow, SpecTable::RowCount> rows();
+// The table row of a mark; -1 when no position has it.
+int rowOf(QStringView mark);
+
 QString defaultDesignation();
 QString rowZeroNamePrefix();
 // The header caption of a column as the main window shows it.

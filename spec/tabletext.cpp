@@ -4,27 +4,6 @@
 
 namespace {
 
-constexpr SpecColumn kColumns[] = {SpecColumn::Mark, SpecColumn::Designation, SpecColumn::Name,
-                                   SpecColumn::Unit, SpecColumn::Quantity};
-
-// The header as the window shows it, without the blank that one header
-// carries at its end: a pasted grid should not keep it.
-QStringList headerCells()
-{
-    QStringList cells;
-    for (SpecColumn column : kColumns)
-        cells << Catalogue::columnHeader(column).trimmed();
-    return cells;
-}
-
-QStringList rowCells(const SpecRow &row)
-{
-    QStringList cells;
-    for (SpecColumn column : kColumns)
-        cells << row.cell(column);
-    return cells;
-}
-
 QString htmlRow(const QStringList &cells, QLatin1String tag)
 {
     QString row = QStringLiteral("<tr>");
@@ -36,12 +15,25 @@ QString htmlRow(const QStringList &cells, QLatin1String tag)
 
 } // namespace
 
+QList<QStringList> TableText::grid(const SpecTable &table)
+{
+    QList<QStringList> rows;
+    QStringList &header = rows.emplace_back();
+    for (const SpecColumnInfo &info : SpecColumns)
+        header << QString::fromUtf16(info.header).trimmed();
+    for (int r = 0; r < SpecTable::RowCount; ++r) {
+        QStringList &row = rows.emplace_back();
+        for (const SpecColumnInfo &info : SpecColumns)
+            row << table[r].cell(info.column);
+    }
+    return rows;
+}
+
 QString TableText::plainText(const SpecTable &table)
 {
-    const QString lineEnd = QStringLiteral("\r\n");
-    QString text = headerCells().join(u'\t') + lineEnd;
-    for (int row = 0; row < SpecTable::RowCount; ++row)
-        text += rowCells(table[row]).join(u'\t') + lineEnd;
+    QString text;
+    for (const QStringList &row : grid(table))
+        text += row.join(u'\t') + QStringLiteral("\r\n");
     return text;
 }
 
@@ -52,8 +44,8 @@ QString TableText::html(const SpecTable &table)
     QString html = QStringLiteral(
         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"/></head>"
         "<body>\r\n<table>\r\n");
-    html += htmlRow(headerCells(), QLatin1String("th"));
-    for (int row = 0; row < SpecTable::RowCount; ++row)
-        html += htmlRow(rowCells(table[row]), QLatin1String("td"));
+    const QList<QStringList> rows = grid(table);
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        html += htmlRow(rows[r], QLatin1String(r == 0 ? "th" : "td"));
     return html + QStringLiteral("</table>\r\n</body></html>\r\n");
 }

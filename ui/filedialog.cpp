@@ -1,5 +1,6 @@
 #include "ui/filedialog.h"
 
+#include "io/filename.h"
 #include "io/inputfile.h"
 #include "ui/messagebox.h"
 
@@ -49,12 +50,12 @@ public:
         const QStringList chosen = selectedFiles();
         if (m_mode == FileDialog::Mode::Open && !chosen.isEmpty()
             && !QFileInfo(chosen.constFirst()).isDir()) {
-            const QString path = InputFile::withTxtExtension(chosen.constFirst());
+            const QString path = withExtension(chosen.constFirst(), u".txt");
             if (!QFileInfo(path).isFile()) {
-                MessageBox::show(this, Notice{QStringLiteral("Файл «%1» не найден.\n"
-                                                             "Проверьте имя файла.")
-                                                  .arg(QDir::toNativeSeparators(path)),
-                                              Notice::applicationTitle(), Notice::Icon::Warning});
+                MessageBox::show(this, Notice{.text = QStringLiteral("Файл «%1» не найден.\n"
+                                                                     "Проверьте имя файла.")
+                                                          .arg(QDir::toNativeSeparators(path)),
+                                              .icon = Notice::Icon::Warning});
                 return; // the dialog stays open for another name
             }
         }
@@ -112,10 +113,22 @@ std::optional<QString> FileDialog::getSaveFileName(QWidget *parent)
     return run(parent, Request{Mode::Save, kInputFiles, QString()});
 }
 
-std::optional<QString> FileDialog::getSaveFileName(QWidget *parent, const QString &nameFilter,
-                                                   const QString &proposedPath)
+QString FileDialog::inputFiles() { return kInputFiles; }
+
+std::optional<QString> FileDialog::chooseSavePath(QWidget *parent, const SaveRequest &request)
 {
-    return run(parent, Request{Mode::Save, nameFilter, proposedPath});
+    QString proposed = request.proposedPath;
+    for (;;) {
+        const std::optional<QString> chosen = run(parent,
+                                                  Request{Mode::Save, request.nameFilter, proposed});
+        if (!chosen)
+            return std::nullopt;
+        const QString path = withExtension(*chosen, request.extension);
+        if (!QFileInfo::exists(path) || MessageBox::confirmReplace(parent))
+            return path;
+        if (request.proposeRefusedName)
+            proposed = path;
+    }
 }
 
 void FileDialog::setHook(Hook newHook) { hook() = std::move(newHook); }

@@ -26,12 +26,28 @@ public:
         QString proposedPath;
     };
 
-    // The input data files: "*.txt".
+    // The name filter of the input data files.
+    static QString inputFiles();
+    // The input data files, in the dialog's own folder.
     static std::optional<QString> getOpenFileName(QWidget *parent);
     static std::optional<QString> getSaveFileName(QWidget *parent);
-    // Any other file, with the folder and name of `proposedPath` filled in.
-    static std::optional<QString> getSaveFileName(QWidget *parent, const QString &nameFilter,
-                                                  const QString &proposedPath);
+
+    // What a save asks of the user: the files listed, the path proposed
+    // first, and the extension a name without it gets.
+    struct SaveRequest
+    {
+        QString nameFilter;
+        QString proposedPath;
+        QString extension;
+        // After «Нет» to replacing, the dialog comes again proposing the name
+        // just refused (to choose another beside it), or, when false, what
+        // it proposed the first time.
+        bool proposeRefusedName = true;
+    };
+
+    // The save dialog until a name is settled: an existing file is replaced
+    // only once the user agrees. None when the user cancels.
+    static std::optional<QString> chooseSavePath(QWidget *parent, const SaveRequest &request);
 
     // With a hook set, no dialog is shown: the hook chooses the path.
     using Hook = std::function<std::optional<QString>(const Request &)>;

@@ -1,7 +1,9 @@
 #include "ui/form1.h"
 
-#include "drawing/reportexport.h"
+#include "report/messages.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
+#include "spec/clock.h"
 #include "spec/numbers.h"
 #include "spec/tabletext.h"
 #include "ui/appicon.h"
@@ -179,6 +181,9 @@ void Form1::buildMenus()
         QStringLiteral("Вывести в графическом варианте (DXF формат)"));
     reportAction->setObjectName(QStringLiteral("DFXOtch"));
     connect(reportAction, &QAction::triggered, this, &Form1::exportReport);
+    QAction *reportAsAction = reportMenu->addAction(QStringLiteral("Сохранить чертёж как…"));
+    reportAsAction->setObjectName(QStringLiteral("DFXOtchKak"));
+    connect(reportAsAction, &QAction::triggered, this, &Form1::saveReportAs);
     addPageReportActions(reportMenu);
 }
 
@@ -256,7 +261,30 @@ void Form1::exportReport()
 {
     if (!m_canvas)
         m_canvas = std::make_unique<FormDXF>(); // kept with its last drawing until the next
-    exportSpecificationReport(*m_canvas, m_specTable, MessageBox::sink(this));
+    const Notice outcome = Report::drawingNotice(exportSpecificationReport(*m_canvas, m_specTable));
+    // Without its folder the report can go nowhere: the user may choose a place.
+    if (outcome.icon == Notice::Icon::Stop && !QFileInfo(reportFolder()).isDir()) {
+        if (MessageBox::show(this, Report::elsewhereQuestion(outcome), MessageBox::Buttons::YesNo,
+                             MessageBox::Answer::Yes)
+            == MessageBox::Answer::Yes)
+            saveReportAs();
+        return;
+    }
+    MessageBox::show(this, outcome);
+}
+
+void Form1::saveReportAs()
+{
+    const std::optional<QString> path = FileDialog::chooseSavePath(
+        this,
+        {QStringLiteral("Чертёж DXF (*.dxf)"), proposedReportPath(u".dxf"), QStringLiteral(".dxf")});
+    if (!path)
+        return;
+    if (!m_canvas)
+        m_canvas = std::make_unique<FormDXF>();
+    drawSpecificationReport(*m_canvas, m_specTable);
+    MessageBox::show(this,
+                     Report::drawingNotice(m_canvas->SozdanieDXF(QDir::toNativeSeparators(*path))));
 }
 
 bool Form1::event(QEvent *event)
@@ -286,119 +314,4 @@ void Form1::closeEvent(QCloseEvent *event)
     event->accept();
     m_inputWindow.reset(); // closes with it, without handing anything back
     QCoreApplication::exit(0);
-}
-
-// The report as a page: the sheet of the DXF report and the inputs beneath it.
-
-namespace {
-
-// The sheet as the DXF report draws it, on a canvas of its own: the report's
-// canvas keeps the drawing of the last DXF report.
-FormDXF pageCanvas(const SpecTable &table)
-{
-    FormDXF canvas;
-    drawSpecificationReport(canvas, table);
-    return canvas;
-}
-
-// As with the input files: a name that does not end in ".pdf" gets it, so
-// that "Смета v1.2" becomes a PDF document and not a file of type "2".
-QString withPdfExtension(const QString &path)
-{
-    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        return path;
-    return path + QStringLiteral(".pdf");
-}
-
-} // namespace
-
-void Form1::addPageReportActions(QMenu *reportMenu)
-{
-    QAction *pdfAction = reportMenu->addAction(QStringLiteral("Сохранить в PDF…"));
-    pdfAction->setObjectName(QStringLiteral("PdfOtch"));
-    connect(pdfAction, &QAction::triggered, this, &Form1::savePdfReport);
-
-    QAction *printAction = reportMenu->addAction(QStringLiteral("Печать…"));
-    printAction->setObjectName(QStringLiteral("PechatOtch"));
-    printAction->setShortcut(QKeySequence::Print);
-    connect(printAction, &QAction::triggered, this, &Form1::printReport);
-
-    reportMenu->addSeparator(); // the clipboard, not a document
-    QAction *copyAction = reportMenu->addAction(QStringLiteral("Копировать всю таблицу"));
-    copyAction->setObjectName(QStringLiteral("CopyAll"));
-    connect(copyAction, &QAction::triggered, this, &Form1::copyWholeTable);
-}
-
-ReportInputs Form1::pageInputs() const
-{
-    ReportInputs inputs = m_reportInputs;
-    inputs.date = QDate::currentDate(); // the day the page is made
-    return inputs;
-}
-
-void Form1::savePdfReport()
-{
-    QString proposed = pdfReportPath();
-    QString path;
-    for (;;) {
-        const std::optional<QString> chosen = FileDialog::getSaveFileName(
-            this, QStringLiteral("Документ PDF (*.pdf)"), proposed);
-        if (!chosen)
-            return;
-        path = withPdfExtension(*chosen);
-        if (!QFileInfo::exists(path))
-            break;
-        if (MessageBox::confirmReplace(this))
-            break;
-        proposed = path; // to choose another name beside it
-    }
-
-    const QString shown = QDir::toNativeSeparators(path);
-    const Result<Saved> saved = writeSpecificationPdfFile(pageCanvas(m_specTable), pageInputs(), path);
-    if (!saved) {
-        MessageBox::show(
-            this,
-            Notice{QStringLiteral("Не удалось сохранить PDF «%1».\n%2").arg(shown, saved.failure().reason),
-                   Notice::applicationTitle(), Notice::Icon::Stop});
-        return;
-    }
-    if (saved.value().unsynced) {
-        MessageBox::show(this, Notice{unsyncedWarning(shown, *saved.value().unsynced),
-                                      Notice::applicationTitle(), Notice::Icon::Warning});
-        return;
-    }
-    MessageBox::show(this, Notice{QStringLiteral("Спецификация сохранена в формате PDF.\r\n"
-                                                 "Файл находится: ")
-                                      + shown,
-                                  Notice::applicationTitle(), Notice::Icon::Information});
-}
-
-void Form1::printReport()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QFileInfo(pdfReportPath()).completeBaseName());
-    printer.setCreator(pdfCreator());
-    printer.setPageLayout(reportPageLayout()); // the dialog offers the page it will get
-    if (!PrintDialog::exec(this, printer))
-        return;
-    if (printSpecificationPage(printer, pageCanvas(m_specTable), pageInputs()))
-        return;
-    // The printer tells no reason; the user can at least tell where it went.
-    const QString where =
-        printer.outputFileName().isEmpty()
-            ? QStringLiteral("на принтере «%1»").arg(printer.printerName())
-            : QStringLiteral("в файл «%1»").arg(QDir::toNativeSeparators(printer.outputFileName()));
-    MessageBox::show(this, Notice{QStringLiteral("Не удалось напечатать спецификацию %1.").arg(where),
-                                  Notice::applicationTitle(), Notice::Icon::Stop});
-}
-
-void Form1::copyWholeTable()
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    // A spreadsheet pastes the HTML as a grid, a text editor takes the text.
-    auto *table = new QMimeData;
-    table->setText(TableText::plainText(m_specTable));
-    table->setHtml(TableText::html(m_specTable));
-    clipboard->setMimeData(table);
 }

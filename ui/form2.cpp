@@ -1,5 +1,6 @@
 #include "ui/form2.h"
 
+#include "io/filename.h"
 #include "io/inputfile.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
@@ -112,10 +113,10 @@ void Form2::apply()
     if (const auto *notANumber = std::get_if<InputFields::NotANumber>(&parsed)) {
         // A red field would otherwise become a silent zero in the inputs.
         const int i = notANumber->field;
-        MessageBox::show(this, Notice{QStringLiteral("Поле «%1» не содержит числа. "
-                                                     "Исправьте значение, выделенное красным.")
-                                          .arg(Catalogue::inputCaption(i)),
-                                      Notice::applicationTitle(), Notice::Icon::Warning});
+        MessageBox::show(this, Notice{.text = QStringLiteral("Поле «%1» не содержит числа. "
+                                                             "Исправьте значение, выделенное красным.")
+                                                  .arg(Catalogue::inputCaption(i)),
+                                      .icon = Notice::Icon::Warning});
         m_fields[i]->setFocus();
         m_fields[i]->selectAll();
         return;
@@ -133,36 +134,32 @@ void Form2::save()
     const int unsaved = InputFile::encode(texts, bytes);
     if (unsaved >= 0) {
         // The file's code page would turn such a character into another one.
-        MessageBox::show(this, Notice{QStringLiteral("Поле «%1» содержит знак, который нельзя "
-                                                     "сохранить в файле исходных данных. "
-                                                     "Файл не записан.")
-                                          .arg(Catalogue::inputCaption(unsaved)),
-                                      Notice::applicationTitle(), Notice::Icon::Warning});
+        MessageBox::show(this, Notice{.text = QStringLiteral("Поле «%1» содержит знак, который нельзя "
+                                                             "сохранить в файле исходных данных. "
+                                                             "Файл не записан.")
+                                                  .arg(Catalogue::inputCaption(unsaved)),
+                                      .icon = Notice::Icon::Warning});
         m_fields[unsaved]->setFocus();
         return;
     }
 
-    QString path;
-    for (;;) {
-        const std::optional<QString> chosen = FileDialog::getSaveFileName(this);
-        if (!chosen)
-            return;
-        path = InputFile::withTxtExtension(*chosen);
-        if (!QFileInfo::exists(path))
-            break;
-        if (MessageBox::confirmReplace(this))
-            break;
-    }
+    // After «Нет» the dialog starts afresh at "*.txt", as it did the first time.
+    const std::optional<QString> chosen = FileDialog::chooseSavePath(
+        this, {FileDialog::inputFiles(), QString(), QStringLiteral(".txt"), false});
+    if (!chosen)
+        return;
+    const QString &path = *chosen;
 
     const Result<Saved> saved = InputFile::save(path, bytes);
     if (!saved) {
-        MessageBox::show(this, Notice{QStringLiteral("Не удалось сохранить файл «%1».\n%2")
-                                          .arg(QDir::toNativeSeparators(path), saved.failure().reason),
-                                      Notice::applicationTitle(), Notice::Icon::Stop});
-    } else if (saved.value().unsynced) {
         MessageBox::show(
-            this, Notice{unsyncedWarning(QDir::toNativeSeparators(path), *saved.value().unsynced),
-                         Notice::applicationTitle(), Notice::Icon::Warning});
+            this, Notice{.text = QStringLiteral("Не удалось сохранить файл «%1».\n%2")
+                                     .arg(QDir::toNativeSeparators(path), saved.failure().reason),
+                         .icon = Notice::Icon::Stop});
+    } else if (saved.value().unsynced) {
+        MessageBox::show(this, Notice{.text = unsyncedWarning(QDir::toNativeSeparators(path),
+                                                              *saved.value().unsynced),
+                                      .icon = Notice::Icon::Warning});
     }
     bringToFront();
 }
@@ -172,13 +169,14 @@ void Form2::open()
     const std::optional<QString> chosen = FileDialog::getOpenFileName(this);
     if (!chosen)
         return;
-    const QString path = InputFile::withTxtExtension(*chosen);
+    const QString path = withExtension(*chosen, u".txt");
     const Result<InputFile::FieldTexts> texts = InputFile::open(path);
     if (!texts) {
         // Not an input data file at all: the fields keep what they hold.
-        MessageBox::show(this, Notice{QStringLiteral("Не удалось открыть файл «%1».\n%2")
-                                          .arg(QDir::toNativeSeparators(path), texts.failure().reason),
-                                      Notice::applicationTitle(), Notice::Icon::Stop});
+        MessageBox::show(
+            this, Notice{.text = QStringLiteral("Не удалось открыть файл «%1».\n%2")
+                                     .arg(QDir::toNativeSeparators(path), texts.failure().reason),
+                         .icon = Notice::Icon::Stop});
         bringToFront();
         return;
     }

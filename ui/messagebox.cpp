@@ -54,8 +54,8 @@ void MessageBox::setHook(Hook newHook) { hook() = std::move(newHook); }
 bool MessageBox::confirmReplace(QWidget *parent)
 {
     return show(parent,
-                Notice{QStringLiteral("Файл с таким именем уже существует. Заменить его?"),
-                       Notice::applicationTitle(), Notice::Icon::Question},
+                Notice{.text = QStringLiteral("Файл с таким именем уже существует. Заменить его?"),
+                       .icon = Notice::Icon::Question},
                 Buttons::YesNo, Answer::Yes)
            == Answer::Yes;
 }

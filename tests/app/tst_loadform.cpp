@@ -2,6 +2,7 @@
 #include "app/loadform.h"
 #include "app/startup.h"
 #include "common/guifixture.h"
+#include "spec/version.h"
 #include "ui/form1.h"
 #include "ui/twips.h"
 
@@ -127,7 +128,7 @@ void TestLoadForm::showsTheTitleVersionProductCreditAndCommandLine()
     LoadForm form({QStringLiteral("\"/tmp/фасад.txt\""), QStringLiteral("-v")});
     QCOMPARE(label(form, "lblProductName")->text(), QStringLiteral("Облинор"));
     // The release number comes from the project's own version, in CMake.
-    QCOMPARE(label(form, "lblVersion")->text(), QStringLiteral("Версии " OBLINOR_PROJECT_VERSION));
+    QCOMPARE(label(form, "lblVersion")->text(), QStringLiteral("Версии " OBLINOR_VERSION));
     QCOMPARE(label(form, "lblPlatform")->text(), QStringLiteral("Продукт"));
     QCOMPARE(label(form, "Label2")->text(), QStringLiteral("/tmp/фасад.txt\" -"));
 

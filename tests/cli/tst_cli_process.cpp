@@ -5,10 +5,12 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/poppler.h"
-#include "drawing/pdfreport.h"
-#include "drawing/reportexport.h"
 #include "io/inputfile.h"
+#include "report/pdfdocument.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
+#include "spec/clock.h"
+#include "spec/version.h"
 
 #include <QDir>
 #include <QProcess>
@@ -555,24 +557,31 @@ void TestCliProcess::pdfIsTheProgramsPage()
         input.field(i) = c.inputs[i];
     FormDXF canvas;
     drawSpecificationReport(canvas, calculatedTable(c.inputs));
+    // Both clocks stand at one moment, so that the two documents can be the same bytes.
+    const QDateTime moment(QDate(2026, 12, 21), QTime(23, 30), Qt::UTC);
+    Clock::setFixed(moment);
     const QString expected = path("expected.pdf");
-    QVERIFY(writeSpecificationPdfFile(
-        canvas, {ReportInputs::State::Calculated, input, QDate::currentDate()}, expected));
+    const Result<Saved> written = writeSpecificationPdfFile(
+        canvas, {ReportInputs::State::Calculated, input, moment.date()}, expected);
+    Clock::setFixed(std::nullopt);
+    QVERIFY(written);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::number(moment.toSecsSinceEpoch()));
     const Run run = runCli(QStringList{"--locale", localeName, "--pdf", path("out.pdf")}
                                + inputOptions(c.inputs),
                            environment);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     QVERIFY(parseTable(QString::fromUtf8(run.out))); // the table is printed beside the page
-    // The same page, read as a reader reads it (the files differ in their creation time).
-    const QString written = Poppler::layoutText(path("out.pdf"));
-    QVERIFY2(written.contains(QStringLiteral("Спецификация элементов")), qPrintable(written));
-    QVERIFY(written.contains(NumberToText(c.inputs[5])));
-    QCOMPARE(written, Poppler::layoutText(expected));
+    // The same page, read as a reader reads it, and the same document.
+    const QString page = Poppler::layoutText(path("out.pdf"));
+    QVERIFY2(page.contains(QStringLiteral("Спецификация элементов")), qPrintable(page));
+    QVERIFY(page.contains(NumberToText(c.inputs[5])));
+    QCOMPARE(page, Poppler::layoutText(expected));
+    QCOMPARE(Files::bytes(path("out.pdf")), Files::bytes(expected));
     QVERIFY(Poppler::info(path("out.pdf")).contains(QStringLiteral("595 x 842 pts (A4)")));
     QVERIFY(QFile::remove(path("out.pdf")));
     QVERIFY(QFile::remove(expected));

@@ -2,7 +2,7 @@
 // a JSON list of every canvas element, for a real DXF reader to compare; the
 // same for a small drawing of captions that hold the format's code signs.
 #include "drawing/dxfwriter.h"
-#include "drawing/reportexport.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
 
 #include <QDir>

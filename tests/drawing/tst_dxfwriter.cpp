@@ -1,11 +1,12 @@
 #include "dxftext.h"
 
 #include "common/filesizelimit.h"
+#include "common/windows1251.h"
+#include "report/messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -91,7 +92,7 @@ QString cadTextShown(const QByteArray &value)
             i += 3;
         }
     }
-    return QStringDecoder("windows-1251")(shown);
+    return Windows1251::text(shown);
 }
 
 QByteArrayList entityLines(const QByteArray &bytes)
@@ -395,7 +396,7 @@ void TestDxfWriter::fractionsReadBackAsTheSameFloat_data()
     QTest::addColumn<double>("left");
     // Left edges as the centring leaves them: half a column minus half a measured width.
     for (const char *text : {"Обозначение", "Наименование", "Кол-во", "\"ВЕЛСТОН\" г.Ловатск", "0,1"}) {
-        const double width = FormDXF::measure(QString::fromUtf8(text));
+        const double width = elementTextWidth(QString::fromUtf8(text));
         QTest::newRow(text) << 1500 + (5500 - width) / 2;
     }
     QTest::newRow("tiny") << 0.0001;
@@ -494,9 +495,8 @@ void TestDxfWriter::valueWithoutAFormIsRefused()
 
     // Through the file: refused before anything is created, and the user is told.
     QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("a.dxf"));
-    QList<Notice> notices;
-    canvas.SozdanieDXF(path, [&](const Notice &n) { notices << n; });
+    const QString path = dir.filePath(QStringLiteral("a.dxf"));
+    const QList<Notice> notices{Report::drawingNotice(canvas.SozdanieDXF(path))};
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().icon, Notice::Icon::Stop);
     QCOMPARE(
@@ -588,7 +588,7 @@ void TestDxfWriter::codeSignsInCaptionsAreWrittenLiterally()
     canvas.AddText(0, 0, caption);
     QCOMPARE(entityLines(dxfBytes(canvas)).last(), written);
     // Measured as the reader shows it: the caption, not its codes.
-    QCOMPARE(canvas.lastText().Width(), FormDXF::measure(caption));
+    QCOMPARE(canvas.lastText().Width(), elementTextWidth(caption));
 }
 
 void TestDxfWriter::emptyPathWritesIntoTheProgramFolder()
@@ -597,11 +597,10 @@ void TestDxfWriter::emptyPathWritesIntoTheProgramFolder()
     const QString expected = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
                                                       + QStringLiteral("/Чертеж.dxf"));
     QFile::remove(expected);
-    QString path;
-    QList<Notice> notices;
-    canvas.SozdanieDXF(path, [&](const Notice &n) { notices << n; });
+    const Result<Saved> written = canvas.SozdanieDXF(QString());
+    const QList<Notice> notices{Report::drawingNotice(written)};
 
-    QCOMPARE(path, expected);
+    QCOMPARE(written.value().path, expected);
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().icon, Notice::Icon::Information);
     QCOMPARE(notices.first().caption, QStringLiteral("Облинор"));
@@ -633,9 +632,8 @@ void TestDxfWriter::sameCanvasTwiceGivesTheSameFile()
 void TestDxfWriter::missingFolderCreatesNoFile()
 {
     QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("нет такой папки/Чертеж.dxf"));
-    QList<Notice> notices;
-    canvasOf(2, 1).SozdanieDXF(path, [&](const Notice &n) { notices << n; });
+    const QString path = dir.filePath(QStringLiteral("нет такой папки/Чертеж.dxf"));
+    const QList<Notice> notices{Report::drawingNotice(canvasOf(2, 1).SozdanieDXF(path))};
 
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().icon, Notice::Icon::Stop);

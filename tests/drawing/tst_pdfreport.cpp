@@ -3,10 +3,12 @@
 #include "common/filesizelimit.h"
 #include "common/poppler.h"
 #include "common/sheettexts.h"
-#include "drawing/pdfreport.h"
-#include "drawing/reportexport.h"
+#include "report/pdfdocument.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
+#include "spec/clock.h"
 #include "spec/numbers.h"
+#include "spec/version.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -210,6 +212,8 @@ private slots:
     void failedSaveKeepsTheOldFileAndNamesThePath_data();
     void failedSaveKeepsTheOldFileAndNamesThePath();
     void saveReplacesAnOldFile();
+    void creationDateIsTheReportClocks_data();
+    void creationDateIsTheReportClocks();
     void canvasWithoutAPlaceWritesNothing();
     void pdfPathSitsBesideTheDxfReport();
 
@@ -224,12 +228,16 @@ void TestPdfReport::init()
 {
     m_dir.emplace();
     QVERIFY(m_dir->isValid());
+    // Two documents made a second apart are the same document.
+    Clock::setFixed(QDateTime(kDate, QTime(20, 58, 7)));
 }
 
 void TestPdfReport::cleanup()
 {
     QLocale::setDefault(QLocale::c());
     qunsetenv("HOMEPATH");
+    qunsetenv("SOURCE_DATE_EPOCH");
+    Clock::setFixed(std::nullopt);
     m_dir.reset();
 }
 
@@ -646,8 +654,42 @@ void TestPdfReport::saveReplacesAnOldFile()
     drawSpecificationReport(canvas, shortTable());
     const ReportInputs inputs = calculated(InputData());
     QVERIFY(writeSpecificationPdfFile(canvas, inputs, path).ok());
-    QCOMPARE(Files::bytes(path), specificationPdf(canvas, inputs));
+    QCOMPARE(Files::bytes(path), specificationPdf(canvas, inputs).value());
     QVERIFY(layoutText(path).contains(QStringLiteral("Спецификация элементов")));
+}
+
+void TestPdfReport::creationDateIsTheReportClocks_data()
+{
+    QTest::addColumn<QByteArray>("sourceDateEpoch");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QDateTime>("expected");
+    const QDateTime stamp(QDate(2025, 3, 14), QTime(1, 59, 26), Qt::UTC);
+    QTest::newRow("fixed by a test") << QByteArray() << true << stamp;
+    QTest::newRow("SOURCE_DATE_EPOCH")
+        << QByteArray::number(stamp.toSecsSinceEpoch()) << false << stamp;
+    QTest::newRow("fixed wins over SOURCE_DATE_EPOCH") << QByteArray("0") << true << stamp;
+}
+
+void TestPdfReport::creationDateIsTheReportClocks()
+{
+    QFETCH(QByteArray, sourceDateEpoch);
+    QFETCH(bool, fixed);
+    QFETCH(QDateTime, expected);
+    if (!sourceDateEpoch.isEmpty())
+        qputenv("SOURCE_DATE_EPOCH", sourceDateEpoch);
+    Clock::setFixed(fixed ? std::optional(expected) : std::nullopt);
+    FormDXF canvas;
+    drawSpecificationReport(canvas, shortTable());
+    const QString path = save(canvas, calculated(InputData()));
+    QVERIFY(!path.isEmpty());
+
+    const QString info = Poppler::run(QStringLiteral("pdfinfo"), {QStringLiteral("-isodates"), path});
+    const QRegularExpressionMatch created = QRegularExpression(
+                                                QStringLiteral("^CreationDate:\\s*(\\S+)$"),
+                                                QRegularExpression::MultilineOption)
+                                                .match(info);
+    QVERIFY2(created.hasMatch(), qPrintable(info));
+    QCOMPARE(QDateTime::fromString(created.captured(1), Qt::ISODate).toUTC(), expected);
 }
 
 void TestPdfReport::canvasWithoutAPlaceWritesNothing()
@@ -663,7 +705,7 @@ void TestPdfReport::canvasWithoutAPlaceWritesNothing()
     QCOMPARE(saved.failure().path, path);
     QVERIFY(!saved.failure().reason.isEmpty());
     QCOMPARE(Files::bytes(path), old);
-    QVERIFY(specificationPdf(canvas, calculated(InputData())).isEmpty());
+    QVERIFY(!specificationPdf(canvas, calculated(InputData())));
 }
 
 void TestPdfReport::pdfPathSitsBesideTheDxfReport()
@@ -671,9 +713,9 @@ void TestPdfReport::pdfPathSitsBesideTheDxfReport()
     qunsetenv("HOMEDRIVE");
     qputenv("HOMEPATH", QFile::encodeName(m_dir->path()));
     const QString dxf = reportPath();
-    QCOMPARE(QFileInfo(pdfReportPath()).absolutePath(), QFileInfo(dxf).absolutePath());
-    QCOMPARE(QFileInfo(pdfReportPath()).fileName(), QStringLiteral("Спецификация элементов.pdf"));
-    QVERIFY(pdfReportPath().startsWith(QDir::toNativeSeparators(m_dir->path())));
+    QCOMPARE(QFileInfo(reportPath(u".pdf")).absolutePath(), QFileInfo(dxf).absolutePath());
+    QCOMPARE(QFileInfo(reportPath(u".pdf")).fileName(), QStringLiteral("Спецификация элементов.pdf"));
+    QVERIFY(reportPath(u".pdf").startsWith(QDir::toNativeSeparators(m_dir->path())));
 }
 
 QTEST_MAIN(TestPdfReport)

@@ -3,13 +3,13 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/sheettexts.h"
-#include "drawing/reportexport.h"
+#include "common/windows1251.h"
+#include "report/specreport.h"
 #include "spec/calculation.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -123,7 +123,6 @@ QList<WrittenText> writtenTexts(const QByteArray &bytes)
 {
     const QByteArrayList lines = dxfLines(bytes);
     QList<WrittenText> texts;
-    QStringDecoder decode("windows-1251");
     for (qsizetype i = entitiesStart(lines); i + 1 < lines.size(); i += 2) {
         const QByteArray &code = lines[i];
         const QByteArray &value = lines[i + 1];
@@ -142,7 +141,7 @@ QList<WrittenText> writtenTexts(const QByteArray &bytes)
             texts.last().factor = value.toDouble();
             texts.last().hasFactor = true;
         } else if (code == "  1")
-            texts.last().caption = decode(value);
+            texts.last().caption = Windows1251::text(value);
     }
     return texts;
 }
@@ -164,7 +163,7 @@ void verifyFileTextsInsideTheirRooms(const QByteArray &bytes, const FormDXF &can
     QCOMPARE(rooms.size(), texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const WrittenText &text = texts[i];
-        const double width = FormDXF::measure(text.caption);
+        const double width = elementTextWidth(text.caption);
         QVERIFY2(staysInside(text.left, width, text.factor, rooms[i]), qPrintable(text.caption));
         QCOMPARE(text.hasFactor, text.factor != 1);
         if (text.hasFactor) {

@@ -1,5 +1,7 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
+#include "common/windows1251.h"
+#include "io/filename.h"
 #include "io/inputfile.h"
 #include "spec/catalogue.h"
 
@@ -15,11 +17,7 @@
 #include <sys/stat.h>
 
 namespace {
-QByteArray cp1251(const QString &text)
-{
-    QStringEncoder encode("windows-1251");
-    return encode(text);
-}
+QByteArray cp1251(const QString &text) { return Windows1251::bytes(text); }
 
 // Gives `good` bytes, then fails as a disk with a bad sector does.
 class FailingRead : public QIODevice
@@ -122,6 +120,14 @@ void TestInputFile::fieldsWithCharactersTheCodePageLacksAreNamed()
     QCOMPARE(InputFile::encode(texts, bytes), 4);
     texts[4] = QStringLiteral("не число");
     QCOMPARE(InputFile::encode(texts, bytes), -1);
+
+    // Half a character at the end, and an invisible one: neither is lost unseen.
+    bytes = "untouched";
+    texts[5] = QStringLiteral("3") + QChar(0xD83D);
+    QCOMPARE(InputFile::encode(texts, bytes), 5);
+    texts[5] = QStringLiteral("3\u200B");
+    QCOMPARE(InputFile::encode(texts, bytes), 5);
+    QCOMPARE(bytes, QByteArray("untouched"));
 }
 
 void TestInputFile::fieldsWithALineBreakAreNamed_data()
@@ -167,7 +173,7 @@ void TestInputFile::txtIsAddedUnlessThereInAnyCase()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, path);
-    QCOMPARE(InputFile::withTxtExtension(chosen), path);
+    QCOMPARE(withExtension(chosen, u".txt"), path);
 }
 
 void TestInputFile::linesEndAtCrCrLfOrLf_data()

@@ -14,7 +14,23 @@ private slots:
     void latinLettersOnlyInTradeNames();
     void fillCatalogueKeepsQuantitiesAndOtherDesignations();
     void inputDataDefaultsInFieldOrder();
+    void everyMarkFindsItsOwnRow();
 };
+
+void TestCatalogue::everyMarkFindsItsOwnRow()
+{
+    // The mark is the key by which prices, explanations and formulas find a
+    // row: two rows with one mark would make one of them unreachable.
+    SpecTable table;
+    table.setUp();
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        QCOMPARE(Catalogue::rows()[row].mark, QStringView(table[row].Mark));
+        QCOMPARE(Catalogue::rowOf(table[row].Mark), row);
+    }
+    QCOMPARE(Catalogue::rowOf(u"ШС 4,2.20"), -1); // a mark's beginning is not the mark
+    QCOMPARE(Catalogue::rowOf(u"шс 4,2.20 ц"), -1);
+    QCOMPARE(Catalogue::rowOf(u""), -1);
+}
 
 void TestCatalogue::setUpGivesTheCatalogueAndEmptyQuantities()
 {

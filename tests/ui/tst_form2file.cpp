@@ -2,9 +2,9 @@
 #include "common/filesizelimit.h"
 #include "common/guifixture.h"
 #include "common/windows.h"
+#include "common/windows1251.h"
 #include "io/inputfile.h"
 
-#include <QStringEncoder>
 
 #include <QSignalSpy>
 
@@ -94,11 +94,10 @@ void TestForm2File::savedFileIsTheTwelveLinesOfTheWindow()
     const QString path = m_fixture.path(QStringLiteral("defaults.txt"));
     m_fixture.choices << path;
     User::save(*m_input);
-    QStringEncoder encode("windows-1251");
     QByteArray expected;
     const QStringList values = {"56", "0,1", "2", "3", "5,5", "3"};
     for (int i = 0; i < 6; ++i) {
-        expected += QByteArray(encode(User::caption(*m_input, i)->text())) + "\r\n"
+        expected += Windows1251::bytes(User::caption(*m_input, i)->text()) + "\r\n"
                     + values[i].toLatin1() + "\r\n";
     }
     QCOMPARE(Files::bytes(path), expected);
@@ -275,7 +274,7 @@ void TestForm2File::aFileOpenRefusesChangesNoField_data()
     QTest::addColumn<QByteArray>("bytes");
     QByteArray saved;
     for (int i = 0; i < InputData::FieldCount; ++i)
-        saved += QStringEncoder("windows-1251").encode(Catalogue::inputCaption(i)) + "\r\n7\r\n";
+        saved += Windows1251::bytes(Catalogue::inputCaption(i)) + "\r\n7\r\n";
     QTest::newRow("a value line over the limit")
         << saved.chopped(3) + "3," + QByteArray(InputFile::MaxLineLength, '0') + "\r\n";
     QTest::newRow("a file over the size limit") << saved + QByteArray(InputFile::MaxFileSize, '\n');

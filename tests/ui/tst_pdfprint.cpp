@@ -4,7 +4,9 @@
 #include "common/localetext.h"
 #include "common/poppler.h"
 #include "common/windows.h"
-#include "drawing/pdfreport.h"
+#include "report/pdfdocument.h"
+#include "report/specreport.h"
+#include "spec/clock.h"
 #include "spec/numbers.h"
 
 #include <QClipboard>
@@ -81,13 +83,9 @@ QString inputBlock(const QString &layout)
     return at < 0 ? QString() : layout.mid(at);
 }
 
-QStringList dateLines()
-{
-    // Either side of midnight.
-    return {QStringLiteral("Дата: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
-            QStringLiteral("Дата: ")
-                + QDate::currentDate().addDays(-1).toString(QStringLiteral("dd.MM.yyyy"))};
-}
+// The report's clock stands still in these tests; the page shows its day.
+const QDateTime kNow(QDate(2026, 12, 23), QTime(23, 59, 59));
+const QString kDateLine = QStringLiteral("Дата: 23.12.2026");
 
 } // namespace
 
@@ -147,6 +145,7 @@ private:
 void TestPdfPrint::init()
 {
     m_fixture.init();
+    Clock::setFixed(kNow);
     // The report folder inside the test's own.
     qputenv("HOMEDRIVE", "");
     qputenv("HOMEPATH", m_fixture.dir->path().toUtf8());
@@ -161,6 +160,7 @@ void TestPdfPrint::cleanup()
     qunsetenv("HOMEDRIVE");
     qunsetenv("HOMEPATH");
     QLocale::setDefault(QLocale::c());
+    Clock::setFixed(std::nullopt);
     m_fixture.cleanup();
 }
 
@@ -169,16 +169,17 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
     QMenu *menu = User::reportMenu(*m_window);
     QCOMPARE(menu->title(), QStringLiteral("Отчёт"));
     const QList<QAction *> items = menu->actions();
-    QCOMPARE(items.size(), 5);
+    QCOMPARE(items.size(), 6);
     QCOMPARE(items[0], User::reportAction(*m_window)); // still first
     QCOMPARE(items[0]->text(), QStringLiteral("Вывести в графическом варианте (DXF формат)"));
-    QCOMPARE(items[1], User::pdfAction(*m_window));
-    QCOMPARE(items[1]->text(), QStringLiteral("Сохранить в PDF…"));
-    QCOMPARE(items[2], User::printAction(*m_window));
-    QCOMPARE(items[2]->text(), QStringLiteral("Печать…"));
-    QVERIFY(items[3]->isSeparator());
-    QCOMPARE(items[4], User::copyTableAction(*m_window));
-    QCOMPARE(items[4]->text(), QStringLiteral("Копировать всю таблицу"));
+    QCOMPARE(items[1], User::reportAsAction(*m_window)); // the drawing, to a place of the user's
+    QCOMPARE(items[2], User::pdfAction(*m_window));
+    QCOMPARE(items[2]->text(), QStringLiteral("Сохранить в PDF…"));
+    QCOMPARE(items[3], User::printAction(*m_window));
+    QCOMPARE(items[3]->text(), QStringLiteral("Печать…"));
+    QVERIFY(items[4]->isSeparator());
+    QCOMPARE(items[5], User::copyTableAction(*m_window));
+    QCOMPARE(items[5]->text(), QStringLiteral("Копировать всю таблицу"));
     // Like the DXF item, every one can be chosen before any calculation.
     for (QAction *item : items)
         QVERIFY2(item->isEnabled(), qPrintable(item->text()));
@@ -262,8 +263,7 @@ void TestPdfPrint::pageTellsTheLastCalculation()
     }
     if (locale == QLatin1String("ru_RU") && calculate)
         QVERIFY(block.contains(QStringLiteral("12,5")) && !block.contains(QStringLiteral("12.5")));
-    const QStringList dates = dateLines();
-    QVERIFY2(hasLine(block, {dates[0]}) || hasLine(block, {dates[1]}), qPrintable(block));
+    QVERIFY2(hasLine(block, {kDateLine}), qPrintable(block));
 }
 
 void TestPdfPrint::pageKeepsTheInputsOfTheTableShownUntilTheNextCalculation()
@@ -327,7 +327,7 @@ void TestPdfPrint::saveProposesTheReportPathAndEndsTheNameInPdf()
     QCOMPARE(m_fixture.dialogs.size(), 1);
     const FileDialog::Request &dialog = m_fixture.dialogs[0];
     QCOMPARE(dialog.mode, FileDialog::Mode::Save);
-    QCOMPARE(dialog.proposedPath, pdfReportPath());
+    QCOMPARE(dialog.proposedPath, reportPath(u".pdf"));
     QCOMPARE(QFileInfo(dialog.proposedPath).absoluteFilePath(),
              m_desktop + QStringLiteral("/Спецификация элементов.pdf"));
     QVERIFY(dialog.nameFilter.contains(QStringLiteral("(*.pdf)")));

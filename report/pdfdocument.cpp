@@ -1,0 +1,83 @@
+#include "report/pdfdocument.h"
+
+#include "io/savefile.h"
+#include "report/specreport.h"
+#include "spec/clock.h"
+#include "spec/version.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
+
+namespace {
+
+// QPdfWriter stamps the document with the wall clock to the second, which
+// would make two saves of one table differ. The report's clock decides
+// instead; the digits are written in the zone the writer chose, so the text
+// keeps its length and every offset of the cross-reference table holds.
+void stampCreationDate(QByteArray &pdf, const QDateTime &time)
+{
+    static const QByteArray key = QByteArrayLiteral("/CreationDate (D:");
+    const qsizetype at = pdf.indexOf(key);
+    if (at < 0)
+        return;
+    const qsizetype digits = at + key.size();
+    constexpr qsizetype kDigits = 14; // yyyyMMddHHmmss, then Z or +HH'mm'
+    const QByteArray zone = pdf.mid(digits + kDigits, 7);
+    int offset = 0;
+    if (zone.size() == 7 && (zone[0] == '+' || zone[0] == '-') && zone[3] == '\'') {
+        offset = (zone.mid(1, 2).toInt() * 60 + zone.mid(4, 2).toInt()) * 60;
+        if (zone[0] == '-')
+            offset = -offset;
+    }
+    const QByteArray stamp =
+        time.toOffsetFromUtc(offset).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    if (stamp.size() == kDigits)
+        pdf.replace(digits, kDigits, stamp);
+}
+
+} // namespace
+
+Result<QByteArray> specificationPdf(const FormDXF &canvas, const ReportInputs &inputs)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        // The writer finishes the document when it is destroyed.
+        QPdfWriter writer(&buffer);
+        writer.setTitle(Report::title());
+        writer.setCreator(pdfCreator());
+        if (const Result<> printed = printSpecificationPage(writer, canvas, inputs); !printed)
+            return printed.failure();
+    }
+    stampCreationDate(bytes, Clock::now());
+    return bytes;
+}
+
+Result<> writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs, QIODevice &device)
+{
+    // Built whole first: the PDF writer ignores a device that takes less than
+    // it is given, and a cut document would pass for a good one.
+    if (!device.isWritable())
+        return Failure{QString(), QStringLiteral("устройство закрыто для записи")};
+    const Result<QByteArray> pdf = specificationPdf(canvas, inputs);
+    if (!pdf)
+        return pdf.failure();
+    if (!writeAll(device, pdf.value().constData(), pdf.value().size()))
+        return Failure{QString(), QStringLiteral("документ записан не целиком")};
+    return {};
+}
+
+Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
+                                        const QString &path)
+{
+    const Result<QByteArray> pdf = specificationPdf(canvas, inputs);
+    if (!pdf)
+        return Failure{path,
+                       QStringLiteral("не удалось построить страницу PDF: ") + pdf.failure().reason};
+    return saveReplacing(path, [&pdf](QIODevice &device) {
+        return writeAll(device, pdf.value().constData(), pdf.value().size());
+    });
+}
+
+QString pdfCreator() { return QStringLiteral("Облинор " OBLINOR_VERSION); }

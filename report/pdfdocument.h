@@ -1,0 +1,27 @@
+#pragma once
+
+#include "drawing/formdxf.h"
+#include "drawing/pdfreport.h"
+#include "io/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+// The report's page as a PDF document, titled Report::title(), with the
+// program and its version as the creator, the element font embedded and the
+// report clock's creation date.
+Result<QByteArray> specificationPdf(const FormDXF &canvas, const ReportInputs &inputs);
+
+// Writes specificationPdf() to `device` whole, or refuses: a page that could
+// not be painted, or a device that took less than all of it.
+Result<> writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs, QIODevice &device);
+
+// Writes the PDF to `path` through a temporary file that replaces it only
+// once all of it is written, so a failure leaves an existing file as it was.
+Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
+                                        const QString &path);
+
+// "Облинор" and the program's version, as the documents name their creator.
+QString pdfCreator();

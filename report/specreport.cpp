@@ -1,0 +1,84 @@
+#include "report/specreport.h"
+
+#include "drawing/sheetgeometry.h"
+#include "report/messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kDesktopFolder = QStringLiteral("Рабочий стол");
+
+} // namespace
+
+QString Report::title() { return QStringLiteral("Спецификация элементов"); }
+
+void drawSpecificationReport(FormDXF &canvas, const SpecTable &table)
+{
+    canvas.ResetOLL();
+    canvas.AddSpec(Report::title(), Sheet::RowCount);
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        const double top = Sheet::cellTextTop(row);
+        for (const SpecColumnInfo &info : SpecColumns) {
+            const QString &text = table[row].cell(info.column);
+            if (text.isEmpty())
+                continue;
+            const Sheet::Room &room = Sheet::Columns[std::size_t(info.column)];
+            canvas.AddText(room.left + (room.align == Sheet::Align::Left ? Sheet::TextIndent : 0),
+                           top, text);
+            canvas.placeLastText(room);
+        }
+    }
+}
+
+QString reportDesktopFolder()
+{
+    // A Windows profile names its home in two halves; elsewhere neither is set.
+    const bool windowsHome = qEnvironmentVariableIsSet("HOMEDRIVE")
+                             || qEnvironmentVariableIsSet("HOMEPATH");
+    const QString home = windowsHome
+                             ? qEnvironmentVariable("HOMEDRIVE") + qEnvironmentVariable("HOMEPATH")
+                             : QDir::homePath();
+    return home + QLatin1Char('/') + kDesktopFolder;
+}
+
+QString reportFolder()
+{
+    const QString folder = reportDesktopFolder();
+    if (QFileInfo(folder).isDir())
+        return folder;
+    // A desktop that is not Russian names its folder otherwise.
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
+        return desktop;
+    return folder;
+}
+
+QString reportPath(QStringView extension)
+{
+    return QDir::toNativeSeparators(reportFolder() + QLatin1Char('/') + Report::title()
+                                    + extension.toString());
+}
+
+QString proposedReportPath(QStringView extension)
+{
+    if (QFileInfo(reportFolder()).isDir())
+        return reportPath(extension);
+    return QDir::toNativeSeparators(QDir::homePath() + QLatin1Char('/') + Report::title()
+                                    + extension.toString());
+}
+
+Result<Saved> exportSpecificationReport(FormDXF &canvas, const SpecTable &table)
+{
+    drawSpecificationReport(canvas, table);
+    return canvas.SozdanieDXF(reportPath());
+}
+
+void exportSpecificationReport(FormDXF &canvas, const SpecTable &table, const NoticeSink &notify)
+{
+    const Result<Saved> written = exportSpecificationReport(canvas, table);
+    if (notify)
+        notify(Report::drawingNotice(written));
+}

@@ -1,0 +1,104 @@
+#include "spec/codepage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// The characters of the bytes 0x80 to 0xFF; the lower half is ASCII.
+constexpr std::array<char16_t, 128> kUpperHalf = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 0x88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 0x90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 0x98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // 0xA0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // 0xA8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // 0xB0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // 0xB8
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, // 0xC0
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, // 0xC8
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, // 0xD0
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, // 0xD8
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, // 0xE0
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, // 0xE8
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, // 0xF0
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, // 0xF8
+};
+
+// The default-ignorable characters that ICU's encoder leaves out of its
+// output, in ascending order.
+constexpr std::array<char16_t, 65> kDropped = {
+    0x034F, 0x061C, 0x115F, 0x1160, 0x17B4, 0x17B5, 0x180B, 0x180C, 0x180D, 0x180E, 0x180F,
+    0x200B, 0x200C, 0x200D, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2060,
+    0x2061, 0x2062, 0x2063, 0x2064, 0x2065, 0x2066, 0x2067, 0x2068, 0x2069, 0x206A, 0x206B,
+    0x206C, 0x206D, 0x206E, 0x206F, 0x3164, 0xFE00, 0xFE01, 0xFE02, 0xFE03, 0xFE04, 0xFE05,
+    0xFE06, 0xFE07, 0xFE08, 0xFE09, 0xFE0A, 0xFE0B, 0xFE0C, 0xFE0D, 0xFE0E, 0xFE0F, 0xFEFF,
+    0xFFA0, 0xFFF0, 0xFFF1, 0xFFF2, 0xFFF3, 0xFFF4, 0xFFF5, 0xFFF6, 0xFFF7, 0xFFF8,
+};
+static_assert(std::is_sorted(kDropped.begin(), kDropped.end()));
+
+// The upper half sorted by character, for the way back.
+struct Mapping
+{
+    char16_t unit;
+    std::uint8_t byte;
+};
+
+constexpr std::array<Mapping, 128> byCharacter()
+{
+    std::array<Mapping, 128> mappings{};
+    for (std::size_t i = 0; i < mappings.size(); ++i)
+        mappings[i] = {kUpperHalf[i], std::uint8_t(0x80 + i)};
+    std::sort(mappings.begin(), mappings.end(), [](Mapping a, Mapping b) { return a.unit < b.unit; });
+    return mappings;
+}
+constexpr std::array<Mapping, 128> kByCharacter = byCharacter();
+static_assert(std::adjacent_find(kByCharacter.begin(), kByCharacter.end(),
+                                 [](Mapping a, Mapping b) { return a.unit == b.unit; })
+              == kByCharacter.end());
+
+} // namespace
+
+int CodePage::byteOf(char16_t unit)
+{
+    if (unit < 0x80)
+        return unit;
+    // The Russian alphabet but Ё and ё, in the order of the code page: most
+    // of what the program writes.
+    if (unit >= 0x0410 && unit <= 0x044F)
+        return 0xC0 + (unit - 0x0410);
+    const auto mapped = std::lower_bound(kByCharacter.begin(), kByCharacter.end(), unit,
+                                         [](Mapping m, char16_t u) { return m.unit < u; });
+    if (mapped != kByCharacter.end() && mapped->unit == unit)
+        return mapped->byte;
+    if (std::binary_search(kDropped.begin(), kDropped.end(), unit))
+        return Dropped;
+    return Lacks;
+}
+
+char16_t CodePage::unitOf(char byte)
+{
+    const auto b = std::uint8_t(byte);
+    return b < 0x80 ? char16_t(b) : kUpperHalf[b - 0x80];
+}
+
+QString CodePage::decode(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    std::transform(bytes.begin(), bytes.end(), text.begin(),
+                   [](char byte) { return QChar(unitOf(byte)); });
+    return text;
+}
+
+std::optional<QByteArray> CodePage::encode(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int byte = byteOf(text[i].unicode());
+        if (byte < 0)
+            return std::nullopt;
+        bytes[i] = char(byte);
+    }
+    return bytes;
+}
