@@ -7,6 +7,7 @@
 // each ended by a NUL, then the bytes of the input file. An argument "@" stands for the input
 // file's path. The run takes place in a folder of its own; an argument with
 // a "/" (a path leading out of it) or "-" (standard input) skips the input.
+#include "fuzzapplication.h"
 #include "fuzzcheck.h"
 
 #include "cli/command.h"
@@ -14,7 +15,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,15 +60,8 @@ void checkJsonShape(const QByteArray &out)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // The PDF's page is painted: an application with fonts, kept to the end
-    // (see fuzz_dxfwriter.cpp).
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
-    static QGuiApplication *const app = new QGuiApplication(*argc, *argv);
-    Q_UNUSED(app);
+    // The PDF's page is painted with the program's fonts.
+    startFuzzApplication(argc, argv);
     return 0;
 }
 
