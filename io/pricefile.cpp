@@ -182,7 +182,7 @@ QByteArray PriceFile::encode(const PriceList &prices)
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-Result<> PriceFile::save(const QString &path, const PriceList &prices)
+Result<Saved> PriceFile::save(const QString &path, const PriceList &prices)
 {
     const QByteArray bytes = encode(prices);
     return saveReplacing(path, [&bytes](QIODevice &file) {
@@ -192,9 +192,9 @@ Result<> PriceFile::save(const QString &path, const PriceList &prices)
 
 Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
 {
-    const Result<QByteArray> bytes = InputFile::readAtMost(device);
+    const Result<QByteArray> bytes = InputFile::readAtMost(device, kNotAPriceFile);
     if (!bytes)
-        return Failure{QString(), bytes.failure().reason + kNotAPriceFile};
+        return bytes.failure();
     const QString text = decode(bytes.value());
     if (const int line = firstOverlongLine(text))
         return Failure{

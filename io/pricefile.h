@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/result.h"
+#include "io/savefile.h"
 #include "spec/pricelist.h"
 
 #include <QByteArray>
@@ -26,7 +27,7 @@ QString withCsvExtension(const QString &path);
 QByteArray encode(const PriceList &prices);
 
 // Writes the file, replacing `path` only once all of it is written.
-Result<> save(const QString &path, const PriceList &prices);
+Result<Saved> save(const QString &path, const PriceList &prices);
 
 // What a file holds: a price for each mark it lists (none for a mark it
 // leaves out or gives no price), and the marks that are not the

@@ -70,8 +70,8 @@ Result<> writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs
     return {};
 }
 
-Result<> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
-                                   const QString &path, const QList<ReportPage> &morePages)
+Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
+                                        const QString &path, const QList<ReportPage> &morePages)
 {
     const Result<QByteArray> pdf = specificationPdf(canvas, inputs, morePages);
     if (!pdf)

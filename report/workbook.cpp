@@ -314,8 +314,8 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
     return written.readAll();
 }
 
-Result<> Workbook::save(const QString &path, const SpecTable &table, const PriceList &prices,
-                        const ReportInputs &inputs)
+Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const PriceList &prices,
+                             const ReportInputs &inputs)
 {
     const Result<QByteArray> bytes = build(table, prices, inputs);
     if (!bytes)

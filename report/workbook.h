@@ -2,6 +2,7 @@
 
 #include "drawing/pdfreport.h"
 #include "io/result.h"
+#include "io/savefile.h"
 #include "spec/catalogue.h"
 #include "spec/pricelist.h"
 
@@ -29,7 +30,7 @@ Result<QByteArray> build(const SpecTable &table, const PriceList &prices, const 
 
 // build() written to `path` through a temporary file that replaces it only
 // once all of it is written.
-Result<> save(const QString &path, const SpecTable &table, const PriceList &prices,
-              const ReportInputs &inputs);
+Result<Saved> save(const QString &path, const SpecTable &table, const PriceList &prices,
+                   const ReportInputs &inputs);
 
 } // namespace Workbook

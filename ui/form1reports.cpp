@@ -69,8 +69,8 @@ void Form1::savePdfReport()
                QStringLiteral(".pdf")});
     if (!path)
         return;
-    const Result<> saved = writeSpecificationPdfFile(pageCanvas(m_specTable), pageInputs(), *path,
-                                                     Report::estimatePages(estimate()));
+    const Result<Saved> saved = writeSpecificationPdfFile(pageCanvas(m_specTable), pageInputs(),
+                                                          *path, Report::estimatePages(estimate()));
     MessageBox::show(this, Report::pdfNotice(*path, saved));
 }
 
@@ -113,6 +113,6 @@ void Form1::saveWorkbook()
                QStringLiteral(".xlsx")});
     if (!path)
         return;
-    const Result<> saved = Workbook::save(*path, m_specTable, m_prices, pageInputs());
+    const Result<Saved> saved = Workbook::save(*path, m_specTable, m_prices, pageInputs());
     MessageBox::show(this, Report::workbookNotice(*path, saved));
 }

@@ -141,12 +141,16 @@ void Form2::save()
         return;
     const QString &path = *chosen;
 
-    const Result<> saved = InputFile::save(path, bytes);
+    const Result<Saved> saved = InputFile::save(path, bytes);
     if (!saved) {
         MessageBox::show(
             this, Notice{.text = QStringLiteral("Не удалось сохранить файл «%1».\n%2")
                                      .arg(QDir::toNativeSeparators(path), saved.failure().reason),
                          .icon = Notice::Icon::Stop});
+    } else if (saved.value().unsynced) {
+        MessageBox::show(this, Notice{.text = unsyncedWarning(QDir::toNativeSeparators(path),
+                                                              *saved.value().unsynced),
+                                      .icon = Notice::Icon::Warning});
     }
     bringToFront();
 }

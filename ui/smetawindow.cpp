@@ -234,12 +234,16 @@ void SmetaWindow::savePrices()
         this, {kPriceFiles, QString(), QStringLiteral(".csv")});
     if (!path)
         return;
-    const Result<> saved = PriceFile::save(*path, m_prices);
+    const Result<Saved> saved = PriceFile::save(*path, m_prices);
     if (!saved) {
         MessageBox::show(
             this, Notice{.text = QStringLiteral("Не удалось сохранить файл цен «%1».\n%2")
                                      .arg(QDir::toNativeSeparators(*path), saved.failure().reason),
                          .icon = Notice::Icon::Stop});
+    } else if (saved.value().unsynced) {
+        MessageBox::show(this, Notice{.text = unsyncedWarning(QDir::toNativeSeparators(*path),
+                                                              *saved.value().unsynced),
+                                      .icon = Notice::Icon::Warning});
     }
     bringToFront();
 }

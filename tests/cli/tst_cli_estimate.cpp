@@ -78,6 +78,8 @@ private slots:
     void unknownMarksAreAWarning();
     void workbookIsTheProgramsWorkbook();
     void unwritableWorkbookWritesNoReport();
+    void aWorkbookOntoAnotherFileIsABadCommandLine_data();
+    void aWorkbookOntoAnotherFileIsABadCommandLine();
     void pdfWithPricesHasTheEstimatesPage();
     void helpNamesTheNewOptions();
 
@@ -212,7 +214,7 @@ void TestCliEstimate::unknownMarksAreAWarning()
     QCOMPARE(run.status, 0);
     QCOMPARE(QString::fromUtf8(run.err),
              QStringLiteral("oblinor-cli: в списке цен «%1» есть марки, которых нет в спецификации; "
-                            "их строки пропущены: ГВЛ, Профиль\n")
+                            "их строки пропущены: «ГВЛ», «Профиль»\n")
                  .arg(file));
     const std::optional<Rows> rows = parseTsv(QString::fromUtf8(run.out));
     QVERIFY(rows);
@@ -260,6 +262,33 @@ void TestCliEstimate::unwritableWorkbookWritesNoReport()
             QStringLiteral("oblinor-cli: не удаётся записать книгу XLSX «%1»: ").arg(xlsx).toUtf8()),
         run.err.constData());
     QCOMPARE(Files::bytes(dxf), QByteArray("the old drawing")); // no report is put in place
+}
+
+void TestCliEstimate::aWorkbookOntoAnotherFileIsABadCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // with --xlsx same.xlsx
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the PDF's file")
+        << QStringList{"--pdf", "same.xlsx"} << "--pdf и --xlsx указывают на один файл";
+    QTest::newRow("the price list")
+        << QStringList{"--prices", "same.xlsx"} << "--xlsx указывает на список цен";
+    QTest::newRow("the input file")
+        << QStringList{"same.xlsx"} << "--xlsx указывает на файл исходных данных";
+}
+
+void TestCliEstimate::aWorkbookOntoAnotherFileIsABadCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    const QString same = path(QStringLiteral("same.xlsx"));
+    const QByteArray old = "Марка;Цена, руб.\r\nДС;1\r\n";
+    Files::write(same, old);
+    arguments.replaceInStrings(QStringLiteral("same.xlsx"), same);
+    const Run run = runCli(arguments + QStringList{"--xlsx", same});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(QString::fromUtf8(run.err).contains(said), run.err.constData());
+    QCOMPARE(Files::bytes(same), old); // untouched
 }
 
 void TestCliEstimate::pdfWithPricesHasTheEstimatesPage()

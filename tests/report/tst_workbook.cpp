@@ -8,8 +8,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -60,7 +58,7 @@ void TestWorkbook::failedSaveLeavesTheOldFileAsItWas()
     const QString path = dir.filePath(QStringLiteral("book.xlsx"));
     const QByteArray old = "the old workbook";
     Files::write(path, old);
-    std::optional<Result<>> saved;
+    std::optional<Result<Saved>> saved;
     {
         const FileSizeLimit diskFull(1024);
         saved.emplace(Workbook::save(path, PricedTables::calculated("defaults"), PriceList(),
@@ -77,11 +75,11 @@ void TestWorkbook::saveIntoAMissingFolderNamesThePath()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/book.xlsx"));
-    const Result<> saved = Workbook::save(path, PricedTables::calculated("defaults"), PriceList(),
-                                          calculatedInputs());
+    const Result<Saved> saved = Workbook::save(path, PricedTables::calculated("defaults"),
+                                               PriceList(), calculatedInputs());
     QVERIFY(!saved);
     QCOMPARE(saved.failure().path, path);
-    QCOMPARE(saved.failure().reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QCOMPARE(saved.failure().reason, QStringLiteral("нет такого файла или папки"));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbook)

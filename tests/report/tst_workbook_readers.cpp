@@ -74,7 +74,7 @@ ReportInputs inputsOf(ReportInputs::State state, const InputData &values = Input
 QString saved(const QString &path, const SpecTable &table, const PriceList &prices,
               const ReportInputs &inputs)
 {
-    const Result<> written = Workbook::save(path, table, prices, inputs);
+    const Result<Saved> written = Workbook::save(path, table, prices, inputs);
     if (!written)
         qWarning("%s", qPrintable(written.failure().reason));
     return path;
@@ -258,8 +258,8 @@ void TestWorkbookReaders::numbersStayNumbersUnderACommaLocale()
     const QByteArray printed = probe;
     const SpecTable table = PricedTables::calculated("defaults");
     const QString path = m_dir.filePath(QStringLiteral("comma.xlsx"));
-    const Result<> written = Workbook::save(path, table, PricedTables::everyRow(117),
-                                            inputsOf(ReportInputs::State::Calculated));
+    const Result<Saved> written = Workbook::save(path, table, PricedTables::everyRow(117),
+                                                 inputsOf(ReportInputs::State::Calculated));
     std::setlocale(LC_ALL, saved.constData());
     QCOMPARE(printed, QByteArray("1,50")); // the locale did take effect
     QVERIFY(written);
