@@ -37,6 +37,20 @@ void calculation(benchmark::State &state, const char *localeName)
         state.SkipWithError("the calculation gave another result");
 }
 
+// The same steps writing down how each quantity was reached, as the window
+// and oblinor-cli --explain run them.
+void explainedCalculation(benchmark::State &state, const char *localeName)
+{
+    const LocaleScope locale(state, localeName);
+    const InputData input;
+    SpecTable table;
+    table.setUp();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Calculation::calculate(input, table));
+    if (table[15].Quantity != QStringLiteral("83"))
+        state.SkipWithError("the calculation gave another result");
+}
+
 // The kinds of value a calculation writes: long fractions, short ones,
 // whole numbers, and now and then an exponent.
 const double kValues[] = {82.5958702064897, 0.69, 1478, 149.333333333333, 5.6, 1e300,
@@ -66,6 +80,7 @@ void textToNumber(benchmark::State &state, const char *localeName)
 BENCHMARK_CAPTURE(calculation, system, nullptr)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(calculation, en_US, "en_US")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(calculation, ru_RU, "ru_RU")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(explainedCalculation, ru_RU, "ru_RU")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(numberToText, system, nullptr);
 BENCHMARK_CAPTURE(numberToText, en_US, "en_US");
 BENCHMARK_CAPTURE(numberToText, ru_RU, "ru_RU");
