@@ -26,7 +26,7 @@ esac
 
 packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 libbenchmark-dev
 python3-ezdxf poppler-utils desktop-file-utils appstream dpkg-dev file man-db clang libclang-rt-14-dev
-clang-format"
+clang-format lintian"
 
 missing=""
 for p in $packages; do
@@ -46,7 +46,9 @@ fi
 # keeps whatever the build folder was configured with.
 if [ "$what" = test ]; then werror="-DOBLINOR_WARNINGS_AS_ERRORS=ON"; else werror=""; fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $werror
-cmake --build "$build" --parallel "$jobs"
+# Starting the program needs the program only, not the tests and benchmarks.
+if [ "$what" = run ]; then targets="--target oblinor"; else targets=""; fi
+cmake --build "$build" --parallel "$jobs" $targets
 
 case "$what" in
 run)

@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
     // Every step a timer event of its own, as in the program, but with no wait.
     QTimer steps;
     steps.setInterval(0);
-    QObject::connect(&steps, &QTimer::timeout, [&] {
+    QObject::connect(&steps, &QTimer::timeout, &steps, [&] {
         startup.splash().tick();
         if (Form1 *window = startup.mainWindow()) {
             steps.stop();

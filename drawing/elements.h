@@ -12,7 +12,6 @@ struct LineElement
 {
     float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     qint32 BorderColor = 0; // index into the DXF colour table
-    bool Visible = false;
 };
 
 // The caption can only be set through setCaption, so Width is always the
@@ -21,7 +20,6 @@ class TextElement
 {
 public:
     float Left = 0, Top = 0;
-    bool Visible = false;
     // Squeezes a text that is wider than its cell (DXF group 41); 1 leaves
     // it as measured and writes no group.
     float WidthFactor = 1;

@@ -30,7 +30,6 @@ void FormDXF::ResetOLL()
 void FormDXF::AddLine(double x1, double y1, double x2, double y2, qint32 color)
 {
     LineElement &line = m_lines.emplace_back();
-    line.Visible = true;
     line.X1 = float(x1);
     line.X2 = float(x2);
     line.Y1 = float(y1);
@@ -41,7 +40,6 @@ void FormDXF::AddLine(double x1, double y1, double x2, double y2, qint32 color)
 void FormDXF::AddText(double x, double y, QString text)
 {
     TextElement &element = m_texts.emplace_back();
-    element.Visible = true;
     element.Left = float(x);
     element.Top = float(y);
     element.setCaption(std::move(text));

@@ -13,9 +13,8 @@ class QIODevice;
 // The drawing of one report: lines and texts in the order they were added.
 // A plain object, never shown; measuring needs no font and no application.
 //
-// Line1 and Text1 hold exactly the elements added since the last ResetOLL,
-// each marked Visible; an empty list holds nothing rather than a stale
-// unmarked first element.
+// Line1 and Text1 hold exactly the elements added since the last ResetOLL;
+// an empty list holds nothing rather than a stale first element.
 class FormDXF
 {
 public:
@@ -48,7 +47,6 @@ public:
     // Arial 21 pt (Liberation Sans where Arial is missing) at one pixel per
     // twip: the face that the widths are Arial's advances of.
     static QFont elementFont();
-    static float measure(const QString &text) { return elementTextWidth(text); }
 
 private:
     QList<LineElement> m_lines;

@@ -14,6 +14,13 @@ Notice Report::drawingNotice(const Result<QString> &written)
                   .icon = Notice::Icon::Stop};
 }
 
+Notice Report::elsewhereQuestion(const Notice &failed)
+{
+    Notice question = failed;
+    question.text += QStringLiteral("\n\nСохранить чертёж в другую папку?");
+    return question;
+}
+
 Notice Report::pdfNotice(const QString &path, const Result<> &saved)
 {
     const QString shown = QDir::toNativeSeparators(path);

@@ -62,6 +62,14 @@ QString reportPath(QStringView extension)
                                     + extension.toString());
 }
 
+QString proposedReportPath(QStringView extension)
+{
+    if (QFileInfo(reportFolder()).isDir())
+        return reportPath(extension);
+    return QDir::toNativeSeparators(QDir::homePath() + QLatin1Char('/') + Report::title()
+                                    + extension.toString());
+}
+
 Result<QString> exportSpecificationReport(FormDXF &canvas, const SpecTable &table)
 {
     drawSpecificationReport(canvas, table);

@@ -1,8 +1,18 @@
 #!/bin/sh
 # Renders the program's icon resources/oblinor.svg into the PNG sizes kept
 # beside it (the window icons and the desktop theme's). Run after changing the
-# picture; needs rsvg-convert (Debian's librsvg2-bin).
+# picture; needs rsvg-convert (Debian's librsvg2-bin, which build.sh does not
+# install: `sudo apt-get install librsvg2-bin`).
 set -eu
+if [ $# -ne 0 ]; then
+    echo "usage: $0" >&2
+    echo "Overwrites resources/oblinor-SIZE.png from resources/oblinor.svg." >&2
+    exit 2
+fi
+if ! command -v rsvg-convert >/dev/null 2>&1; then
+    echo "$0: rsvg-convert not found; install Debian's librsvg2-bin" >&2
+    exit 1
+fi
 cd "$(dirname "$0")/../resources"
 for size in 16 24 32 48 64 96 128 256; do
     rsvg-convert --width "$size" --height "$size" oblinor.svg --output "oblinor-$size.png"

@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "report/messages.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
@@ -180,6 +181,9 @@ void Form1::buildMenus()
         QStringLiteral("Вывести в графическом варианте (DXF формат)"));
     reportAction->setObjectName(QStringLiteral("DFXOtch"));
     connect(reportAction, &QAction::triggered, this, &Form1::exportReport);
+    QAction *reportAsAction = reportMenu->addAction(QStringLiteral("Сохранить чертёж как…"));
+    reportAsAction->setObjectName(QStringLiteral("DFXOtchKak"));
+    connect(reportAsAction, &QAction::triggered, this, &Form1::saveReportAs);
     addPageReportActions(reportMenu);
 }
 
@@ -257,7 +261,30 @@ void Form1::exportReport()
 {
     if (!m_canvas)
         m_canvas = std::make_unique<FormDXF>(); // kept with its last drawing until the next
-    exportSpecificationReport(*m_canvas, m_specTable, MessageBox::sink(this));
+    const Notice outcome = Report::drawingNotice(exportSpecificationReport(*m_canvas, m_specTable));
+    // Without its folder the report can go nowhere: the user may choose a place.
+    if (outcome.icon == Notice::Icon::Stop && !QFileInfo(reportFolder()).isDir()) {
+        if (MessageBox::show(this, Report::elsewhereQuestion(outcome), MessageBox::Buttons::YesNo,
+                             MessageBox::Answer::Yes)
+            == MessageBox::Answer::Yes)
+            saveReportAs();
+        return;
+    }
+    MessageBox::show(this, outcome);
+}
+
+void Form1::saveReportAs()
+{
+    const std::optional<QString> path = FileDialog::chooseSavePath(
+        this,
+        {QStringLiteral("Чертёж DXF (*.dxf)"), proposedReportPath(u".dxf"), QStringLiteral(".dxf")});
+    if (!path)
+        return;
+    if (!m_canvas)
+        m_canvas = std::make_unique<FormDXF>();
+    drawSpecificationReport(*m_canvas, m_specTable);
+    MessageBox::show(this,
+                     Report::drawingNotice(m_canvas->SozdanieDXF(QDir::toNativeSeparators(*path))));
 }
 
 bool Form1::event(QEvent *event)

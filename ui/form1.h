@@ -57,6 +57,7 @@ private:
     void bringBack();
     void runCalculation();
     void exportReport();
+    void saveReportAs();
     void copyColumn(SpecColumn column);
 
     // The page of the report: saved as PDF, printed, or the table copied whole.

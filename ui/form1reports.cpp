@@ -59,7 +59,8 @@ ReportInputs Form1::pageInputs() const
 void Form1::savePdfReport()
 {
     const std::optional<QString> path = FileDialog::chooseSavePath(
-        this, {QStringLiteral("Документ PDF (*.pdf)"), reportPath(u".pdf"), QStringLiteral(".pdf")});
+        this, {QStringLiteral("Документ PDF (*.pdf)"), proposedReportPath(u".pdf"),
+               QStringLiteral(".pdf")});
     if (!path)
         return;
     const Result<> saved = writeSpecificationPdfFile(pageCanvas(m_specTable), pageInputs(), *path);

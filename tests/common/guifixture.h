@@ -68,7 +68,7 @@ public:
             return true;
         });
         m_driverPoll.setInterval(0);
-        QObject::connect(&m_driverPoll, &QTimer::timeout, [this] {
+        QObject::connect(&m_driverPoll, &QTimer::timeout, &m_driverPoll, [this] {
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal || m_drivers.isEmpty())
                 return;
@@ -78,7 +78,7 @@ public:
             drive(modal);
         });
         m_watchdog.setInterval(200);
-        QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
+        QObject::connect(&m_watchdog, &QTimer::timeout, &m_watchdog, [this] {
             if (!m_drivers.isEmpty())
                 return; // a test waits for this window to drive it
             if (QWidget *modal = QApplication::activeModalWidget()) {

@@ -26,6 +26,7 @@ inline constexpr const char *InputAction = "Ishodnie";
 inline constexpr const char *CalculateAction = "Raschet";
 inline constexpr const char *ReportMenu = "Ottth";
 inline constexpr const char *ReportAction = "DFXOtch";
+inline constexpr const char *ReportAsAction = "DFXOtchKak";
 inline constexpr const char *PdfAction = "PdfOtch";
 inline constexpr const char *PrintAction = "PechatOtch";
 inline constexpr const char *CopyTableAction = "CopyAll";
@@ -92,6 +93,11 @@ inline QAction *reportAction(const Form1 &window)
     return control<QAction>(window, QLatin1String(Design::ReportAction));
 }
 
+inline QAction *reportAsAction(const Form1 &window)
+{
+    return control<QAction>(window, QLatin1String(Design::ReportAsAction));
+}
+
 // Ishodnie: the input window it opened.
 inline Form2 *openInputWindow(const Form1 &window)
 {
@@ -113,6 +119,7 @@ inline QAction *copyTableAction(const Form1 &window)
 
 inline void calculate(const Form1 &window) { calculateAction(window)->trigger(); }
 inline void exportReport(const Form1 &window) { reportAction(window)->trigger(); }
+inline void saveReportAs(const Form1 &window) { reportAsAction(window)->trigger(); }
 inline void savePdf(const Form1 &window) { pdfAction(window)->trigger(); }
 inline void print(const Form1 &window) { printAction(window)->trigger(); }
 inline void copyTable(const Form1 &window) { copyTableAction(window)->trigger(); }

@@ -396,7 +396,7 @@ void TestDxfWriter::fractionsReadBackAsTheSameFloat_data()
     QTest::addColumn<double>("left");
     // Left edges as the centring leaves them: half a column minus half a measured width.
     for (const char *text : {"Обозначение", "Наименование", "Кол-во", "\"ВЕЛСТОН\" г.Ловатск", "0,1"}) {
-        const double width = FormDXF::measure(QString::fromUtf8(text));
+        const double width = elementTextWidth(QString::fromUtf8(text));
         QTest::newRow(text) << 1500 + (5500 - width) / 2;
     }
     QTest::newRow("tiny") << 0.0001;
@@ -588,7 +588,7 @@ void TestDxfWriter::codeSignsInCaptionsAreWrittenLiterally()
     canvas.AddText(0, 0, caption);
     QCOMPARE(entityLines(dxfBytes(canvas)).last(), written);
     // Measured as the reader shows it: the caption, not its codes.
-    QCOMPARE(canvas.lastText().Width(), FormDXF::measure(caption));
+    QCOMPARE(canvas.lastText().Width(), elementTextWidth(caption));
 }
 
 void TestDxfWriter::emptyPathWritesIntoTheProgramFolder()

@@ -164,7 +164,7 @@ void verifyFileTextsInsideTheirRooms(const QByteArray &bytes, const FormDXF &can
     QCOMPARE(rooms.size(), texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const WrittenText &text = texts[i];
-        const double width = FormDXF::measure(text.caption);
+        const double width = elementTextWidth(text.caption);
         QVERIFY2(staysInside(text.left, width, text.factor, rooms[i]), qPrintable(text.caption));
         QCOMPARE(text.hasFactor, text.factor != 1);
         if (text.hasFactor) {

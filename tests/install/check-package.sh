@@ -55,6 +55,17 @@ for program in oblinor oblinor-cli; do
     file "$work/root/usr/bin/$program" | grep -q 'not stripped' && fail "usr/bin/$program is not stripped"
 done
 
+# Debian's own checks find no error, but the one lintian makes of every
+# all-Cyrillic synopsis (it takes the synopsis for a copy of the long text).
+if command -v lintian >/dev/null 2>&1; then
+    lintian --allow-root "$deb" >"$work/lintian.txt" 2>&1 || true
+    cat "$work/lintian.txt"
+    grep '^E: ' "$work/lintian.txt" | grep -v ': description-synopsis-is-duplicated' >"$work/lintian-errors.txt" &&
+        fail "lintian reports errors"
+else
+    fail "lintian not found (Debian's lintian)"
+fi
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures package check(s) failed" >&2
     exit 1

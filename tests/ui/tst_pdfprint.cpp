@@ -169,16 +169,17 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
     QMenu *menu = User::reportMenu(*m_window);
     QCOMPARE(menu->title(), QStringLiteral("Отчёт"));
     const QList<QAction *> items = menu->actions();
-    QCOMPARE(items.size(), 5);
+    QCOMPARE(items.size(), 6);
     QCOMPARE(items[0], User::reportAction(*m_window)); // still first
     QCOMPARE(items[0]->text(), QStringLiteral("Вывести в графическом варианте (DXF формат)"));
-    QCOMPARE(items[1], User::pdfAction(*m_window));
-    QCOMPARE(items[1]->text(), QStringLiteral("Сохранить в PDF…"));
-    QCOMPARE(items[2], User::printAction(*m_window));
-    QCOMPARE(items[2]->text(), QStringLiteral("Печать…"));
-    QVERIFY(items[3]->isSeparator());
-    QCOMPARE(items[4], User::copyTableAction(*m_window));
-    QCOMPARE(items[4]->text(), QStringLiteral("Копировать всю таблицу"));
+    QCOMPARE(items[1], User::reportAsAction(*m_window)); // the drawing, to a place of the user's
+    QCOMPARE(items[2], User::pdfAction(*m_window));
+    QCOMPARE(items[2]->text(), QStringLiteral("Сохранить в PDF…"));
+    QCOMPARE(items[3], User::printAction(*m_window));
+    QCOMPARE(items[3]->text(), QStringLiteral("Печать…"));
+    QVERIFY(items[4]->isSeparator());
+    QCOMPARE(items[5], User::copyTableAction(*m_window));
+    QCOMPARE(items[5]->text(), QStringLiteral("Копировать всю таблицу"));
     // Like the DXF item, every one can be chosen before any calculation.
     for (QAction *item : items)
         QVERIFY2(item->isEnabled(), qPrintable(item->text()));
