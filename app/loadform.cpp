@@ -1,6 +1,7 @@
 #include "app/loadform.h"
 
 #include "ui/twips.h"
+#include "ui/windowfont.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -12,7 +12,9 @@
 #include "ui/form2.h"
 #include "ui/messagebox.h"
 #include "ui/printdialog.h"
+#include "ui/tablecell.h"
 #include "ui/twips.h"
+#include "ui/windowfont.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,32 +60,21 @@ constexpr int kTableBottom = kRowTop + kRowPitch * (SpecTable::RowCount - 1) + k
 // is sized instead: every row visible, with a small margin below.
 constexpr int kBottomMargin = 150;
 
-// A cell keeps its size whatever its text; a text cut at its edge can be read
-// whole in the cell's tooltip. Measured as QLabel lays plain text out: inside
-// the frame and margin, and half an "x" in from the side it is aligned to.
-void setToolTipWhenCut(QLabel *cell)
+TableCell *makeCell(QWidget *parent, const QString &name, const QRect &geometry, Qt::Alignment alignment)
 {
-    const QFontMetrics metrics = cell->fontMetrics();
-    int room = cell->contentsRect().width() - 2 * cell->margin();
-    if (cell->indent() < 0 && cell->frameWidth() > 0
-        && (cell->alignment() & (Qt::AlignLeft | Qt::AlignRight)))
-        room -= std::max(0, metrics.horizontalAdvance(QLatin1Char('x')) / 2 - cell->margin());
-    const bool cut = metrics.horizontalAdvance(cell->text()) > room;
-    cell->setToolTip(cut ? cell->text() : QString());
+    auto *cell = new TableCell(parent);
+    cell->setObjectName(name);
+    cell->setGeometry(geometry);
+    cell->setAlignment(alignment);
+    return cell;
 }
 
-QLabel *makeCell(QWidget *parent, const QString &name, const QRect &geometry, Qt::Alignment alignment)
+// How a quantity was reached, in two lines: the formula, then its numbers.
+QString toolTipOf(const Calculation::Explanation &explanation)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setLineWidth(1);
-    label->setAlignment(alignment);
-    label->setAutoFillBackground(true);
-    label->setBackgroundRole(QPalette::Base);
-    label->setForegroundRole(QPalette::Text);
-    return label;
+    if (explanation.isEmpty())
+        return QString();
+    return explanation.formula + QLatin1Char('\n') + explanation.working;
 }
 
 } // namespace
@@ -96,7 +87,7 @@ Form1::Form1(QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Спецификация \"Облинор\""));
     setWindowIcon(applicationIcon());
-    setFont(Twips::windowFont());
+    setFont(WindowFont::font());
 
     auto *client = new QWidget(this);
     client->setFixedSize(Twips::size(kClientWidth, kTableBottom + kBottomMargin));
@@ -118,10 +109,10 @@ Form1::~Form1() = default;
 void Form1::buildTable(QWidget *client)
 {
     for (const ColumnGeometry &column : kColumns) {
-        QLabel *header = makeCell(client, QStringLiteral("Label1_%1").arg(column.headerIndex),
-                                  Twips::rect(column.left, 0, column.width, kHeaderHeight),
-                                  Qt::AlignHCenter | Qt::AlignTop); // the lower half holds the copy button
-        header->setText(Catalogue::columnHeader(column.column));
+        TableCell *header = makeCell(client, QStringLiteral("Label1_%1").arg(column.headerIndex),
+                                     Twips::rect(column.left, 0, column.width, kHeaderHeight),
+                                     Qt::AlignHCenter | Qt::AlignTop); // the lower half holds the copy button
+        header->setContents(Catalogue::columnHeader(column.column));
         m_headers[int(column.column)] = header;
         addCopyButton(client, column.column, column.copyLeft);
         const Qt::Alignment alignment = column.column == SpecColumn::Name
@@ -192,21 +183,12 @@ QLabel *Form1::cell(int row, SpecColumn column) const { return m_cells[row][int(
 void Form1::refreshTable()
 {
     for (int row = 0; row < SpecTable::RowCount; ++row) {
-        for (int column = 0; column < SpecColumnCount; ++column)
-            m_cells[row][column]->setText(m_specTable[row].cell(SpecColumn(column)));
-    }
-    refreshToolTips();
-}
-
-void Form1::refreshToolTips()
-{
-    if (!m_cells.back().back())
-        return; // the window's own font is set before the table is built
-    for (QLabel *header : m_headers)
-        setToolTipWhenCut(header);
-    for (const auto &row : m_cells) {
-        for (QLabel *cell : row)
-            setToolTipWhenCut(cell);
+        for (int column = 0; column < SpecColumnCount; ++column) {
+            const SpecColumn which = SpecColumn(column);
+            m_cells[row][column]->setContents(
+                m_specTable[row].cell(which),
+                which == SpecColumn::Quantity ? toolTipOf(m_explanations[row]) : QString());
+        }
     }
 }
 
@@ -249,7 +231,9 @@ void Form1::inputWindowClosed()
 
 void Form1::runCalculation()
 {
-    const bool completed = CalculateQuantities(m_inputData, m_specTable);
+    const Calculation::Outcome outcome = Calculation::calculate(m_inputData, m_specTable);
+    const bool completed = outcome.completed;
+    m_explanations = outcome.rows;
     refreshTable();
     m_reportInputs.state = completed ? ReportInputs::State::Calculated : ReportInputs::State::Failed;
     m_reportInputs.values = m_inputData;
@@ -298,14 +282,6 @@ bool Form1::event(QEvent *event)
         m_inputWindow->activateWindow();
     }
     return QMainWindow::event(event);
-}
-
-void Form1::changeEvent(QEvent *event)
-{
-    // Texts measure anew in another font: a cut one may fit now, or the reverse.
-    if (event->type() == QEvent::FontChange)
-        refreshToolTips();
-    QMainWindow::changeEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

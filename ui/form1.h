@@ -2,6 +2,7 @@
 
 #include "drawing/formdxf.h"
 #include "drawing/pdfreport.h"
+#include "spec/calculation.h"
 #include "spec/catalogue.h"
 
 #include <QMainWindow>
@@ -13,6 +14,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class Form2;
+class TableCell;
 
 // The main window: the specification table and the program's commands. It
 // owns the input window while that is open and listens to what it tells.
@@ -32,16 +34,11 @@ public:
     // The drawing of the last report; none before the first.
     const FormDXF *canvas() const { return m_canvas.get(); }
 
-    // What the last calculation was run with, for the inputs beneath the
-    // printed and saved sheet; the date is left to the page.
-    const ReportInputs &reportInputs() const { return m_reportInputs; }
-
     // The cell of a row in a column, as the window shows it.
     QLabel *cell(int row, SpecColumn column) const;
 
 protected:
     bool event(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -49,7 +46,6 @@ private:
     void addCopyButton(QWidget *client, SpecColumn column, int left);
     void buildMenus();
     void refreshTable();
-    void refreshToolTips();
 
     void openInputWindow();
     void applyInput(const InputData &input);
@@ -69,8 +65,10 @@ private:
 
     InputData m_inputData;
     SpecTable m_specTable;
-    std::array<QLabel *, SpecColumnCount> m_headers{};
-    std::array<std::array<QLabel *, SpecColumnCount>, SpecTable::RowCount> m_cells{};
+    std::array<TableCell *, SpecColumnCount> m_headers{};
+    std::array<std::array<TableCell *, SpecColumnCount>, SpecTable::RowCount> m_cells{};
+    // How the last calculation reached each quantity; none before the first.
+    Calculation::Explanations m_explanations;
     QAction *m_calculateAction = nullptr;
     std::unique_ptr<Form2> m_inputWindow;
     std::unique_ptr<FormDXF> m_canvas;

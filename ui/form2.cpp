@@ -7,6 +7,7 @@
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/twips.h"
+#include "ui/windowfont.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -29,7 +30,7 @@ Form2::Form2(QWidget *parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Исходные данные по расчёту \"Облинор\""));
     setWindowIcon(QIcon(QStringLiteral(":/icons/input.png")));
-    setFont(Twips::windowFont());
+    setFont(WindowFont::font());
     setFixedSize(Twips::size(5970, 2670));
 
     for (int i = 0; i < InputData::FieldCount; ++i) {

@@ -49,6 +49,8 @@ private slots:
     void closingTheMainWindowEndsTheProgramWithTheInputWindowOpen();
     void cutTextsHaveTheirWholeTextAsTooltip();
     void tooltipsFollowTheCalculation();
+    void tooltipOnlyWhenTheTextIsWiderThanItsRoom_data();
+    void tooltipOnlyWhenTheTextIsWiderThanItsRoom();
     void tooltipsFollowTheFont();
     void f9CalculatesOnceEnabled();
 
@@ -408,20 +410,69 @@ void TestForm1::cutTextsHaveTheirWholeTextAsTooltip()
 void TestForm1::tooltipsFollowTheCalculation()
 {
     // The huge area's quantities are 21 characters long; the defaults' fit.
+    // Under the cut text come the two lines of how the quantity was reached.
     Form1 window;
     applyTyped(window, calculationCase("huge area stays in exponent form").inputs);
     User::calculate(window);
     QLabel *quantity = window.cell(0, SpecColumn::Quantity);
     QCOMPARE(quantity->text(), QStringLiteral("1.47492625368732e+300"));
-    QCOMPARE(quantity->toolTip(), quantity->text());
-    QCOMPARE(window.cell(7, SpecColumn::Quantity)->toolTip(), QString()); // "6"
+    QStringList lines = quantity->toolTip().split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], quantity->text());
+    QVERIFY2(lines[2].endsWith(u"→ 1.47492625368732e+300 шт (штучная позиция: +0.6 и до целого)"),
+             qPrintable(lines[2]));
+    // "6" fits: its tooltip is the explanation alone.
+    QCOMPARE(window.cell(7, SpecColumn::Quantity)->toolTip().split(u'\n').size(), 2);
 
     applyTyped(window, calculationCase("defaults").inputs);
     User::calculate(window);
     QCOMPARE(quantity->text(), QStringLiteral("83"));
-    QCOMPARE(quantity->toolTip(), QString());
-    for (int row = 0; row < SpecTable::RowCount; ++row)
-        QCOMPARE(window.cell(row, SpecColumn::Quantity)->toolTip(), QString());
+    lines = quantity->toolTip().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(u"МП СК-14*226 = "), qPrintable(lines[0]));
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        const QString text = window.cell(row, SpecColumn::Quantity)->toolTip();
+        QCOMPARE(text.count(u'\n'), 1); // no cut text above
+        QVERIFY(!text.startsWith(window.cell(row, SpecColumn::Quantity)->text() + u'\n'));
+    }
+}
+
+void TestForm1::tooltipOnlyWhenTheTextIsWiderThanItsRoom_data()
+{
+    QTest::addColumn<SpecColumn>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("indented");
+    QTest::addColumn<int>("narrower"); // pixels taken from the exact fit
+    QTest::addColumn<bool>("tooltip");
+    // Left-aligned framed text starts half an "x" in from the frame; centred text does not.
+    QTest::newRow("left-aligned, fits exactly") << SpecColumn::Name << 10 << true << 0 << false;
+    QTest::newRow("left-aligned, a pixel too wide") << SpecColumn::Name << 10 << true << 1 << true;
+    QTest::newRow("centred, fits exactly") << SpecColumn::Mark << 0 << false << 0 << false;
+    QTest::newRow("centred, a pixel too wide") << SpecColumn::Mark << 0 << false << 1 << true;
+}
+
+void TestForm1::tooltipOnlyWhenTheTextIsWiderThanItsRoom()
+{
+    QFETCH(SpecColumn, column);
+    QFETCH(int, row);
+    QFETCH(bool, indented);
+    QFETCH(int, narrower);
+    QFETCH(bool, tooltip);
+    Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLabel *cell = window.cell(row, column);
+    QCOMPARE(bool(cell->alignment() & Qt::AlignLeft), indented);
+    const QFontMetrics metrics = cell->fontMetrics();
+    const int indent = indented ? metrics.horizontalAdvance(u'x') / 2 - cell->margin() : 0;
+    const int exact = metrics.horizontalAdvance(cell->text()) + 2 * cell->frameWidth()
+                      + 2 * cell->margin() + indent;
+    QVERIFY(exact < cell->width()); // the catalogue text fits as laid out
+
+    cell->setFixedWidth(exact - narrower);
+    QCOMPARE(cell->toolTip(), tooltip ? cell->text() : QString());
+    cell->setFixedWidth(exact + 30); // and goes again once there is room
+    QCOMPARE(cell->toolTip(), QString());
 }
 
 void TestForm1::tooltipsFollowTheFont()
