@@ -114,9 +114,12 @@ void Form2::apply()
     if (const auto *notANumber = std::get_if<InputFields::NotANumber>(&parsed)) {
         // A red field would otherwise become a silent zero in the inputs.
         const int i = notANumber->field;
-        MessageBox::show(this, Notice{.text = QStringLiteral("Поле «%1» не содержит числа. "
-                                                             "Исправьте значение, выделенное красным.")
-                                                  .arg(Catalogue::inputCaption(i)),
+        // The other decimal point is the likeliest slip: say which one is meant.
+        const QString advice = notANumber->withLocalePoint.isEmpty()
+                                   ? QStringLiteral("Исправьте значение, выделенное красным.")
+                                   : InputFields::decimalPointHint(notANumber->withLocalePoint);
+        MessageBox::show(this, Notice{.text = QStringLiteral("Поле «%1» не содержит числа. %2")
+                                                  .arg(Catalogue::inputCaption(i), advice),
                                       .icon = Notice::Icon::Warning});
         m_fields[i]->setFocus();
         m_fields[i]->selectAll();

@@ -36,6 +36,8 @@ private slots:
     void appliedTextsComeBackInNumberForm();
     void closingByTheTitleBarChangesNothing();
     void applyIsRefusedWhileAFieldIsRed();
+    void theOtherDecimalPointIsNamed_data();
+    void theOtherDecimalPointIsNamed();
     void enterInAnyFieldApplies_data();
     void enterInAnyFieldApplies();
     void enterIsRefusedWhileAFieldIsRed();
@@ -231,6 +233,42 @@ void TestForm2::applyIsRefusedWhileAFieldIsRed()
     QVERIFY(m_applied->isEmpty());
     QVERIFY(m_closed->isEmpty());
     QCOMPARE(User::field(*m_input, 3)->text(), QStringLiteral("3 м"));
+}
+
+void TestForm2::theOtherDecimalPointIsNamed_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("ru_RU, a full stop")
+        << "ru_RU"
+        << "0.15" << QStringLiteral("Десятичный разделитель — запятая: 0,15");
+    QTest::newRow("en_US, a comma")
+        << "en_US"
+        << "0,15" << QStringLiteral("Десятичный разделитель — точка: 0.15");
+    QTest::newRow("ru_RU, a letter")
+        << "ru_RU"
+        << "0,15м" << QStringLiteral("Исправьте значение, выделенное красным.");
+}
+
+void TestForm2::theOtherDecimalPointIsNamed()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, advice);
+    QLocale::setDefault(QLocale(locale));
+    open(InputData{});
+    QVERIFY(QTest::qWaitForWindowActive(m_input));
+    User::typeInto(User::field(*m_input, 1), typed);
+    User::apply(*m_input);
+
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QCOMPARE(m_fixture.boxes.first().notice.text,
+             QStringLiteral("Поле «Толщина утеплителя в метрах» не содержит числа. ") + advice);
+    // A hint only: the field keeps what was typed, and nothing is applied.
+    QCOMPARE(User::field(*m_input, 1)->text(), typed);
+    QVERIFY(User::isRed(User::field(*m_input, 1)));
+    QVERIFY(m_applied->isEmpty());
 }
 
 void TestForm2::enterInAnyFieldApplies_data()
