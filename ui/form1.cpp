@@ -11,6 +11,7 @@
 #include "ui/filedialog.h"
 #include "ui/form2.h"
 #include "ui/messagebox.h"
+#include "ui/placement.h"
 #include "ui/printdialog.h"
 #include "ui/tablecell.h"
 #include "ui/twips.h"
@@ -27,6 +28,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -213,6 +215,14 @@ void Form1::openInputWindow()
         m_inputWindow = std::make_unique<Form2>();
         connect(m_inputWindow.get(), &Form2::applied, this, &Form1::applyInput);
         connect(m_inputWindow.get(), &Form2::closed, this, &Form1::inputWindowClosed);
+        // Centred on this window and wholly on its screen; its frame is taken
+        // to be as wide as this one's, which the window system has drawn already.
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        m_inputWindow->move(
+            centredWithin(m_inputWindow->size(), frame, outer, screen()->availableGeometry()));
     }
     m_inputWindow->fill(m_inputData);
     m_inputWindow->bringToFront();

@@ -5,6 +5,7 @@
 
 #include <QEventLoop>
 #include <QMenuBar>
+#include <QScreen>
 
 namespace {
 
@@ -45,6 +46,8 @@ private slots:
     void closingTheInputWindowChangesNothing();
     void refusedApplyChangesNothing();
     void ishodnieAgainRefillsTheSameWindow();
+    void inputWindowOpensCentredAndWhollyOnTheScreen_data();
+    void inputWindowOpensCentredAndWhollyOnTheScreen();
     void activatingTheMainWindowHandsTheFocusBack();
     void closingTheMainWindowEndsTheProgramWithTheInputWindowOpen();
     void cutTextsHaveTheirWholeTextAsTooltip();
@@ -336,6 +339,39 @@ void TestForm1::ishodnieAgainRefillsTheSameWindow()
     QCOMPARE(User::field(*input, 0)->text(), QStringLiteral("56"));
     QVERIFY(!User::isRed(User::field(*input, 2)));
     QTRY_VERIFY(input->isActiveWindow());
+}
+
+void TestForm1::inputWindowOpensCentredAndWhollyOnTheScreen_data()
+{
+    QTest::addColumn<bool>("inTheCorner"); // the main window partly past the bottom right
+    QTest::newRow("the main window in the middle: centred on it") << false;
+    QTest::newRow("the main window in the corner: moved onto the screen") << true;
+}
+
+void TestForm1::inputWindowOpensCentredAndWhollyOnTheScreen()
+{
+    QFETCH(bool, inTheCorner);
+    Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    if (inTheCorner)
+        window.move(screen.right() - 100, screen.bottom() - 100);
+    else
+        window.move(screen.center() - window.frameGeometry().center() + window.pos());
+
+    Form2 *input = User::openInputWindow(window);
+    QVERIFY(QTest::qWaitForWindowExposed(input));
+    const QRect placed = input->frameGeometry();
+    QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                                     .arg(placed.x())
+                                                     .arg(placed.y())
+                                                     .arg(placed.width())
+                                                     .arg(placed.height())));
+    if (!inTheCorner)
+        QVERIFY((placed.center() - window.frameGeometry().center()).manhattanLength() <= 2);
+    else
+        QVERIFY(placed.right() == screen.right() || placed.bottom() == screen.bottom());
 }
 
 void TestForm1::activatingTheMainWindowHandsTheFocusBack()
