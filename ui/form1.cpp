@@ -71,12 +71,21 @@ TableCell *makeCell(QWidget *parent, const QString &name, const QRect &geometry,
     return cell;
 }
 
-// How a quantity was reached, in two lines: the formula, then its numbers.
+// Longer than this, the numbers of a tooltip go on a line of their own
+// above their value (about 430 pixels in the window's font).
+constexpr qsizetype kLongestToolTipLine = 80;
+
+// How a quantity was reached: the formula, then its numbers, their value
+// and the rounding; the value on a line of its own where that would be long.
 QString toolTipOf(const Calculation::Explanation &explanation)
 {
     if (explanation.isEmpty())
         return QString();
-    return explanation.formula + QLatin1Char('\n') + explanation.working;
+    QString working = explanation.working;
+    const qsizetype value = working.lastIndexOf(QStringLiteral(" = "));
+    if (working.size() > kLongestToolTipLine && value > 0)
+        working[value] = QLatin1Char('\n');
+    return explanation.formula + QLatin1Char('\n') + working;
 }
 
 } // namespace

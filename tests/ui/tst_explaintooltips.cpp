@@ -20,10 +20,14 @@ QStringList toolTipLines(const Form1 &window, int row)
     return window.cell(row, SpecColumn::Quantity)->toolTip().split(u'\n');
 }
 
-// The tooltip's two lines of explanation, under the cut text if there is one.
+// The tooltip's explanation under the cut text, if there is one: the
+// formula, and the numbers with their value (a long one shown in two lines).
 QStringList explanation(const Form1 &window, int row)
 {
-    return toolTipLines(window, row).mid(toolTipLines(window, row).size() - 2);
+    QStringList lines = toolTipLines(window, row);
+    if (lines.first() == window.cell(row, SpecColumn::Quantity)->text())
+        lines.removeFirst();
+    return {lines.first(), lines.mid(1).join(u'\n').replace(u"\n= "_s, u" = "_s)};
 }
 
 } // namespace
@@ -75,7 +79,7 @@ void TestExplainToolTips::everyQuantityTellsHowItWasReached()
         (QStringList{inLocale(u"МП СК-14*226 = площадь облицовки фасада / (длина панелей × 0.226)"_s),
                      inLocale(u"56 / (3 × 0.226) = 82.5958702064897 → 83 шт (штучная позиция: "
                               u"+0.6 и до целого)"_s)}));
-    QVERIFY(toolTipLines(window, 4)[1].endsWith(inLocale(u" = 149.333333333333 → 149.33 (до сотых)"_s)));
+    QVERIFY(explanation(window, 4)[1].endsWith(inLocale(u" = 149.333333333333 → 149.33 (до сотых)"_s)));
     QCOMPARE(
         toolTipLines(window, 13),
         (QStringList{u"АКП = количество ККУ до округления"_s,
@@ -83,9 +87,12 @@ void TestExplainToolTips::everyQuantityTellsHowItWasReached()
     // The two that read other rows name them.
     QVERIFY(toolTipLines(window, 14)[0].contains(u"(количества ККУ и КПГ до округления)"));
     QVERIFY(toolTipLines(window, 15)[0].contains(u"(количества ПНС и Ф.Ц до округления)"));
+    const QFontMetrics metrics(window.font());
     for (int row = 0; row < SpecTable::RowCount; ++row) {
-        const QStringList lines = toolTipLines(window, row);
-        QCOMPARE(lines.size(), 2);
+        // Narrow enough to be read whole on a small screen.
+        for (const QString &line : toolTipLines(window, row))
+            QVERIFY2(metrics.horizontalAdvance(line) <= 600, qPrintable(line));
+        const QStringList lines = explanation(window, row);
         QVERIFY2(lines[0].startsWith(window.cell(row, SpecColumn::Mark)->text() + u" = "_s),
                  qPrintable(lines[0]));
         // Reaches the quantity the cell shows.
@@ -108,14 +115,13 @@ void TestExplainToolTips::failedCalculationTellsWhyAndWhereItStopped()
 
     QCOMPARE(explanation(window, 3)[1], u"деление на ноль: высота отделки фасада = 0"_s);
     // Row 0 shows a first-pass text too long for its cell: that is the first line.
-    QCOMPARE(toolTipLines(window, 0).size(), 3);
-    QCOMPARE(toolTipLines(window, 0)[0], window.cell(0, SpecColumn::Quantity)->text());
+    QCOMPARE(toolTipLines(window, 0).first(), window.cell(0, SpecColumn::Quantity)->text());
     QCOMPARE(explanation(window, 0)[1], u"56 / (3 × 0,226) = 82,5958702064897 (не округлено — "
                                         u"расчёт остановлен на строке «ККУ»)"_s);
     // The rows not reached keep the last run's texts, and say they were not reached.
     QCOMPARE(window.cell(4, SpecColumn::Quantity)->text(), u"149,33"_s);
     for (int row = 4; row < SpecTable::RowCount; ++row) {
-        QCOMPARE(toolTipLines(window, row),
+        QCOMPARE(explanation(window, row),
                  (QStringList{window.cell(row, SpecColumn::Mark)->text(),
                               u"не рассчитано — расчёт остановлен на строке «ККУ»"_s}));
     }

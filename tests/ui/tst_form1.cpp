@@ -453,10 +453,10 @@ void TestForm1::tooltipsFollowTheCalculation()
     QLabel *quantity = window.cell(0, SpecColumn::Quantity);
     QCOMPARE(quantity->text(), QStringLiteral("1.47492625368732e+300"));
     QStringList lines = quantity->toolTip().split(u'\n');
-    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.size() >= 3);
     QCOMPARE(lines[0], quantity->text());
-    QVERIFY2(lines[2].endsWith(u"→ 1.47492625368732e+300 шт (штучная позиция: +0.6 и до целого)"),
-             qPrintable(lines[2]));
+    QVERIFY2(lines.last().endsWith(u"→ 1.47492625368732e+300 шт (штучная позиция: +0.6 и до целого)"),
+             qPrintable(lines.last()));
     // "6" fits: its tooltip is the explanation alone.
     QCOMPARE(window.cell(7, SpecColumn::Quantity)->toolTip().split(u'\n').size(), 2);
 
@@ -464,12 +464,12 @@ void TestForm1::tooltipsFollowTheCalculation()
     User::calculate(window);
     QCOMPARE(quantity->text(), QStringLiteral("83"));
     lines = quantity->toolTip().split(u'\n');
-    QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].startsWith(u"МП СК-14*226 = "), qPrintable(lines[0]));
     for (int row = 0; row < SpecTable::RowCount; ++row) {
+        // No cut text above the formula.
         const QString text = window.cell(row, SpecColumn::Quantity)->toolTip();
-        QCOMPARE(text.count(u'\n'), 1); // no cut text above
-        QVERIFY(!text.startsWith(window.cell(row, SpecColumn::Quantity)->text() + u'\n'));
+        QVERIFY2(text.startsWith(window.cell(row, SpecColumn::Mark)->text() + QStringLiteral(" = ")),
+                 qPrintable(text));
     }
 }
 
