@@ -23,12 +23,14 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
 #include <QScreen>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -187,6 +189,20 @@ void Form1::buildMenus()
     reportAsAction->setObjectName(QStringLiteral("DFXOtchKak"));
     connect(reportAsAction, &QAction::triggered, this, &Form1::saveReportAs);
     addPageReportActions(reportMenu);
+    reportMenu->setToolTipsVisible(true);
+    nameTheKeys();
+    bar->installEventFilter(this); // the menu bar shows no tooltips of its own
+}
+
+void Form1::nameTheKeys()
+{
+    // A command of the menu bar shows nothing of its key: every command with
+    // one names it in its tooltip, «Выполнить расчёт (F9)».
+    for (QAction *action : findChildren<QAction *>()) {
+        if (!action->shortcut().isEmpty())
+            action->setToolTip(QStringLiteral("%1 (%2)").arg(
+                action->text(), action->shortcut().toString(QKeySequence::NativeText)));
+    }
 }
 
 QLabel *Form1::cell(int row, SpecColumn column) const { return m_cells[row][int(column)]; }
@@ -288,6 +304,21 @@ void Form1::saveReportAs()
     drawSpecificationReport(*m_canvas, m_specTable);
     MessageBox::show(this,
                      Report::drawingNotice(m_canvas->SozdanieDXF(QDir::toNativeSeparators(*path))));
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == menuBar() && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QAction *action = menuBar()->actionAt(help->pos());
+        if (action && !action->menu() && action->toolTip() != action->text())
+            QToolTip::showText(help->globalPos(), action->toolTip(), menuBar(),
+                               menuBar()->actionGeometry(action));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool Form1::event(QEvent *event)

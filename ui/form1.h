@@ -39,12 +39,14 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildTable(QWidget *client);
     void addCopyButton(QWidget *client, SpecColumn column, int left);
     void buildMenus();
+    void nameTheKeys();
     void refreshTable();
 
     void openInputWindow();

@@ -56,14 +56,18 @@ Form2::Form2(QWidget *parent)
         QString text;
         int left;
         void (Form2::*handler)();
+        QString key; // named in the tooltip
     } buttons[] = {
-        {"Command1", QStringLiteral("Применить"), 45, &Form2::apply},
-        {"Command2", QStringLiteral("Сохранить"), 2835, &Form2::save},
-        {"Command3", QStringLiteral("Открыть"), 4410, &Form2::open},
+        {"Command1", QStringLiteral("Применить"), 45, &Form2::apply, QStringLiteral("Enter")},
+        {"Command2", QStringLiteral("Сохранить"), 2835, &Form2::save,
+         QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)},
+        {"Command3", QStringLiteral("Открыть"), 4410, &Form2::open,
+         QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)},
     };
     for (const auto &button : buttons) {
         auto *push = new QPushButton(button.text, this);
         push->setObjectName(QLatin1String(button.name));
+        push->setToolTip(QStringLiteral("%1 (%2)").arg(button.text, button.key));
         push->setGeometry(Twips::rect(button.left, 2250, 1500, 375));
         push->setAutoDefault(false);
         connect(push, &QPushButton::clicked, this, button.handler);

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QMenuBar>
 #include <QScreen>
+#include <QToolTip>
 
 namespace {
 
@@ -56,6 +57,7 @@ private slots:
     void tooltipOnlyWhenTheTextIsWiderThanItsRoom();
     void tooltipsFollowTheFont();
     void f9CalculatesOnceEnabled();
+    void commandsWithKeysNameThemInTheirTooltips();
 
 private:
     GuiFixture m_fixture;
@@ -551,6 +553,31 @@ void TestForm1::f9CalculatesOnceEnabled()
     QTest::keyClick(window.cell(4, SpecColumn::Name), Qt::Key_F9);
     QCOMPARE(m_fixture.boxes.size(), 1);
     QCOMPARE(m_fixture.boxes[0].notice.text, QStringLiteral("Ошибка в исходных данных!"));
+}
+
+void TestForm1::commandsWithKeysNameThemInTheirTooltips()
+{
+    Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMenuBar *bar = window.menuBar();
+    const auto hover = [bar](QAction *action) {
+        const QPoint at = bar->actionGeometry(action).center();
+        QHelpEvent help(QEvent::ToolTip, at, bar->mapToGlobal(at));
+        QCoreApplication::sendEvent(bar, &help);
+    };
+
+    // A command of the menu bar: nothing else shows its key.
+    hover(User::calculateAction(window));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Выполнить расчёт (F9)"));
+    // One without a key has nothing to add to its caption.
+    hover(User::inputAction(window));
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    QCOMPARE(User::printAction(window)->toolTip(), QStringLiteral("Печать… (Ctrl+P)"));
+    QVERIFY(User::reportMenu(window)->toolTipsVisible());
+    QCOMPARE(User::reportAction(window)->toolTip(), User::reportAction(window)->text());
 }
 
 OBLINOR_GUI_TEST_MAIN(TestForm1)

@@ -42,6 +42,7 @@ private slots:
     void enterInAnyFieldApplies();
     void enterIsRefusedWhileAFieldIsRed();
     void escapeClosesWithoutApplying();
+    void buttonsNameTheirKeys();
 
 private:
     void open(const InputData &input)
@@ -321,6 +322,13 @@ void TestForm2::escapeClosesWithoutApplying()
     QCOMPARE(m_closed->size(), 1);
     QVERIFY(!m_input->isVisible());
     QVERIFY(m_applied->isEmpty());
+}
+
+void TestForm2::buttonsNameTheirKeys()
+{
+    QCOMPARE(User::applyButton(*m_input)->toolTip(), QStringLiteral("Применить (Enter)"));
+    QCOMPARE(User::saveButton(*m_input)->toolTip(), QStringLiteral("Сохранить (Ctrl+S)"));
+    QCOMPARE(User::openButton(*m_input)->toolTip(), QStringLiteral("Открыть (Ctrl+O)"));
 }
 
 OBLINOR_GUI_TEST_MAIN(TestForm2)
