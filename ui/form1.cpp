@@ -240,6 +240,10 @@ void Form1::openInputWindow()
         m_inputWindow = std::make_unique<Form2>();
         connect(m_inputWindow.get(), &Form2::applied, this, &Form1::applyInput);
         connect(m_inputWindow.get(), &Form2::closed, this, &Form1::inputWindowClosed);
+        // Kept here, as the window ends when it closes: the next one proposes it.
+        m_inputWindow->setLastFile(m_lastInputFile);
+        connect(m_inputWindow.get(), &Form2::fileUsed, this,
+                [this](const QString &path) { m_lastInputFile = path; });
         // Centred on this window and wholly on its screen; its frame is taken
         // to be as wide as this one's, which the window system has drawn already.
         const QRect outer = frameGeometry();

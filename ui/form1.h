@@ -73,6 +73,7 @@ private:
     Calculation::Explanations m_explanations;
     QAction *m_calculateAction = nullptr;
     std::unique_ptr<Form2> m_inputWindow;
+    QString m_lastInputFile; // the input file last opened or saved; none at first
     std::unique_ptr<FormDXF> m_canvas;
     ReportInputs m_reportInputs; // set by the calculation, not by an apply
 };

@@ -151,9 +151,10 @@ void Form2::save()
         return;
     }
 
-    // After «Нет» the dialog starts afresh at "*.txt", as it did the first time.
+    // The last file's name is proposed, or none; after «Нет» the dialog
+    // starts afresh with what it proposed the first time.
     const std::optional<QString> chosen = FileDialog::chooseSavePath(
-        this, {FileDialog::inputFiles(), QString(), QStringLiteral(".txt"), false});
+        this, {FileDialog::inputFiles(), m_lastFile, QStringLiteral(".txt"), false});
     if (!chosen)
         return;
     const QString &path = *chosen;
@@ -164,6 +165,9 @@ void Form2::save()
             this, Notice{.text = QStringLiteral("Не удалось сохранить файл «%1».\n%2")
                                      .arg(QDir::toNativeSeparators(path), saved.failure().reason),
                          .icon = Notice::Icon::Stop});
+    } else {
+        m_lastFile = path;
+        emit fileUsed(path);
     }
     bringToFront();
 }
@@ -186,6 +190,8 @@ void Form2::open()
     }
     for (int i = 0; i < InputData::FieldCount; ++i)
         setFieldText(i, texts.value()[i]);
+    m_lastFile = path;
+    emit fileUsed(path);
     bringToFront();
 }
 
