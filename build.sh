@@ -26,7 +26,7 @@ esac
 
 packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n qt6-l10n-tools fonts-liberation2 libbenchmark-dev
 python3-ezdxf poppler-utils desktop-file-utils appstream dpkg-dev file man-db clang libclang-rt-14-dev
-clang-format lintian"
+clang-format lintian libreoffice-draw librecad xvfb xauth"
 
 missing=""
 for p in $packages; do

@@ -9,13 +9,15 @@
 class QIODevice;
 
 // Release 12 ASCII DXF in Windows-1251 with CR LF line ends: the fixed
-// header, tables and blocks, then one TEXT per text and one LINE per line,
-// handles counting up from 1DE.
+// header, tables and blocks (with the drawing's own extents and active
+// view), then one TEXT per text, in the style UNICODE, and one LINE per
+// line, handles counting up from 1DE.
 //
 // Every value goes into the file in a form that a reader takes back as it
 // is; a value that has none (a coordinate that is not a finite number, a
 // width factor that is not a positive one, a colour outside the DXF colour
-// table) is refused with its reason, and then nothing at all is written.
+// table, a caption holding a character beyond U+FFFF) is refused with its
+// reason, and then nothing at all is written.
 Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lines, QIODevice &device);
 
 // Writes through a temporary file that replaces `path` only once all of it
@@ -29,4 +31,12 @@ Result<> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> 
 // itself), and a "%" that another "%" follows as "%%%", the literal percent
 // sign ("%%" starts a code: %%d is the degree sign, %%u underlines). A "%"
 // that no "%" follows needs nothing, so "5%" stays as it is.
+//
+// A character that the code page lacks is written as the reader's escape
+// \U+XXXX (four upper-case hexadecimal digits), and so is a backslash that
+// a reader would otherwise take for the start of such a code ("\U+" or
+// "\M+", in either case). A control character becomes a space, so that no
+// caption can break its line; an invisible format character that the code
+// page passes over (zero-width space, direction marks) is left out. The
+// caption must hold no surrogate (writeDxf refuses one).
 QByteArray dxfCaption(QStringView caption);

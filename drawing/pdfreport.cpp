@@ -13,16 +13,15 @@
 
 namespace {
 
-bool hasFinitePositions(const FormDXF &canvas)
+bool canBePainted(const FormDXF &canvas)
 {
-    const auto finite = [](float v) { return std::isfinite(v); };
-    for (const LineElement &line : canvas.Line1())
-        if (!finite(line.X1) || !finite(line.Y1) || !finite(line.X2) || !finite(line.Y2))
-            return false;
-    for (const TextElement &text : canvas.Text1())
-        if (!finite(text.Left) || !finite(text.Top) || !finite(text.WidthFactor))
-            return false;
-    return true;
+    const QList<LineElement> &lines = canvas.Line1();
+    const QList<TextElement> &texts = canvas.Text1();
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const LineElement &line) { return hasFinitePosition(line); })
+           && std::all_of(texts.begin(), texts.end(), [](const TextElement &text) {
+                  return hasFinitePosition(text) && hasPositiveWidthFactor(text);
+              });
 }
 
 constexpr double kMarginMm = 15;
@@ -215,9 +214,11 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
 Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas,
                                 const ReportInputs &inputs)
 {
-    // A position that is not a number would leave no page to speak of.
-    if (!hasFinitePositions(canvas))
-        return Failure{QString(), QStringLiteral("положение элемента чертежа не является числом")};
+    // A position that is not a number would leave no page to speak of, and a
+    // width factor that is not a positive number no text.
+    if (!canBePainted(canvas))
+        return Failure{QString(), QStringLiteral("положение элемента чертежа не является числом или "
+                                                 "коэффициент ширины текста — положительным числом")};
     device.setPageLayout(reportPageLayout());
     QPainter painter;
     if (!painter.begin(&device))

@@ -41,7 +41,8 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
 
 // Sets `device` to reportPageLayout() and paints the page on it: a PDF
 // writer, or a printer that the print dialog has set up. Refused, with
-// nothing painted, when a position on the canvas is not a finite number, or
-// when no painter could be opened on the device; the failure names no path.
+// nothing painted, when a position on the canvas is not a finite number or a
+// width factor not a positive one, or when no painter could be opened on the
+// device; the failure names no path.
 Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas,
                                 const ReportInputs &inputs);

@@ -1,7 +1,7 @@
-#include "drawing/codepage.h"
 #include "drawing/formdxf.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
+#include "spec/codepage.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -199,7 +199,7 @@ void TestFormDxf::everyCharacterOfTheFontIsMeasuredAsQtDoes()
         if (c.isSurrogate() || u == 0x7F || u == 0xAD || u == 0x5C3 || u == 0xFFFC
             || !raw.supportsCharacter(c))
             continue;
-        if (windows1251Byte(char16_t(u)) == 0)
+        if (CodePage::byteOf(char16_t(u)) == CodePage::Dropped)
             continue; // dropped by the writer, measured as nothing
         ++compared;
         if (elementTextWidth(QString(c)) != float(metrics.horizontalAdvance(QString(c))))
@@ -217,6 +217,7 @@ void TestFormDxf::charactersAreMeasuredAsTheDrawingShowsThem()
     // A control character is written as a space, a zero-width space is left
     // out, and what the font lacks (one character of two surrogates) is a "?".
     QCOMPARE(elementTextWidth(QStringLiteral("\t")), space);
+    QCOMPARE(elementTextWidth(QStringLiteral("\x7F")), space); // DEL: the font has no glyph for it
     QCOMPARE(elementTextWidth(QStringLiteral("a\r\nb")), elementTextWidth(QStringLiteral("a  b")));
     QCOMPARE(elementTextWidth(QStringLiteral("a\u200Bb")), elementTextWidth(QStringLiteral("ab")));
     QCOMPARE(elementTextWidth(QStringLiteral("😀")), question);

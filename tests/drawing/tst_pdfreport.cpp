@@ -214,6 +214,7 @@ private slots:
     void saveReplacesAnOldFile();
     void creationDateIsTheReportClocks_data();
     void creationDateIsTheReportClocks();
+    void canvasWithoutAPlaceWritesNothing_data();
     void canvasWithoutAPlaceWritesNothing();
     void pdfPathSitsBesideTheDxfReport();
 
@@ -691,14 +692,36 @@ void TestPdfReport::creationDateIsTheReportClocks()
     QCOMPARE(QDateTime::fromString(created.captured(1), Qt::ISODate).toUTC(), expected);
 }
 
+void TestPdfReport::canvasWithoutAPlaceWritesNothing_data()
+{
+    QTest::addColumn<int>("what"); // 0: text left, 1: text top, 2: width factor, 3: line end
+    QTest::addColumn<float>("value");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("left NaN") << 0 << nan;
+    QTest::newRow("top infinite") << 1 << -inf;
+    // A text squeezed by nothing, by a negative factor or by NaN would vanish or turn round.
+    QTest::newRow("width factor NaN") << 2 << nan;
+    QTest::newRow("width factor zero") << 2 << 0.0f;
+    QTest::newRow("width factor negative") << 2 << -0.5f;
+    QTest::newRow("line end NaN") << 3 << nan;
+}
+
 void TestPdfReport::canvasWithoutAPlaceWritesNothing()
 {
+    QFETCH(int, what);
+    QFETCH(float, value);
     const QString path = m_dir->filePath(QStringLiteral("r.pdf"));
     const QByteArray old("%PDF-1.4 the old report");
     Files::write(path, old);
     FormDXF canvas;
     drawSpecificationReport(canvas, shortTable());
-    canvas.lastText().Left = std::numeric_limits<float>::quiet_NaN();
+    switch (what) {
+    case 0: canvas.lastText().Left = value; break;
+    case 1: canvas.lastText().Top = value; break;
+    case 2: canvas.lastText().WidthFactor = value; break;
+    case 3: canvas.AddLine(0, 0, value, 0, 1); break;
+    }
     const Result<> saved = writeSpecificationPdfFile(canvas, calculated(InputData()), path);
     QVERIFY(!saved.ok());
     QCOMPARE(saved.failure().path, path);

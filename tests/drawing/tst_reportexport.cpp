@@ -276,8 +276,8 @@ void TestReportExport::reportCarriesTheTableAsItIs()
     QCOMPARE(m_canvas.Text1().last().Top, 13660.0f); // the last row, i = 15
 
     const QByteArray bytes = Files::bytes(target());
-    // Sixteen lines a text, two more for a squeezed one's group 41.
-    QCOMPARE(dxfLines(bytes).size(), 942 + 16 * texts + 2 * squeezedTexts(m_canvas) + 20 * 27);
+    // Eighteen lines a text, two more for a squeezed one's group 41.
+    QCOMPARE(dxfLines(bytes).size(), 962 + 18 * texts + 2 * squeezedTexts(m_canvas) + 20 * 27);
     QCOMPARE(bytes, dxfBytes(m_canvas));
     verifyFileTextsInsideTheirRooms(bytes, m_canvas, m_table);
 }
@@ -334,7 +334,7 @@ void TestReportExport::longTextsAreSqueezedIntoTheirColumns()
     QVERIFY(squeezedTexts(m_canvas) >= 16 * 3 + 2);
     const QByteArray bytes = Files::bytes(target());
     QCOMPARE(dxfLines(bytes).size(),
-             942 + 16 * int(m_canvas.Text1().size()) + 2 * squeezedTexts(m_canvas) + 20 * 27);
+             962 + 18 * int(m_canvas.Text1().size()) + 2 * squeezedTexts(m_canvas) + 20 * 27);
     verifyFileTextsInsideTheirRooms(bytes, m_canvas, m_table);
 }
 

@@ -158,7 +158,10 @@ void TestNumbers::everyFiniteDoubleReadsBack_data()
     }
     for (const char *localeName : {"en_US", "ru_RU"}) {
         for (double value : values) {
-            QTest::addRow("%s %.17g", localeName, value) << QString::fromLatin1(localeName) << value;
+            // The row's name built as bytes: through a printf format an
+            // optimising GCC takes the name for null and warns.
+            const QByteArray row = localeName + (' ' + QByteArray::number(value, 'g', 17));
+            QTest::newRow(row.constData()) << QString::fromLatin1(localeName) << value;
         }
     }
 }
