@@ -41,10 +41,23 @@ public:
         if (files && role == Qt::DisplayRole && index.column() == 1) {
             const QModelIndex source = mapToSource(index);
             if (!files->isDir(source))
-                return QLocale::system().formattedDataSize(files->size(source), 2,
-                                                           QLocale::DataSizeTraditionalFormat);
+                return sizeText(files->size(source));
         }
         return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static QString sizeText(qint64 bytes)
+    {
+        const QLocale system = QLocale::system();
+        // Qt's Russian locale data says "238 байты"; a Russian says "238 байт".
+        if (bytes < 1024 && system.language() == QLocale::Russian) {
+            const qint64 ones = bytes % 10;
+            const qint64 tens = bytes % 100;
+            const bool few = ones >= 2 && ones <= 4 && (tens < 12 || tens > 14);
+            return system.toString(bytes) + (few ? QStringLiteral(" байта") : QStringLiteral(" байт"));
+        }
+        return system.formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
     }
 };
 

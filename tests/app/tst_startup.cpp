@@ -161,6 +161,9 @@ void TestStartup::theFileDialogsListIsRussianAndWhole()
     QFile file(folder.filePath(QStringLiteral("дом.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(1048565)); // 1 023,99 кБ
     file.close();
+    QFile small(folder.filePath(QStringLiteral("кухня.txt")));
+    QVERIFY(small.open(QIODevice::WriteOnly) && small.resize(238));
+    small.close();
 
     RealDialog driver;
     QStringList texts, cut;
@@ -170,10 +173,10 @@ void TestStartup::theFileDialogsListIsRussianAndWhole()
         auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
         if (view) {
             const QAbstractItemModel *model = view->model();
-            QTRY_COMPARE(model->rowCount(view->rootIndex()), 2);
-            QTRY_VERIFY(!model->index(1, 1, view->rootIndex()).data().toString().isEmpty());
+            QTRY_COMPARE(model->rowCount(view->rootIndex()), 3);
+            QTRY_VERIFY(!model->index(2, 1, view->rootIndex()).data().toString().isEmpty());
             const QFontMetrics metrics(view->font());
-            for (int row = 0; row < 2; ++row) {
+            for (int row = 0; row < 3; ++row) {
                 for (int column = 1; column <= 3; ++column) {
                     const QString text = model->index(row, column, view->rootIndex()).data().toString();
                     texts << text;
@@ -188,10 +191,11 @@ void TestStartup::theFileDialogsListIsRussianAndWhole()
     QVERIFY(!FileDialog::getOpenFileName(nullptr));
     QCOMPARE(driver.leftOpen, 0);
 
-    QCOMPARE(texts.size(), 6); // the folder first: no size, its type, its date
+    QCOMPARE(texts.size(), 9); // the folder first: no size, its type, its date
     QCOMPARE(texts[1], QStringLiteral("Папка"));
-    QVERIFY2(texts[3].endsWith(QStringLiteral(" кБ")), qPrintable(texts[3]));
-    for (const QString &text : {texts[1], texts[3], texts[4]})
+    QCOMPARE(texts[3], QStringLiteral("1\u00A0023,99 кБ")); // grouped by a no-break space
+    QCOMPARE(texts[6], QStringLiteral("238 байт"));
+    for (const QString &text : {texts[1], texts[3], texts[4], texts[6]})
         QVERIFY2(isRussian(text), qPrintable(text));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     QVERIFY2(hidden <= 0, qPrintable(QStringLiteral("%1 pixels scrolled out of view").arg(hidden)));
