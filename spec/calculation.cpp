@@ -344,15 +344,13 @@ Calculation::Explanations Steps::explain() const
 
         explanation.formula = Catalogue::rows()[row].mark.toString();
         if (!record.words.isEmpty()) {
-            QString note;
             if (!record.rows.isEmpty())
-                note = u" (количества "_s + record.rows.join(u" и "_s) + u" до округления)"_s;
+                explanation.note = u"(количества "_s + record.rows.join(u" и "_s) + u" до округления)"_s;
             const QString start = explanation.formula + u" = "_s;
-            const QString full = start + named(record.words, Catalogue::InputNameLength::Full) + note;
-            explanation.formula = full.size() <= kWidestFormula
+            const QString full = start + named(record.words, Catalogue::InputNameLength::Full);
+            explanation.formula = full.size() + explanation.note.size() < kWidestFormula
                                       ? full
-                                      : start + named(record.words, Catalogue::InputNameLength::Brief)
-                                            + note;
+                                      : start + named(record.words, Catalogue::InputNameLength::Brief);
         }
 
         const QString value = equation({record.numbers, record.firstPass});
@@ -429,7 +427,8 @@ bool run(Steps &steps)
 
 QString Calculation::Explanation::line() const
 {
-    return working.isEmpty() ? formula : formula + u": "_s + working;
+    const QString named = note.isEmpty() ? formula : formula + u' ' + note;
+    return working.isEmpty() ? named : named + u": "_s + working;
 }
 
 double Calculation::roundPieces(double value) { return std::nearbyint(value + kSparePiece); }

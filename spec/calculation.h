@@ -23,10 +23,11 @@ namespace Calculation {
 struct Explanation
 {
     QString formula;
+    QString note; // which rows' values the formula reads, when it reads any
     QString working;
 
     bool isEmpty() const { return formula.isEmpty(); }
-    // Both on one line: "formula: working".
+    // All on one line: "formula (note): working".
     QString line() const;
 };
 

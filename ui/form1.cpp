@@ -83,11 +83,16 @@ QString toolTipOf(const Calculation::Explanation &explanation)
 {
     if (explanation.isEmpty())
         return QString();
+    QString formula = explanation.formula;
+    if (!explanation.note.isEmpty())
+        formula += (formula.size() + explanation.note.size() < kLongestToolTipLine ? QLatin1Char(' ')
+                                                                                   : QLatin1Char('\n'))
+                   + explanation.note;
     QString working = explanation.working;
     const qsizetype value = working.lastIndexOf(QStringLiteral(" = "));
     if (working.size() > kLongestToolTipLine && value > 0)
         working[value] = QLatin1Char('\n');
-    return explanation.formula + QLatin1Char('\n') + working;
+    return formula + QLatin1Char('\n') + working;
 }
 
 } // namespace

@@ -21,13 +21,17 @@ QStringList toolTipLines(const Form1 &window, int row)
 }
 
 // The tooltip's explanation under the cut text, if there is one: the
-// formula, and the numbers with their value (a long one shown in two lines).
+// formula with the note of the rows it reads, and the numbers with their
+// value (each shown in two lines where one would be long).
 QStringList explanation(const Form1 &window, int row)
 {
     QStringList lines = toolTipLines(window, row);
     if (lines.first() == window.cell(row, SpecColumn::Quantity)->text())
         lines.removeFirst();
-    return {lines.first(), lines.mid(1).join(u'\n').replace(u"\n= "_s, u" = "_s)};
+    QString formula = lines.takeFirst();
+    if (lines.first().startsWith(u"(количества "))
+        formula += u' ' + lines.takeFirst();
+    return {formula, lines.join(u'\n').replace(u"\n= "_s, u" = "_s)};
 }
 
 } // namespace
@@ -85,8 +89,8 @@ void TestExplainToolTips::everyQuantityTellsHowItWasReached()
         (QStringList{u"АКП = количество ККУ до округления"_s,
                      inLocale(u"77.9666666666667 → 79 шт (штучная позиция: +0.6 и до целого)"_s)}));
     // The two that read other rows name them.
-    QVERIFY(toolTipLines(window, 14)[0].contains(u"(количества ККУ и КПГ до округления)"));
-    QVERIFY(toolTipLines(window, 15)[0].contains(u"(количества ПНС и Ф.Ц до округления)"));
+    QVERIFY(explanation(window, 14)[0].contains(u"(количества ККУ и КПГ до округления)"));
+    QVERIFY(explanation(window, 15)[0].contains(u"(количества ПНС и Ф.Ц до округления)"));
     const QFontMetrics metrics(window.font());
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         // Narrow enough to be read whole on a small screen.
