@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/calculationcases.h"
+#include "spec/numbers.h"
 #include "ui/copybutton.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -183,6 +184,15 @@ inline void typeInto(QLineEdit *edit, const QString &text)
 inline bool isRed(const QLineEdit *edit)
 {
     return edit->palette().color(QPalette::Base) == QColor(255, 0, 0);
+}
+
+// Ishodnie, every field typed as the locale writes its number, Apply.
+inline void applyTyped(const Form1 &window, const QList<double> &inputs)
+{
+    Form2 *input = openInputWindow(window);
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        typeInto(field(*input, i), NumberToText(inputs[i]));
+    apply(*input);
 }
 
 inline QStringList column(const Form1 &window, SpecColumn column)

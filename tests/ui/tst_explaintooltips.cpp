@@ -7,14 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void applyTyped(const Form1 &window, const QList<double> &inputs)
-{
-    Form2 *input = User::openInputWindow(window);
-    for (int i = 0; i < InputData::FieldCount; ++i)
-        User::typeInto(User::field(*input, i), NumberToText(inputs[i]));
-    User::apply(*input);
-}
-
 QStringList toolTipLines(const Form1 &window, int row)
 {
     return window.cell(row, SpecColumn::Quantity)->toolTip().split(u'\n');
@@ -74,7 +66,7 @@ void TestExplainToolTips::everyQuantityTellsHowItWasReached()
     QLocale::setDefault(QLocale(locale));
     Form1 window;
     window.show();
-    applyTyped(window, calculationCase("defaults").inputs);
+    User::applyTyped(window, calculationCase("defaults").inputs);
     User::calculate(window);
 
     // The formula in words on the first line, its numbers and rounding on the second.
@@ -111,9 +103,9 @@ void TestExplainToolTips::failedCalculationTellsWhyAndWhereItStopped()
     QLocale::setDefault(QLocale(u"ru_RU"_s));
     Form1 window;
     window.show();
-    applyTyped(window, calculationCase("defaults").inputs);
+    User::applyTyped(window, calculationCase("defaults").inputs);
     User::calculate(window);
-    applyTyped(window, calculationCase("finish height 0 fails in row 3").inputs);
+    User::applyTyped(window, calculationCase("finish height 0 fails in row 3").inputs);
     User::calculate(window);
     QCOMPARE(m_fixture.boxes.size(), 1);
 

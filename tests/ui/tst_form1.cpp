@@ -8,19 +8,6 @@
 #include <QScreen>
 #include <QToolTip>
 
-namespace {
-
-// Applies the inputs through the input window, each typed as the locale writes it.
-void applyTyped(const Form1 &window, const QList<double> &inputs)
-{
-    Form2 *input = User::openInputWindow(window);
-    for (int i = 0; i < InputData::FieldCount; ++i)
-        User::typeInto(User::field(*input, i), NumberToText(inputs[i]));
-    User::apply(*input);
-}
-
-} // namespace
-
 class TestForm1 : public QObject
 {
     Q_OBJECT
@@ -223,7 +210,7 @@ void TestForm1::failingCalculationShowsTheErrorAndKeepsWhatItWrote()
     User::calculate(window);
     const QStringList before = User::column(window, SpecColumn::Quantity);
 
-    applyTyped(window, failing.inputs);
+    User::applyTyped(window, failing.inputs);
     User::calculate(window);
 
     QCOMPARE(m_fixture.boxes.size(), 1);
@@ -450,7 +437,7 @@ void TestForm1::tooltipsFollowTheCalculation()
     // The huge area's quantities are 21 characters long; the defaults' fit.
     // Under the cut text come the two lines of how the quantity was reached.
     Form1 window;
-    applyTyped(window, calculationCase("huge area stays in exponent form").inputs);
+    User::applyTyped(window, calculationCase("huge area stays in exponent form").inputs);
     User::calculate(window);
     QLabel *quantity = window.cell(0, SpecColumn::Quantity);
     QCOMPARE(quantity->text(), QStringLiteral("1.47492625368732e+300"));
@@ -462,7 +449,7 @@ void TestForm1::tooltipsFollowTheCalculation()
     // "6" fits: its tooltip is the explanation alone.
     QCOMPARE(window.cell(7, SpecColumn::Quantity)->toolTip().split(u'\n').size(), 2);
 
-    applyTyped(window, calculationCase("defaults").inputs);
+    User::applyTyped(window, calculationCase("defaults").inputs);
     User::calculate(window);
     QCOMPARE(quantity->text(), QStringLiteral("83"));
     lines = quantity->toolTip().split(u'\n');
@@ -541,14 +528,14 @@ void TestForm1::f9CalculatesOnceEnabled()
     QTest::keyClick(&window, Qt::Key_F9); // disabled: nothing happens
     QCOMPARE(User::column(window, SpecColumn::Quantity), QStringList(16, QString()));
 
-    applyTyped(window, calculationCase("panel length 2.5").inputs);
+    User::applyTyped(window, calculationCase("panel length 2.5").inputs);
     QTRY_VERIFY(window.isActiveWindow());
     QTest::keyClick(&window, Qt::Key_F9);
     QCOMPARE(User::column(window, SpecColumn::Quantity), calculationCase("panel length 2.5").expected);
     QVERIFY(m_fixture.boxes.isEmpty());
 
     // Once more with a failing input: the same command, with its message.
-    applyTyped(window, calculationCase("panel length 0 fails in row 0 after the name").inputs);
+    User::applyTyped(window, calculationCase("panel length 0 fails in row 0 after the name").inputs);
     QTRY_VERIFY(window.isActiveWindow());
     QTest::keyClick(window.cell(4, SpecColumn::Name), Qt::Key_F9);
     QCOMPARE(m_fixture.boxes.size(), 1);
