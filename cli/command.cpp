@@ -1,10 +1,11 @@
 #include "cli/command.h"
 
 #include "cli/formats.h"
-#include "drawing/dxfwriter.h"
+#include "cli/reports.h"
+#include "drawing/formdxf.h"
 #include "io/inputfile.h"
+#include "io/platform.h"
 #include "io/savefile.h"
-#include "report/pdfdocument.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
@@ -16,18 +17,37 @@
 
 namespace {
 
-// A line of a damaged file can be long; the message only has to show which.
-QString quoted(const QString &text)
-{
-    constexpr qsizetype kShown = 60;
-    const QString shown = text.size() > kShown ? text.left(kShown - 1) + QChar(u'…') : text;
-    return QStringLiteral("«%1»").arg(shown);
-}
-
 QString notANumber(const QString &text)
 {
     return QStringLiteral("%1 не является числом (десятичный разделитель — «%2»)")
-        .arg(quoted(text), QLocale().decimalPoint());
+        .arg(Cli::quoted(text), QLocale().decimalPoint());
+}
+
+QString option(int kind)
+{
+    return QStringLiteral("--") + QLatin1String(Cli::reportKinds()[kind].option);
+}
+
+// Two outputs into one file, or an output onto the input file, would lose
+// one of them; that is known before anything is read or written.
+std::optional<QString> clashingPaths(const Cli::Request &request)
+{
+    const auto same = [](const QString &a, const QString &b) {
+        return replacedFile(a).compare(replacedFile(b), Platform::fileNameCase()) == 0;
+    };
+    for (size_t i = 0; i < request.reports.size(); ++i) {
+        const Cli::ReportRequest &report = request.reports[i];
+        if (request.inputPath && *request.inputPath != u"-" && same(report.path, *request.inputPath))
+            return QStringLiteral("%1 указывает на файл исходных данных %2: отчёт заменил бы его")
+                .arg(option(report.kind), Cli::quotedPath(report.path));
+        for (size_t j = 0; j < i; ++j) {
+            const Cli::ReportRequest &earlier = request.reports[j];
+            if (same(report.path, earlier.path))
+                return QStringLiteral("%1 и %2 указывают на один файл %3: один отчёт заменил бы другой")
+                    .arg(option(earlier.kind), option(report.kind), Cli::quotedPath(report.path));
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -56,42 +76,51 @@ QString Cli::lineCount(qsizetype count)
     return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(noun));
 }
 
-std::variant<Cli::InputFileRead, Cli::Failure> Cli::readInputFile(const QString &path)
+std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &path)
 {
     const auto unreadable = [&path](const QString &reason) {
-        return Failure{FileUnreadable,
-                       QStringLiteral("не удаётся прочитать файл «%1»: %2").arg(path, reason)};
+        return Exit{
+            FileUnreadable,
+            QStringLiteral("не удаётся прочитать файл %1: %2").arg(Cli::quotedPath(path), reason)};
     };
-    if (Result<> regular = refuseIfNotRegularFile(path); !regular)
-        return unreadable(regular.failure().reason);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
+    if (path == u"-") {
+        if (!file.open(0, QIODevice::ReadOnly))
+            return unreadable(Platform::inRussian(file.errorString()));
+    } else {
+        if (Result<> regular = refuseIfNotRegularFile(path); !regular)
+            return unreadable(regular.failure().reason);
+        if (!file.open(QIODevice::ReadOnly))
+            return unreadable(Platform::inRussian(file.errorString()));
+    }
     const Result<InputFile::Lines> read = InputFile::readLines(file, InputFile::LineCount);
+    if (!read && file.error() != QFileDevice::NoError)
+        return unreadable(read.failure().reason); // the read itself failed
     if (!read)
-        return Failure{FileMalformed, QStringLiteral("файл «%1»: %2").arg(path, read.failure().reason)};
+        return Exit{FileMalformed,
+                    QStringLiteral("файл %1: %2").arg(Cli::quotedPath(path), read.failure().reason)};
     const InputFile::Lines &lines = read.value();
     if (!lines.complete)
-        return Failure{FileMalformed, QStringLiteral("в файле «%1» должно быть %2, а в нём %3")
-                                          .arg(path, lineCount(InputFile::LineCount),
-                                               lineCount(lines.lines.size()))};
+        return Exit{FileMalformed, QStringLiteral("в файле %1 должно быть %2, а в нём %3")
+                                       .arg(Cli::quotedPath(path), lineCount(InputFile::LineCount),
+                                            lineCount(lines.lines.size()))};
 
     InputFields::Texts texts;
     for (int i = 0; i < InputData::FieldCount; ++i)
         texts[i] = lines.lines[2 * i + 1]; // the line after the field's caption
     const std::variant<InputData, InputFields::NotANumber> parsed = InputFields::parse(texts);
     if (const auto *bad = std::get_if<InputFields::NotANumber>(&parsed)) {
-        return Failure{FileMalformed,
-                       QStringLiteral("файл «%1», строка %2 (%3): %4")
-                           .arg(path)
-                           .arg(2 * bad->field + 2)
-                           .arg(Catalogue::inputCaption(bad->field), notANumber(texts[bad->field]))};
+        return Exit{FileMalformed,
+                    QStringLiteral("файл %1, строка %2 (%3): %4")
+                        .arg(Cli::quotedPath(path))
+                        .arg(2 * bad->field + 2)
+                        .arg(Catalogue::inputCaption(bad->field), notANumber(texts[bad->field]))};
     }
     InputFileRead result{std::get<InputData>(parsed), QString()};
     if (lines.moreFollow)
         result.warning = QStringLiteral(
-                             "в файле «%1» больше %2: прочитаны первые %3, как это делает программа")
-                             .arg(path, lineCount(InputFile::LineCount))
+                             "в файле %1 больше %2: прочитаны первые %3, как это делает программа")
+                             .arg(Cli::quotedPath(path), lineCount(InputFile::LineCount))
                              .arg(InputFile::LineCount);
     return result;
 }
@@ -110,13 +139,15 @@ Cli::Outcome Cli::run(const Request &request)
                     .arg(QLatin1String(kInputOptions[bad->field].option),
                          notANumber(*request.inputTexts[bad->field]))};
     }
+    if (const std::optional<QString> clash = clashingPaths(request))
+        return {UsageError, {}, *clash};
 
     InputData fromFile;
     QString warning;
     if (request.inputPath) {
-        std::variant<InputFileRead, Failure> read = readInputFile(*request.inputPath);
-        if (const Failure *failure = std::get_if<Failure>(&read))
-            return {failure->status, {}, failure->message};
+        std::variant<InputFileRead, Exit> read = readInputFile(*request.inputPath);
+        if (const Exit *exit = std::get_if<Exit>(&read))
+            return {exit->status, {}, exit->message};
         fromFile = std::get<InputFileRead>(read).input;
         warning = std::get<InputFileRead>(read).warning;
     }
@@ -129,51 +160,67 @@ Cli::Outcome Cli::run(const Request &request)
         return {CalculationFailed, {}, QStringLiteral("Ошибка в исходных данных!")};
 
     Outcome outcome{Success, format(request.format, input, table), warning};
-    if (request.dxfPath || request.pdfPath) {
-        FormDXF canvas;
-        drawSpecificationReport(canvas, table);
-        if (request.dxfPath) {
-            auto drawing = std::make_unique<ReplacingSave>(*request.dxfPath);
-            // A drawing the writer refuses says why; the device's reason would be empty.
-            Result<> drawn;
-            const Result<> written = drawing->write([&](QIODevice &file) {
-                drawn = writeDxf(canvas, file);
-                return drawn.ok();
-            });
-            if (!written)
-                return {ReportUnwritable,
-                        {},
-                        QStringLiteral("не удаётся записать чертеж «%1»: %2")
-                            .arg(*request.dxfPath, (drawn ? written : drawn).failure().reason)};
-            outcome.reports.push_back(std::move(drawing));
-        }
-        if (request.pdfPath) {
-            const Result<QByteArray> pdf = specificationPdf(
-                canvas, {ReportInputs::State::Calculated, input, Clock::now().date()});
-            auto page = std::make_unique<ReplacingSave>(*request.pdfPath);
-            const Result<> written =
-                !pdf ? Result<>(::Failure{*request.pdfPath,
-                                          QStringLiteral("не удалось построить страницу PDF: ")
-                                              + pdf.failure().reason})
-                     : page->write([&pdf](QIODevice &file) {
-                           return writeAll(file, pdf.value().constData(), pdf.value().size());
-                       });
-            if (!written)
-                return {ReportUnwritable,
-                        {},
-                        QStringLiteral("не удаётся записать PDF «%1»: %2")
-                            .arg(*request.pdfPath, written.failure().reason)};
-            outcome.reports.push_back(std::move(page));
-        }
+    if (request.reports.empty())
+        return outcome;
+    FormDXF canvas;
+    drawSpecificationReport(canvas, table);
+    const ReportSource source{input, table, canvas, Clock::now().date()};
+    for (const ReportRequest &report : request.reports) {
+        const ReportKind &kind = reportKinds()[report.kind];
+        auto save = std::make_unique<ReplacingSave>(report.path);
+        const Result<> written = save->write(std::function<Result<>(QIODevice &)>(
+            [&](QIODevice &file) { return kind.write(source, file); }));
+        if (!written)
+            return {ReportUnwritable,
+                    {},
+                    QStringLiteral("не удаётся записать %1 %2: %3")
+                        .arg(QString::fromUtf8(kind.what), Cli::quotedPath(report.path),
+                             written.failure().reason)};
+        outcome.reports.push_back(std::move(save));
     }
     return outcome;
 }
 
-int Cli::execute(const std::variant<Request, Failure> &parsed, QIODevice &out, QIODevice &err)
+namespace {
+
+// Puts the reports in place in their order. One that cannot replace its file
+// stops the rest; the message says which files were replaced and which not.
+int commitReports(const std::vector<std::unique_ptr<ReplacingSave>> &reports,
+                  const std::function<void(const QString &)> &say)
+{
+    QStringList replaced;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const QString path = reports[i]->path();
+        const Result<Saved> committed = reports[i]->commit();
+        if (!committed) {
+            QString message = QStringLiteral("результат выведен, но не удаётся заменить файл %1: %2; "
+                                             "он остался прежним")
+                                  .arg(Cli::quotedPath(path), committed.failure().reason);
+            if (!replaced.isEmpty())
+                message += QStringLiteral("\nуже заменены: %1").arg(replaced.join(QStringLiteral(", ")));
+            QStringList left;
+            for (size_t j = i + 1; j < reports.size(); ++j)
+                left << Cli::quotedPath(reports[j]->path());
+            if (!left.isEmpty())
+                message +=
+                    QStringLiteral("\nтоже остались прежними: %1").arg(left.join(QStringLiteral(", ")));
+            say(message);
+            return Cli::ReportNotReplaced;
+        }
+        if (const std::optional<QString> &unsynced = committed.value().unsynced)
+            say(unsyncedWarning(Cli::escaped(path), *unsynced));
+        replaced << Cli::quotedPath(path);
+    }
+    return Cli::Success;
+}
+
+} // namespace
+
+int Cli::execute(const std::variant<Request, Exit> &parsed, QIODevice &out, QIODevice &err)
 {
     Outcome outcome;
-    if (const Failure *failure = std::get_if<Failure>(&parsed)) {
-        outcome = {failure->status, {}, failure->message};
+    if (const Exit *exit = std::get_if<Exit>(&parsed)) {
+        outcome = {exit->status, {}, exit->message};
     } else {
         const Request &request = std::get<Request>(parsed);
         if (request.locale)
@@ -186,25 +233,19 @@ int Cli::execute(const std::variant<Request, Failure> &parsed, QIODevice &out, Q
             outcome = run(request);
     }
 
+    const auto say = [&err](const QString &message) {
+        err.write(QStringLiteral("oblinor-cli: %1\n").arg(message).toUtf8());
+    };
     if (!outcome.message.isEmpty())
-        err.write(QStringLiteral("oblinor-cli: %1\n").arg(outcome.message).toUtf8());
+        say(outcome.message);
     if (outcome.status != Success)
         return outcome.status;
-    if (out.write(outcome.output) != outcome.output.size()) {
+    // Written to the end: a disk that fills up takes a part, and only the
+    // write of the rest says why.
+    if (!writeAll(out, outcome.output.constData(), outcome.output.size())) {
         // The reports go with the table: without it, they are not put in place.
-        err.write(QStringLiteral("oblinor-cli: не удаётся вывести результат: %1\n")
-                      .arg(out.errorString())
-                      .toUtf8());
+        say(QStringLiteral("не удаётся вывести результат: %1").arg(Platform::inRussian(out.errorString())));
         return OutputFailed;
     }
-    for (const std::unique_ptr<ReplacingSave> &report : outcome.reports) {
-        const Result<> committed = report->commit();
-        if (!committed) {
-            err.write(QStringLiteral("oblinor-cli: не удаётся записать «%1»: %2\n")
-                          .arg(committed.failure().path, committed.failure().reason)
-                          .toUtf8());
-            return ReportUnwritable;
-        }
-    }
-    return Success;
+    return commitReports(outcome.reports, say);
 }

@@ -386,8 +386,8 @@ Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lin
     return {};
 }
 
-Result<> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> &lines,
-                      const QString &path)
+Result<Saved> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> &lines,
+                           const QString &path)
 {
     // Refused before the file is touched, so that an old drawing stays.
     if (const std::optional<QString> reason = refusal(texts, lines))

@@ -2,6 +2,7 @@
 
 #include "drawing/elements.h"
 #include "io/result.h"
+#include "io/savefile.h"
 
 #include <QList>
 #include <QString>
@@ -22,8 +23,8 @@ Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lin
 
 // Writes through a temporary file that replaces `path` only once all of it
 // is written, so a failure leaves an existing drawing as it was.
-Result<> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> &lines,
-                      const QString &path);
+Result<Saved> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> &lines,
+                           const QString &path);
 
 // The bytes of a caption's group 1 value: Windows-1251, with the two signs
 // that a CAD reader takes for codes written so that it shows them as they

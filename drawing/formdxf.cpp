@@ -80,14 +80,12 @@ void FormDXF::placeLastText(const Sheet::Room &room)
         lastText().Left = float(room.left + Sheet::TextIndent);
 }
 
-Result<QString> FormDXF::SozdanieDXF(const QString &path) const
+Result<Saved> FormDXF::SozdanieDXF(const QString &path) const
 {
     const QString target = path.isEmpty() ? QDir::toNativeSeparators(
                                QCoreApplication::applicationDirPath() + QStringLiteral("/Чертеж.dxf"))
                                           : path;
-    if (const Result<> written = writeDxfFile(*this, target); !written)
-        return written.failure();
-    return target;
+    return writeDxfFile(*this, target);
 }
 
 Result<> writeDxf(const FormDXF &canvas, QIODevice &device)
@@ -95,7 +93,7 @@ Result<> writeDxf(const FormDXF &canvas, QIODevice &device)
     return writeDxf(canvas.Text1(), canvas.Line1(), device);
 }
 
-Result<> writeDxfFile(const FormDXF &canvas, const QString &path)
+Result<Saved> writeDxfFile(const FormDXF &canvas, const QString &path)
 {
     return writeDxfFile(canvas.Text1(), canvas.Line1(), path);
 }

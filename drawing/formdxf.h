@@ -3,6 +3,7 @@
 #include "drawing/elements.h"
 #include "drawing/sheetgeometry.h"
 #include "io/result.h"
+#include "io/savefile.h"
 
 #include <QFont>
 #include <QList>
@@ -27,7 +28,7 @@ public:
 
     // Writes the canvas to `path`, or to "Чертеж.dxf" in the program's folder
     // when `path` is empty, and gives the path written or why it was not.
-    Result<QString> SozdanieDXF(const QString &path) const;
+    Result<Saved> SozdanieDXF(const QString &path) const;
 
     const QList<LineElement> &Line1() const { return m_lines; }
     const QList<TextElement> &Text1() const { return m_texts; }
@@ -57,4 +58,4 @@ private:
 // cannot carry is refused with its reason, and then nothing is written.
 Result<> writeDxf(const FormDXF &canvas, QIODevice &device);
 // The canvas as a DXF file that replaces `path` only once all of it is written.
-Result<> writeDxfFile(const FormDXF &canvas, const QString &path);
+Result<Saved> writeDxfFile(const FormDXF &canvas, const QString &path);

@@ -1,5 +1,6 @@
 #include "io/inputfile.h"
 
+#include "io/platform.h"
 #include "io/savefile.h"
 #include "spec/catalogue.h"
 #include "spec/codepage.h"
@@ -14,12 +15,15 @@ Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
 {
     // One byte more than allowed tells a file at the limit from one past it.
     QByteArray bytes;
+    char chunk[64 * 1024];
     while (bytes.size() <= MaxFileSize) {
-        const QByteArray chunk = device.read(
-            std::min<qint64>(64 * 1024, MaxFileSize + 1 - bytes.size()));
-        if (chunk.isEmpty())
+        const qint64 read = device.read(
+            chunk, std::min<qint64>(sizeof chunk, MaxFileSize + 1 - bytes.size()));
+        if (read < 0)
+            return Failure{QString(), Platform::inRussian(device.errorString())};
+        if (read == 0)
             break;
-        bytes += chunk;
+        bytes.append(chunk, read);
     }
     if (bytes.size() > MaxFileSize)
         return Failure{
@@ -65,7 +69,7 @@ int InputFile::encode(const FieldTexts &texts, QByteArray &bytes)
     return -1;
 }
 
-Result<> InputFile::save(const QString &path, const QByteArray &bytes)
+Result<Saved> InputFile::save(const QString &path, const QByteArray &bytes)
 {
     return saveReplacing(path, [&bytes](QIODevice &file) {
         return writeAll(file, bytes.constData(), bytes.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/result.h"
+#include "io/savefile.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,7 +40,9 @@ inline constexpr qint64 MaxFileSize = 1 << 20;
 // Reads lines decoded from Windows-1251. A line ends at CR, CR LF or a lone
 // LF; a last line without a line end counts. Refuses, as a whole, a device
 // holding more than MaxFileSize bytes or a line longer than MaxLineLength
-// among the lines asked for; the failure's path is left empty.
+// among the lines asked for, and a device whose read fails (with its reason:
+// the device's error then tells this case apart); the failure's path is
+// left empty.
 Result<Lines> readLines(QIODevice &device, int maxLines = LineCount);
 
 // The twelve lines of a file holding these texts, encoded. Returns the index
@@ -49,13 +52,14 @@ Result<Lines> readLines(QIODevice &device, int maxLines = LineCount);
 int encode(const FieldTexts &texts, QByteArray &bytes);
 
 // Writes the bytes to `path`, replacing it only when all of them are written.
-Result<> save(const QString &path, const QByteArray &bytes);
+Result<Saved> save(const QString &path, const QByteArray &bytes);
 
 // Opening as the input window does it: a file that cannot be opened is
 // passed over (all fields empty), and the text carried from the last line
 // read fills the fields that get no line of their own. Refused are only a
 // path that is not a regular file (a folder too) and a file readLines
-// refuses; nothing is to change then.
+// refuses, a failing read among them (half a file would pass for a short
+// one); nothing is to change then.
 Result<FieldTexts> open(const QString &path);
 
 } // namespace InputFile

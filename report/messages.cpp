@@ -2,11 +2,14 @@
 
 #include <QDir>
 
-Notice Report::drawingNotice(const Result<QString> &written)
+Notice Report::drawingNotice(const Result<Saved> &written)
 {
+    if (written && written.value().unsynced)
+        return Notice{.text = unsyncedWarning(written.value().path, *written.value().unsynced),
+                      .icon = Notice::Icon::Warning};
     if (written) {
         return Notice{.text = QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ")
-                              + written.value(),
+                              + written.value().path,
                       .icon = Notice::Icon::Information};
     }
     return Notice{.text = QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
@@ -21,9 +24,12 @@ Notice Report::elsewhereQuestion(const Notice &failed)
     return question;
 }
 
-Notice Report::pdfNotice(const QString &path, const Result<> &saved)
+Notice Report::pdfNotice(const QString &path, const Result<Saved> &saved)
 {
     const QString shown = QDir::toNativeSeparators(path);
+    if (saved && saved.value().unsynced)
+        return Notice{.text = unsyncedWarning(shown, *saved.value().unsynced),
+                      .icon = Notice::Icon::Warning};
     if (!saved) {
         return Notice{
             .text = QStringLiteral("Не удалось сохранить PDF «%1».\n%2").arg(shown, saved.failure().reason),

@@ -68,8 +68,8 @@ Result<> writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs
     return {};
 }
 
-Result<> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
-                                   const QString &path)
+Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
+                                        const QString &path)
 {
     const Result<QByteArray> pdf = specificationPdf(canvas, inputs);
     if (!pdf)

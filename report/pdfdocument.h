@@ -20,8 +20,8 @@ Result<> writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs
 
 // Writes the PDF to `path` through a temporary file that replaces it only
 // once all of it is written, so a failure leaves an existing file as it was.
-Result<> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
-                                   const QString &path);
+Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
+                                        const QString &path);
 
 // "Облинор" and the program's version, as the documents name their creator.
 QString pdfCreator();

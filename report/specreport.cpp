@@ -70,7 +70,7 @@ QString proposedReportPath(QStringView extension)
                                     + extension.toString());
 }
 
-Result<QString> exportSpecificationReport(FormDXF &canvas, const SpecTable &table)
+Result<Saved> exportSpecificationReport(FormDXF &canvas, const SpecTable &table)
 {
     drawSpecificationReport(canvas, table);
     return canvas.SozdanieDXF(reportPath());
@@ -78,7 +78,7 @@ Result<QString> exportSpecificationReport(FormDXF &canvas, const SpecTable &tabl
 
 void exportSpecificationReport(FormDXF &canvas, const SpecTable &table, const NoticeSink &notify)
 {
-    const Result<QString> written = exportSpecificationReport(canvas, table);
+    const Result<Saved> written = exportSpecificationReport(canvas, table);
     if (notify)
         notify(Report::drawingNotice(written));
 }

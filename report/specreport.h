@@ -41,8 +41,8 @@ QString reportPath(QStringView extension = u".dxf");
 QString proposedReportPath(QStringView extension);
 
 // The report command: draws the report, writes it to reportPath() and gives
-// the path written, or why it was not.
-Result<QString> exportSpecificationReport(FormDXF &canvas, const SpecTable &table);
+// the path written (and a folder sync that failed), or why it was not.
+Result<Saved> exportSpecificationReport(FormDXF &canvas, const SpecTable &table);
 
 // The same, telling `notify` how it went as the report command tells it.
 void exportSpecificationReport(FormDXF &canvas, const SpecTable &table, const NoticeSink &notify);

@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QStringView>
 
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -17,12 +16,9 @@
 
 namespace {
 
-std::atomic<unsigned> g_generation{0};
-
 struct NumberForm
 {
     QLocale locale; // the default locale these marks were taken from
-    unsigned generation = 0;
     QString decimalPoint;
     QString negativeSign;
     QString positiveSign;
@@ -48,18 +44,19 @@ struct NumberForm
     }
 };
 
+// Set when the marks must be looked up again although the default locale
+// compares equal: the system's settings behind it have changed.
+bool g_stale = true;
+
+// The marks of the default locale. Comparing QLocale() with the one they
+// came from costs a few nanoseconds; asking it for its marks, far more.
 const NumberForm &numberForm()
 {
-    // Per thread, so that no conversion waits for another; QLocale() itself
-    // costs a few nanoseconds.
-    thread_local NumberForm form;
-    thread_local bool known = false;
+    static NumberForm form;
     const QLocale current;
-    const unsigned generation = g_generation.load(std::memory_order_acquire);
-    if (!known || form.generation != generation || form.locale != current) {
+    if (g_stale || form.locale != current) {
         form.takeFrom(current);
-        form.generation = generation;
-        known = true;
+        g_stale = false;
     }
     return form;
 }
@@ -70,7 +67,7 @@ constexpr char kLargest[] = "1.79769313486231e+308";
 
 } // namespace
 
-void refreshNumberLocale() { g_generation.fetch_add(1, std::memory_order_acq_rel); }
+void refreshNumberLocale() { g_stale = true; }
 
 QString NumberToText(double value)
 {

@@ -11,7 +11,8 @@
 // once and kept; a change of the default QLocale (QLocale::setDefault) is
 // noticed on the next call. A change of the system's own settings while the
 // program runs is not visible that cheaply: whoever receives
-// QEvent::LocaleChange calls refreshNumberLocale().
+// QEvent::LocaleChange calls refreshNumberLocale(). Like the windows, these
+// are for one thread: the marks kept are not guarded.
 
 // At most 15 significant digits, no digit grouping, no trailing zeros;
 // exponent form only for very large or very small magnitudes. Digits are

@@ -63,7 +63,7 @@ void Form1::savePdfReport()
                QStringLiteral(".pdf")});
     if (!path)
         return;
-    const Result<> saved = writeSpecificationPdfFile(pageCanvas(m_specTable), pageInputs(), *path);
+    const Result<Saved> saved = writeSpecificationPdfFile(pageCanvas(m_specTable), pageInputs(), *path);
     MessageBox::show(this, Report::pdfNotice(*path, saved));
 }
 

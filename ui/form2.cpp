@@ -159,7 +159,7 @@ void Form2::save()
         return;
     const QString &path = *chosen;
 
-    const Result<> saved = InputFile::save(path, bytes);
+    const Result<Saved> saved = InputFile::save(path, bytes);
     if (!saved) {
         MessageBox::show(
             this, Notice{.text = QStringLiteral("Не удалось сохранить файл «%1».\n%2")
@@ -168,6 +168,10 @@ void Form2::save()
     } else {
         m_lastFile = path;
         emit fileUsed(path);
+        if (saved.value().unsynced)
+            MessageBox::show(this, Notice{.text = unsyncedWarning(QDir::toNativeSeparators(path),
+                                                                  *saved.value().unsynced),
+                                          .icon = Notice::Icon::Warning});
     }
     bringToFront();
 }

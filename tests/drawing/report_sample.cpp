@@ -23,7 +23,7 @@ namespace {
 
 bool writeSample(const FormDXF &canvas, const QDir &folder, const QString &name)
 {
-    const Result<> written = writeDxfFile(canvas, folder.filePath(name + QStringLiteral(".dxf")));
+    const Result<Saved> written = writeDxfFile(canvas, folder.filePath(name + QStringLiteral(".dxf")));
     if (!written) {
         std::fprintf(stderr, "%s\n", qPrintable(written.failure().reason));
         return false;

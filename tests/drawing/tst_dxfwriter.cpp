@@ -656,10 +656,10 @@ void TestDxfWriter::emptyPathWritesIntoTheProgramFolder()
     const QString expected = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
                                                       + QStringLiteral("/Чертеж.dxf"));
     QFile::remove(expected);
-    const Result<QString> written = canvas.SozdanieDXF(QString());
+    const Result<Saved> written = canvas.SozdanieDXF(QString());
     const QList<Notice> notices{Report::drawingNotice(written)};
 
-    QCOMPARE(written.value(), expected);
+    QCOMPARE(written.value().path, expected);
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().icon, Notice::Icon::Information);
     QCOMPARE(notices.first().caption, QStringLiteral("Облинор"));
@@ -699,7 +699,7 @@ void TestDxfWriter::missingFolderCreatesNoFile()
     QCOMPARE(notices.first().caption, QStringLiteral("Облинор"));
     // The path in Russian first, then the system's own words for the failure.
     QCOMPARE(notices.first().text, QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
-                                       .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
+                                       .arg(path, QStringLiteral("нет такого файла или папки")));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -714,14 +714,14 @@ void TestDxfWriter::failedWriteKeepsTheOldDrawing()
         file.write(old);
     }
 
-    std::optional<Result<>> written;
+    std::optional<Result<Saved>> written;
     {
         const FileSizeLimit diskFull(4096); // the fixed part alone is larger
         written = writeDxfFile(canvasOf(89, 27), path);
     }
     QVERIFY(!written->ok());
     QCOMPARE(written->failure().path, path);
-    QCOMPARE(written->failure().reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(written->failure().reason, QStringLiteral("файл слишком велик"));
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

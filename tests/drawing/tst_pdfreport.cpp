@@ -245,7 +245,7 @@ void TestPdfReport::cleanup()
 QString TestPdfReport::save(const FormDXF &canvas, const ReportInputs &inputs, const QString &name)
 {
     const QString path = m_dir->filePath(name);
-    const Result<> saved = writeSpecificationPdfFile(canvas, inputs, path);
+    const Result<Saved> saved = writeSpecificationPdfFile(canvas, inputs, path);
     if (!saved)
         qWarning().noquote() << saved.failure().path << saved.failure().reason;
     return saved ? path : QString();
@@ -605,11 +605,12 @@ void TestPdfReport::failedSaveKeepsTheOldFileAndNamesThePath_data()
     QTest::addColumn<qint64>("sizeLimit");
     QTest::addColumn<QString>("reason");
     QTest::newRow("disk full") << QStringLiteral("Спецификация элементов.pdf") << true
-                               << qint64(4000) << QString::fromLocal8Bit(std::strerror(EFBIG));
+                               << qint64(4000) << QStringLiteral("файл слишком велик");
     QTest::newRow("folder missing") << QStringLiteral("нет такой папки/Спецификация элементов.pdf")
                                     << false << qint64(0) << QString();
-    QTest::newRow("folder is a file") << QStringLiteral("old.pdf/Спецификация элементов.pdf") << false
-                                      << qint64(0) << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    QTest::newRow("folder is a file")
+        << QStringLiteral("old.pdf/Спецификация элементов.pdf") << false << qint64(0)
+        << QStringLiteral("часть пути не является папкой");
 }
 
 void TestPdfReport::failedSaveKeepsTheOldFileAndNamesThePath()
@@ -627,7 +628,7 @@ void TestPdfReport::failedSaveKeepsTheOldFileAndNamesThePath()
 
     FormDXF canvas;
     drawSpecificationReport(canvas, calculatedTable(InputData()));
-    std::optional<Result<>> saved;
+    std::optional<Result<Saved>> saved;
     {
         std::optional<FileSizeLimit> limit;
         if (sizeLimit > 0)
@@ -722,7 +723,7 @@ void TestPdfReport::canvasWithoutAPlaceWritesNothing()
     case 2: canvas.lastText().WidthFactor = value; break;
     case 3: canvas.AddLine(0, 0, value, 0, 1); break;
     }
-    const Result<> saved = writeSpecificationPdfFile(canvas, calculated(InputData()), path);
+    const Result<Saved> saved = writeSpecificationPdfFile(canvas, calculated(InputData()), path);
     QVERIFY(!saved.ok());
     QCOMPARE(saved.failure().path, path);
     QVERIFY(!saved.failure().reason.isEmpty());

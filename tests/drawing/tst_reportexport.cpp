@@ -94,10 +94,9 @@ void verifyCellPlacement(const FormDXF &canvas, const SpecTable &table)
 }
 
 // What the user reads when the drawing cannot be written to `path`.
-QString failureText(const QString &path, int error)
+QString failureText(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
-        .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("Не удалось сохранить чертёж «%1».\n%2").arg(path, reason);
 }
 
 QString successText(const QString &path)
@@ -441,7 +440,8 @@ void TestReportExport::missingDesktopGivesStopAndNoFile()
     QCOMPARE(m_notices.size(), 1);
     QCOMPARE(m_notices.first().icon, Notice::Icon::Stop);
     QCOMPARE(m_notices.first().caption, QStringLiteral("Облинор"));
-    QCOMPARE(m_notices.first().text, failureText(target(), ENOENT));
+    QCOMPARE(m_notices.first().text,
+             failureText(target(), QStringLiteral("нет такого файла или папки")));
     QVERIFY(!QFileInfo::exists(desktop())); // the folder is not created either
     QVERIFY(QDir(m_home->path()).isEmpty());
 }
@@ -456,7 +456,7 @@ void TestReportExport::targetThatCannotBeReplacedIsKept_data()
         << failureText(
                QDir::toNativeSeparators(
                    QDir(QStringLiteral("<HOME>")).filePath(kDesktop + QLatin1Char('/') + kFileName)),
-               ENOTDIR);
+               QStringLiteral("часть пути не является папкой"));
     QTest::newRow("report name is a folder") << false << QString();
 }
 
@@ -502,7 +502,7 @@ void TestReportExport::failedWriteKeepsTheOldReport()
     }
     QCOMPARE(m_notices.size(), 2);
     QCOMPARE(m_notices.last().icon, Notice::Icon::Stop);
-    QCOMPARE(m_notices.last().text, failureText(target(), EFBIG));
+    QCOMPARE(m_notices.last().text, failureText(target(), QStringLiteral("файл слишком велик")));
     QCOMPARE(Files::bytes(target()), old);
     QCOMPARE(QDir(desktop()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{kFileName});

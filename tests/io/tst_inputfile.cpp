@@ -19,6 +19,35 @@
 namespace {
 QByteArray cp1251(const QString &text) { return Windows1251::bytes(text); }
 
+// Gives `good` bytes, then fails as a disk with a bad sector does.
+class FailingRead : public QIODevice
+{
+public:
+    explicit FailingRead(QByteArray good)
+        : m_good(std::move(good))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        if (m_good.isEmpty()) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 taken = std::min<qint64>(size, m_good.size());
+        std::memcpy(data, m_good.constData(), size_t(taken));
+        m_good.remove(0, taken);
+        return taken;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+    bool isSequential() const override { return true; }
+
+private:
+    QByteArray m_good;
+};
+
 const InputFile::FieldTexts kCommaDefaults = {"56", "0,1", "2", "3", "5,5", "3"};
 
 QByteArray twelveLines(const InputFile::FieldTexts &texts)
@@ -55,6 +84,7 @@ private slots:
     void saveReplacesAnExistingFile();
     void failedSaveLeavesTheOldFileAsItWas();
     void saveIntoAMissingFolderFailsWithTheSystemsReason();
+    void failingReadRefusesTheFile();
 
 private:
     QTemporaryDir m_dir;
@@ -297,7 +327,7 @@ void TestInputFile::whatIsNotARegularFileIsRefused()
     QCOMPARE(texts.failure().path, fifo);
     QVERIFY(timer.elapsed() < 2000);
 
-    const Result<> saved = InputFile::save(fifo, "x\r\n");
+    const Result<Saved> saved = InputFile::save(fifo, "x\r\n");
     QVERIFY(!saved);
     QCOMPARE(saved.failure().path, fifo);
     QVERIFY(!saved.failure().reason.isEmpty());
@@ -309,7 +339,7 @@ void TestInputFile::whatIsNotARegularFileIsRefused()
     const Result<InputFile::FieldTexts> folder = InputFile::open(m_dir.path());
     QVERIFY(!folder);
     QCOMPARE(folder.failure().path, m_dir.path());
-    const Result<> savedOverFolder = InputFile::save(m_dir.path(), "x\r\n");
+    const Result<Saved> savedOverFolder = InputFile::save(m_dir.path(), "x\r\n");
     QVERIFY(!savedOverFolder);
     QVERIFY(QFileInfo(m_dir.path()).isDir());
 
@@ -380,13 +410,13 @@ void TestInputFile::failedSaveLeavesTheOldFileAsItWas()
     const QByteArray old = "the old file\r\n";
     Files::write(path, old);
 
-    std::optional<Result<>> saved;
+    std::optional<Result<Saved>> saved;
     {
         const FileSizeLimit diskFull(64);
         saved.emplace(InputFile::save(path, QByteArray(4096, 'n')));
     }
     QVERIFY(!*saved);
-    QCOMPARE(saved->failure().reason, QString::fromLocal8Bit(std::strerror(EFBIG))); // the system's reason
+    QCOMPARE(saved->failure().reason, QStringLiteral("файл слишком велик")); // the system's reason
     QCOMPARE(saved->failure().path, path);
     QCOMPARE(Files::bytes(path), old);
     // No temporary file is left beside it.
@@ -396,11 +426,26 @@ void TestInputFile::failedSaveLeavesTheOldFileAsItWas()
 void TestInputFile::saveIntoAMissingFolderFailsWithTheSystemsReason()
 {
     const QString path = m_dir.filePath(QStringLiteral("missing/data.txt"));
-    const Result<> saved = InputFile::save(path, "x\r\n");
+    const Result<Saved> saved = InputFile::save(path, "x\r\n");
     QVERIFY(!saved);
     QVERIFY(!saved.failure().reason.isEmpty());
     QCOMPARE(saved.failure().path, path);
     QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestInputFile::failingReadRefusesTheFile()
+{
+    // Five good lines and then the error: not a file of five lines.
+    FailingRead device(twelveLines(kCommaDefaults).left(60));
+    const Result<InputFile::Lines> read = InputFile::readLines(device);
+    QVERIFY(!read);
+    QCOMPARE(read.failure().reason, QStringLiteral("ошибка ввода-вывода"));
+
+    // A real read error: memory at address 0 is never mapped.
+    const Result<InputFile::FieldTexts> opened = InputFile::open(QStringLiteral("/proc/self/mem"));
+    QVERIFY(!opened);
+    QCOMPARE(opened.failure().path, QStringLiteral("/proc/self/mem"));
+    QCOMPARE(opened.failure().reason, QStringLiteral("ошибка ввода-вывода"));
 }
 
 QTEST_GUILESS_MAIN(TestInputFile)

@@ -390,7 +390,7 @@ void TestPdfPrint::failedSaveKeepsTheOldFileAndSaysWhy_data()
     QTest::addColumn<qint64>("sizeLimit");
     QTest::addColumn<QString>("reason");
     QTest::newRow("disk full") << QStringLiteral("смета.pdf") << true << qint64(4000)
-                               << QString::fromLocal8Bit(std::strerror(EFBIG));
+                               << QStringLiteral("файл слишком велик");
     QTest::newRow("folder missing")
         << QStringLiteral("нет такой папки/смета.pdf") << false << qint64(0) << QString();
 }
