@@ -38,9 +38,21 @@ QString csvField(const QString &cell)
            + QLatin1Char('"');
 }
 
+// The header and the sixteen rows, the explanations a column of their own.
+QList<QStringList> gridWith(const SpecTable &table, const Calculation::Explanations *explained)
+{
+    QList<QStringList> rows = TableText::grid(table);
+    if (explained) {
+        rows[0] << QStringLiteral("Как посчитано");
+        for (int r = 0; r < SpecTable::RowCount; ++r)
+            rows[r + 1] << (*explained)[r].line();
+    }
+    return rows;
+}
+
 } // namespace
 
-QByteArray Cli::formatTable(const SpecTable &table)
+QByteArray Cli::formatTable(const SpecTable &table, const Calculation::Explanations *explained)
 {
     QList<QStringList> rows = TableText::grid(table);
     QList<qsizetype> widths(SpecColumnCount, 0);
@@ -61,17 +73,22 @@ QByteArray Cli::formatTable(const SpecTable &table)
         cells << row.last().rightJustified(widths.last()); // quantities line up on their last digit
         text += cells.join(QStringLiteral("  ")) + QLatin1Char('\n');
     }
+    if (explained) {
+        text += QLatin1Char('\n');
+        for (const Calculation::Explanation &row : *explained)
+            text += row.line() + QLatin1Char('\n');
+    }
     return text.toUtf8();
 }
 
-QByteArray Cli::formatTsv(const SpecTable &table)
+QByteArray Cli::formatTsv(const SpecTable &table, const Calculation::Explanations *explained)
 {
-    return joined(TableText::grid(table), QLatin1Char('\t'), QStringLiteral("\n"), tsvField);
+    return joined(gridWith(table, explained), QLatin1Char('\t'), QStringLiteral("\n"), tsvField);
 }
 
-QByteArray Cli::formatCsv(const SpecTable &table)
+QByteArray Cli::formatCsv(const SpecTable &table, const Calculation::Explanations *explained)
 {
-    return joined(TableText::grid(table), QLatin1Char(','), QStringLiteral("\r\n"), csvField);
+    return joined(gridWith(table, explained), QLatin1Char(','), QStringLiteral("\r\n"), csvField);
 }
 
 namespace {
@@ -118,7 +135,8 @@ QByteArray jsonObject(const QList<std::pair<const char *, QByteArray>> &members,
 
 } // namespace
 
-QByteArray Cli::formatJson(const InputData &input, const SpecTable &table)
+QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
+                           const Calculation::Explanations *explained)
 {
     QList<std::pair<const char *, QByteArray>> inputs;
     for (int i = 0; i < InputData::FieldCount; ++i)
@@ -127,27 +145,30 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table)
     for (int r = 0; r < SpecTable::RowCount; ++r) {
         const SpecRow &row = table[r];
         const std::optional<double> value = TextToNumber(row.Quantity);
-        rows += "        "
-                + jsonObject({{"mark", jsonString(row.Mark)},
-                              {"designation", jsonString(row.Designation)},
-                              {"name", jsonString(row.Name)},
-                              {"unit", jsonString(row.Unit)},
-                              {"quantity", jsonString(row.Quantity)},
-                              {"value", value ? jsonNumber(*value) : QByteArray("null")}},
-                             2);
+        QList<std::pair<const char *, QByteArray>> members = {
+            {"mark", jsonString(row.Mark)},
+            {"designation", jsonString(row.Designation)},
+            {"name", jsonString(row.Name)},
+            {"unit", jsonString(row.Unit)},
+            {"quantity", jsonString(row.Quantity)},
+            {"value", value ? jsonNumber(*value) : QByteArray("null")}};
+        if (explained)
+            members.append({"explain", jsonString((*explained)[r].line())});
+        rows += "        " + jsonObject(members, 2);
         rows += r + 1 < SpecTable::RowCount ? ",\n" : "\n";
     }
     rows += "    ]";
     return jsonObject({{"inputs", jsonObject(inputs, 1)}, {"rows", rows}}, 0) + '\n';
 }
 
-QByteArray Cli::format(Format format, const InputData &input, const SpecTable &table)
+QByteArray Cli::format(Format format, const InputData &input, const SpecTable &table,
+                       const Calculation::Explanations *explained)
 {
     switch (format) {
-    case Format::Table: return formatTable(table);
-    case Format::Tsv: return formatTsv(table);
-    case Format::Csv: return formatCsv(table);
+    case Format::Table: return formatTable(table, explained);
+    case Format::Tsv: return formatTsv(table, explained);
+    case Format::Csv: return formatCsv(table, explained);
     case Format::Json: break;
     }
-    return formatJson(input, table);
+    return formatJson(input, table, explained);
 }

@@ -126,7 +126,8 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arg
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("ФОРМАТ"));
     const QCommandLineOption locale(QStringLiteral("locale"), QString(), QStringLiteral("ИМЯ"));
-    parser.addOptions({help, version, format, locale});
+    const QCommandLineOption explain(QStringLiteral("explain"));
+    parser.addOptions({help, version, format, locale, explain});
     QList<QCommandLineOption> inputs;
     for (const InputOption &input : kInputOptions) {
         inputs.append(
@@ -153,6 +154,7 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arg
     }
     request.help = parser.isSet(help);
     request.version = parser.isSet(version);
+    request.explain = parser.isSet(explain);
     for (int i = 0; i < InputData::FieldCount; ++i) {
         if (parser.isSet(inputs[i]))
             request.inputTexts[i] = parser.value(inputs[i]); // the last one given counts
@@ -249,6 +251,10 @@ QString Cli::helpText()
                "  --format ФОРМАТ       table — таблица для терминала (по умолчанию),\n"
                "                        tsv — через табуляцию, csv — по RFC 4180,\n"
                "                        json — исходные данные и шестнадцать строк\n"
+               "  --explain             как получено каждое количество: после таблицы\n"
+               "                        по строке на позицию (в TSV и CSV — последний\n"
+               "                        столбец, в JSON — поле explain); при ошибке\n"
+               "                        расчёта — почему он не выполнен\n"
                "%2"
                "  --locale ИМЯ          числовой формат исходных данных и количеств,\n"
                "                        например ru_RU или en_US (по умолчанию —\n"

@@ -62,6 +62,7 @@ struct Request
     Format format = Format::Table;
     std::vector<ReportRequest> reports; // in the order given
     std::optional<QLocale> locale;      // none: the user's own
+    bool explain = false;               // how each quantity was reached, with the table
     bool help = false;
     bool version = false;
 };

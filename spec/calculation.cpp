@@ -301,6 +301,7 @@ public:
     }
 
     Calculation::Explanations explain() const;
+    int failedRow() const { return m_failed; }
 
 private:
     static int rowOf(QStringView mark)
@@ -448,6 +449,7 @@ Calculation::Outcome Calculation::calculate(const InputData &input, SpecTable &t
     Steps steps(input, table);
     Outcome outcome;
     outcome.completed = run(steps);
+    outcome.failedRow = steps.failedRow();
     outcome.rows = steps.explain();
     return outcome;
 }

@@ -36,6 +36,7 @@ using Explanations = std::array<Explanation, SpecTable::RowCount>;
 struct Outcome
 {
     bool completed = false;
+    int failedRow = -1; // the row whose step failed; -1 when none did
     Explanations rows;
 };
 

@@ -324,6 +324,7 @@ void TestExplanation::failingRowSaysWhy()
     table.setUp();
     const Calculation::Outcome outcome = Calculation::calculate(inputsOf(inputs), table);
     QVERIFY(!outcome.completed);
+    QCOMPARE(outcome.failedRow, row);
     QCOMPARE(outcome.rows[row].working, working);
     // Every later row says where the calculation stopped, naming the failing row.
     const QString stopped = u"расчёт остановлен на строке «"_s + table[row].Mark + u'»';
