@@ -24,7 +24,7 @@ constexpr qsizetype kWidestFormula = 100;
 
 // Whether the steps running now also write down how they got their values.
 // The window and oblinor-cli want every explanation; a bare calculation runs
-// the same steps five times as fast without them.
+// the same steps four times as fast without them.
 thread_local bool t_describing = false;
 
 class Describing
@@ -255,7 +255,8 @@ public:
         record.numbers = value.numbers;
         record.rows = value.rows;
         if (!std::isfinite(value.value))
-            throw StepFailed{m_current, value.fault};
+            throw StepFailed{m_current, value.fault.isEmpty() ? u"значение не является числом"_s
+                                                              : value.fault};
         m_table[m_current].Quantity = NumberToText(value.value);
         record.firstPass = m_table[m_current].Quantity;
         record.reached = Reached::FirstPass;
@@ -307,7 +308,8 @@ private:
     static int rowOf(QStringView mark)
     {
         const int row = Catalogue::rowOf(mark);
-        Q_ASSERT_X(row >= 0, "Calculation", "a formula names a mark the catalogue lacks");
+        if (row < 0) // a slip in the formulas above, not in anything the user gave
+            qFatal("the calculation names a mark the catalogue lacks: %s", qPrintable(mark.toString()));
         return row;
     }
 
