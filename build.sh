@@ -24,7 +24,7 @@ run | test | bench | fuzz) ;;
     ;;
 esac
 
-packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 libbenchmark-dev
+packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n qt6-l10n-tools fonts-liberation2 libbenchmark-dev
 python3-ezdxf poppler-utils desktop-file-utils appstream dpkg-dev file man-db clang libclang-rt-14-dev
 clang-format lintian libreoffice-draw librecad xvfb xauth libxlsxwriter-dev python3-openpyxl
 libreoffice-calc locales"

@@ -2,6 +2,7 @@
 
 #include "app/identity.h"
 #include "ui/form1.h"
+#include "ui/qtleftovers.h"
 #include "ui/windowfont.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ void prepareApplication()
 {
     setApplicationIdentity();
     installQtTranslations();
+    installQtLeftoverTranslations(); // after Qt's, so that it is asked first
     QApplication::setFont(WindowFont::font());
 }
 

@@ -10,8 +10,9 @@
 class Form1;
 
 // What the program sets up once, after the application object is made and
-// before any window: the title and version, Qt's Russian texts and the one
-// font for windows, menus, message boxes and dialogs.
+// before any window: the title and version, Qt's Russian texts (with our
+// translations of the few it lacks) and the one font for windows, menus,
+// message boxes and dialogs.
 void prepareApplication();
 
 // The program's start: the splash screen first; once it has faded, the main

@@ -16,12 +16,30 @@
 #include <QFile>
 #include <QLocale>
 
+#include <functional>
+
 namespace {
 
-QString notANumber(const QString &text)
+// A value that is not a number. When only the decimal point is the other
+// one, the window's hint says which point is meant, and, where every number
+// given that way reads in the locale of that other point, its --locale.
+QString notANumber(const QString &text, const QString &withLocalePoint,
+                   const std::function<bool()> &allRead, const QString &what)
 {
-    return QStringLiteral("%1 не является числом (десятичный разделитель — «%2»)")
-        .arg(Cli::quoted(text), QLocale().decimalPoint());
+    if (withLocalePoint.isEmpty())
+        return QStringLiteral("%1 не является числом (десятичный разделитель — «%2»)")
+            .arg(Cli::quoted(text), QLocale().decimalPoint());
+    QString message = QStringLiteral("%1 не является числом. %2")
+                          .arg(Cli::quoted(text), InputFields::decimalPointHint(withLocalePoint));
+    const QString other = QLocale().decimalPoint() == u"," ? QStringLiteral("en_US")
+                                                           : QStringLiteral("ru_RU");
+    const QLocale was;
+    QLocale::setDefault(QLocale(other));
+    const bool reads = allRead();
+    QLocale::setDefault(was);
+    if (reads)
+        message += QStringLiteral("; %1 с --locale %2").arg(what, other);
+    return message;
 }
 
 QString option(int kind)
@@ -114,11 +132,15 @@ std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &pa
         texts[i] = lines.lines[2 * i + 1]; // the line after the field's caption
     const std::variant<InputData, InputFields::NotANumber> parsed = InputFields::parse(texts);
     if (const auto *bad = std::get_if<InputFields::NotANumber>(&parsed)) {
-        return Exit{FileMalformed,
-                    QStringLiteral("файл %1, строка %2 (%3): %4")
-                        .arg(Cli::quotedPath(path))
-                        .arg(2 * bad->field + 2)
-                        .arg(Catalogue::inputCaption(bad->field), notANumber(texts[bad->field]))};
+        const auto fileReads = [&texts] {
+            return std::holds_alternative<InputData>(InputFields::parse(texts));
+        };
+        return Exit{FileMalformed, QStringLiteral("файл %1, строка %2 (%3): %4")
+                                       .arg(Cli::quotedPath(path))
+                                       .arg(2 * bad->field + 2)
+                                       .arg(Catalogue::inputCaption(bad->field),
+                                            notANumber(texts[bad->field], bad->withLocalePoint, fileReads,
+                                                       QStringLiteral("файл читается целиком")))};
     }
     InputFileRead result{std::get<InputData>(parsed), QString()};
     if (lines.moreFollow)
@@ -166,11 +188,15 @@ Cli::Outcome Cli::run(const Request &request)
     };
     const std::variant<InputData, InputFields::NotANumber> options = withOptions(InputData{});
     if (const auto *bad = std::get_if<InputFields::NotANumber>(&options)) {
+        const auto optionsRead = [&withOptions] {
+            return std::holds_alternative<InputData>(withOptions(InputData{}));
+        };
         return {UsageError,
                 {},
                 QStringLiteral("значение параметра --%1: %2")
                     .arg(QLatin1String(kInputOptions[bad->field].option),
-                         notANumber(*request.inputTexts[bad->field]))};
+                         notANumber(*request.inputTexts[bad->field], bad->withLocalePoint,
+                                    optionsRead, QStringLiteral("значения параметров читаются")))};
     }
     if (const std::optional<QString> clash = clashingPaths(request))
         return {UsageError, {}, *clash};
@@ -199,15 +225,23 @@ Cli::Outcome Cli::run(const Request &request)
 
     SpecTable table;
     table.setUp();
+    const Calculation::Outcome calculated = Calculation::calculate(input, table);
     // The quantities written before a failing step are no result: none is shown.
-    if (!CalculateQuantities(input, table))
-        return {CalculationFailed, {}, QStringLiteral("Ошибка в исходных данных!")};
+    if (!calculated.completed) {
+        QString message = QStringLiteral("Ошибка в исходных данных!");
+        if (request.explain && calculated.failedRow >= 0)
+            message += u'\n' + calculated.rows[calculated.failedRow].line();
+        return {CalculationFailed, {}, message};
+    }
     const std::optional<Estimate> estimate = request.pricesPath ? std::optional<Estimate>(
                                                  std::in_place, table, prices, true)
                                                                 : std::nullopt;
     const Estimate *priced = estimate ? &*estimate : nullptr;
 
-    Outcome outcome{Success, format(request.format, input, table, priced), warning};
+    Outcome outcome{
+        Success,
+        format(request.format, input, table, request.explain ? &calculated.rows : nullptr, priced),
+        warning};
     if (request.reports.empty())
         return outcome;
     FormDXF canvas;

@@ -38,7 +38,8 @@ QString csvField(const QString &cell)
            + QLatin1Char('"');
 }
 
-// The table's grid, and with an estimate its two columns and the total line.
+// The header and the sixteen rows; with an estimate its two columns and
+// the total line.
 QList<QStringList> gridOf(const SpecTable &table, const Estimate *estimate)
 {
     QList<QStringList> rows = TableText::grid(table);
@@ -56,9 +57,25 @@ QList<QStringList> gridOf(const SpecTable &table, const Estimate *estimate)
     return rows;
 }
 
+// The same, the explanations a last column of their own.
+QList<QStringList> gridWith(const SpecTable &table, const Calculation::Explanations *explained,
+                            const Estimate *estimate)
+{
+    QList<QStringList> rows = gridOf(table, estimate);
+    if (explained) {
+        rows[0] << QStringLiteral("Как посчитано");
+        for (int r = 0; r < SpecTable::RowCount; ++r)
+            rows[r + 1] << (*explained)[r].line();
+        if (estimate)
+            rows.last() << QString(); // the total line explains nothing
+    }
+    return rows;
+}
+
 } // namespace
 
-QByteArray Cli::formatTable(const SpecTable &table, const Estimate *estimate)
+QByteArray Cli::formatTable(const SpecTable &table, const Calculation::Explanations *explained,
+                            const Estimate *estimate)
 {
     QList<QStringList> rows = gridOf(table, estimate);
     const qsizetype columns = rows.front().size();
@@ -82,17 +99,26 @@ QByteArray Cli::formatTable(const SpecTable &table, const Estimate *estimate)
                                       : row[c].rightJustified(widths[c]));
         text += cells.join(QStringLiteral("  ")) + QLatin1Char('\n');
     }
+    if (explained) {
+        text += QLatin1Char('\n');
+        for (const Calculation::Explanation &row : *explained)
+            text += row.line() + QLatin1Char('\n');
+    }
     return text.toUtf8();
 }
 
-QByteArray Cli::formatTsv(const SpecTable &table, const Estimate *estimate)
+QByteArray Cli::formatTsv(const SpecTable &table, const Calculation::Explanations *explained,
+                          const Estimate *estimate)
 {
-    return joined(gridOf(table, estimate), QLatin1Char('\t'), QStringLiteral("\n"), tsvField);
+    return joined(gridWith(table, explained, estimate), QLatin1Char('\t'), QStringLiteral("\n"),
+                  tsvField);
 }
 
-QByteArray Cli::formatCsv(const SpecTable &table, const Estimate *estimate)
+QByteArray Cli::formatCsv(const SpecTable &table, const Calculation::Explanations *explained,
+                          const Estimate *estimate)
 {
-    return joined(gridOf(table, estimate), QLatin1Char(','), QStringLiteral("\r\n"), csvField);
+    return joined(gridWith(table, explained, estimate), QLatin1Char(','), QStringLiteral("\r\n"),
+                  csvField);
 }
 
 namespace {
@@ -157,7 +183,8 @@ std::optional<Kopecks> heldAmount(const std::optional<Money::Amount> &amount)
 
 } // namespace
 
-QByteArray Cli::formatJson(const InputData &input, const SpecTable &table, const Estimate *estimate)
+QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
+                           const Calculation::Explanations *explained, const Estimate *estimate)
 {
     QList<std::pair<const char *, QByteArray>> inputs;
     for (int i = 0; i < InputData::FieldCount; ++i)
@@ -178,6 +205,8 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table, const
             members.append({"price", jsonMoney(line.price)});
             members.append({"cost", jsonMoney(heldAmount(line.cost))});
         }
+        if (explained)
+            members.append({"explain", jsonString((*explained)[r].line())});
         rows += "        " + jsonObject(members, 2);
         rows += r + 1 < SpecTable::RowCount ? ",\n" : "\n";
     }
@@ -190,13 +219,13 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table, const
 }
 
 QByteArray Cli::format(Format format, const InputData &input, const SpecTable &table,
-                       const Estimate *estimate)
+                       const Calculation::Explanations *explained, const Estimate *estimate)
 {
     switch (format) {
-    case Format::Table: return formatTable(table, estimate);
-    case Format::Tsv: return formatTsv(table, estimate);
-    case Format::Csv: return formatCsv(table, estimate);
+    case Format::Table: return formatTable(table, explained, estimate);
+    case Format::Tsv: return formatTsv(table, explained, estimate);
+    case Format::Csv: return formatCsv(table, explained, estimate);
     case Format::Json: break;
     }
-    return formatJson(input, table, estimate);
+    return formatJson(input, table, explained, estimate);
 }

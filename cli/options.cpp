@@ -127,7 +127,8 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arg
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("ФОРМАТ"));
     const QCommandLineOption locale(QStringLiteral("locale"), QString(), QStringLiteral("ИМЯ"));
     const QCommandLineOption prices(QStringLiteral("prices"), QString(), QStringLiteral("ФАЙЛ"));
-    parser.addOptions({help, version, format, locale, prices});
+    const QCommandLineOption explain(QStringLiteral("explain"));
+    parser.addOptions({help, version, format, locale, prices, explain});
     QList<QCommandLineOption> inputs;
     for (const InputOption &input : kInputOptions) {
         inputs.append(
@@ -154,6 +155,7 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arg
     }
     request.help = parser.isSet(help);
     request.version = parser.isSet(version);
+    request.explain = parser.isSet(explain);
     for (int i = 0; i < InputData::FieldCount; ++i) {
         if (parser.isSet(inputs[i]))
             request.inputTexts[i] = parser.value(inputs[i]); // the last one given counts
@@ -255,6 +257,10 @@ QString Cli::helpText()
                "  --format ФОРМАТ       table — таблица для терминала (по умолчанию),\n"
                "                        tsv — через табуляцию, csv — по RFC 4180,\n"
                "                        json — исходные данные и шестнадцать строк\n"
+               "  --explain             как получено каждое количество: после таблицы\n"
+               "                        по строке на позицию (в TSV и CSV — последний\n"
+               "                        столбец, в JSON — поле explain); при ошибке\n"
+               "                        расчёта — почему он не выполнен\n"
                "%2"
                "  --prices ФАЙЛ         список цен (CSV, как его сохраняет окно «Смета»):\n"
                "                        в каждом формате ещё цена и стоимость каждой\n"

@@ -63,6 +63,7 @@ struct Request
     std::vector<ReportRequest> reports; // in the order given
     std::optional<QString> pricesPath;  // a price list, as the estimate window saves it
     std::optional<QLocale> locale;      // none: the user's own
+    bool explain = false;               // how each quantity was reached, with the table
     bool help = false;
     bool version = false;
 };

@@ -73,6 +73,7 @@ private slots:
     void pricesAddTwoColumnsAndATotal_data();
     void pricesAddTwoColumnsAndATotal();
     void jsonCarriesPriceCostAndTotal();
+    void explanationsStayTheLastColumn();
     void aPriceListRefusedEndsAsAnInputFileDoes_data();
     void aPriceListRefusedEndsAsAnInputFileDoes();
     void unknownMarksAreAWarning();
@@ -163,6 +164,24 @@ void TestCliEstimate::jsonCarriesPriceCostAndTotal()
     QCOMPARE(plain.status, 0);
     QVERIFY(!plain.out.contains("\"price\""));
     QVERIFY(!plain.out.contains("\"total\""));
+}
+
+void TestCliEstimate::explanationsStayTheLastColumn()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const Run run = runCli({"--locale", "ru_RU", "--format", "csv", "--explain", "--prices",
+                            savedPrices(somePrices())});
+    QCOMPARE(run.status, 0);
+    const std::optional<Rows> rows = parseCsv(QString::fromUtf8(run.out));
+    QVERIFY(rows);
+    QCOMPARE(rows->size(), 1 + SpecTable::RowCount + 1);
+    for (const QStringList &row : *rows)
+        QCOMPARE(row.size(), kColumns + 3);
+    QCOMPARE(rows->front().mid(kColumns),
+             (QStringList{"Цена за ед., руб.", "Стоимость, руб.", "Как посчитано"}));
+    QCOMPARE(rows->at(1).mid(kColumns, 2), (QStringList{"410,00", "34030,00"}));
+    QVERIFY(!rows->at(1).last().isEmpty());
+    QCOMPARE(rows->last().mid(kColumns), (QStringList{QString(), "35759,26", QString()}));
 }
 
 void TestCliEstimate::aPriceListRefusedEndsAsAnInputFileDoes_data()

@@ -13,6 +13,9 @@
 #include "spec/version.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -26,6 +29,7 @@
 #include <unistd.h>
 
 using namespace CliOutput;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -177,6 +181,11 @@ private slots:
     void fileSizeLimitGivesTheStatusNotASignal_data();
     void fileSizeLimitGivesTheStatusNotASignal();
     void dashReadsStandardInput();
+    void theOtherDecimalPointIsNamedWithTheLocaleThatReadsIt_data();
+    void theOtherDecimalPointIsNamedWithTheLocaleThatReadsIt();
+    void explainPrintsHowEachQuantityWasReached_data();
+    void explainPrintsHowEachQuantityWasReached();
+    void explainTellsWhyTheCalculationFailed();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -245,7 +254,7 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
         << QStringList{"--panel", "«abc» не является числом"};
     QTest::newRow("comma value in a full-stop locale")
         << QStringList{"--locale", "en_US", "--insulation", "0,1"} << QByteArray() << 2
-        << QStringList{"--insulation", "«0,1»", "«.»"};
+        << QStringList{"--insulation", "«0,1»", "Десятичный разделитель — точка: 0.1"};
     QTest::newRow("unknown format") << QStringList{"--format", "xml"} << QByteArray() << 2
                                     << QStringList{"неизвестный формат «xml»"};
     QTest::newRow("unknown locale")
@@ -900,6 +909,145 @@ void TestCliProcess::dashReadsStandardInput()
     QCOMPARE(empty.status, 4);
     QCOMPARE(QString::fromUtf8(empty.err),
              QStringLiteral("oblinor-cli: в файле «-» должно быть 12 строк, а в нём 0 строк\n"));
+}
+
+void TestCliProcess::theOtherDecimalPointIsNamedWithTheLocaleThatReadsIt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("house"); // written to house.txt unless null
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QString house = path("house.txt");
+    const QByteArray withFullStops = savedFile({"56", "0.1", "2", "3", "5.5", "3"});
+    QTest::newRow("a file of full stops read with commas: every line reads in en_US")
+        << QStringList{"--locale", "ru_RU", house} << withFullStops << 4
+        << QStringLiteral("файл «%1», строка 4 (Толщина утеплителя в метрах): «0.1» не является "
+                          "числом. Десятичный разделитель — запятая: 0,1; файл читается целиком с "
+                          "--locale en_US")
+               .arg(house);
+    QTest::newRow("a file of commas read with full stops: in ru_RU")
+        << QStringList{"--locale", "en_US", house} << savedFile(kSavedWithComma) << 4
+        << QStringLiteral("файл «%1», строка 4 (Толщина утеплителя в метрах): «0,1» не является "
+                          "числом. Десятичный разделитель — точка: 0.1; файл читается целиком с "
+                          "--locale ru_RU")
+               .arg(house);
+    QTest::newRow("a file of both: no locale reads it whole")
+        << QStringList{"--locale", "ru_RU", house} << savedFile({"56", "0.1", "2", "3", "5,5", "3"})
+        << 4
+        << QStringLiteral("файл «%1», строка 4 (Толщина утеплителя в метрах): «0.1» не является "
+                          "числом. Десятичный разделитель — запятая: 0,1")
+               .arg(house);
+    QTest::newRow("an option with a full stop")
+        << QStringList{"--locale", "ru_RU", "--insulation", "0.15"} << QByteArray() << 2
+        << QStringLiteral("значение параметра --insulation: «0.15» не является числом. Десятичный "
+                          "разделитель — запятая: 0,15; значения параметров читаются с --locale "
+                          "en_US");
+    QTest::newRow("options of both kinds")
+        << QStringList{"--locale", "ru_RU", "--insulation", "0.15", "--area", "1,5"} << QByteArray()
+        << 2
+        << QStringLiteral("значение параметра --insulation: «0.15» не является числом. Десятичный "
+                          "разделитель — запятая: 0,15");
+    QTest::newRow("no slip of the point: as before")
+        << QStringList{"--locale", "ru_RU", "--insulation", "0,15 м"} << QByteArray() << 2
+        << QStringLiteral("значение параметра --insulation: «0,15 м» не является числом "
+                          "(десятичный разделитель — «,»)");
+}
+
+void TestCliProcess::theOtherDecimalPointIsNamedWithTheLocaleThatReadsIt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, house);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    if (!house.isNull())
+        Files::write(path("house.txt"), house);
+    const Run run = runCli(arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, QByteArray());
+    QString said = QString::fromUtf8(run.err);
+    if (status == 2)
+        said.remove(QStringLiteral("\nСправка: oblinor-cli --help"));
+    QCOMPARE(said, QStringLiteral("oblinor-cli: ") + message + u'\n');
+}
+
+void TestCliProcess::explainPrintsHowEachQuantityWasReached_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("format");
+    for (const char *locale : {"ru_RU", "en_US"}) {
+        for (const char *format : {"table", "tsv", "csv", "json"})
+            QTest::addRow("%s %s", locale, format)
+                << QString::fromLatin1(locale) << QString::fromLatin1(format);
+    }
+}
+
+void TestCliProcess::explainPrintsHowEachQuantityWasReached()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, format);
+    const Run run = runCli({"--locale", locale, "--format", format, "--explain"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QByteArray());
+    const Run plain = runCli({"--locale", locale, "--format", format});
+    QCOMPARE(plain.status, 0);
+
+    // The lines the window's tooltips hold, in the locale asked for.
+    QLocale::setDefault(QLocale(locale));
+    SpecTable table;
+    table.setUp();
+    const Calculation::Outcome outcome = Calculation::calculate(InputData{}, table);
+    QStringList lines;
+    for (const Calculation::Explanation &row : outcome.rows)
+        lines << row.line();
+    QCOMPARE(lines[0].startsWith(u"МП СК-14*226 = "), true);
+
+    const QString out = QString::fromUtf8(run.out);
+    if (format == u"table") {
+        // The same table, then an empty line and one line per row.
+        QVERIFY(run.out.startsWith(plain.out));
+        QCOMPARE(out.mid(QString::fromUtf8(plain.out).size()), u'\n' + lines.join(u'\n') + u'\n');
+    } else if (format == u"tsv") {
+        const QStringList records = out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(records.size(), 17);
+        QVERIFY(records[0].endsWith(u"\tКак посчитано"));
+        for (int r = 0; r < SpecTable::RowCount; ++r)
+            QCOMPARE(records[r + 1].section(u'\t', 5), lines[r]);
+    } else if (format == u"csv") {
+        // Every explanation holds a comma or a quote-free text; read back by the CSV rule.
+        const QStringList records = out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(records.size(), 17);
+        QVERIFY(records[0].endsWith(u",Как посчитано"));
+        for (int r = 0; r < SpecTable::RowCount; ++r) {
+            QString last = lines[r];
+            if (last.contains(u',') || last.contains(u'"'))
+                last = u'"' + last.replace(u"\""_s, u"\"\""_s) + u'"';
+            QVERIFY2(records[r + 1].endsWith(u',' + last), qPrintable(records[r + 1]));
+        }
+    } else {
+        const QJsonDocument document = QJsonDocument::fromJson(run.out);
+        const QJsonArray rows = document.object().value(u"rows").toArray();
+        QCOMPARE(rows.size(), SpecTable::RowCount);
+        for (int r = 0; r < SpecTable::RowCount; ++r) {
+            const QJsonObject row = rows[r].toObject();
+            QCOMPARE(row.value(u"explain").toString(), lines[r]);
+            QCOMPARE(row.value(u"quantity").toString(), table[r].Quantity);
+        }
+        QVERIFY(!QJsonDocument::fromJson(plain.out).object().value(u"rows").toArray()[0].toObject().contains(
+            u"explain"));
+    }
+}
+
+void TestCliProcess::explainTellsWhyTheCalculationFailed()
+{
+    const Run run = runCli({"--locale", "ru_RU", "--height", "0", "--explain"});
+    QCOMPARE(run.status, 5);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("oblinor-cli: Ошибка в исходных данных!\n"
+                            "ККУ = (2 × площадь) / длина панелей + высота × 1,1 + (площадь / высота) / "
+                            "0,5: деление на ноль: высота отделки фасада = 0\n"));
+    // Without --explain the message stays the program's own.
+    QCOMPARE(runCli({"--height", "0"}).err, QByteArray("oblinor-cli: Ошибка в исходных данных!\n"));
 }
 
 QTEST_MAIN(TestCliProcess)

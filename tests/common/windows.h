@@ -262,6 +262,15 @@ inline bool isRed(const QLineEdit *edit)
     return edit->palette().color(QPalette::Base) == QColor(255, 0, 0);
 }
 
+// Ishodnie, every field typed as the locale writes its number, Apply.
+inline void applyTyped(const Form1 &window, const QList<double> &inputs)
+{
+    Form2 *input = openInputWindow(window);
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        typeInto(field(*input, i), NumberToText(inputs[i]));
+    apply(*input);
+}
+
 inline QStringList column(const Form1 &window, SpecColumn column)
 {
     QStringList texts;

@@ -183,7 +183,7 @@ void TestFileDialog::theDialogIsQtsOwnWithTheTxtFilter()
     QCOMPARE(mode, QFileDialog::AcceptSave);
     QVERIFY(!native);
     QVERIFY2(!confirms, "the window asks about overwriting itself");
-    QCOMPARE(filters, QStringList{QStringLiteral("*.txt")});
+    QCOMPARE(filters, QStringList{QStringLiteral("Исходные данные (*.txt)")});
 }
 
 void TestFileDialog::theDetailViewShowsWholeTypesAndDates()
@@ -202,7 +202,7 @@ void TestFileDialog::theDetailViewShowsWholeTypesAndDates()
             QTRY_VERIFY(!view->model()->index(0, 2, view->rootIndex()).data().toString().isEmpty());
             const QFontMetrics metrics(view->font());
             for (int row = 0; row < rows; ++row) {
-                for (int column : {2, 3}) {
+                for (int column : {1, 2, 3}) {
                     const QString text =
                         view->model()->index(row, column, view->rootIndex()).data().toString();
                     if (metrics.horizontalAdvance(text) > view->header()->sectionSize(column))
