@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <variant>
 
 Result<QByteArray> InputFile::readAtMost(QIODevice &device, const QString &kind)
 {
@@ -60,7 +61,10 @@ Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
     return result;
 }
 
-int InputFile::encode(const FieldTexts &texts, QByteArray &bytes)
+namespace {
+
+// The file's lines of the texts, or the first field that cannot be one.
+std::variant<QByteArray, int> encodeLines(const InputFields::Texts &texts)
 {
     QByteArray out;
     for (int i = 0; i < int(texts.size()); ++i) {
@@ -73,8 +77,27 @@ int InputFile::encode(const FieldTexts &texts, QByteArray &bytes)
             out += *encoded + "\r\n";
         }
     }
-    bytes = out;
-    return -1;
+    return out;
+}
+
+} // namespace
+
+std::optional<int> InputFile::unsavableField(const InputFields::Texts &texts)
+{
+    const std::variant<QByteArray, int> lines = encodeLines(texts);
+    if (const int *field = std::get_if<int>(&lines))
+        return *field;
+    return std::nullopt;
+}
+
+Result<QByteArray> InputFile::encode(const InputFields::Texts &texts)
+{
+    std::variant<QByteArray, int> lines = encodeLines(texts);
+    if (const int *field = std::get_if<int>(&lines))
+        return Failure{QString(), QStringLiteral("Поле «%1» содержит знак, который нельзя сохранить "
+                                                 "в файле исходных данных.")
+                                      .arg(Catalogue::inputCaption(*field))};
+    return std::get<QByteArray>(std::move(lines));
 }
 
 Result<Saved> InputFile::save(const QString &path, const QByteArray &bytes)
@@ -84,7 +107,7 @@ Result<Saved> InputFile::save(const QString &path, const QByteArray &bytes)
     });
 }
 
-Result<InputFile::FieldTexts> InputFile::open(const QString &path)
+Result<InputFields::Texts> InputFile::open(const QString &path)
 {
     if (Result<> regular = refuseIfNotRegularFile(path); !regular)
         return regular.failure();
@@ -100,7 +123,7 @@ Result<InputFile::FieldTexts> InputFile::open(const QString &path)
             return Failure{path, read.failure().reason};
         lines = read.value().lines;
     }
-    FieldTexts texts;
+    InputFields::Texts texts;
     QString carried;
     for (int i = 0; i < int(texts.size()); ++i) {
         for (int line : {2 * i, 2 * i + 1}) {

@@ -2,11 +2,13 @@
 
 #include "io/result.h"
 #include "io/savefile.h"
+#include "spec/inputfields.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class QIODevice;
 
@@ -15,9 +17,6 @@ class QIODevice;
 namespace InputFile {
 
 inline constexpr int LineCount = 12;
-
-// The field texts as the file stores them; captions come from the catalogue.
-using FieldTexts = std::array<QString, 6>;
 
 // What a read found: up to `maxLines` lines; `complete` is false when the
 // file ended first; `moreFollow` when there was more after the last line read.
@@ -52,11 +51,14 @@ Result<QByteArray> readAtMost(QIODevice &device, const QString &kind);
 // left empty.
 Result<Lines> readLines(QIODevice &device, int maxLines = LineCount);
 
-// The twelve lines of a file holding these texts, encoded. Returns the index
-// of the first field holding a character the file cannot keep (one that
+// The first field holding a character the file cannot keep: one that
 // Windows-1251 lacks, or a line break, which would split the field into two
-// lines), or -1 when all can; nothing is encoded then.
-int encode(const FieldTexts &texts, QByteArray &bytes);
+// lines. None when the file can keep them all.
+std::optional<int> unsavableField(const InputFields::Texts &texts);
+
+// The twelve lines of a file holding these texts, encoded; refused, with the
+// field named, when unsavableField() finds one. The failure has no path.
+Result<QByteArray> encode(const InputFields::Texts &texts);
 
 // Writes the bytes to `path`, replacing it only when all of them are written.
 Result<Saved> save(const QString &path, const QByteArray &bytes);
@@ -67,6 +69,6 @@ Result<Saved> save(const QString &path, const QByteArray &bytes);
 // path that is not a regular file (a folder too) and a file readLines
 // refuses, a failing read among them (half a file would pass for a short
 // one); nothing is to change then.
-Result<FieldTexts> open(const QString &path);
+Result<InputFields::Texts> open(const QString &path);
 
 } // namespace InputFile

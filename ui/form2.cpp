@@ -126,21 +126,20 @@ void Form2::apply()
 
 void Form2::save()
 {
-    InputFile::FieldTexts texts;
+    InputFields::Texts texts;
     for (int i = 0; i < InputData::FieldCount; ++i)
         texts[i] = fieldText(i);
-    QByteArray bytes;
-    const int unsaved = InputFile::encode(texts, bytes);
-    if (unsaved >= 0) {
+    const Result<QByteArray> encoded = InputFile::encode(texts);
+    if (!encoded) {
         // The file's code page would turn such a character into another one.
-        MessageBox::show(this, Notice{.text = QStringLiteral("Поле «%1» содержит знак, который нельзя "
-                                                             "сохранить в файле исходных данных. "
-                                                             "Файл не записан.")
-                                                  .arg(Catalogue::inputCaption(unsaved)),
-                                      .icon = Notice::Icon::Warning});
-        m_fields[unsaved]->setFocus();
+        MessageBox::show(
+            this, Notice{.text = encoded.failure().reason + QStringLiteral(" Файл не записан."),
+                         .icon = Notice::Icon::Warning});
+        if (const std::optional<int> field = InputFile::unsavableField(texts))
+            m_fields[*field]->setFocus();
         return;
     }
+    const QByteArray &bytes = encoded.value();
 
     // The last file's name is proposed, or none; after «Нет» the dialog
     // starts afresh with what it proposed the first time.
@@ -173,7 +172,7 @@ void Form2::open()
     if (!chosen)
         return;
     const QString path = withExtension(*chosen, u".txt");
-    const Result<InputFile::FieldTexts> texts = InputFile::open(path);
+    const Result<InputFields::Texts> texts = InputFile::open(path);
     if (!texts) {
         // Not an input data file at all: the fields keep what they hold.
         MessageBox::show(

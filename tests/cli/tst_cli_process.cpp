@@ -104,23 +104,23 @@ Run runCliWithBytes(const QStringList &arguments)
 }
 
 // The twelve lines as the program's Save writes them.
-QByteArray savedFile(const InputFile::FieldTexts &texts)
+QByteArray savedFile(const InputFields::Texts &texts)
 {
-    QByteArray bytes;
-    if (InputFile::encode(texts, bytes) != -1)
+    const Result<QByteArray> bytes = InputFile::encode(texts);
+    if (!bytes)
         qFatal("fixture texts do not fit Windows-1251");
-    return bytes;
+    return bytes.value();
 }
 
-InputFile::FieldTexts inputTexts(const QList<double> &inputs)
+InputFields::Texts inputTexts(const QList<double> &inputs)
 {
-    InputFile::FieldTexts texts;
+    InputFields::Texts texts;
     for (int i = 0; i < InputData::FieldCount; ++i)
         texts[i] = NumberToText(inputs[i]);
     return texts;
 }
 
-const InputFile::FieldTexts kSavedWithComma = {"56", "0,1", "2", "3", "5,5", "3"};
+const InputFields::Texts kSavedWithComma = {"56", "0,1", "2", "3", "5,5", "3"};
 
 SpecTable calculatedTable(const QList<double> &inputs)
 {
@@ -310,7 +310,7 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
     QTest::newRow("control characters in a value")
         << QStringList{"--locale", "ru_RU", house} << controls << 4
         << QStringList{"строка 8", "«3\\x01\\x00\\x1f\\x7f»"};
-    InputFile::FieldTexts wordy = kSavedWithComma;
+    InputFields::Texts wordy = kSavedWithComma;
     wordy[5] = QStringLiteral("три");
     QTest::newRow("last value a word") << QStringList{"--locale", "ru_RU", house}
                                        << savedFile(wordy) << 4 << QStringList{"строка 12", "«три»"};

@@ -48,9 +48,9 @@ private:
     QByteArray m_good;
 };
 
-const InputFile::FieldTexts kCommaDefaults = {"56", "0,1", "2", "3", "5,5", "3"};
+const InputFields::Texts kCommaDefaults = {"56", "0,1", "2", "3", "5,5", "3"};
 
-QByteArray twelveLines(const InputFile::FieldTexts &texts)
+QByteArray twelveLines(const InputFields::Texts &texts)
 {
     QByteArray bytes;
     for (int i = 0; i < 6; ++i)
@@ -92,8 +92,9 @@ private:
 
 void TestInputFile::savedBytesAreTwelveCp1251LinesEndedByCrLf()
 {
-    QByteArray bytes;
-    QCOMPARE(InputFile::encode(kCommaDefaults, bytes), -1);
+    const Result<QByteArray> encoded = InputFile::encode(kCommaDefaults);
+    QVERIFY(encoded);
+    const QByteArray &bytes = encoded.value();
 
     QByteArray expected;
     for (int i = 0; i < 6; ++i)
@@ -108,26 +109,30 @@ void TestInputFile::savedBytesAreTwelveCp1251LinesEndedByCrLf()
 
 void TestInputFile::fieldsWithCharactersTheCodePageLacksAreNamed()
 {
-    InputFile::FieldTexts texts = kCommaDefaults;
+    InputFields::Texts texts = kCommaDefaults;
     texts[3] = QStringLiteral("3 м\u00b3"); // ³ is not in the code page
     texts[4] = QStringLiteral("5,5 ✓");
-    QByteArray bytes = "untouched";
-    const int failing = InputFile::encode(texts, bytes);
+    const std::optional<int> failing = InputFile::unsavableField(texts);
     QVERIFY(failing == 3 || failing == 4);
-    QCOMPARE(bytes, QByteArray("untouched"));
+    const Result<QByteArray> refused = InputFile::encode(texts);
+    QVERIFY(!refused);
+    QCOMPARE(refused.failure().reason,
+             QStringLiteral("Поле «%1» содержит знак, который нельзя сохранить в файле исходных данных.")
+                 .arg(Catalogue::inputCaption(*failing)));
 
     texts[3] = QStringLiteral("№ 3 «x»"); // these the code page has
-    QCOMPARE(InputFile::encode(texts, bytes), 4);
+    QCOMPARE(InputFile::unsavableField(texts), std::optional<int>(4));
     texts[4] = QStringLiteral("не число");
-    QCOMPARE(InputFile::encode(texts, bytes), -1);
+    QCOMPARE(InputFile::unsavableField(texts), std::nullopt);
+    QVERIFY(InputFile::encode(texts));
 
     // Half a character at the end, and an invisible one: neither is lost unseen.
-    bytes = "untouched";
     texts[5] = QStringLiteral("3") + QChar(0xD83D);
-    QCOMPARE(InputFile::encode(texts, bytes), 5);
+    QCOMPARE(InputFile::unsavableField(texts), std::optional<int>(5));
+    QVERIFY(!InputFile::encode(texts));
     texts[5] = QStringLiteral("3\u200B");
-    QCOMPARE(InputFile::encode(texts, bytes), 5);
-    QCOMPARE(bytes, QByteArray("untouched"));
+    QCOMPARE(InputFile::unsavableField(texts), std::optional<int>(5));
+    QVERIFY(!InputFile::encode(texts));
 }
 
 void TestInputFile::fieldsWithALineBreakAreNamed_data()
@@ -142,13 +147,12 @@ void TestInputFile::fieldsWithALineBreakAreNamed()
 {
     // Saved, it would make a thirteenth line and shift every caption into a field.
     QFETCH(QString, text);
-    InputFile::FieldTexts texts = kCommaDefaults;
+    InputFields::Texts texts = kCommaDefaults;
     texts[2] = text;
-    QByteArray bytes = "untouched";
-    QCOMPARE(InputFile::encode(texts, bytes), 2);
-    QCOMPARE(bytes, QByteArray("untouched"));
+    QCOMPARE(InputFile::unsavableField(texts), std::optional<int>(2));
+    QVERIFY(!InputFile::encode(texts));
     texts[1] = QStringLiteral("5\n");
-    QCOMPARE(InputFile::encode(texts, bytes), 1);
+    QCOMPARE(InputFile::unsavableField(texts), std::optional<int>(1));
 }
 
 void TestInputFile::txtIsAddedUnlessThereInAnyCase_data()
@@ -247,7 +251,7 @@ void TestInputFile::hugeAndBinaryFilesAreRefusedWithoutReadingThemThrough()
     }
     QElapsedTimer timer;
     timer.start();
-    const Result<InputFile::FieldTexts> texts = InputFile::open(path);
+    const Result<InputFields::Texts> texts = InputFile::open(path);
     QVERIFY2(timer.elapsed() < 2000, "reading went on past what it needs");
     QVERIFY(!texts);
     QCOMPARE(texts.failure().path, path);
@@ -305,7 +309,7 @@ void TestInputFile::limitsHoldToTheByte()
     QFETCH(QStringList, fields);
     const QString path = m_dir.filePath(QStringLiteral("limits.txt"));
     Files::write(path, bytes);
-    const Result<InputFile::FieldTexts> texts = InputFile::open(path);
+    const Result<InputFields::Texts> texts = InputFile::open(path);
     QCOMPARE(texts.ok(), read);
     if (read) {
         QCOMPARE(QStringList(texts.value().begin(), texts.value().end()), fields);
@@ -322,7 +326,7 @@ void TestInputFile::whatIsNotARegularFileIsRefused()
     QElapsedTimer timer;
     timer.start();
     // Opening a FIFO for reading would wait for a writer for ever.
-    const Result<InputFile::FieldTexts> texts = InputFile::open(fifo);
+    const Result<InputFields::Texts> texts = InputFile::open(fifo);
     QVERIFY(!texts);
     QCOMPARE(texts.failure().path, fifo);
     QVERIFY(timer.elapsed() < 2000);
@@ -336,14 +340,14 @@ void TestInputFile::whatIsNotARegularFileIsRefused()
     QCOMPARE(QDir(m_dir.path()).entryList({"fifo*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
              QStringList{QStringLiteral("fifo.txt")});
 
-    const Result<InputFile::FieldTexts> folder = InputFile::open(m_dir.path());
+    const Result<InputFields::Texts> folder = InputFile::open(m_dir.path());
     QVERIFY(!folder);
     QCOMPARE(folder.failure().path, m_dir.path());
     const Result<Saved> savedOverFolder = InputFile::save(m_dir.path(), "x\r\n");
     QVERIFY(!savedOverFolder);
     QVERIFY(QFileInfo(m_dir.path()).isDir());
 
-    const Result<InputFile::FieldTexts> device = InputFile::open(QStringLiteral("/dev/zero"));
+    const Result<InputFields::Texts> device = InputFile::open(QStringLiteral("/dev/zero"));
     QVERIFY(!device);
     QCOMPARE(device.failure().path, QStringLiteral("/dev/zero"));
 }
@@ -381,7 +385,7 @@ void TestInputFile::openFillsFieldsWithTheLastTextRead()
     QFETCH(QStringList, fields);
     const QString path = m_dir.filePath(QStringLiteral("in.txt"));
     Files::write(path, bytes);
-    const Result<InputFile::FieldTexts> texts = InputFile::open(path);
+    const Result<InputFields::Texts> texts = InputFile::open(path);
     QVERIFY(texts);
     QCOMPARE(QStringList(texts.value().begin(), texts.value().end()), fields);
 }
@@ -393,11 +397,11 @@ void TestInputFile::saveReplacesAnExistingFile()
     QVERIFY(InputFile::save(path, "new\r\n"));
     QCOMPARE(Files::bytes(path), QByteArray("new\r\n"));
 
-    const InputFile::FieldTexts texts = {"1", "2", "3", "4", "5", "6"};
-    QByteArray bytes;
-    QCOMPARE(InputFile::encode(texts, bytes), -1);
-    QVERIFY(InputFile::save(path, bytes));
-    const Result<InputFile::FieldTexts> back = InputFile::open(path);
+    const InputFields::Texts texts = {"1", "2", "3", "4", "5", "6"};
+    const Result<QByteArray> bytes = InputFile::encode(texts);
+    QVERIFY(bytes);
+    QVERIFY(InputFile::save(path, bytes.value()));
+    const Result<InputFields::Texts> back = InputFile::open(path);
     QVERIFY(back);
     QCOMPARE(QStringList(back.value().begin(), back.value().end()),
              QStringList(texts.begin(), texts.end()));
@@ -442,7 +446,7 @@ void TestInputFile::failingReadRefusesTheFile()
     QCOMPARE(read.failure().reason, QStringLiteral("ошибка ввода-вывода"));
 
     // A real read error: memory at address 0 is never mapped.
-    const Result<InputFile::FieldTexts> opened = InputFile::open(QStringLiteral("/proc/self/mem"));
+    const Result<InputFields::Texts> opened = InputFile::open(QStringLiteral("/proc/self/mem"));
     QVERIFY(!opened);
     QCOMPARE(opened.failure().path, QStringLiteral("/proc/self/mem"));
     QCOMPARE(opened.failure().reason, QStringLiteral("ошибка ввода-вывода"));
