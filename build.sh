@@ -33,9 +33,10 @@ run | test | bench | fuzz | windows) ;;
     ;;
 esac
 
-packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 libbenchmark-dev
+packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n qt6-l10n-tools fonts-liberation2 libbenchmark-dev
 python3-ezdxf poppler-utils desktop-file-utils appstream dpkg-dev file man-db clang libclang-rt-14-dev
-clang-format"
+clang-format lintian libreoffice-draw librecad xvfb xauth libxlsxwriter-dev python3-openpyxl
+libreoffice-calc locales"
 
 # The Windows part: the cross-compiler (its posix threads variant), Wine to run
 # the tests and the installer, NSIS and zip for the packages. The same
@@ -129,6 +130,7 @@ test)
     ;;
 bench)
     QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_bench" --benchmark_out_format=console
+    QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_smeta_bench"
     python3 bench/startup.py "$build"
     ;;
 esac

@@ -1,10 +1,12 @@
 #include "app/loadform.h"
 
 #include "ui/twips.h"
+#include "ui/windowfont.h"
 
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
@@ -101,7 +103,9 @@ LoadForm::LoadForm(const QStringList &arguments, QWidget *parent)
 
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("imgLogo"));
-    logo->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")));
+    // Through QIcon, which takes logo@2x.png on a screen of twice the pixels.
+    logo->setPixmap(
+        QIcon(QStringLiteral(":/icons/logo.png")).pixmap(QSize(128, 128), devicePixelRatioF()));
     logo->move(Twips::toPixels(2610), Twips::toPixels(1080));
     logo->adjustSize();
 

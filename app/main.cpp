@@ -1,9 +1,13 @@
 #include "app/startup.h"
+#include "io/platform.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // A save past the user's file size limit fails with its message
+    // instead of ending the program and losing the user's work.
+    Platform::ignoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     prepareApplication();
     Startup startup(QCoreApplication::arguments().mid(1));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/loadform.h"
+#include "io/translations.h"
 
 #include <QString>
 
@@ -8,16 +9,10 @@
 
 class Form1;
 
-// Qt's own texts (file dialogs, the fields' context menu, standard buttons)
-// in Russian, whatever the locale, as the program's own texts are. Loads
-// qtbase_ru.qm from the folder, Qt's translations folder unless told another.
-// A missing file is no error: Qt's texts then stay English. Returns whether
-// the translation is in use; a second call keeps the first one's.
-bool installQtTranslations(const QString &folder = QString());
-
 // What the program sets up once, after the application object is made and
-// before any window: the title and version, Qt's Russian texts and the one
-// font for windows, menus, message boxes and dialogs.
+// before any window: the title and version, Qt's Russian texts (with our
+// translations of the few it lacks) and the one font for windows, menus,
+// message boxes and dialogs.
 void prepareApplication();
 
 // The program's start: the splash screen first; once it has faded, the main

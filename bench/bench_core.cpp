@@ -25,14 +25,20 @@ public:
     ~LocaleScope() { QLocale::setDefault(QLocale::system()); }
 };
 
-void calculation(benchmark::State &state, const char *localeName)
+// explained: the same steps writing down how each quantity was reached, as
+// the window and oblinor-cli --explain run them.
+void calculation(benchmark::State &state, const char *localeName, bool explained)
 {
     const LocaleScope locale(state, localeName);
     const InputData input;
     SpecTable table;
     table.setUp();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CalculateQuantities(input, table));
+    for (auto _ : state) {
+        if (explained)
+            benchmark::DoNotOptimize(Calculation::calculate(input, table));
+        else
+            benchmark::DoNotOptimize(CalculateQuantities(input, table));
+    }
     if (table[15].Quantity != QStringLiteral("83"))
         state.SkipWithError("the calculation gave another result");
 }
@@ -63,9 +69,10 @@ void textToNumber(benchmark::State &state, const char *localeName)
 
 } // namespace
 
-BENCHMARK_CAPTURE(calculation, system, nullptr)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(calculation, en_US, "en_US")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(calculation, ru_RU, "ru_RU")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(calculation, system, nullptr, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(calculation, en_US, "en_US", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(calculation, ru_RU, "ru_RU", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(calculation, explained_ru_RU, "ru_RU", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(numberToText, system, nullptr);
 BENCHMARK_CAPTURE(numberToText, en_US, "en_US");
 BENCHMARK_CAPTURE(numberToText, ru_RU, "ru_RU");

@@ -1,5 +1,7 @@
+#include "report/estimatepage.h"
 #include "report/pdfdocument.h"
 #include "report/specreport.h"
+#include "report/workbook.h"
 #include "spec/calculation.h"
 
 #include <QTemporaryDir>
@@ -50,7 +52,94 @@ void pdfPage(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// The estimate's outputs, warm: the workbook saved through the
+// replace-on-commit save, and the PDF with the estimate's page; each also
+// made in memory alone. Every position priced but one.
+
+PriceList prices()
+{
+    PriceList list;
+    for (int row = 1; row < SpecTable::RowCount; ++row)
+        list.setPriceOfRow(row, 117 * row + 41000);
+    return list;
+}
+
+void workbookSave(benchmark::State &state)
+{
+    const SpecTable table = calculatedTable();
+    const PriceList list = prices();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Спецификация элементов.xlsx"));
+    if (!Workbook::save(path, table, list, kInputs))
+        state.SkipWithError("save failed");
+    for (auto _ : state) {
+        if (!Workbook::save(path, table, list, kInputs))
+            state.SkipWithError("save failed");
+    }
+}
+
+void workbookBuild(benchmark::State &state)
+{
+    const SpecTable table = calculatedTable();
+    const PriceList list = prices();
+    qint64 bytes = Workbook::build(table, list, kInputs).value().size();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = Workbook::build(table, list, kInputs).value().size());
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void pdfWithEstimateToFile(benchmark::State &state)
+{
+    const SpecTable table = calculatedTable();
+    const PriceList list = prices();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Спецификация элементов.pdf"));
+    FormDXF canvas;
+    const auto write = [&] {
+        drawSpecificationReport(canvas, table);
+        return writeSpecificationPdfFile(canvas, kInputs, path,
+                                         Report::estimatePages(Estimate(table, list, true)));
+    };
+    if (!write())
+        state.SkipWithError("write failed");
+    for (auto _ : state) {
+        if (!write())
+            state.SkipWithError("write failed");
+    }
+}
+
+void pdfWithEstimate(benchmark::State &state)
+{
+    const SpecTable table = calculatedTable();
+    FormDXF canvas;
+    drawSpecificationReport(canvas, table);
+    const QList<ReportPage> pages = Report::estimatePages(Estimate(table, prices(), true));
+    qint64 bytes = specificationPdf(canvas, kInputs, pages).value().size();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = specificationPdf(canvas, kInputs, pages).value().size());
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// The estimate alone: sixteen exact costs, the total and their texts.
+void estimateOfTheTable(benchmark::State &state)
+{
+    const SpecTable table = calculatedTable();
+    const PriceList list = prices();
+    for (auto _ : state) {
+        const Estimate estimate(table, list, true);
+        QString texts = estimate.totalText();
+        for (const Estimate::Line &line : estimate.lines())
+            texts += Estimate::costText(line.cost);
+        benchmark::DoNotOptimize(texts);
+    }
+}
+
 } // namespace
 
 BENCHMARK(pdfExportToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(pdfPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(workbookSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(workbookBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(pdfWithEstimateToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(pdfWithEstimate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(estimateOfTheTable)->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,12 @@
 #include "cli/command.h"
 
 #include "cli/formats.h"
-#include "drawing/dxfwriter.h"
+#include "cli/reports.h"
+#include "drawing/formdxf.h"
 #include "io/inputfile.h"
+#include "io/platform.h"
+#include "io/pricefile.h"
 #include "io/savefile.h"
-#include "report/pdfdocument.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
@@ -14,20 +16,60 @@
 #include <QFile>
 #include <QLocale>
 
+#include <functional>
+
 namespace {
 
-// A line of a damaged file can be long; the message only has to show which.
-QString quoted(const QString &text)
+// A value that is not a number. When only the decimal point is the other
+// one, the window's hint says which point is meant, and, where every number
+// given that way reads in the locale of that other point, its --locale.
+QString notANumber(const QString &text, const QString &withLocalePoint,
+                   const std::function<bool()> &allRead, const QString &what)
 {
-    constexpr qsizetype kShown = 60;
-    const QString shown = text.size() > kShown ? text.left(kShown - 1) + QChar(u'…') : text;
-    return QStringLiteral("«%1»").arg(shown);
+    if (withLocalePoint.isEmpty())
+        return QStringLiteral("%1 не является числом (десятичный разделитель — «%2»)")
+            .arg(Cli::quoted(text), QLocale().decimalPoint());
+    QString message = QStringLiteral("%1 не является числом. %2")
+                          .arg(Cli::quoted(text), InputFields::decimalPointHint(withLocalePoint));
+    const QString other = QLocale().decimalPoint() == u"," ? QStringLiteral("en_US")
+                                                           : QStringLiteral("ru_RU");
+    const QLocale was;
+    QLocale::setDefault(QLocale(other));
+    const bool reads = allRead();
+    QLocale::setDefault(was);
+    if (reads)
+        message += QStringLiteral("; %1 с --locale %2").arg(what, other);
+    return message;
 }
 
-QString notANumber(const QString &text)
+QString option(int kind)
 {
-    return QStringLiteral("%1 не является числом (десятичный разделитель — «%2»)")
-        .arg(quoted(text), QLocale().decimalPoint());
+    return QStringLiteral("--") + QLatin1String(Cli::reportKinds()[kind].option);
+}
+
+// Two outputs into one file, or an output onto the input file, would lose
+// one of them; that is known before anything is read or written.
+std::optional<QString> clashingPaths(const Cli::Request &request)
+{
+    const auto same = [](const QString &a, const QString &b) {
+        return replacedFile(a).compare(replacedFile(b), Platform::fileNameCase()) == 0;
+    };
+    for (size_t i = 0; i < request.reports.size(); ++i) {
+        const Cli::ReportRequest &report = request.reports[i];
+        if (request.inputPath && *request.inputPath != u"-" && same(report.path, *request.inputPath))
+            return QStringLiteral("%1 указывает на файл исходных данных %2: отчёт заменил бы его")
+                .arg(option(report.kind), Cli::quotedPath(report.path));
+        if (request.pricesPath && same(report.path, *request.pricesPath))
+            return QStringLiteral("%1 указывает на список цен %2: отчёт заменил бы его")
+                .arg(option(report.kind), Cli::quotedPath(report.path));
+        for (size_t j = 0; j < i; ++j) {
+            const Cli::ReportRequest &earlier = request.reports[j];
+            if (same(report.path, earlier.path))
+                return QStringLiteral("%1 и %2 указывают на один файл %3: один отчёт заменил бы другой")
+                    .arg(option(earlier.kind), option(report.kind), Cli::quotedPath(report.path));
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -56,43 +98,85 @@ QString Cli::lineCount(qsizetype count)
     return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(noun));
 }
 
-std::variant<Cli::InputFileRead, Cli::Failure> Cli::readInputFile(const QString &path)
+std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &path)
 {
     const auto unreadable = [&path](const QString &reason) {
-        return Failure{FileUnreadable,
-                       QStringLiteral("не удаётся прочитать файл «%1»: %2").arg(path, reason)};
+        return Exit{
+            FileUnreadable,
+            QStringLiteral("не удаётся прочитать файл %1: %2").arg(Cli::quotedPath(path), reason)};
     };
-    if (Result<> regular = refuseIfNotRegularFile(path); !regular)
-        return unreadable(regular.failure().reason);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
+    if (path == u"-") {
+        if (!file.open(0, QIODevice::ReadOnly))
+            return unreadable(Platform::inRussian(file.errorString()));
+    } else {
+        if (Result<> regular = refuseIfNotRegularFile(path); !regular)
+            return unreadable(regular.failure().reason);
+        if (!file.open(QIODevice::ReadOnly))
+            return unreadable(Platform::inRussian(file.errorString()));
+    }
     const Result<InputFile::Lines> read = InputFile::readLines(file, InputFile::LineCount);
+    if (!read && file.error() != QFileDevice::NoError)
+        return unreadable(read.failure().reason); // the read itself failed
     if (!read)
-        return Failure{FileMalformed, QStringLiteral("файл «%1»: %2").arg(path, read.failure().reason)};
+        return Exit{FileMalformed,
+                    QStringLiteral("файл %1: %2").arg(Cli::quotedPath(path), read.failure().reason)};
     const InputFile::Lines &lines = read.value();
     if (!lines.complete)
-        return Failure{FileMalformed, QStringLiteral("в файле «%1» должно быть %2, а в нём %3")
-                                          .arg(path, lineCount(InputFile::LineCount),
-                                               lineCount(lines.lines.size()))};
+        return Exit{FileMalformed, QStringLiteral("в файле %1 должно быть %2, а в нём %3")
+                                       .arg(Cli::quotedPath(path), lineCount(InputFile::LineCount),
+                                            lineCount(lines.lines.size()))};
 
     InputFields::Texts texts;
     for (int i = 0; i < InputData::FieldCount; ++i)
         texts[i] = lines.lines[2 * i + 1]; // the line after the field's caption
     const std::variant<InputData, InputFields::NotANumber> parsed = InputFields::parse(texts);
     if (const auto *bad = std::get_if<InputFields::NotANumber>(&parsed)) {
-        return Failure{FileMalformed,
-                       QStringLiteral("файл «%1», строка %2 (%3): %4")
-                           .arg(path)
-                           .arg(2 * bad->field + 2)
-                           .arg(Catalogue::inputCaption(bad->field), notANumber(texts[bad->field]))};
+        const auto fileReads = [&texts] {
+            return std::holds_alternative<InputData>(InputFields::parse(texts));
+        };
+        return Exit{FileMalformed, QStringLiteral("файл %1, строка %2 (%3): %4")
+                                       .arg(Cli::quotedPath(path))
+                                       .arg(2 * bad->field + 2)
+                                       .arg(Catalogue::inputCaption(bad->field),
+                                            notANumber(texts[bad->field], bad->withLocalePoint, fileReads,
+                                                       QStringLiteral("файл читается целиком")))};
     }
     InputFileRead result{std::get<InputData>(parsed), QString()};
     if (lines.moreFollow)
         result.warning = QStringLiteral(
-                             "в файле «%1» больше %2: прочитаны первые %3, как это делает программа")
-                             .arg(path, lineCount(InputFile::LineCount))
+                             "в файле %1 больше %2: прочитаны первые %3, как это делает программа")
+                             .arg(Cli::quotedPath(path), lineCount(InputFile::LineCount))
                              .arg(InputFile::LineCount);
+    return result;
+}
+
+std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &path)
+{
+    const auto unreadable = [&path](const QString &reason) {
+        return Exit{
+            FileUnreadable,
+            QStringLiteral("не удаётся прочитать список цен %1: %2").arg(Cli::quotedPath(path), reason)};
+    };
+    if (Result<> regular = refuseIfNotRegularFile(path); !regular)
+        return unreadable(regular.failure().reason);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(Platform::inRussian(file.errorString()));
+    const Result<PriceFile::Contents> read = PriceFile::read(file);
+    if (!read)
+        return Exit{FileMalformed,
+                    QStringLiteral("список цен %1: %2")
+                        .arg(Cli::quotedPath(path), Cli::escaped(read.failure().reason))};
+    PriceFileRead result{read.value().prices, QString()};
+    if (!read.value().unknownMarks.isEmpty()) {
+        QStringList marks;
+        for (const QString &mark : read.value().unknownMarks)
+            marks << Cli::quoted(mark);
+        result.warning = QStringLiteral("в списке цен %1 есть марки, которых нет в спецификации; "
+                                        "их строки пропущены: %2")
+                             .arg(Cli::quotedPath(path), marks.join(QStringLiteral(", ")));
+    }
     return result;
 }
 
@@ -104,76 +188,121 @@ Cli::Outcome Cli::run(const Request &request)
     };
     const std::variant<InputData, InputFields::NotANumber> options = withOptions(InputData{});
     if (const auto *bad = std::get_if<InputFields::NotANumber>(&options)) {
+        const auto optionsRead = [&withOptions] {
+            return std::holds_alternative<InputData>(withOptions(InputData{}));
+        };
         return {UsageError,
                 {},
                 QStringLiteral("значение параметра --%1: %2")
                     .arg(QLatin1String(kInputOptions[bad->field].option),
-                         notANumber(*request.inputTexts[bad->field]))};
+                         notANumber(*request.inputTexts[bad->field], bad->withLocalePoint,
+                                    optionsRead, QStringLiteral("значения параметров читаются")))};
     }
+    if (const std::optional<QString> clash = clashingPaths(request))
+        return {UsageError, {}, *clash};
 
     InputData fromFile;
     QString warning;
     if (request.inputPath) {
-        std::variant<InputFileRead, Failure> read = readInputFile(*request.inputPath);
-        if (const Failure *failure = std::get_if<Failure>(&read))
-            return {failure->status, {}, failure->message};
+        std::variant<InputFileRead, Exit> read = readInputFile(*request.inputPath);
+        if (const Exit *exit = std::get_if<Exit>(&read))
+            return {exit->status, {}, exit->message};
         fromFile = std::get<InputFileRead>(read).input;
         warning = std::get<InputFileRead>(read).warning;
     }
     const InputData input = std::get<InputData>(withOptions(fromFile));
 
+    PriceList prices;
+    if (request.pricesPath) {
+        std::variant<PriceFileRead, Exit> read = readPriceFile(*request.pricesPath);
+        if (const Exit *exit = std::get_if<Exit>(&read))
+            return {exit->status, {}, exit->message};
+        prices = std::get<PriceFileRead>(read).prices;
+        const QString &unknown = std::get<PriceFileRead>(read).warning;
+        if (!unknown.isEmpty())
+            warning += (warning.isEmpty() ? QString() : QStringLiteral("\noblinor-cli: ")) + unknown;
+    }
+
     SpecTable table;
     table.setUp();
+    const Calculation::Outcome calculated = Calculation::calculate(input, table);
     // The quantities written before a failing step are no result: none is shown.
-    if (!CalculateQuantities(input, table))
-        return {CalculationFailed, {}, QStringLiteral("Ошибка в исходных данных!")};
+    if (!calculated.completed) {
+        QString message = QStringLiteral("Ошибка в исходных данных!");
+        if (request.explain && calculated.failedRow >= 0)
+            message += u'\n' + calculated.rows[calculated.failedRow].line();
+        return {CalculationFailed, {}, message};
+    }
+    const std::optional<Estimate> estimate = request.pricesPath ? std::optional<Estimate>(
+                                                 std::in_place, table, prices, true)
+                                                                : std::nullopt;
+    const Estimate *priced = estimate ? &*estimate : nullptr;
 
-    Outcome outcome{Success, format(request.format, input, table), warning};
-    if (request.dxfPath || request.pdfPath) {
-        FormDXF canvas;
-        drawSpecificationReport(canvas, table);
-        if (request.dxfPath) {
-            auto drawing = std::make_unique<ReplacingSave>(*request.dxfPath);
-            // A drawing the writer refuses says why; the device's reason would be empty.
-            Result<> drawn;
-            const Result<> written = drawing->write([&](QIODevice &file) {
-                drawn = writeDxf(canvas, file);
-                return drawn.ok();
-            });
-            if (!written)
-                return {ReportUnwritable,
-                        {},
-                        QStringLiteral("не удаётся записать чертеж «%1»: %2")
-                            .arg(*request.dxfPath, (drawn ? written : drawn).failure().reason)};
-            outcome.reports.push_back(std::move(drawing));
-        }
-        if (request.pdfPath) {
-            const Result<QByteArray> pdf = specificationPdf(
-                canvas, {ReportInputs::State::Calculated, input, Clock::now().date()});
-            auto page = std::make_unique<ReplacingSave>(*request.pdfPath);
-            const Result<> written =
-                !pdf ? Result<>(::Failure{*request.pdfPath,
-                                          QStringLiteral("не удалось построить страницу PDF: ")
-                                              + pdf.failure().reason})
-                     : page->write([&pdf](QIODevice &file) {
-                           return writeAll(file, pdf.value().constData(), pdf.value().size());
-                       });
-            if (!written)
-                return {ReportUnwritable,
-                        {},
-                        QStringLiteral("не удаётся записать PDF «%1»: %2")
-                            .arg(*request.pdfPath, written.failure().reason)};
-            outcome.reports.push_back(std::move(page));
-        }
+    Outcome outcome{
+        Success,
+        format(request.format, input, table, request.explain ? &calculated.rows : nullptr, priced),
+        warning};
+    if (request.reports.empty())
+        return outcome;
+    FormDXF canvas;
+    drawSpecificationReport(canvas, table);
+    const ReportSource source{input, table, canvas, Clock::now().date(), prices, priced};
+    for (const ReportRequest &report : request.reports) {
+        const ReportKind &kind = reportKinds()[report.kind];
+        auto save = std::make_unique<ReplacingSave>(report.path);
+        const Result<> written = save->write(std::function<Result<>(QIODevice &)>(
+            [&](QIODevice &file) { return kind.write(source, file); }));
+        if (!written)
+            return {ReportUnwritable,
+                    {},
+                    QStringLiteral("не удаётся записать %1 %2: %3")
+                        .arg(QString::fromUtf8(kind.what), Cli::quotedPath(report.path),
+                             written.failure().reason)};
+        outcome.reports.push_back(std::move(save));
     }
     return outcome;
 }
 
-int Cli::execute(const std::variant<Request, Failure> &parsed, QIODevice &out, QIODevice &err)
+namespace {
+
+// Puts the reports in place in their order. One that cannot replace its file
+// stops the rest; the message says which files were replaced and which not.
+int commitReports(const std::vector<std::unique_ptr<ReplacingSave>> &reports,
+                  const std::function<void(const QString &)> &say)
+{
+    QStringList replaced;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const QString path = reports[i]->path();
+        const Result<Saved> committed = reports[i]->commit();
+        if (!committed) {
+            QString message = QStringLiteral("результат выведен, но не удаётся заменить файл %1: %2; "
+                                             "он остался прежним")
+                                  .arg(Cli::quotedPath(path), committed.failure().reason);
+            if (!replaced.isEmpty())
+                message += QStringLiteral("\nуже заменены: %1").arg(replaced.join(QStringLiteral(", ")));
+            QStringList left;
+            for (size_t j = i + 1; j < reports.size(); ++j)
+                left << Cli::quotedPath(reports[j]->path());
+            if (!left.isEmpty())
+                message +=
+                    QStringLiteral("\nтоже остались прежними: %1").arg(left.join(QStringLiteral(", ")));
+            say(message);
+            return Cli::ReportNotReplaced;
+        }
+        if (const std::optional<QString> &unsynced = committed.value().unsynced)
+            say(unsyncedWarning(Cli::escaped(path), *unsynced));
+        replaced << Cli::quotedPath(path);
+    }
+    return Cli::Success;
+}
+
+} // namespace
+
+int Cli::execute(const std::variant<Request, Exit> &parsed, QIODevice &out, QIODevice &err)
 {
     Outcome outcome;
-    if (const Failure *failure = std::get_if<Failure>(&parsed)) {
-        outcome = {failure->status, {}, failure->message};
+    if (const Exit *exit = std::get_if<Exit>(&parsed)) {
+        outcome = {exit->status, {}, exit->message};
     } else {
         const Request &request = std::get<Request>(parsed);
         if (request.locale)
@@ -186,25 +315,19 @@ int Cli::execute(const std::variant<Request, Failure> &parsed, QIODevice &out, Q
             outcome = run(request);
     }
 
+    const auto say = [&err](const QString &message) {
+        err.write(QStringLiteral("oblinor-cli: %1\n").arg(message).toUtf8());
+    };
     if (!outcome.message.isEmpty())
-        err.write(QStringLiteral("oblinor-cli: %1\n").arg(outcome.message).toUtf8());
+        say(outcome.message);
     if (outcome.status != Success)
         return outcome.status;
-    if (out.write(outcome.output) != outcome.output.size()) {
+    // Written to the end: a disk that fills up takes a part, and only the
+    // write of the rest says why.
+    if (!writeAll(out, outcome.output.constData(), outcome.output.size())) {
         // The reports go with the table: without it, they are not put in place.
-        err.write(QStringLiteral("oblinor-cli: не удаётся вывести результат: %1\n")
-                      .arg(out.errorString())
-                      .toUtf8());
+        say(QStringLiteral("не удаётся вывести результат: %1").arg(Platform::inRussian(out.errorString())));
         return OutputFailed;
     }
-    for (const std::unique_ptr<ReplacingSave> &report : outcome.reports) {
-        const Result<> committed = report->commit();
-        if (!committed) {
-            err.write(QStringLiteral("oblinor-cli: не удаётся записать «%1»: %2\n")
-                          .arg(committed.failure().path, committed.failure().reason)
-                          .toUtf8());
-            return ReportUnwritable;
-        }
-    }
-    return Success;
+    return commitReports(outcome.reports, say);
 }

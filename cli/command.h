@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/options.h"
+#include "spec/pricelist.h"
 
 #include <QByteArray>
 
@@ -24,8 +25,8 @@ struct Outcome
     Status status = Success;
     QByteArray output; // for standard output; only ever filled on success
     QString message;   // for standard error, without the program name; a warning on success
-    // The DXF and PDF, written but not yet in place: they replace their
-    // files only once the output has been printed.
+    // The reports in the order asked for, written and synced but not yet in
+    // place: they replace their files only once the output has been printed.
     std::vector<std::unique_ptr<ReplacingSave>> reports;
 };
 
@@ -41,19 +42,33 @@ struct InputFileRead
 // An input data file read as the program's Open reads it: its first twelve
 // lines (a longer file gives a warning), the caption lines not compared;
 // every value line must be a number in the default locale, and a file of
-// fewer lines, or one Open refuses, is no input data file.
-std::variant<InputFileRead, Failure> readInputFile(const QString &path);
+// fewer lines, or one Open refuses, is no input data file. "-" reads
+// standard input.
+std::variant<InputFileRead, Exit> readInputFile(const QString &path);
 
-// Reads the inputs, calculates, formats, and writes the DXF and the PDF when
-// asked, all in the default locale. They are written before anything is
+struct PriceFileRead
+{
+    PriceList prices;
+    QString warning; // set when the file lists marks the catalogue lacks
+};
+
+// A price list file read as the estimate window's Open reads it, prices in
+// the default locale: one that cannot be opened or read is FileUnreadable,
+// one that the window refuses FileMalformed.
+std::variant<PriceFileRead, Exit> readPriceFile(const QString &path);
+
+// Reads the inputs (and the prices), calculates, formats, and writes the
+// reports asked for,
+// all in the default locale. A report path that is another report's, the
+// input file's or the price list's is refused first. The reports are written before anything is
 // printed, so a failure to write one prints nothing; they replace their
 // files only when the caller commits them after printing. Needs a
 // QGuiApplication when the request asks for a PDF: its page is painted.
 Outcome run(const Request &request);
 
 // Sets the request's locale as the default, then answers --help, --version
-// or runs; writes the outcome to `out` and `err`, puts the drawing in place
-// once the output is written, and returns the exit status.
-int execute(const std::variant<Request, Failure> &parsed, QIODevice &out, QIODevice &err);
+// or runs; writes the outcome to `out` and `err`, puts the reports in place
+// in their order once the output is written, and returns the exit status.
+int execute(const std::variant<Request, Exit> &parsed, QIODevice &out, QIODevice &err);
 
 } // namespace Cli

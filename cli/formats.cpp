@@ -38,14 +38,50 @@ QString csvField(const QString &cell)
            + QLatin1Char('"');
 }
 
-} // namespace
-
-QByteArray Cli::formatTable(const SpecTable &table)
+// The header and the sixteen rows; with an estimate its two columns and
+// the total line.
+QList<QStringList> gridOf(const SpecTable &table, const Estimate *estimate)
 {
     QList<QStringList> rows = TableText::grid(table);
-    QList<qsizetype> widths(SpecColumnCount, 0);
+    if (!estimate)
+        return rows;
+    const QList<QStringList> priced = estimate->grid(); // header, rows, total line
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        rows[r] << priced[r].mid(4); // price and cost
+    const QStringList &total = priced.last();
+    QStringList line(SpecColumnCount + 2);
+    line.front() = total.front();
+    line[int(SpecColumn::Name)] = total[1];
+    line.back() = total.back();
+    rows << line;
+    return rows;
+}
+
+// The same, the explanations a last column of their own.
+QList<QStringList> gridWith(const SpecTable &table, const Calculation::Explanations *explained,
+                            const Estimate *estimate)
+{
+    QList<QStringList> rows = gridOf(table, estimate);
+    if (explained) {
+        rows[0] << QStringLiteral("Как посчитано");
+        for (int r = 0; r < SpecTable::RowCount; ++r)
+            rows[r + 1] << (*explained)[r].line();
+        if (estimate)
+            rows.last() << QString(); // the total line explains nothing
+    }
+    return rows;
+}
+
+} // namespace
+
+QByteArray Cli::formatTable(const SpecTable &table, const Calculation::Explanations *explained,
+                            const Estimate *estimate)
+{
+    QList<QStringList> rows = gridOf(table, estimate);
+    const qsizetype columns = rows.front().size();
+    QList<qsizetype> widths(columns, 0);
     for (const QStringList &row : rows) {
-        for (int c = 0; c < SpecColumnCount; ++c)
+        for (qsizetype c = 0; c < columns; ++c)
             widths[c] = std::max(widths[c], row[c].size());
     }
     QStringList rule;
@@ -53,25 +89,36 @@ QByteArray Cli::formatTable(const SpecTable &table)
         rule << QString(width, QLatin1Char('-'));
     rows.insert(1, rule);
 
+    // Quantities and money line up on their last digit.
+    const qsizetype firstNumber = int(SpecColumn::Quantity);
     QString text;
     for (const QStringList &row : rows) {
         QStringList cells;
-        for (int c = 0; c < SpecColumnCount - 1; ++c)
-            cells << row[c].leftJustified(widths[c]);
-        cells << row.last().rightJustified(widths.last()); // quantities line up on their last digit
+        for (qsizetype c = 0; c < columns; ++c)
+            cells << (c < firstNumber ? row[c].leftJustified(widths[c])
+                                      : row[c].rightJustified(widths[c]));
         text += cells.join(QStringLiteral("  ")) + QLatin1Char('\n');
+    }
+    if (explained) {
+        text += QLatin1Char('\n');
+        for (const Calculation::Explanation &row : *explained)
+            text += row.line() + QLatin1Char('\n');
     }
     return text.toUtf8();
 }
 
-QByteArray Cli::formatTsv(const SpecTable &table)
+QByteArray Cli::formatTsv(const SpecTable &table, const Calculation::Explanations *explained,
+                          const Estimate *estimate)
 {
-    return joined(TableText::grid(table), QLatin1Char('\t'), QStringLiteral("\n"), tsvField);
+    return joined(gridWith(table, explained, estimate), QLatin1Char('\t'), QStringLiteral("\n"),
+                  tsvField);
 }
 
-QByteArray Cli::formatCsv(const SpecTable &table)
+QByteArray Cli::formatCsv(const SpecTable &table, const Calculation::Explanations *explained,
+                          const Estimate *estimate)
 {
-    return joined(TableText::grid(table), QLatin1Char(','), QStringLiteral("\r\n"), csvField);
+    return joined(gridWith(table, explained, estimate), QLatin1Char(','), QStringLiteral("\r\n"),
+                  csvField);
 }
 
 namespace {
@@ -116,9 +163,28 @@ QByteArray jsonObject(const QList<std::pair<const char *, QByteArray>> &members,
     return out + QByteArray(4 * indent, ' ') + '}';
 }
 
+// Roubles as an exact JSON number, "1234.50"; null for no amount.
+QByteArray jsonMoney(std::optional<Kopecks> kopecks)
+{
+    if (!kopecks)
+        return QByteArrayLiteral("null");
+    const Kopecks value = *kopecks;
+    const Kopecks magnitude = value < 0 ? -value : value; // within ±Money::Max
+    return (value < 0 ? QByteArray("-") : QByteArray()) + QByteArray::number(magnitude / 100) + '.'
+           + QByteArray::number(magnitude % 100).rightJustified(2, '0');
+}
+
+std::optional<Kopecks> heldAmount(const std::optional<Money::Amount> &amount)
+{
+    if (!amount || !amount->ok())
+        return std::nullopt;
+    return amount->kopecks;
+}
+
 } // namespace
 
-QByteArray Cli::formatJson(const InputData &input, const SpecTable &table)
+QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
+                           const Calculation::Explanations *explained, const Estimate *estimate)
 {
     QList<std::pair<const char *, QByteArray>> inputs;
     for (int i = 0; i < InputData::FieldCount; ++i)
@@ -127,27 +193,39 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table)
     for (int r = 0; r < SpecTable::RowCount; ++r) {
         const SpecRow &row = table[r];
         const std::optional<double> value = TextToNumber(row.Quantity);
-        rows += "        "
-                + jsonObject({{"mark", jsonString(row.Mark)},
-                              {"designation", jsonString(row.Designation)},
-                              {"name", jsonString(row.Name)},
-                              {"unit", jsonString(row.Unit)},
-                              {"quantity", jsonString(row.Quantity)},
-                              {"value", value ? jsonNumber(*value) : QByteArray("null")}},
-                             2);
+        QList<std::pair<const char *, QByteArray>> members = {
+            {"mark", jsonString(row.Mark)},
+            {"designation", jsonString(row.Designation)},
+            {"name", jsonString(row.Name)},
+            {"unit", jsonString(row.Unit)},
+            {"quantity", jsonString(row.Quantity)},
+            {"value", value ? jsonNumber(*value) : QByteArray("null")}};
+        if (estimate) {
+            const Estimate::Line &line = estimate->lines()[std::size_t(r)];
+            members.append({"price", jsonMoney(line.price)});
+            members.append({"cost", jsonMoney(heldAmount(line.cost))});
+        }
+        if (explained)
+            members.append({"explain", jsonString((*explained)[r].line())});
+        rows += "        " + jsonObject(members, 2);
         rows += r + 1 < SpecTable::RowCount ? ",\n" : "\n";
     }
     rows += "    ]";
-    return jsonObject({{"inputs", jsonObject(inputs, 1)}, {"rows", rows}}, 0) + '\n';
+    QList<std::pair<const char *, QByteArray>> document = {{"inputs", jsonObject(inputs, 1)},
+                                                           {"rows", rows}};
+    if (estimate)
+        document.append({"total", jsonMoney(heldAmount(estimate->total()))});
+    return jsonObject(document, 0) + '\n';
 }
 
-QByteArray Cli::format(Format format, const InputData &input, const SpecTable &table)
+QByteArray Cli::format(Format format, const InputData &input, const SpecTable &table,
+                       const Calculation::Explanations *explained, const Estimate *estimate)
 {
     switch (format) {
-    case Format::Table: return formatTable(table);
-    case Format::Tsv: return formatTsv(table);
-    case Format::Csv: return formatCsv(table);
+    case Format::Table: return formatTable(table, explained, estimate);
+    case Format::Tsv: return formatTsv(table, explained, estimate);
+    case Format::Csv: return formatCsv(table, explained, estimate);
     case Format::Json: break;
     }
-    return formatJson(input, table);
+    return formatJson(input, table, explained, estimate);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "cli/options.h"
+#include "spec/calculation.h"
 #include "spec/catalogue.h"
+#include "spec/estimate.h"
 
 #include <QByteArray>
 
@@ -9,25 +11,45 @@
 // table order; quantities are the table's own texts, in the default locale.
 namespace Cli {
 
+// With `explained` (--explain), every format also tells how each quantity
+// was reached, a line per row as Calculation::Explanation::line() writes it.
+//
+// With `estimate` (--prices), two more columns follow the five, Цена за ед.,
+// руб. and Стоимость, руб., money with two decimals and no grouping, empty
+// where a position has none, and after the rows a total line: «Итого», how
+// many positions have no price (in the name's column), the total (in the
+// cost's). JSON rows get "price" and "cost" (roubles as exact decimals,
+// 1234.50; null where none), and the object ends with "total" (null when it
+// cannot be held).
+
 // Aligned columns for a terminal: the headers, a rule, sixteen rows; the
-// quantities right-aligned. LF line ends.
-QByteArray formatTable(const SpecTable &table);
+// quantities (and the money) right-aligned. LF line ends. The explanations
+// follow after an empty line.
+QByteArray formatTable(const SpecTable &table, const Calculation::Explanations *explained = nullptr,
+                       const Estimate *estimate = nullptr);
 
 // The header row and sixteen rows, tab-separated, LF line ends. TSV has no
-// quoting, so a tab or line break inside a cell becomes a space.
-QByteArray formatTsv(const SpecTable &table);
+// quoting, so a tab or line break inside a cell becomes a space. The
+// explanations are a last column, «Как посчитано».
+QByteArray formatTsv(const SpecTable &table, const Calculation::Explanations *explained = nullptr,
+                     const Estimate *estimate = nullptr);
 
 // RFC 4180: the header row and sixteen records, comma-separated, CR LF after
 // every record; a field holding a comma, a double quote, CR or LF is quoted
 // with its quotes doubled (the designations hold quotes, and so do
-// quantities in a comma locale).
-QByteArray formatCsv(const SpecTable &table);
+// quantities and money in a comma locale). The explanations are a last column.
+QByteArray formatCsv(const SpecTable &table, const Calculation::Explanations *explained = nullptr,
+                     const Estimate *estimate = nullptr);
 
 // {"inputs": {FacadeArea: number, ...}, "rows": [{mark, designation, name,
 // unit, quantity: the text, value: the quantity as a number}, ...]}, the
-// keys in this order.
-QByteArray formatJson(const InputData &input, const SpecTable &table);
+// keys in this order; with the explanations, each row ends in "explain".
+QByteArray formatJson(const InputData &input, const SpecTable &table,
+                      const Calculation::Explanations *explained = nullptr,
+                      const Estimate *estimate = nullptr);
 
-QByteArray format(Format format, const InputData &input, const SpecTable &table);
+QByteArray format(Format format, const InputData &input, const SpecTable &table,
+                  const Calculation::Explanations *explained = nullptr,
+                  const Estimate *estimate = nullptr);
 
 } // namespace Cli

@@ -1,6 +1,7 @@
 #include "cli/command.h"
 #include "drawing/bundledfonts.h"
 #include "io/platform.h"
+#include "io/translations.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -46,30 +47,35 @@ int main(int argc, char *argv[])
     if (!streams.usable)
         return Cli::OutputFailed; // nowhere to say anything
     Platform::useBinaryStandardOutput();
+    // A file size limit makes the write fail and the status say so.
+    Platform::ignoreFileSizeLimitSignal();
     qInstallMessageHandler(dropQtNotes);
-    // Decoded as QCoreApplication::arguments() would, but before any
-    // application exists: which one to create depends on them.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const std::variant<Cli::Request, Cli::Failure> parsed = Cli::parseArguments(arguments);
+    // Taken before any application exists (which one to create depends on
+    // them), and as the bytes the file system gets back.
+    const std::variant<Cli::Request, Cli::Exit> parsed = Cli::parseArguments(
+        Platform::commandLineArguments(argc, argv));
     const auto *request = std::get_if<Cli::Request>(&parsed);
 
+    // The application sees the program's name alone: the arguments are ours,
+    // and Qt would take some of them ("-platform") for its own.
+    static int applicationArgc = 1;
     // Only the reports need QtGui (the PDF's page is painted in the element
     // font); the text formats run without any platform, so an unreachable
     // display cannot stop them.
     std::unique_ptr<QCoreApplication> app;
-    if (request && (request->dxfPath || request->pdfPath) && !request->help && !request->version) {
+    if (request && !request->reports.empty() && !request->help && !request->version) {
         // Offscreen whatever DISPLAY says: a batch tool draws nothing on a
         // screen, and a stale display would abort it. Fonts come from the same
         // font configuration, so the widths are the program's.
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = std::make_unique<QGuiApplication>(applicationArgc, argv);
         addBundledFonts();
     } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        app = std::make_unique<QCoreApplication>(applicationArgc, argv);
     }
+    // Qt's descriptions of file errors in Russian, as the window has them.
+    installQtTranslations();
 
     QFile standardOutput;
     ClosedOutput closedOutput;

@@ -1,11 +1,14 @@
 #include "cli/options.h"
 
+#include "cli/reports.h"
 #include "spec/numbers.h"
 #include "spec/version.h"
 
+#include <QCommandLineParser>
+
 namespace {
 
-Cli::Failure usage(const QString &text)
+Cli::Exit usage(const QString &text)
 {
     return {Cli::UsageError, text + QStringLiteral("\nСправка: oblinor-cli --help")};
 }
@@ -23,16 +26,72 @@ std::optional<Cli::Format> formatNamed(const QString &name)
     return std::nullopt;
 }
 
-int inputOptionIndex(const QString &name)
+// The parser's own sentence for a mistake does not say which kind it was;
+// ours name the option as it was typed.
+QString mistakeIn(const QCommandLineParser &parser, const QStringList &arguments)
 {
-    for (int i = 0; i < int(Cli::kInputOptions.size()); ++i) {
-        if (name == QLatin1String(Cli::kInputOptions[i].option))
-            return i;
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString &name = unknown.first();
+        const QString long_ = QStringLiteral("--") + name;
+        const bool typedLong = name.size() > 1
+                               || std::any_of(arguments.begin(), arguments.end(), [&](const QString &a) {
+                                      return a == long_ || a.startsWith(long_ + QLatin1Char('='));
+                                  });
+        return QStringLiteral("неизвестный параметр %1")
+            .arg(Cli::quoted(typedLong ? long_ : QStringLiteral("-") + name));
     }
-    return -1;
+    const QString error = parser.errorText();
+    // Only the last argument can lack its value.
+    if (!arguments.isEmpty()
+        && error == QCommandLineParser::tr("Missing value after '%1'.").arg(arguments.last()))
+        return QStringLiteral("у параметра %1 нет значения").arg(arguments.last());
+    for (const QString &argument : arguments) {
+        const QString option = argument.section(QLatin1Char('='), 0, 0);
+        if (argument.contains(QLatin1Char('='))
+            && error == QCommandLineParser::tr("Unexpected value after '%1'.").arg(option))
+            return QStringLiteral("параметр %1 не принимает значения").arg(option);
+    }
+    return error;
+}
+
+QString reportOption(int kind)
+{
+    return QStringLiteral("--") + QLatin1String(Cli::reportKinds()[kind].option);
 }
 
 } // namespace
+
+QString Cli::escaped(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph) {
+            shown += c.unicode() < 0x100
+                         ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                         : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+QString Cli::quotedPath(const QString &path) { return QStringLiteral("«%1»").arg(escaped(path)); }
+
+QString Cli::quoted(const QString &text)
+{
+    constexpr qsizetype kShown = 60;
+    if (text.size() <= kShown)
+        return quotedPath(text);
+    qsizetype kept = kShown - 1;
+    if (text[kept - 1].isHighSurrogate())
+        --kept; // not half a character
+    return quotedPath(text.left(kept) + QChar(u'…'));
+}
 
 std::optional<QLocale> Cli::localeNamed(const QString &name)
 {
@@ -47,89 +106,139 @@ std::optional<QLocale> Cli::localeNamed(const QString &name)
     return std::nullopt;
 }
 
-std::variant<Cli::Request, Cli::Failure> Cli::parseArguments(const QStringList &arguments)
+std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QList<Platform::Argument> &arguments)
 {
+    QStringList texts;
+    for (const Platform::Argument &argument : arguments) {
+        if (!argument.exact)
+            return usage(QStringLiteral("аргумент %1 не в кодировке системы: файл с таким именем "
+                                        "нельзя ни прочитать, ни записать, не исказив имени")
+                             .arg(quotedPath(argument.text)));
+        texts << argument.text;
+    }
+    return parseArguments(texts);
+}
+
+std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("ФОРМАТ"));
+    const QCommandLineOption locale(QStringLiteral("locale"), QString(), QStringLiteral("ИМЯ"));
+    const QCommandLineOption prices(QStringLiteral("prices"), QString(), QStringLiteral("ФАЙЛ"));
+    const QCommandLineOption explain(QStringLiteral("explain"));
+    parser.addOptions({help, version, format, locale, prices, explain});
+    QList<QCommandLineOption> inputs;
+    for (const InputOption &input : kInputOptions) {
+        inputs.append(
+            QCommandLineOption(QLatin1String(input.option), QString(), QStringLiteral("ЧИСЛО")));
+        parser.addOption(inputs.last());
+    }
+    for (const ReportKind &kind : reportKinds())
+        parser.addOption(
+            QCommandLineOption(QLatin1String(kind.option), QString(), QStringLiteral("ПУТЬ")));
+
+    // A value is taken whatever it is, so "--area -5" gives -5.
+    if (!parser.parse(QStringList{QStringLiteral("oblinor-cli")} + arguments))
+        return usage(mistakeIn(parser, arguments));
+
     Request request;
-    bool optionsEnded = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == u"-") {
-            if (request.inputPath)
-                return usage(
-                    QStringLiteral("лишний аргумент «%1»: файл исходных данных может быть только один")
-                        .arg(argument));
-            request.inputPath = argument;
-            continue;
-        }
-        if (argument == u"--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == u"-h" || argument == u"--help") {
-            request.help = true;
-            continue;
-        }
-        if (argument == u"-v" || argument == u"--version") {
-            request.version = true;
-            continue;
-        }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return usage(QStringLiteral("лишний аргумент %1: файл исходных данных может быть только один")
+                         .arg(quoted(positional[1])));
+    if (!positional.isEmpty()) {
+        if (positional.first().isEmpty())
+            return usage(QStringLiteral("пустое имя файла исходных данных"));
+        request.inputPath = positional.first();
+    }
+    request.help = parser.isSet(help);
+    request.version = parser.isSet(version);
+    request.explain = parser.isSet(explain);
+    for (int i = 0; i < InputData::FieldCount; ++i) {
+        if (parser.isSet(inputs[i]))
+            request.inputTexts[i] = parser.value(inputs[i]); // the last one given counts
+    }
+    if (parser.isSet(format)) {
+        const std::optional<Format> named = formatNamed(parser.value(format));
+        if (!named)
+            return usage(
+                QStringLiteral("неизвестный формат %1 (--format): допустимы table, tsv, csv и json")
+                    .arg(quoted(parser.value(format))));
+        request.format = *named;
+    }
+    if (parser.isSet(prices)) {
+        request.pricesPath = parser.value(prices); // the last one given counts
+        if (request.pricesPath->isEmpty())
+            return usage(QStringLiteral("пустое имя списка цен (--prices)"));
+    }
+    if (parser.isSet(locale)) {
+        request.locale = localeNamed(parser.value(locale));
+        if (!request.locale)
+            return usage(
+                QStringLiteral("неизвестный числовой формат %1 (--locale): нужно имя вроде ru_RU или en_US")
+                    .arg(quoted(parser.value(locale))));
+    }
 
-        const qsizetype equals = argument.indexOf(QLatin1Char('='));
-        const QString option = argument.left(equals); // the whole argument when there is no '='
-        const QString name = option.mid(2);
-        if (option == u"--help" || option == u"--version")
-            return usage(QStringLiteral("параметр %1 не принимает значения").arg(option));
-        const int field = inputOptionIndex(name);
-        const bool known = option.startsWith(u"--")
-                           && (field >= 0 || name == u"format" || name == u"dxf" || name == u"pdf"
-                               || name == u"locale");
-        if (!known)
-            return usage(QStringLiteral("неизвестный параметр «%1»").arg(option));
-
-        QString value;
-        if (equals >= 0)
-            value = argument.mid(equals + 1);
-        else if (i + 1 < arguments.size())
-            value = arguments[++i]; // taken whatever it is, so "--area -5" gives -5
-        else
-            return usage(QStringLiteral("у параметра %1 нет значения").arg(option));
-
-        if (field >= 0) {
-            request.inputTexts[field] = value;
-        } else if (name == u"format") {
-            const std::optional<Format> format = formatNamed(value);
-            if (!format)
-                return usage(
-                    QStringLiteral("неизвестный формат «%1» (--format): допустимы table, tsv, csv и json")
-                        .arg(value));
-            request.format = *format;
-        } else if (name == u"dxf") {
-            request.dxfPath = value;
-        } else if (name == u"pdf") {
-            request.pdfPath = value;
-        } else {
-            request.locale = localeNamed(value);
-            if (!request.locale)
-                return usage(
-                    QStringLiteral(
-                        "неизвестный числовой формат «%1» (--locale): нужно имя вроде ru_RU или en_US")
-                        .arg(value));
-        }
+    // In the order first given: the order in which they replace their files.
+    for (const QString &name : parser.optionNames()) {
+        const std::span<const ReportKind> kinds = reportKinds();
+        const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const ReportKind &k) {
+            return name == QLatin1String(k.option);
+        });
+        if (kind == kinds.end())
+            continue;
+        const int index = int(kind - kinds.begin());
+        const QStringList paths = parser.values(name);
+        if (paths.size() > 1)
+            return usage(QStringLiteral("параметр %1 указан %2 раза: у каждого отчёта один файл")
+                             .arg(reportOption(index))
+                             .arg(paths.size()));
+        if (std::any_of(request.reports.begin(), request.reports.end(),
+                        [&](const ReportRequest &r) { return r.kind == index; }))
+            continue;
+        if (paths.first().isEmpty())
+            return usage(QStringLiteral("у параметра %1 пустой путь").arg(reportOption(index)));
+        if (paths.first() == u"-")
+            return usage(QStringLiteral("параметр %1 пишет в файл, а не на стандартный вывод: "
+                                        "файл с именем «-» можно назвать «./-»")
+                             .arg(reportOption(index)));
+        request.reports.push_back({index, paths.first()});
     }
     return request;
 }
+
+namespace {
+
+// "  --option VALUE        first line\n" and the further lines under the first.
+QString helpEntry(const QString &option, const QString &description)
+{
+    const QString indent(24, QLatin1Char(' '));
+    QStringList lines = description.split(QLatin1Char('\n'));
+    QString entry = QStringLiteral("  %1%2\n").arg(option, -22).arg(lines.takeFirst());
+    for (const QString &line : lines)
+        entry += indent + line + QLatin1Char('\n');
+    return entry;
+}
+
+} // namespace
 
 QString Cli::helpText()
 {
     QString inputs;
     const InputData defaults;
     for (int i = 0; i < InputData::FieldCount; ++i) {
-        const QString option = QStringLiteral("--%1 ЧИСЛО").arg(QLatin1String(kInputOptions[i].option));
-        inputs += QStringLiteral("  %1%2\n").arg(option, -22).arg(Catalogue::inputCaption(i));
-        inputs += QStringLiteral("%1(%2, по умолчанию %3)\n")
-                      .arg(QString(24, QLatin1Char(' ')), QLatin1String(kInputOptions[i].fieldName),
-                           NumberToText(defaults.field(i)));
+        inputs += helpEntry(QStringLiteral("--%1 ЧИСЛО").arg(QLatin1String(kInputOptions[i].option)),
+                            QStringLiteral("%1\n(%2, по умолчанию %3)")
+                                .arg(Catalogue::inputCaption(i),
+                                     QLatin1String(kInputOptions[i].fieldName),
+                                     NumberToText(defaults.field(i))));
     }
+    QString reports;
+    for (const ReportKind &kind : reportKinds())
+        reports += helpEntry(QStringLiteral("--%1 ПУТЬ").arg(QLatin1String(kind.option)),
+                             QString::fromUtf8(kind.help));
     return QStringLiteral(
                "Использование: oblinor-cli [ПАРАМЕТРЫ] [ФАЙЛ]\n"
                "\n"
@@ -137,8 +246,9 @@ QString Cli::helpText()
                "как программа «Облинор», и выводит её на стандартный вывод в UTF-8.\n"
                "ФАЙЛ — файл исходных данных, сохранённый программой (двенадцать строк;\n"
                "как и программа, читаются первые двенадцать, о лишних выводится\n"
-               "предупреждение). Без файла берутся исходные данные программы по\n"
-               "умолчанию; параметры ниже заменяют значения из файла.\n"
+               "предупреждение); «-» — прочитать его со стандартного ввода. Без файла\n"
+               "берутся исходные данные программы по умолчанию; параметры ниже\n"
+               "заменяют значения из файла.\n"
                "\n"
                "Исходные данные:\n"
                "%1"
@@ -147,10 +257,14 @@ QString Cli::helpText()
                "  --format ФОРМАТ       table — таблица для терминала (по умолчанию),\n"
                "                        tsv — через табуляцию, csv — по RFC 4180,\n"
                "                        json — исходные данные и шестнадцать строк\n"
-               "  --dxf ПУТЬ            записать ещё и чертеж спецификации в формате DXF,\n"
-               "                        тот же, что отчёт программы\n"
-               "  --pdf ПУТЬ            записать ещё и лист спецификации с исходными\n"
-               "                        данными в PDF (A4), тот же, что «Сохранить в PDF…»\n"
+               "  --explain             как получено каждое количество: после таблицы\n"
+               "                        по строке на позицию (в TSV и CSV — последний\n"
+               "                        столбец, в JSON — поле explain); при ошибке\n"
+               "                        расчёта — почему он не выполнен\n"
+               "%2"
+               "  --prices ФАЙЛ         список цен (CSV, как его сохраняет окно «Смета»):\n"
+               "                        в каждом формате ещё цена и стоимость каждой\n"
+               "                        позиции и итог\n"
                "  --locale ИМЯ          числовой формат исходных данных и количеств,\n"
                "                        например ru_RU или en_US (по умолчанию —\n"
                "                        настройки пользователя)\n"
@@ -161,21 +275,34 @@ QString Cli::helpText()
                "файл, сохранённый с десятичной запятой («0,1»), читается с --locale ru_RU,\n"
                "а с --locale en_US строка «0,1» — ошибка, и её номер назван в сообщении.\n"
                "\n"
+               "Чертеж, PDF и книга сначала записываются целиком во временные файлы, затем\n"
+               "выводится результат, и только после этого они заменяют свои файлы,\n"
+               "в том порядке, в каком названы.\n"
+               "\n"
                "Коды завершения:\n"
                "  0  спецификация выведена\n"
                "  2  ошибка в командной строке: неизвестный параметр, нет значения,\n"
-               "     значение не число, неизвестный формат или числовой формат\n"
-               "  3  файл исходных данных не удаётся прочитать (или это не обычный файл)\n"
+               "     значение не число, неизвестный формат или числовой формат, пустой\n"
+               "     путь, один файл для двух выводов или для вывода и исходных данных\n"
+               "     (или списка цен), имя файла не в кодировке системы\n"
+               "  3  файл исходных данных или список цен не удаётся открыть или\n"
+               "     прочитать (или это не обычный файл)\n"
                "  4  файл не является файлом исходных данных: в нём меньше двенадцати\n"
                "     строк, строка длиннее 32767 знаков, файл больше 1 МиБ или в строке\n"
-               "     значения не число\n"
+               "     значения не число; или список цен отвергнут: нет заголовка, марка\n"
+               "     повторяется, цена не цена (номер строки назван в сообщении)\n"
                "  5  ошибка в исходных данных: расчёт не выполнен\n"
-               "  6  не удаётся записать чертеж DXF или PDF (прежний файл остаётся как был)\n"
-               "  7  не удаётся вывести результат на стандартный вывод (чертеж и PDF\n"
-               "     тогда тоже не записываются)\n"
+               "  6  не удаётся записать чертеж DXF, PDF или книгу XLSX (прежние файлы\n"
+               "     остаются как были)\n"
+               "  7  не удаётся вывести результат на стандартный вывод (чертеж, PDF и\n"
+               "     книга тогда тоже не записываются)\n"
+               "  8  результат выведен, но чертеж, PDF или книгу не удалось поставить на место\n"
+               "     прежнего файла: сообщение называет файлы, которые уже заменены,\n"
+               "     и те, что остались прежними\n"
                "Сообщение об ошибке выводится в стандартный поток ошибок; при кодах 2–6\n"
-               "на стандартный вывод не выводится ничего, а чертеж и PDF не записываются.\n")
-        .arg(inputs);
+               "на стандартный вывод не выводится ничего, при кодах 2–7 чертеж, PDF и\n"
+               "книга не записываются.\n")
+        .arg(inputs, reports);
 }
 
 QString Cli::versionText() { return QStringLiteral("oblinor-cli " OBLINOR_VERSION "\n"); }

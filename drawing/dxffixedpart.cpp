@@ -1,7 +1,8 @@
 #include "drawing/dxffixedpart.h"
 
-// Release 12 header, tables and blocks. The extents, limits, view and times
-// are not those of the drawing that follows: every file carries the same.
+// Release 12 header, tables and blocks. The extents and the active view's
+// centre, height and aspect are the drawing's own, which the writer puts in;
+// the limits and the times are the same in every file.
 namespace {
 
 // One variable or record to a line, as the format's listings show them.
@@ -14,8 +15,10 @@ constexpr DxfGroup kFixedPart[] = {
     // the captions for ANSI_1252.
     {9, "$DWGCODEPAGE"}, {3, "ANSI_1251"},
     {9, "$INSBASE"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"},
-    {9, "$EXTMIN"}, {10, "0.0"}, {20, "-13393.81309686221"}, {30, "0.0"},
-    {9, "$EXTMAX"}, {10, "42908.390177353343"}, {20, "579.39972714870396"}, {30, "0.0"},
+    {9, "$EXTMIN"}, {10, nullptr, DxfComputed::ExtentsMinX}, {20, nullptr, DxfComputed::ExtentsMinY},
+        {30, "0.0"},
+    {9, "$EXTMAX"}, {10, nullptr, DxfComputed::ExtentsMaxX}, {20, nullptr, DxfComputed::ExtentsMaxY},
+        {30, "0.0"},
     {9, "$LIMMIN"}, {10, "0.0"}, {20, "0.0"},
     {9, "$LIMMAX"}, {10, "420.0"}, {20, "297.0"},
     {9, "$ORTHOMODE"}, {70, "0"},
@@ -151,10 +154,11 @@ constexpr DxfGroup kFixedPart[] = {
     {0, "SECTION"}, {2, "TABLES"},
     {0, "TABLE"}, {2, "VPORT"}, {70, "1"},
     {0, "VPORT"}, {2, "*ACTIVE"}, {70, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "1.0"},
-        {12, "8628.6164074192875"}, {22, "-4805.9783516605494"}, {13, "0.0"}, {23, "0.0"},
+        {12, nullptr, DxfComputed::ViewCentreX}, {22, nullptr, DxfComputed::ViewCentreY},
+        {13, "0.0"}, {23, "0.0"},
         {14, "10.0"}, {24, "10.0"}, {15, "10.0"}, {25, "10.0"}, {16, "0.0"}, {26, "0.0"},
-        {36, "1.0"}, {17, "0.0"}, {27, "0.0"}, {37, "0.0"}, {40, "14578.65423678443"},
-        {41, "2.0717557251908389"}, {42, "50.0"}, {43, "0.0"}, {44, "0.0"}, {50, "0.0"},
+        {36, "1.0"}, {17, "0.0"}, {27, "0.0"}, {37, "0.0"}, {40, nullptr, DxfComputed::ViewHeight},
+        {41, nullptr, DxfComputed::ViewAspect}, {42, "50.0"}, {43, "0.0"}, {44, "0.0"}, {50, "0.0"},
         {51, "0.0"}, {71, "0"}, {72, "1000"}, {73, "1"}, {74, "3"}, {75, "0"}, {76, "0"}, {77, "0"},
         {78, "0"},
     {0, "ENDTAB"},
@@ -165,8 +169,12 @@ constexpr DxfGroup kFixedPart[] = {
     {0, "TABLE"}, {2, "LAYER"}, {70, "1"},
     {0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"},
     {0, "ENDTAB"},
-    {0, "TABLE"}, {2, "STYLE"}, {70, "1"},
+    {0, "TABLE"}, {2, "STYLE"}, {70, "2"},
     {0, "STYLE"}, {2, "STANDARD"}, {70, "0"}, {40, "0.0"}, {41, "1.0"}, {50, "0.0"}, {71, "0"},
+        {42, "0.2"}, {3, "Arial"}, {4, ""},
+    // The same style again under the name that makes LibreCAD, which picks a
+    // text's font by its style's name, draw Cyrillic: every TEXT names it.
+    {0, "STYLE"}, {2, "UNICODE"}, {70, "0"}, {40, "0.0"}, {41, "1.0"}, {50, "0.0"}, {71, "0"},
         {42, "0.2"}, {3, "Arial"}, {4, ""},
     {0, "ENDTAB"},
     {0, "TABLE"}, {2, "VIEW"}, {70, "0"},

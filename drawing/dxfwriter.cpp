@@ -1,17 +1,19 @@
 #include "drawing/dxfwriter.h"
 
-#include "drawing/codepage.h"
 #include "drawing/dxffixedpart.h"
 #include "io/savefile.h"
+#include "spec/codepage.h"
 
 #include <QByteArray>
 #include <QIODevice>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,11 @@ constexpr int kLowestColor = 0;    // BYBLOCK
 constexpr int kHighestColor = 256; // BYLAYER
 // Large enough that the device sees few, big writes; small enough to stay in cache.
 constexpr std::size_t kChunkSize = 256 * 1024;
+
+// Every text is this high; its baseline lies as far below its top edge,
+// with Y turned upward.
+constexpr float kTextHeight = 300;
+float textBaseline(const TextElement &text) { return -(text.Top + kTextHeight); }
 
 bool isIntegerCode(int code) { return (code >= 60 && code <= 79) || (code >= 170 && code <= 178); }
 
@@ -59,43 +66,91 @@ char *writeReal(char *const out, char *const end, float value)
     return last;
 }
 
-// A caption's bytes, at most three for each UTF-16 unit (see dxfCaption).
+// The most bytes one UTF-16 unit of a caption can take: "\U+XXXX".
+constexpr std::size_t kUnitRoom = 7;
+
+char *writeUnicodeEscape(char *out, char16_t unit)
+{
+    out = std::copy_n("\\U+", 3, out);
+    for (int shift = 12; shift >= 0; shift -= 4)
+        *out++ = "0123456789ABCDEF"[(unit >> shift) & 0xF];
+    return out;
+}
+
+// Would a reader take the backslash at `at` for the start of a code of its
+// own (\U+XXXX, or the multibyte \M+NXXXX)?
+bool startsReadersCode(QStringView caption, qsizetype at)
+{
+    if (at + 2 >= caption.size() || caption[at + 2] != u'+')
+        return false;
+    const char16_t letter = caption[at + 1].unicode();
+    return letter == u'U' || letter == u'u' || letter == u'M' || letter == u'm';
+}
+
+// A caption's bytes, at most kUnitRoom for each UTF-16 unit (see
+// dxfCaption). Every unit is a character of the Basic Multilingual Plane:
+// refusal() lets no surrogate through.
 char *writeCaption(char *out, QStringView caption)
 {
     bool afterPercent = false; // the byte just written is a caption's "%"
-    const char16_t *unit = caption.utf16();
-    const char16_t *const end = unit + caption.size();
-    while (unit != end) {
-        const char16_t u = *unit++;
-        if (QChar::isHighSurrogate(u) && unit != end && QChar::isLowSurrogate(*unit))
-            ++unit; // one '?' for the pair
-        const char byte = windows1251Byte(u);
-        if (byte == 0)
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const char16_t u = caption[i].unicode();
+        const int byte = isShownAsSpace(u) ? ' ' : CodePage::byteOf(u);
+        if (byte == CodePage::Dropped)
             continue;
+        if (byte == CodePage::Lacks || (u == u'\\' && startsReadersCode(caption, i))) {
+            out = writeUnicodeEscape(out, u);
+            afterPercent = false;
+            continue;
+        }
         // A "%" turns out to be followed by another: it becomes "%%%".
         if (byte == '%' && afterPercent)
             out = std::fill_n(out, 2, '%');
         afterPercent = byte == '%';
-        *out++ = byte;
+        *out++ = char(byte);
         if (byte == '^')
             *out++ = ' ';
     }
     return out;
 }
 
+// The first unit of a caption that no \U+XXXX can carry: half of a pair of
+// surrogates (a character beyond U+FFFF), or a lone one.
+std::optional<char32_t> firstBeyondTheBasicPlane(QStringView caption)
+{
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption[i];
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < caption.size() && caption[i + 1].isLowSurrogate())
+            return QChar::surrogateToUcs4(c, caption[i + 1]);
+        return c.unicode();
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> refusal(const QList<TextElement> &texts, const QList<LineElement> &lines)
 {
-    const auto finite = [](float value) { return std::isfinite(value); };
     for (const TextElement &text : texts) {
-        if (!finite(text.Left) || !finite(text.Top))
+        if (!hasFinitePosition(text))
             return QStringLiteral("Положение текста «%1» не является числом.").arg(text.Caption());
-        if (!finite(text.WidthFactor) || !(text.WidthFactor > 0))
+        if (!hasPositiveWidthFactor(text))
             return QStringLiteral("Коэффициент ширины текста «%1» (%2) не является положительным числом.")
                 .arg(text.Caption())
                 .arg(double(text.WidthFactor));
+        if (const std::optional<char32_t> beyond = firstBeyondTheBasicPlane(text.Caption())) {
+            const QString code = QString::number(*beyond, 16).toUpper();
+            if (*beyond <= 0xFFFF)
+                return QStringLiteral("В тексте «%1» есть половина суррогатной пары (U+%2), а не "
+                                      "знак: такой текст нельзя записать в чертёж DXF.")
+                    .arg(text.Caption(), code);
+            return QStringLiteral("Знак U+%1 в тексте «%2» нельзя записать в чертёж DXF: "
+                                  "в нём есть место только для знаков от U+0000 до U+FFFF.")
+                .arg(code, text.Caption());
+        }
     }
     for (const LineElement &line : lines) {
-        if (!finite(line.X1) || !finite(line.Y1) || !finite(line.X2) || !finite(line.Y2))
+        if (!hasFinitePosition(line))
             return QStringLiteral("В чертеже есть координата линии, которая не является числом.");
         if (line.BorderColor < kLowestColor || line.BorderColor > kHighestColor)
             return QStringLiteral("Цвет линии %1 не входит в таблицу цветов DXF (от %2 до %3).")
@@ -104,6 +159,69 @@ std::optional<QString> refusal(const QList<TextElement> &texts, const QList<Line
                 .arg(kHighestColor);
     }
     return std::nullopt;
+}
+
+// The nearest float on the outer side of a bound, so that rounding never
+// cuts an entity off; a bound beyond the floats stops at the largest.
+float floatAtOrBelow(double value)
+{
+    const float nearest = float(std::max(value, -double(std::numeric_limits<float>::max())));
+    return double(nearest) > value ? std::nextafter(nearest, -std::numeric_limits<float>::infinity())
+                                   : nearest;
+}
+
+float floatAtOrAbove(double value) { return -floatAtOrBelow(-value); }
+
+// The values the fixed part takes from the drawing, in DxfComputed's order.
+using ComputedValues = std::array<float, 9>;
+
+// The box around every line and every text (a text from its insertion point
+// over its fitted width and its height, as the writer places it), and the
+// active view on it: its centre, its height with 5 % to spare and the
+// aspect that gives the width as much. An empty drawing is a point at 0, 0;
+// a box without height or width is shown as a square.
+ComputedValues computedValues(const QList<TextElement> &texts, const QList<LineElement> &lines)
+{
+    constexpr double kHuge = std::numeric_limits<double>::infinity();
+    double minX = kHuge, minY = kHuge, maxX = -kHuge, maxY = -kHuge;
+    const auto take = [&](double x, double y) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    };
+    for (const TextElement &text : texts) {
+        const double baseline = textBaseline(text);
+        take(text.Left, baseline);
+        take(double(text.Left) + double(text.fittedWidth()), baseline + kTextHeight);
+    }
+    for (const LineElement &line : lines) {
+        take(line.X1, -double(line.Y1));
+        take(line.X2, -double(line.Y2));
+    }
+    if (texts.isEmpty() && lines.isEmpty())
+        minX = minY = maxX = maxY = 0;
+
+    ComputedValues values{};
+    const auto at = [&values](DxfComputed which) -> float & { return values[std::size_t(which)]; };
+    at(DxfComputed::ExtentsMinX) = floatAtOrBelow(minX);
+    at(DxfComputed::ExtentsMinY) = floatAtOrBelow(minY);
+    at(DxfComputed::ExtentsMaxX) = floatAtOrAbove(maxX);
+    at(DxfComputed::ExtentsMaxY) = floatAtOrAbove(maxY);
+    at(DxfComputed::ViewCentreX) = float(minX / 2 + maxX / 2);
+    at(DxfComputed::ViewCentreY) = float(minY / 2 + maxY / 2);
+    double width = maxX - minX, height = maxY - minY;
+    if (!(width > 0) && !(height > 0))
+        width = height = 1;
+    else if (!(width > 0))
+        width = height;
+    else if (!(height > 0))
+        height = width;
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    constexpr double kSmallest = std::numeric_limits<float>::min();
+    at(DxfComputed::ViewHeight) = float(std::clamp(height * 1.05, kSmallest, kLargest));
+    at(DxfComputed::ViewAspect) = float(std::clamp(width / height, kSmallest, kLargest));
+    return values;
 }
 
 // Collects groups in a chunk that goes to the device whenever it fills.
@@ -153,7 +271,7 @@ public:
 
     void text(int code, QStringView caption)
     {
-        endLine(writeCaption(codeLine(code, 3 * std::size_t(caption.size())), caption));
+        endLine(writeCaption(codeLine(code, kUnitRoom * std::size_t(caption.size())), caption));
     }
 
     bool ok() const { return m_ok; }
@@ -210,7 +328,7 @@ Failure deviceFailure(const QIODevice &device) { return Failure{QString(), devic
 
 QByteArray dxfCaption(QStringView caption)
 {
-    QByteArray bytes(3 * caption.size(), Qt::Uninitialized);
+    QByteArray bytes(qsizetype(kUnitRoom) * caption.size(), Qt::Uninitialized);
     bytes.truncate(writeCaption(bytes.data(), caption) - bytes.data());
     return bytes;
 }
@@ -220,25 +338,30 @@ Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lin
     if (const std::optional<QString> reason = refusal(texts, lines))
         return Failure{QString(), *reason};
 
+    const ComputedValues computed = computedValues(texts, lines);
     GroupWriter out(device);
-    for (const DxfGroup &group : dxfFixedPart())
-        out.group(group.code, group.value);
+    for (const DxfGroup &group : dxfFixedPart()) {
+        if (group.computed == DxfComputed::None)
+            out.group(group.code, group.value);
+        else
+            out.real(group.code, computed[std::size_t(group.computed)]);
+    }
 
     // Handles simply keep counting past the fixed $HANDSEED in a drawing of
     // more than 250 entities; the sheet has at most 116.
     unsigned long long handle = kFirstHandle;
-    // The baseline lies 300 below the text's top edge; Y turns upward.
     for (const TextElement &text : texts) {
         out.group(0, "TEXT");
         out.handle(handle++);
         out.group(8, "0");
         out.real(10, text.Left);
-        out.real(20, -(text.Top + 300.0f));
+        out.real(20, textBaseline(text));
         out.group(30, "0.0");
         out.group(40, "300.0");
         if (text.WidthFactor != 1)
             out.real(41, text.WidthFactor);
         out.text(1, text.Caption());
+        out.group(7, "UNICODE");
         if (!out.ok())
             return deviceFailure(device);
     }
@@ -263,8 +386,8 @@ Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lin
     return {};
 }
 
-Result<> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> &lines,
-                      const QString &path)
+Result<Saved> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> &lines,
+                           const QString &path)
 {
     // Refused before the file is touched, so that an old drawing stays.
     if (const std::optional<QString> reason = refusal(texts, lines))

@@ -2,6 +2,7 @@
 
 #include "drawing/elements.h"
 #include "io/result.h"
+#include "io/savefile.h"
 
 #include <QList>
 #include <QString>
@@ -9,19 +10,21 @@
 class QIODevice;
 
 // Release 12 ASCII DXF in Windows-1251 with CR LF line ends: the fixed
-// header, tables and blocks, then one TEXT per text and one LINE per line,
-// handles counting up from 1DE.
+// header, tables and blocks (with the drawing's own extents and active
+// view), then one TEXT per text, in the style UNICODE, and one LINE per
+// line, handles counting up from 1DE.
 //
 // Every value goes into the file in a form that a reader takes back as it
 // is; a value that has none (a coordinate that is not a finite number, a
 // width factor that is not a positive one, a colour outside the DXF colour
-// table) is refused with its reason, and then nothing at all is written.
+// table, a caption holding a character beyond U+FFFF) is refused with its
+// reason, and then nothing at all is written.
 Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lines, QIODevice &device);
 
 // Writes through a temporary file that replaces `path` only once all of it
 // is written, so a failure leaves an existing drawing as it was.
-Result<> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> &lines,
-                      const QString &path);
+Result<Saved> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> &lines,
+                           const QString &path);
 
 // The bytes of a caption's group 1 value: Windows-1251, with the two signs
 // that a CAD reader takes for codes written so that it shows them as they
@@ -29,4 +32,12 @@ Result<> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> 
 // itself), and a "%" that another "%" follows as "%%%", the literal percent
 // sign ("%%" starts a code: %%d is the degree sign, %%u underlines). A "%"
 // that no "%" follows needs nothing, so "5%" stays as it is.
+//
+// A character that the code page lacks is written as the reader's escape
+// \U+XXXX (four upper-case hexadecimal digits), and so is a backslash that
+// a reader would otherwise take for the start of such a code ("\U+" or
+// "\M+", in either case). A control character becomes a space, so that no
+// caption can break its line; an invisible format character that the code
+// page passes over (zero-width space, direction marks) is left out. The
+// caption must hold no surrogate (writeDxf refuses one).
 QByteArray dxfCaption(QStringView caption);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cmath>
+
 // The elements of a drawing, in canvas units: twips with Y growing downward
 // (the DXF writer turns Y up).
 
@@ -12,7 +14,6 @@ struct LineElement
 {
     float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     qint32 BorderColor = 0; // index into the DXF colour table
-    bool Visible = false;
 };
 
 // The caption can only be set through setCaption, so Width is always the
@@ -21,7 +22,6 @@ class TextElement
 {
 public:
     float Left = 0, Top = 0;
-    bool Visible = false;
     // Squeezes a text that is wider than its cell (DXF group 41); 1 leaves
     // it as measured and writes no group.
     float WidthFactor = 1;
@@ -41,3 +41,22 @@ private:
     QString m_caption;
     float m_width = 0;
 };
+
+// What every writer of a canvas asks first: a coordinate that is not a
+// number, or a width factor that is not a positive one, has no place on a
+// page or in a file.
+inline bool hasFinitePosition(const LineElement &line)
+{
+    return std::isfinite(line.X1) && std::isfinite(line.Y1) && std::isfinite(line.X2)
+           && std::isfinite(line.Y2);
+}
+
+inline bool hasFinitePosition(const TextElement &text)
+{
+    return std::isfinite(text.Left) && std::isfinite(text.Top);
+}
+
+inline bool hasPositiveWidthFactor(const TextElement &text)
+{
+    return std::isfinite(text.WidthFactor) && text.WidthFactor > 0;
+}

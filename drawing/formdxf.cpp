@@ -30,7 +30,6 @@ void FormDXF::ResetOLL()
 void FormDXF::AddLine(double x1, double y1, double x2, double y2, qint32 color)
 {
     LineElement &line = m_lines.emplace_back();
-    line.Visible = true;
     line.X1 = float(x1);
     line.X2 = float(x2);
     line.Y1 = float(y1);
@@ -41,7 +40,6 @@ void FormDXF::AddLine(double x1, double y1, double x2, double y2, qint32 color)
 void FormDXF::AddText(double x, double y, QString text)
 {
     TextElement &element = m_texts.emplace_back();
-    element.Visible = true;
     element.Left = float(x);
     element.Top = float(y);
     element.setCaption(std::move(text));
@@ -82,14 +80,12 @@ void FormDXF::placeLastText(const Sheet::Room &room)
         lastText().Left = float(room.left + Sheet::TextIndent);
 }
 
-Result<QString> FormDXF::SozdanieDXF(const QString &path) const
+Result<Saved> FormDXF::SozdanieDXF(const QString &path) const
 {
     const QString target = path.isEmpty() ? QDir::toNativeSeparators(
                                QCoreApplication::applicationDirPath() + QStringLiteral("/Чертеж.dxf"))
                                           : path;
-    if (const Result<> written = writeDxfFile(*this, target); !written)
-        return written.failure();
-    return target;
+    return writeDxfFile(*this, target);
 }
 
 Result<> writeDxf(const FormDXF &canvas, QIODevice &device)
@@ -97,7 +93,7 @@ Result<> writeDxf(const FormDXF &canvas, QIODevice &device)
     return writeDxf(canvas.Text1(), canvas.Line1(), device);
 }
 
-Result<> writeDxfFile(const FormDXF &canvas, const QString &path)
+Result<Saved> writeDxfFile(const FormDXF &canvas, const QString &path)
 {
     return writeDxfFile(canvas.Text1(), canvas.Line1(), path);
 }

@@ -3,6 +3,7 @@
 #include "drawing/elements.h"
 #include "drawing/sheetgeometry.h"
 #include "io/result.h"
+#include "io/savefile.h"
 
 #include <QFont>
 #include <QList>
@@ -13,9 +14,8 @@ class QIODevice;
 // The drawing of one report: lines and texts in the order they were added.
 // A plain object, never shown; measuring needs no font and no application.
 //
-// Line1 and Text1 hold exactly the elements added since the last ResetOLL,
-// each marked Visible; an empty list holds nothing rather than a stale
-// unmarked first element.
+// Line1 and Text1 hold exactly the elements added since the last ResetOLL;
+// an empty list holds nothing rather than a stale first element.
 class FormDXF
 {
 public:
@@ -28,7 +28,7 @@ public:
 
     // Writes the canvas to `path`, or to "Чертеж.dxf" in the program's folder
     // when `path` is empty, and gives the path written or why it was not.
-    Result<QString> SozdanieDXF(const QString &path) const;
+    Result<Saved> SozdanieDXF(const QString &path) const;
 
     const QList<LineElement> &Line1() const { return m_lines; }
     const QList<TextElement> &Text1() const { return m_texts; }
@@ -48,7 +48,6 @@ public:
     // Arial 21 pt (Liberation Sans where Arial is missing) at one pixel per
     // twip: the face that the widths are Arial's advances of.
     static QFont elementFont();
-    static float measure(const QString &text) { return elementTextWidth(text); }
 
 private:
     QList<LineElement> m_lines;
@@ -59,4 +58,4 @@ private:
 // cannot carry is refused with its reason, and then nothing is written.
 Result<> writeDxf(const FormDXF &canvas, QIODevice &device);
 // The canvas as a DXF file that replaces `path` only once all of it is written.
-Result<> writeDxfFile(const FormDXF &canvas, const QString &path);
+Result<Saved> writeDxfFile(const FormDXF &canvas, const QString &path);

@@ -13,16 +13,15 @@
 
 namespace {
 
-bool hasFinitePositions(const FormDXF &canvas)
+bool canBePainted(const FormDXF &canvas)
 {
-    const auto finite = [](float v) { return std::isfinite(v); };
-    for (const LineElement &line : canvas.Line1())
-        if (!finite(line.X1) || !finite(line.Y1) || !finite(line.X2) || !finite(line.Y2))
-            return false;
-    for (const TextElement &text : canvas.Text1())
-        if (!finite(text.Left) || !finite(text.Top) || !finite(text.WidthFactor))
-            return false;
-    return true;
+    const QList<LineElement> &lines = canvas.Line1();
+    const QList<TextElement> &texts = canvas.Text1();
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const LineElement &line) { return hasFinitePosition(line); })
+           && std::all_of(texts.begin(), texts.end(), [](const TextElement &text) {
+                  return hasFinitePosition(text) && hasPositiveWidthFactor(text);
+              });
 }
 
 constexpr double kMarginMm = 15;
@@ -36,19 +35,12 @@ constexpr double kBaselineBelowTop = 300;
 
 // The block beneath the sheet, in points and millimetres of the page.
 constexpr double kBlockGapMm = 8;
-constexpr double kHeadingPt = 13;
-constexpr double kBlockTextPt = 10.5;
+constexpr double kHeadingPt = ReportHeadingPt;
+constexpr double kBlockTextPt = ReportTextPt;
 constexpr double kValueGapMm = 6;
-constexpr double kLineMm = 0.25;
+constexpr double kLineMm = ReportLineMm;
 
-QFont blockFont(double points)
-{
-    // The family the element font resolved to, so the page embeds one font.
-    QFont font(QFontInfo(FormDXF::elementFont()).family());
-    font.setPointSizeF(points);
-    font.setKerning(false);
-    return font;
-}
+QFont blockFont(double points) { return reportPageFont(points); }
 
 // The lines of the block, each a caption and, in the rows of inputs, a value.
 struct BlockLine
@@ -62,20 +54,12 @@ struct BlockLine
 QList<BlockLine> blockLines(const ReportInputs &inputs)
 {
     QList<BlockLine> lines;
-    switch (inputs.state) {
-    case ReportInputs::State::NotCalculated:
-        lines.append({QStringLiteral("Расчёт не выполнен"), {}, false});
-        break;
-    case ReportInputs::State::Failed:
-        lines.append(
-            {QStringLiteral("Расчёт закончился сообщением «Ошибка в исходных данных!»."), {}, false});
-        lines.append({QStringLiteral("Расчёт выполнялся со значениями:"), {}, false});
-        [[fallthrough]];
-    case ReportInputs::State::Calculated:
+    for (const QString &note : inputs.notes())
+        lines.append({note, {}, false});
+    if (inputs.showsValues()) {
         for (int i = 0; i < InputData::FieldCount; ++i)
             lines.append({Catalogue::inputCaption(i), NumberToText(inputs.values.field(i)), true,
                           i == 0 && !lines.isEmpty()});
-        break;
     }
     if (inputs.date.isValid())
         lines.append({QStringLiteral("Дата: ") + inputs.date.toString(QStringLiteral("dd.MM.yyyy")),
@@ -138,6 +122,27 @@ void paintCanvas(QPainter &painter, const QTransform &toPage, const FormDXF &can
 }
 
 } // namespace
+
+QStringList ReportInputs::notes() const
+{
+    switch (state) {
+    case State::NotCalculated: return {QStringLiteral("Расчёт не выполнен")};
+    case State::Failed:
+        return {QStringLiteral("Расчёт закончился сообщением «Ошибка в исходных данных!»."),
+                QStringLiteral("Расчёт выполнялся со значениями:")};
+    case State::Calculated: break;
+    }
+    return {};
+}
+
+QFont reportPageFont(double points)
+{
+    // The family the element font resolved to, so the page embeds one font.
+    QFont font(QFontInfo(FormDXF::elementFont()).family());
+    font.setPointSizeF(points);
+    font.setKerning(false);
+    return font;
+}
 
 QPageLayout reportPageLayout()
 {
@@ -212,18 +217,51 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     painter.restore();
 }
 
-Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas,
-                                const ReportInputs &inputs)
+namespace {
+
+// "Лист 1 из 2" at the foot of the area, right-aligned; the area above it
+// is what the page's own painting gets.
+QRectF paintSheetNumber(QPainter &painter, const QRectF &area, int page, int pages)
 {
-    // A position that is not a number would leave no page to speak of.
-    if (!hasFinitePositions(canvas))
-        return Failure{QString(), QStringLiteral("положение элемента чертежа не является числом")};
+    const QFont font = blockFont(kBlockTextPt);
+    const QFontMetricsF metrics(font, painter.device());
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(
+        QRectF(area.left(), area.bottom() - metrics.height(), area.width(), metrics.height()),
+        Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Лист %1 из %2").arg(page).arg(pages));
+    painter.restore();
+    return QRectF(area.left(), area.top(), area.width(), area.height() - 2 * metrics.height());
+}
+
+} // namespace
+
+Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas,
+                                const ReportInputs &inputs, const QList<ReportPage> &morePages)
+{
+    // A position that is not a number would leave no page to speak of, and a
+    // width factor that is not a positive number no text.
+    if (!canBePainted(canvas))
+        return Failure{QString(), QStringLiteral("положение элемента чертежа не является числом или "
+                                                 "коэффициент ширины текста — положительным числом")};
     device.setPageLayout(reportPageLayout());
     QPainter painter;
     if (!painter.begin(&device))
         return Failure{QString(), QStringLiteral("страницу не удалось начать")};
     // The painter's origin is the corner of the margins on every paged device.
-    paintSpecificationPage(painter, QRectF(0, 0, device.width(), device.height()), canvas, inputs);
+    const QRectF page(0, 0, device.width(), device.height());
+    const int pages = 1 + int(morePages.size());
+    // A single page keeps the whole area, and no number.
+    const auto area = [&](int number) {
+        return pages == 1 ? page : paintSheetNumber(painter, page, number, pages);
+    };
+    paintSpecificationPage(painter, area(1), canvas, inputs);
+    for (int i = 0; i < morePages.size(); ++i) {
+        if (!device.newPage())
+            return Failure{QString(), QStringLiteral("следующую страницу не удалось начать")};
+        morePages[i](painter, area(i + 2));
+    }
     if (!painter.end())
         return Failure{QString(), QStringLiteral("страницу не удалось закончить")};
     return {};

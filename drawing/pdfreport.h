@@ -5,8 +5,13 @@
 #include "spec/catalogue.h"
 
 #include <QDate>
+#include <QFont>
+#include <QList>
 #include <QPageLayout>
 #include <QRectF>
+#include <QStringList>
+
+#include <functional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -28,6 +33,11 @@ struct ReportInputs
     State state = State::NotCalculated;
     InputData values; // the inputs the calculation used; not shown when NotCalculated
     QDate date;       // the date the page shows; none when invalid
+
+    // What the block says of the calculation before the six inputs, or, when
+    // they are not shown, in their place; every report tells it alike.
+    QStringList notes() const;
+    bool showsValues() const { return state != State::NotCalculated; }
 };
 
 // A4 portrait with margins of 15 mm on every side.
@@ -39,9 +49,23 @@ QPageLayout reportPageLayout();
 void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF &canvas,
                             const ReportInputs &inputs);
 
-// Sets `device` to reportPageLayout() and paints the page on it: a PDF
-// writer, or a printer that the print dialog has set up. Refused, with
-// nothing painted, when a position on the canvas is not a finite number, or
-// when no painter could be opened on the device; the failure names no path.
+// A page after the sheet's, painted into the part of the page inside the
+// margins, in the same style.
+using ReportPage = std::function<void(QPainter &painter, const QRectF &area)>;
+
+// The font of the page's texts at this size, for the pages that follow it.
+QFont reportPageFont(double points);
+// The sizes the page sets its texts in, and the width of its rules.
+inline constexpr double ReportHeadingPt = 13;
+inline constexpr double ReportTextPt = 10.5;
+inline constexpr double ReportLineMm = 0.25;
+
+// Sets `device` to reportPageLayout() and paints the page on it, then each
+// of `morePages` on a page of its own: a PDF writer, or a printer that the
+// print dialog has set up. With more than one page, each is numbered at its
+// foot, "Лист 1 из 2". Refused, with nothing painted, when a position on the
+// canvas is not a finite number or a width factor not a positive one, or
+// when no painter could be opened on the
+// device; the failure names no path.
 Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas,
-                                const ReportInputs &inputs);
+                                const ReportInputs &inputs, const QList<ReportPage> &morePages = {});

@@ -13,6 +13,10 @@
 //
 // A character is measured as the drawing shows it: a control character as a
 // space, a format character that the code page drops as nothing, and a
-// character the font lacks (a pair of surrogates counting as one) as the '?'
-// the writer puts in its place.
+// character the font lacks (a pair of surrogates counting as one) as a '?',
+// a reader's usual stand-in.
 float elementTextWidth(QStringView text);
+
+// A control character would break a caption's line: the drawing has a space
+// in its place.
+constexpr bool isShownAsSpace(char16_t unit) { return unit < 0x20 || unit == 0x7F; }

@@ -6,12 +6,12 @@
 // Input, repeated: one byte for the kind of element, then a line's four
 // coordinates and colour, or a text's position, width factor and caption
 // (a length byte and that many UTF-16 units).
+#include "fuzzapplication.h"
 #include "fuzzcheck.h"
 
 #include "drawing/formdxf.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QList>
 
 #include <cstring>
@@ -138,17 +138,8 @@ bool written(const Outcome &outcome)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // Texts are measured as the program measures them. The application is
-    // never destroyed: torn down at exit, Qt's font database would leave
-    // fontconfig's caches behind, and the leak check would report them.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's notes on fonts without OpenType tables for odd scripts are no finding.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
-    static QGuiApplication *const app = new QGuiApplication(*argc, *argv);
-    Q_UNUSED(app);
+    // Texts are measured as the program measures them.
+    startFuzzApplication(argc, argv);
     return 0;
 }
 

@@ -45,13 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!lines.complete)
         return 0;
 
-    InputFile::FieldTexts texts;
+    InputFields::Texts texts;
     for (int i = 0; i < int(texts.size()); ++i)
         texts[i] = lines.lines[2 * i + 1];
-    QByteArray saved;
-    if (InputFile::encode(texts, saved) >= 0)
+    const Result<QByteArray> saved = InputFile::encode(texts);
+    if (!saved)
         return 0; // a text Windows-1251 cannot hold again (the decoder's replacement character)
-    const Result<InputFile::Lines> again = readAll(saved);
+    const Result<InputFile::Lines> again = readAll(saved.value());
     FUZZ_CHECK(again, "a saved file is refused: %s", qPrintable(again.failure().reason));
     FUZZ_CHECK(again.value().complete && !again.value().moreFollow, "a saved file is not twelve lines");
     for (int i = 0; i < int(texts.size()); ++i) {

@@ -1,5 +1,6 @@
 #include "io/inputfile.h"
 
+#include "io/platform.h"
 #include "io/savefile.h"
 #include "spec/catalogue.h"
 #include "spec/codepage.h"
@@ -9,22 +10,34 @@
 
 #include <algorithm>
 #include <optional>
+#include <variant>
 
-Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
+Result<QByteArray> InputFile::readAtMost(QIODevice &device, const QString &kind)
 {
     // One byte more than allowed tells a file at the limit from one past it.
     QByteArray bytes;
+    char chunk[64 * 1024];
     while (bytes.size() <= MaxFileSize) {
-        const QByteArray chunk = device.read(
-            std::min<qint64>(64 * 1024, MaxFileSize + 1 - bytes.size()));
-        if (chunk.isEmpty())
+        const qint64 read = device.read(
+            chunk, std::min<qint64>(sizeof chunk, MaxFileSize + 1 - bytes.size()));
+        if (read < 0)
+            return Failure{QString(), Platform::inRussian(device.errorString())};
+        if (read == 0)
             break;
-        bytes += chunk;
+        bytes.append(chunk, read);
     }
     if (bytes.size() > MaxFileSize)
-        return Failure{
-            QString(),
-            QStringLiteral("файл больше %1 байт — это не файл исходных данных").arg(MaxFileSize)};
+        return Failure{QString(), QStringLiteral("файл больше %1 байт").arg(MaxFileSize) + kind};
+    return bytes;
+}
+
+Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
+{
+    const Result<QByteArray> read = readAtMost(device,
+                                               QStringLiteral(" — это не файл исходных данных"));
+    if (!read)
+        return read.failure();
+    const QByteArray &bytes = read.value();
 
     Lines result;
     const qsizetype size = bytes.size();
@@ -48,7 +61,10 @@ Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
     return result;
 }
 
-int InputFile::encode(const FieldTexts &texts, QByteArray &bytes)
+namespace {
+
+// The file's lines of the texts, or the first field that cannot be one.
+std::variant<QByteArray, int> encodeLines(const InputFields::Texts &texts)
 {
     QByteArray out;
     for (int i = 0; i < int(texts.size()); ++i) {
@@ -61,18 +77,37 @@ int InputFile::encode(const FieldTexts &texts, QByteArray &bytes)
             out += *encoded + "\r\n";
         }
     }
-    bytes = out;
-    return -1;
+    return out;
 }
 
-Result<> InputFile::save(const QString &path, const QByteArray &bytes)
+} // namespace
+
+std::optional<int> InputFile::unsavableField(const InputFields::Texts &texts)
+{
+    const std::variant<QByteArray, int> lines = encodeLines(texts);
+    if (const int *field = std::get_if<int>(&lines))
+        return *field;
+    return std::nullopt;
+}
+
+Result<QByteArray> InputFile::encode(const InputFields::Texts &texts)
+{
+    std::variant<QByteArray, int> lines = encodeLines(texts);
+    if (const int *field = std::get_if<int>(&lines))
+        return Failure{QString(), QStringLiteral("Поле «%1» содержит знак, который нельзя сохранить "
+                                                 "в файле исходных данных.")
+                                      .arg(Catalogue::inputCaption(*field))};
+    return std::get<QByteArray>(std::move(lines));
+}
+
+Result<Saved> InputFile::save(const QString &path, const QByteArray &bytes)
 {
     return saveReplacing(path, [&bytes](QIODevice &file) {
         return writeAll(file, bytes.constData(), bytes.size());
     });
 }
 
-Result<InputFile::FieldTexts> InputFile::open(const QString &path)
+Result<InputFields::Texts> InputFile::open(const QString &path)
 {
     if (Result<> regular = refuseIfNotRegularFile(path); !regular)
         return regular.failure();
@@ -88,7 +123,7 @@ Result<InputFile::FieldTexts> InputFile::open(const QString &path)
             return Failure{path, read.failure().reason};
         lines = read.value().lines;
     }
-    FieldTexts texts;
+    InputFields::Texts texts;
     QString carried;
     for (int i = 0; i < int(texts.size()); ++i) {
         for (int line : {2 * i, 2 * i + 1}) {

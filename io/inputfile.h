@@ -1,11 +1,14 @@
 #pragma once
 
 #include "io/result.h"
+#include "io/savefile.h"
+#include "spec/inputfields.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class QIODevice;
 
@@ -14,9 +17,6 @@ class QIODevice;
 namespace InputFile {
 
 inline constexpr int LineCount = 12;
-
-// The field texts as the file stores them; captions come from the catalogue.
-using FieldTexts = std::array<QString, 6>;
 
 // What a read found: up to `maxLines` lines; `complete` is false when the
 // file ended first; `moreFollow` when there was more after the last line read.
@@ -36,26 +36,39 @@ inline constexpr int MaxLineLength = 32767;
 // never holds the program up.
 inline constexpr qint64 MaxFileSize = 1 << 20;
 
+// The device's bytes, all of them up to MaxFileSize. More is refused, with
+// the reason "файл больше … байт" and `kind` after it (" — это не файл
+// исходных данных") and no path, after reading one byte past the limit, so a
+// huge or endless file never holds the program up. A read that fails is
+// refused with the device's reason.
+Result<QByteArray> readAtMost(QIODevice &device, const QString &kind);
+
 // Reads lines decoded from Windows-1251. A line ends at CR, CR LF or a lone
 // LF; a last line without a line end counts. Refuses, as a whole, a device
 // holding more than MaxFileSize bytes or a line longer than MaxLineLength
-// among the lines asked for; the failure's path is left empty.
+// among the lines asked for, and a device whose read fails (with its reason:
+// the device's error then tells this case apart); the failure's path is
+// left empty.
 Result<Lines> readLines(QIODevice &device, int maxLines = LineCount);
 
-// The twelve lines of a file holding these texts, encoded. Returns the index
-// of the first field holding a character the file cannot keep (one that
+// The first field holding a character the file cannot keep: one that
 // Windows-1251 lacks, or a line break, which would split the field into two
-// lines), or -1 when all can; nothing is encoded then.
-int encode(const FieldTexts &texts, QByteArray &bytes);
+// lines. None when the file can keep them all.
+std::optional<int> unsavableField(const InputFields::Texts &texts);
+
+// The twelve lines of a file holding these texts, encoded; refused, with the
+// field named, when unsavableField() finds one. The failure has no path.
+Result<QByteArray> encode(const InputFields::Texts &texts);
 
 // Writes the bytes to `path`, replacing it only when all of them are written.
-Result<> save(const QString &path, const QByteArray &bytes);
+Result<Saved> save(const QString &path, const QByteArray &bytes);
 
 // Opening as the input window does it: a file that cannot be opened is
 // passed over (all fields empty), and the text carried from the last line
 // read fills the fields that get no line of their own. Refused are only a
 // path that is not a regular file (a folder too) and a file readLines
-// refuses; nothing is to change then.
-Result<FieldTexts> open(const QString &path);
+// refuses, a failing read among them (half a file would pass for a short
+// one); nothing is to change then.
+Result<InputFields::Texts> open(const QString &path);
 
 } // namespace InputFile

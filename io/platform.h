@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -23,6 +24,23 @@ StandardStreams openStandardStreams();
 // Bytes written to standard output reach it unchanged (no CR added before LF).
 void useBinaryStandardOutput();
 
+// A write past the process's file size limit fails with its error instead
+// of ending the process, so that the failure is reported.
+void ignoreFileSizeLimitSignal();
+
+// One command-line argument after the program's name. `exact` is false when
+// no text gives its bytes back to the file system (they are not in the
+// system's encoding); `text` then shows the bytes that are not as \xNN.
+struct Argument
+{
+    QString text;
+    bool exact = true;
+};
+QList<Argument> commandLineArguments(int argc, char *argv[]);
+
+// Whether two file names that differ only in case name different files.
+Qt::CaseSensitivity fileNameCase();
+
 // Forces the data written through the open descriptor `fd` onto the disk.
 // Returns the system's reason when that fails.
 std::optional<QString> syncFileData(int fd);
@@ -31,5 +49,19 @@ std::optional<QString> syncFileData(int fd);
 // Returns the system's reason when that fails; a system with no such sync,
 // or a folder that cannot be synced, is no failure.
 std::optional<QString> syncFolder(const QString &folder);
+
+// Gives the new file open as `fd` the permission bits of the file `old` it
+// is to replace and, where the process may, its owner and group. Nothing
+// when `old` does not exist. Returns the system's reason when that fails.
+std::optional<QString> takeOverOwnership(int fd, const QString &old);
+
+// The system's reason for the last call of the system's that failed on this
+// thread, for a failure whose own report lacks one.
+QString lastSystemError();
+
+// A reason from the system (alone or inside Qt's sentence) with the C
+// library's descriptions of the errors a save or a read meets put in
+// Russian; any other text comes back unchanged.
+QString inRussian(const QString &reason);
 
 } // namespace Platform

@@ -1,17 +1,59 @@
 #include "io/platform.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
 
 namespace {
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+struct ErrorText
+{
+    int error;
+    const char *english; // the C library's text in the C locale, which Qt also uses
+    const char *russian;
+};
+
+// The errors opening, reading, writing, syncing and renaming a file can
+// end with. A text that holds another comes first: "No such device" is part
+// of "No such device or address".
+const ErrorText kErrorTexts[] = {
+    {ENFILE, "Too many open files in system", "в системе открыто слишком много файлов"},
+    {ELOOP, "Too many levels of symbolic links", "слишком много уровней символических ссылок"},
+    {EAGAIN, "Resource temporarily unavailable", "ресурс временно недоступен"},
+    {ENXIO, "No such device or address", "нет такого устройства или адреса"},
+    {ENOENT, "No such file or directory", "нет такого файла или папки"},
+    {EXDEV, "Invalid cross-device link", "файл нельзя перенести на другое устройство"},
+    {ENOSPC, "No space left on device", "на диске не осталось места"},
+    {EBUSY, "Device or resource busy", "устройство или ресурс заняты"},
+    {EPERM, "Operation not permitted", "операция не позволена"},
+    {EROFS, "Read-only file system", "файловая система доступна только для чтения"},
+    {ENOMEM, "Cannot allocate memory", "не хватает памяти"},
+    {EMFILE, "Too many open files", "открыто слишком много файлов"},
+    {EDQUOT, "Disk quota exceeded", "превышена дисковая квота"},
+    {ENOTEMPTY, "Directory not empty", "папка не пуста"},
+    {EACCES, "Permission denied", "доступ запрещён"},
+    {ENAMETOOLONG, "File name too long", "слишком длинное имя файла"},
+    {EIO, "Input/output error", "ошибка ввода-вывода"},
+    {ESTALE, "Stale file handle", "файл больше не доступен (устаревший дескриптор)"},
+    {ENODEV, "No such device", "нет такого устройства"},
+    {ENOTDIR, "Not a directory", "часть пути не является папкой"},
+    {EINVAL, "Invalid argument", "недопустимый аргумент"},
+    {EISDIR, "Is a directory", "это папка"},
+    {EFBIG, "File too large", "файл слишком велик"},
+    {ETXTBSY, "Text file busy", "файл занят"},
+    {EEXIST, "File exists", "файл уже существует"},
+};
+
+QString systemReason(int error) { return inRussian(QString::fromLocal8Bit(std::strerror(error))); }
 
 } // namespace
 
@@ -31,6 +73,42 @@ StandardStreams openStandardStreams()
 }
 
 void useBinaryStandardOutput() {}
+
+void ignoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+QList<Argument> commandLineArguments(int argc, char *argv[])
+{
+    QList<Argument> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        Argument argument{QFile::decodeName(bytes)};
+        if (QFile::encodeName(argument.text) != bytes) {
+            // Shown with the bytes the decoding cannot keep written out.
+            argument.exact = false;
+            argument.text.clear();
+            for (qsizetype at = 0; at < bytes.size();) {
+                qsizetype end = at + 1;
+                while (end < bytes.size() && (uchar(bytes[end]) & 0xC0) == 0x80)
+                    ++end;
+                const QByteArray piece = bytes.mid(at, end - at);
+                const QString text = QFile::decodeName(piece);
+                if (QFile::encodeName(text) == piece) {
+                    argument.text += text;
+                } else {
+                    for (const char byte : piece)
+                        argument.text +=
+                            QStringLiteral("\\x")
+                            + QString::number(uchar(byte), 16).toUpper().rightJustified(2, u'0');
+                }
+                at = end;
+            }
+        }
+        arguments << argument;
+    }
+    return arguments;
+}
+
+Qt::CaseSensitivity fileNameCase() { return Qt::CaseSensitive; }
 
 std::optional<QString> syncFileData(int fd)
 {
@@ -52,6 +130,41 @@ std::optional<QString> syncFolder(const QString &folder)
     if (!synced)
         return systemReason(error);
     return std::nullopt;
+}
+
+std::optional<QString> takeOverOwnership(int fd, const QString &old)
+{
+    struct stat before;
+    if (::stat(QFile::encodeName(old).constData(), &before) != 0 || !S_ISREG(before.st_mode))
+        return std::nullopt; // a new file: the usual bits
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return systemReason(errno);
+    // The owner first: a change of owner may clear permission bits.
+    if ((now.st_uid != before.st_uid || now.st_gid != before.st_gid) && ::geteuid() == 0
+        && ::fchown(fd, before.st_uid, before.st_gid) != 0)
+        return systemReason(errno);
+    if (::fchmod(fd, before.st_mode & 0777) != 0)
+        return systemReason(errno);
+    return std::nullopt;
+}
+
+QString lastSystemError() { return systemReason(errno); }
+
+QString inRussian(const QString &reason)
+{
+    QString text = reason;
+    for (const ErrorText &known : kErrorTexts) {
+        // As the C library says it in the user's locale, and as Qt does
+        // (in its translation, when one is loaded, for the commonest four).
+        for (const QString &system : {QString::fromLatin1(known.english),
+                                      QString::fromLocal8Bit(std::strerror(known.error)),
+                                      QCoreApplication::translate("QIODevice", known.english)}) {
+            if (text.contains(system))
+                text.replace(system, QString::fromUtf8(known.russian));
+        }
+    }
+    return text;
 }
 
 } // namespace Platform

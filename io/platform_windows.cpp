@@ -7,6 +7,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
 namespace Platform {
 
 namespace {
@@ -17,10 +19,16 @@ QString systemReason(DWORD error)
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    QString reason = length ? QString::fromWCharArray(text, length).trimmed()
+    QString reason = length ? QString::fromWCharArray(text, int(length)).trimmed()
                             : QStringLiteral("ошибка %1").arg(error);
     LocalFree(text);
     return reason;
+}
+
+bool isOpen(int fd)
+{
+    const intptr_t handle = _get_osfhandle(fd);
+    return handle != -1 && handle != -2; // -2: not associated with a stream
 }
 
 } // namespace
@@ -28,22 +36,41 @@ QString systemReason(DWORD error)
 StandardStreams openStandardStreams()
 {
     StandardStreams streams;
-    // A program started without a console or with a stream closed has a
-    // descriptor that is not valid; the C runtime's streams are reopened on NUL.
+    // A program started without a console, or with a stream closed, has no
+    // valid descriptor there: the C runtime's stream is reopened on NUL.
     FILE *const files[] = {stdin, stdout, stderr};
     for (int fd = 0; fd <= 2; ++fd) {
-        if (_get_osfhandle(fd) != -1 && _get_osfhandle(fd) != -2)
+        if (isOpen(fd))
             continue;
         if (fd == 1)
             streams.outputWasClosed = true;
         FILE *reopened = nullptr;
-        if (freopen_s(&reopened, "NUL", fd == 0 ? "r" : "w", files[fd]) != 0)
+        if (freopen_s(&reopened, "NUL", fd == 0 ? "r" : "w", files[fd]) != 0 || !isOpen(fd))
             streams.usable = false;
     }
     return streams;
 }
 
 void useBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
+
+void ignoreFileSizeLimitSignal() {} // Windows has no such signal
+
+QList<Argument> commandLineArguments(int, char *[])
+{
+    // The command line as the system keeps it, in UTF-16: every name comes
+    // through whole, which the ANSI argv would not promise.
+    QList<Argument> arguments;
+    int count = 0;
+    wchar_t **words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!words)
+        return arguments;
+    for (int i = 1; i < count; ++i)
+        arguments.append(Argument{QString::fromWCharArray(words[i]), true});
+    LocalFree(words);
+    return arguments;
+}
+
+Qt::CaseSensitivity fileNameCase() { return Qt::CaseInsensitive; }
 
 std::optional<QString> syncFileData(int fd)
 {
@@ -60,8 +87,21 @@ std::optional<QString> syncFileData(int fd)
 
 std::optional<QString> syncFolder(const QString &)
 {
-    // Windows offers no sync of a folder entry.
+    return std::nullopt; // Windows offers no sync of a folder entry
+}
+
+std::optional<QString> takeOverOwnership(int, const QString &)
+{
+    // Windows keeps access in the folder's inherited lists, not in bits
+    // of the file's own.
     return std::nullopt;
+}
+
+QString lastSystemError() { return systemReason(GetLastError()); }
+
+QString inRussian(const QString &reason)
+{
+    return reason; // the system's texts come in the language of its installation
 }
 
 } // namespace Platform

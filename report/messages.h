@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/result.h"
+#include "io/savefile.h"
 #include "spec/notice.h"
 
 #include <QString>
@@ -9,10 +10,18 @@
 // windows show these, the command line prints their failures.
 namespace Report {
 
-// The DXF drawing: where it went, or why it did not.
-Notice drawingNotice(const Result<QString> &written);
+// The DXF drawing: where it went, or why it did not; a warning when it went
+// there but its folder could not be synced.
+Notice drawingNotice(const Result<Saved> &written);
 
-// The PDF document saved to `path`, or why not.
-Notice pdfNotice(const QString &path, const Result<> &saved);
+// The failed report command's notice, with the question whether to save the
+// drawing elsewhere: asked when the report folder does not exist.
+Notice elsewhereQuestion(const Notice &failed);
+
+// The PDF document saved to `path`, or why not; a warning as for the drawing.
+Notice pdfNotice(const QString &path, const Result<Saved> &saved);
+
+// The workbook saved to `path`, or why not; a warning as for the drawing.
+Notice workbookNotice(const QString &path, const Result<Saved> &saved);
 
 } // namespace Report

@@ -37,7 +37,8 @@ void stampCreationDate(QByteArray &pdf, const QDateTime &time)
 
 } // namespace
 
-Result<QByteArray> specificationPdf(const FormDXF &canvas, const ReportInputs &inputs)
+Result<QByteArray> specificationPdf(const FormDXF &canvas, const ReportInputs &inputs,
+                                    const QList<ReportPage> &morePages)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -47,20 +48,21 @@ Result<QByteArray> specificationPdf(const FormDXF &canvas, const ReportInputs &i
         QPdfWriter writer(&buffer);
         writer.setTitle(Report::title());
         writer.setCreator(pdfCreator());
-        if (const Result<> printed = printSpecificationPage(writer, canvas, inputs); !printed)
+        if (const Result<> printed = printSpecificationPage(writer, canvas, inputs, morePages); !printed)
             return printed.failure();
     }
     stampCreationDate(bytes, Clock::now());
     return bytes;
 }
 
-Result<> writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs, QIODevice &device)
+Result<> writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs, QIODevice &device,
+                               const QList<ReportPage> &morePages)
 {
     // Built whole first: the PDF writer ignores a device that takes less than
     // it is given, and a cut document would pass for a good one.
     if (!device.isWritable())
         return Failure{QString(), QStringLiteral("устройство закрыто для записи")};
-    const Result<QByteArray> pdf = specificationPdf(canvas, inputs);
+    const Result<QByteArray> pdf = specificationPdf(canvas, inputs, morePages);
     if (!pdf)
         return pdf.failure();
     if (!writeAll(device, pdf.value().constData(), pdf.value().size()))
@@ -68,10 +70,10 @@ Result<> writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs
     return {};
 }
 
-Result<> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
-                                   const QString &path)
+Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
+                                        const QString &path, const QList<ReportPage> &morePages)
 {
-    const Result<QByteArray> pdf = specificationPdf(canvas, inputs);
+    const Result<QByteArray> pdf = specificationPdf(canvas, inputs, morePages);
     if (!pdf)
         return Failure{path,
                        QStringLiteral("не удалось построить страницу PDF: ") + pdf.failure().reason};

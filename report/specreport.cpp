@@ -69,7 +69,15 @@ QString reportPath(QStringView extension)
                                     + extension.toString());
 }
 
-Result<QString> exportSpecificationReport(FormDXF &canvas, const SpecTable &table)
+QString proposedReportPath(QStringView extension)
+{
+    if (QFileInfo(reportFolder()).isDir())
+        return reportPath(extension);
+    return QDir::toNativeSeparators(QDir::homePath() + QLatin1Char('/') + Report::title()
+                                    + extension.toString());
+}
+
+Result<Saved> exportSpecificationReport(FormDXF &canvas, const SpecTable &table)
 {
     drawSpecificationReport(canvas, table);
     return canvas.SozdanieDXF(reportPath());
@@ -77,7 +85,7 @@ Result<QString> exportSpecificationReport(FormDXF &canvas, const SpecTable &tabl
 
 void exportSpecificationReport(FormDXF &canvas, const SpecTable &table, const NoticeSink &notify)
 {
-    const Result<QString> written = exportSpecificationReport(canvas, table);
+    const Result<Saved> written = exportSpecificationReport(canvas, table);
     if (notify)
         notify(Report::drawingNotice(written));
 }

@@ -37,9 +37,13 @@ QString reportFolder();
 // Report::title() with `extension` in reportFolder(), in native separators.
 QString reportPath(QStringView extension = u".dxf");
 
+// What a save dialog proposes for a report: reportPath(), or the same name in
+// the home folder when the report folder does not exist.
+QString proposedReportPath(QStringView extension);
+
 // The report command: draws the report, writes it to reportPath() and gives
-// the path written, or why it was not.
-Result<QString> exportSpecificationReport(FormDXF &canvas, const SpecTable &table);
+// the path written (and a folder sync that failed), or why it was not.
+Result<Saved> exportSpecificationReport(FormDXF &canvas, const SpecTable &table);
 
 // The same, telling `notify` how it went as the report command tells it.
 void exportSpecificationReport(FormDXF &canvas, const SpecTable &table, const NoticeSink &notify);

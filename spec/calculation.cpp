@@ -2,81 +2,439 @@
 
 #include "spec/numbers.h"
 
+#include <QStringList>
+
 #include <cmath>
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-// A step fails when its result is not a finite number (division by zero,
-// 0/0, overflow) or when a text it reads back is not a number.
+// +0.6, not +0.5: a whole count still gets one piece to spare.
+constexpr double kSparePiece = 0.6;
+
+// Input field i stands in a formula's words as this character plus i until
+// the names are put in, so that a formula too wide with the full names can
+// take the brief ones.
+constexpr char16_t kInputMark = 0xE000;
+// Wider than this, a formula line names the inputs briefly (a tooltip of the
+// window's font is then about 600 pixels wide).
+constexpr qsizetype kWidestFormula = 100;
+
+// Whether the steps running now also write down how they got their values.
+// The window and oblinor-cli want every explanation; a bare calculation runs
+// the same steps four times as fast without them.
+thread_local bool t_describing = false;
+
+class Describing
+{
+public:
+    explicit Describing(bool on)
+        : m_was(std::exchange(t_describing, on))
+    {}
+    ~Describing() { t_describing = m_was; }
+    Describing(const Describing &) = delete;
+    Describing &operator=(const Describing &) = delete;
+
+private:
+    bool m_was;
+};
+
+enum class Shape { Number, Sum, Product }; // Product: × and / alike
+enum class Operation { Add, Multiply, Divide };
+
+// A value of a formula and the two ways it is written: in words, with the
+// inputs and rows named, and with their numbers put in, each grouped as the
+// formula groups it.
+struct Term
+{
+    double value = 0;
+    QString words;
+    QString numbers;
+    Shape shape = Shape::Number;
+    QString fault;    // the first operation that left the finite numbers
+    QStringList rows; // the marks of the rows whose quantities it reads
+    // The length of the negative number the numbers start with, if they do:
+    // inside a formula it goes in parentheses, 2 + (-3) × 1,1.
+    qsizetype negativeLead = 0;
+
+    Term() = default;
+    Term(double constant)
+        : value(constant)
+    {
+        if (t_describing)
+            numbers = words = NumberToText(constant);
+    }
+
+    // The numbers as they read after an operator.
+    QString inner() const
+    {
+        if (negativeLead == 0)
+            return numbers;
+        return u'(' + numbers.left(negativeLead) + u')' + numbers.mid(negativeLead);
+    }
+};
+
+// A number read from an input or a row, as a formula takes it.
+Term leaf(double value, QString words, QString numbers)
+{
+    Term term;
+    term.value = value;
+    if (!t_describing)
+        return term;
+    term.words = std::move(words);
+    term.numbers = std::move(numbers);
+    if (value < 0)
+        term.negativeLead = term.numbers.size();
+    return term;
+}
+
+QString inParentheses(const QString &text) { return u'(' + text + u')'; }
+
+// "a = b = c", leaving out a part that only repeats the one before it.
+QString equation(std::initializer_list<QString> parts)
+{
+    QString text;
+    QString last;
+    for (const QString &part : parts) {
+        if (part == last)
+            continue;
+        if (!text.isEmpty())
+            text += u" = "_s;
+        text += part;
+        last = part;
+    }
+    return text;
+}
+
+Term combine(const Term &a, Operation operation, const Term &b, double value)
+{
+    Term term;
+    term.value = value;
+    term.shape = operation == Operation::Add ? Shape::Sum : Shape::Product;
+    if (!t_describing)
+        return term;
+
+    // Sums run left to right, so only a sum on the right needs its
+    // parentheses; a quotient shows every compound operand grouped, as the
+    // formulas are written: (2 × 56) / 3, 56 / (3 × 0,226).
+    bool left = false;
+    bool right = false;
+    QString sign;
+    switch (operation) {
+    case Operation::Add:
+        sign = u" + "_s;
+        right = b.shape == Shape::Sum;
+        break;
+    case Operation::Multiply:
+        sign = u" × "_s;
+        left = a.shape == Shape::Sum;
+        right = b.shape != Shape::Number;
+        break;
+    case Operation::Divide:
+        sign = u" / "_s;
+        left = a.shape != Shape::Number;
+        right = b.shape != Shape::Number;
+        break;
+    }
+    term.words = (left ? inParentheses(a.words) : a.words) + sign
+                 + (right ? inParentheses(b.words) : b.words);
+    term.numbers = (left ? inParentheses(a.numbers) : a.numbers) + sign
+                   + (right ? inParentheses(b.numbers) : b.inner());
+    term.negativeLead = left ? 0 : a.negativeLead;
+
+    term.rows = a.rows;
+    for (const QString &row : b.rows) {
+        if (!term.rows.contains(row))
+            term.rows << row;
+    }
+
+    if (!a.fault.isEmpty())
+        term.fault = a.fault;
+    else if (!b.fault.isEmpty())
+        term.fault = b.fault;
+    else if (!std::isfinite(value)) {
+        if (operation == Operation::Divide && b.value == 0)
+            term.fault = u"деление на ноль: "_s + equation({b.words, b.numbers, QStringLiteral("0")});
+        else if (std::isnan(value))
+            term.fault = u"недопустимое действие: "_s + equation({term.words, term.numbers});
+        else
+            term.fault = u"переполнение: "_s + equation({term.words, term.numbers})
+                         + u" — число слишком велико"_s;
+    }
+    return term;
+}
+
+Term operator+(const Term &a, const Term &b)
+{
+    return combine(a, Operation::Add, b, a.value + b.value);
+}
+Term operator*(const Term &a, const Term &b)
+{
+    return combine(a, Operation::Multiply, b, a.value * b.value);
+}
+Term operator/(const Term &a, const Term &b)
+{
+    return combine(a, Operation::Divide, b, a.value / b.value);
+}
+
+// The first failing step: its row and why, in words.
 struct StepFailed
-{};
-
-double finite(double value)
 {
-    if (!std::isfinite(value))
-        throw StepFailed{};
-    return value;
+    int row;
+    QString reason;
+};
+
+enum class Reached { Not, FirstPass, Failed, Rounded };
+
+// What the steps did to a row, kept to tell it afterwards.
+struct RowRecord
+{
+    Reached reached = Reached::Not;
+    QString words; // empty when the row failed before its formula was made
+    QString numbers;
+    QStringList rows;
+    QString firstPass;
+    QString fault;
+    QString rounded;
+    bool pieces = false;
+};
+
+class Steps
+{
+public:
+    Steps(const InputData &input, SpecTable &table)
+        : m_input(input)
+        , m_table(table)
+    {}
+
+    Term input(double InputData::*member) const
+    {
+        const double value = m_input.*member;
+        InputData fields;
+        QString words;
+        for (int i = 0; i < InputData::FieldCount; ++i) {
+            if (&fields.field(i) == &(fields.*member))
+                words = QChar(char16_t(kInputMark + i));
+        }
+        return leaf(value, words, t_describing ? NumberToText(value) : QString());
+    }
+
+    // The quantity the row shows now: its text, read back.
+    Term quantity(QStringView mark) const
+    {
+        const QString &text = m_table[rowOf(mark)].Quantity;
+        const std::optional<double> value = TextToNumber(text);
+        if (!value)
+            throw StepFailed{m_current, u"текст «"_s + text + u"» строки «"_s + mark.toString()
+                                            + u"» не читается как число"_s};
+        Term term = leaf(*value, mark.toString(), text);
+        if (t_describing)
+            term.rows << term.words;
+        return term;
+    }
+
+    // Row 0's name ends in the panel length in millimetres.
+    void name(QStringView mark, const Term &millimetres)
+    {
+        m_current = rowOf(mark);
+        if (!std::isfinite(millimetres.value))
+            throw StepFailed{m_current, u"название не составлено: "_s + millimetres.fault};
+        m_table[m_current].Name = Catalogue::rowZeroNamePrefix() + NumberToText(millimetres.value);
+    }
+
+    // One step of the first pass: the row's formula, its value stored as text at once.
+    template<typename Formula>
+    void store(QStringView mark, Formula formula)
+    {
+        m_current = rowOf(mark);
+        const Term value = formula();
+        RowRecord &record = m_records[m_current];
+        record.words = value.words;
+        record.numbers = value.numbers;
+        record.rows = value.rows;
+        if (!std::isfinite(value.value))
+            throw StepFailed{m_current, value.fault.isEmpty() ? u"значение не является числом"_s
+                                                              : value.fault};
+        m_table[m_current].Quantity = NumberToText(value.value);
+        record.firstPass = m_table[m_current].Quantity;
+        record.reached = Reached::FirstPass;
+    }
+
+    // A row that takes another's first-pass text character for character.
+    void copy(QStringView mark, QStringView from)
+    {
+        m_current = rowOf(mark);
+        const QString &text = m_table[rowOf(from)].Quantity;
+        m_table[m_current].Quantity = text;
+        RowRecord &record = m_records[m_current];
+        if (t_describing)
+            record.words = u"количество "_s + from.toString() + u" до округления"_s;
+        record.numbers = text;
+        record.firstPass = text;
+        record.reached = Reached::FirstPass;
+    }
+
+    // Whole pieces where the table's unit is the piece, two decimals elsewhere.
+    void round()
+    {
+        for (int row = 0; row < SpecTable::RowCount; ++row) {
+            m_current = row;
+            const double value = quantity(Catalogue::rows()[row].mark).value;
+            RowRecord &record = m_records[row];
+            record.pieces = m_table[row].Unit == Catalogue::PieceUnit;
+            const double rounded = record.pieces ? Calculation::roundPieces(value)
+                                                 : Calculation::roundHundredths(value);
+            if (!std::isfinite(rounded))
+                throw StepFailed{row, QStringLiteral("округление не удалось")};
+            m_table[row].Quantity = NumberToText(rounded);
+            record.rounded = m_table[row].Quantity;
+            record.reached = Reached::Rounded;
+        }
+    }
+
+    void failed(const StepFailed &failure)
+    {
+        m_failed = failure.row;
+        m_records[failure.row].reached = Reached::Failed;
+        m_records[failure.row].fault = failure.reason;
+    }
+
+    Calculation::Explanations explain() const;
+    int failedRow() const { return m_failed; }
+
+private:
+    static int rowOf(QStringView mark)
+    {
+        const int row = Catalogue::rowOf(mark);
+        if (row < 0) // a slip in the formulas above, not in anything the user gave
+            qFatal("the calculation names a mark the catalogue lacks: %s", qPrintable(mark.toString()));
+        return row;
+    }
+
+    const InputData &m_input;
+    SpecTable &m_table;
+    std::array<RowRecord, SpecTable::RowCount> m_records;
+    int m_current = 0;
+    int m_failed = -1;
+};
+
+// The names put in for the inputs' marks.
+QString named(const QString &words, Catalogue::InputNameLength length)
+{
+    QString text;
+    text.reserve(words.size() + 64);
+    for (const QChar c : words) {
+        const int field = c.unicode() - kInputMark;
+        if (field >= 0 && field < InputData::FieldCount)
+            text += Catalogue::inputName(field, length);
+        else
+            text += c;
+    }
+    return text;
 }
 
-double readBack(const QString &text)
+Calculation::Explanations Steps::explain() const
 {
-    const std::optional<double> value = TextToNumber(text);
-    if (!value)
-        throw StepFailed{};
-    return *value;
+    const QString stopped = m_failed < 0 ? QString()
+                                         : u"расчёт остановлен на строке «"_s
+                                               + Catalogue::rows()[m_failed].mark.toString() + u'»';
+    Calculation::Explanations explanations;
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        const RowRecord &record = m_records[row];
+        Calculation::Explanation &explanation = explanations[row];
+
+        explanation.formula = Catalogue::rows()[row].mark.toString();
+        if (!record.words.isEmpty()) {
+            if (!record.rows.isEmpty())
+                explanation.note = u"(количества "_s + record.rows.join(u" и "_s) + u" до округления)"_s;
+            const QString start = explanation.formula + u" = "_s;
+            const QString full = start + named(record.words, Catalogue::InputNameLength::Full);
+            explanation.formula = full.size() + explanation.note.size() < kWidestFormula
+                                      ? full
+                                      : start + named(record.words, Catalogue::InputNameLength::Brief);
+        }
+
+        const QString value = equation({record.numbers, record.firstPass});
+        const QString fault = named(record.fault, Catalogue::InputNameLength::Full);
+        switch (record.reached) {
+        case Reached::Rounded:
+            explanation.working = value + u" → "_s + record.rounded;
+            if (record.pieces)
+                explanation.working += u' ' + m_table[row].Unit + u" (штучная позиция: +"_s
+                                       + NumberToText(kSparePiece) + u" и до целого)"_s;
+            else
+                explanation.working += u" (до сотых)"_s;
+            break;
+        case Reached::FirstPass:
+            explanation.working = value + u" (не округлено — "_s + stopped + u')';
+            break;
+        case Reached::Failed:
+            explanation.working = record.firstPass.isEmpty() ? fault
+                                                             : value + u" → не округлено: "_s + fault;
+            break;
+        case Reached::Not: explanation.working = u"не рассчитано — "_s + stopped; break;
+        }
+    }
+    return explanations;
 }
 
-void runSteps(const InputData &in, SpecTable &table)
+void runSteps(Steps &steps)
 {
-    const double area = in.FacadeArea;
-    const double thickness = in.InsulationThickness;
-    const double corners = in.CornerCount;
-    const double height = in.FinishHeight;
-    const double windows = in.WindowPerimeter;
-    const double panel = in.PanelLength;
+    const Term area = steps.input(&InputData::FacadeArea);
+    const Term thickness = steps.input(&InputData::InsulationThickness);
+    const Term corners = steps.input(&InputData::CornerCount);
+    const Term height = steps.input(&InputData::FinishHeight);
+    const Term windows = steps.input(&InputData::WindowPerimeter);
+    const Term panel = steps.input(&InputData::PanelLength);
+    const auto q = [&steps](QStringView mark) { return steps.quantity(mark); };
 
-    table[0].Name = Catalogue::rowZeroNamePrefix() + NumberToText(finite(panel * 1000));
-
-    const auto store = [&table](int row, double value) {
-        table[row].Quantity = NumberToText(finite(value));
-    };
-    const auto q = [&table](int row) { return readBack(table[row].Quantity); };
+    steps.name(u"МП СК-14*226", panel * 1000);
 
     // 0.226 is the 226 mm of the panel mark, in metres.
-    store(0, area / (panel * 0.226));
-    store(1, thickness * area);
-    store(2, area);
-    store(3, (2 * area) / panel + height * 1.1 + (area / height) / 0.5);
-    store(4, (2 * area) / panel + area / 0.5);
-    store(5, area / height);
-    store(6, area / panel);
-    store(7, corners * height);
-    store(8, area / height);
-    store(9, (windows * 0.5) / 4);
-    store(10, (windows * 0.5) / 4);
-    store(11, ((thickness + 0.1) * windows) / 2);
-    store(12, area * 8);
-    table[13].Quantity = table[3].Quantity;
-    // Rows 14 and 15 work with the 15-digit texts just shown, not the doubles.
-    store(14, 2 * q(3) + (2 * q(4)) / 0.226);
-    store(15, (q(5) / 0.3 + q(11) / 0.3) + windows / 0.3);
+    steps.store(u"МП СК-14*226", [&] { return area / (panel * 0.226); });
+    steps.store(u"Утепл.(НГ)", [&] { return thickness * area; });
+    steps.store(u"TYVEK", [&] { return area; });
+    steps.store(u"ККУ", [&] { return (2 * area) / panel + height * 1.1 + (area / height) / 0.5; });
+    steps.store(u"КПГ", [&] { return (2 * area) / panel + area / 0.5; });
+    steps.store(u"ПНС", [&] { return area / height; });
+    steps.store(u"ПСТС", [&] { return area / panel; });
+    steps.store(u"ПУНС", [&] { return corners * height; });
+    steps.store(u"СЦ.Ц", [&] { return area / height; });
+    steps.store(u"ОО.Ц", [&] { return (windows * 0.5) / 4; });
+    steps.store(u"К.Ц", [&] { return (windows * 0.5) / 4; });
+    steps.store(u"Ф.Ц", [&] { return ((thickness + 0.1) * windows) / 2; });
+    steps.store(u"ДС", [&] { return area * 8; });
+    steps.copy(u"АКП", u"ККУ");
+    // These two work with the 15-digit texts just shown, not the doubles.
+    steps.store(u"ШС 4,2.16 Ц", [&] { return 2 * q(u"ККУ") + (2 * q(u"КПГ")) / 0.226; });
+    steps.store(u"ШС 4,2.20 Ц", [&] { return (q(u"ПНС") / 0.3 + q(u"Ф.Ц") / 0.3) + windows / 0.3; });
 
-    for (int row = 0; row < SpecTable::RowCount; ++row) {
-        const double value = q(row);
-        const double rounded = table[row].Unit == QStringLiteral("шт")
-                                   ? Calculation::roundPieces(value)
-                                   : Calculation::roundHundredths(value);
-        table[row].Quantity = NumberToText(finite(rounded));
+    steps.round();
+}
+
+// Runs every step; on the first that fails, notes it and stops.
+bool run(Steps &steps)
+{
+    try {
+        runSteps(steps);
+        return true;
+    } catch (const StepFailed &failure) {
+        steps.failed(failure);
+        return false;
     }
 }
 
 } // namespace
 
-double Calculation::roundPieces(double value)
+QString Calculation::Explanation::line() const
 {
-    // +0.6, not +0.5: a whole count still gets one piece to spare.
-    return std::nearbyint(value + 0.6);
+    const QString named = note.isEmpty() ? formula : formula + u' ' + note;
+    return working.isEmpty() ? named : named + u": "_s + working;
 }
+
+double Calculation::roundPieces(double value) { return std::nearbyint(value + kSparePiece); }
 
 double Calculation::roundHundredths(double value)
 {
@@ -87,12 +445,20 @@ double Calculation::roundHundredths(double value)
     return std::nearbyint(scaled) / 100;
 }
 
+Calculation::Outcome Calculation::calculate(const InputData &input, SpecTable &table)
+{
+    const Describing describing(true);
+    Steps steps(input, table);
+    Outcome outcome;
+    outcome.completed = run(steps);
+    outcome.failedRow = steps.failedRow();
+    outcome.rows = steps.explain();
+    return outcome;
+}
+
 bool CalculateQuantities(const InputData &input, SpecTable &table)
 {
-    try {
-        runSteps(input, table);
-        return true;
-    } catch (const StepFailed &) {
-        return false;
-    }
+    const Describing describing(false);
+    Steps steps(input, table);
+    return run(steps);
 }

@@ -2,6 +2,10 @@
 
 #include "spec/catalogue.h"
 
+#include <QString>
+
+#include <array>
+
 // Recomputes row 0's name and every quantity of the table from the inputs.
 // Each step stores its text at once and later steps read some of those texts
 // back, so the table's texts take part in the computation. On the first
@@ -10,8 +14,39 @@
 bool CalculateQuantities(const InputData &input, SpecTable &table);
 
 namespace Calculation {
+
+// How a row's quantity was reached, in the user's locale: the row's formula
+// with the inputs and rows it reads named ("ККУ = (2 × площадь …) / …"), then
+// the same with their numbers put in, the value and the rounding that gives
+// the quantity the table shows; or why the row failed, or that the
+// calculation stopped before it.
+struct Explanation
+{
+    QString formula;
+    QString note; // which rows' values the formula reads, when it reads any
+    QString working;
+
+    bool isEmpty() const { return formula.isEmpty(); }
+    // All on one line: "formula (note): working".
+    QString line() const;
+};
+
+using Explanations = std::array<Explanation, SpecTable::RowCount>;
+
+struct Outcome
+{
+    bool completed = false;
+    int failedRow = -1; // the row whose step failed; -1 when none did
+    Explanations rows;
+};
+
+// CalculateQuantities, each step also telling how it reached its number:
+// the steps that compute are the ones that describe.
+Outcome calculate(const InputData &input, SpecTable &table);
+
 // Piece rows: one spare piece, ties to even (448 -> 449, 9.9 -> 10, 10.9 -> 12).
 double roundPieces(double value);
 // Other rows: two decimals, ties to even on the value scaled by 100.
 double roundHundredths(double value);
+
 } // namespace Calculation

@@ -7,10 +7,10 @@ namespace {
 // Every "х" between two dimensions is the Cyrillic letter; Latin letters only
 // where the trade names have them (and the "c" before "ЭПДМ" in row 15).
 constexpr CatalogueRow kCatalogue[SpecTable::RowCount] = {
-    {u"МП СК-14*226", {}, u"Сайдинг МП СК-14*226х3000", u"шт"},
+    {u"МП СК-14*226", {}, u"Сайдинг МП СК-14*226х3000", Catalogue::PieceUnit},
     {u"Утепл.(НГ)", u"ТУ 5762-004-45757203-99", u"Утеплитель Rockwool \"ЛАЙТ БАТТС\"", u"м3"},
     {u"TYVEK", u"\"TYVEK House-Wrap\"", u"Гидроветрозащитная пленка", u"м2"},
-    {u"ККУ", {}, u"Кронштейн ККУ-Lх80 с шайбой и паронитовой прокладкой", u"шт"},
+    {u"ККУ", {}, u"Кронштейн ККУ-Lх80 с шайбой и паронитовой прокладкой", Catalogue::PieceUnit},
     {u"КПГ", {}, u"Вертикальная направляющая КПГ-60х44х3000", u"м.п."},
     {u"ПНС", {}, u"Планка начальная сайдинга ПНС-10х20х3000", u"м.п."},
     {u"ПСТС", {}, u"Планка стыковочная сложная ПСТС-75х3000", u"м.п."},
@@ -19,10 +19,10 @@ constexpr CatalogueRow kCatalogue[SpecTable::RowCount] = {
     {u"ОО.Ц", {}, u"Отлив оконный (оц. сталь с полимерным покрытием, t=0.8 мм)", u"м2"},
     {u"К.Ц", {}, u"Капельник", u"м2"},
     {u"Ф.Ц", {}, u"Фасонный элемент", u"м2"},
-    {u"ДС", {}, u"Крепитель утеплителя", u"шт"},
-    {u"АКП", u"\"SORMAT\"", u"Крепежный элемент (Клиновой анкер S-KA 10/10)", u"шт"},
-    {u"ШС 4,2.16 Ц", u"\"KenneR\"", u"Саморез 4,2х16 оц. с пресс-шайбой", u"шт"},
-    {u"ШС 4,2.20 Ц", u"\"KenneR\"", u"Саморез IRIUS 4.2х20 c ЭПДМ прокладкой", u"шт"},
+    {u"ДС", {}, u"Крепитель утеплителя", Catalogue::PieceUnit},
+    {u"АКП", u"\"SORMAT\"", u"Крепежный элемент (Клиновой анкер S-KA 10/10)", Catalogue::PieceUnit},
+    {u"ШС 4,2.16 Ц", u"\"KenneR\"", u"Саморез 4,2х16 оц. с пресс-шайбой", Catalogue::PieceUnit},
+    {u"ШС 4,2.20 Ц", u"\"KenneR\"", u"Саморез IRIUS 4.2х20 c ЭПДМ прокладкой", Catalogue::PieceUnit},
 };
 
 } // namespace
@@ -116,4 +116,20 @@ QString Catalogue::inputCaption(int index)
         QStringLiteral("Длина панелей металлосайдинга в метрах"),
     };
     return captions.at(index);
+}
+
+QString Catalogue::inputName(int index, InputNameLength length)
+{
+    // The captions without their units; the brief forms for formulas that
+    // would not fit a line with the others.
+    static const QStringList names = {
+        QStringLiteral("площадь облицовки фасада"), QStringLiteral("толщина утеплителя"),
+        QStringLiteral("число углов здания"),       QStringLiteral("высота отделки фасада"),
+        QStringLiteral("периметр всех окон"),       QStringLiteral("длина панелей"),
+    };
+    static const QStringList brief = {
+        QStringLiteral("площадь"), QStringLiteral("толщина"),       QStringLiteral("число углов"),
+        QStringLiteral("высота"),  QStringLiteral("периметр окон"), QStringLiteral("длина панелей"),
+    };
+    return (length == InputNameLength::Brief ? brief : names).at(index);
 }

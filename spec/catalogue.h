@@ -86,6 +86,9 @@ struct CatalogueRow
 };
 
 namespace Catalogue {
+// The unit of the rows counted in whole pieces, whose rounding keeps one to spare.
+inline constexpr QStringView PieceUnit = u"шт";
+
 // The sixteen positions in the table's order.
 std::span<const CatalogueRow, SpecTable::RowCount> rows();
 // The table row of a mark; -1 when no position has it.
@@ -97,4 +100,8 @@ QString rowZeroNamePrefix();
 QString columnHeader(SpecColumn column);
 // The caption of input field i, as the input window and its file show it.
 QString inputCaption(int index);
+// Input field i as a formula names it: its caption without the unit, or a
+// brief form of that where the formula would be too wide to read.
+enum class InputNameLength { Full, Brief };
+QString inputName(int index, InputNameLength length = InputNameLength::Full);
 } // namespace Catalogue

@@ -60,14 +60,8 @@ static_assert(std::adjacent_find(kByCharacter.begin(), kByCharacter.end(),
 
 } // namespace
 
-int CodePage::byteOf(char16_t unit)
+int CodePage::byteOfOther(char16_t unit)
 {
-    if (unit < 0x80)
-        return unit;
-    // The Russian alphabet but Ё and ё, in the order of the code page: most
-    // of what the program writes.
-    if (unit >= 0x0410 && unit <= 0x044F)
-        return 0xC0 + (unit - 0x0410);
     const auto mapped = std::lower_bound(kByCharacter.begin(), kByCharacter.end(), unit,
                                          [](Mapping m, char16_t u) { return m.unit < u; });
     if (mapped != kByCharacter.end() && mapped->unit == unit)

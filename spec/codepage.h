@@ -22,8 +22,20 @@ namespace CodePage {
 inline constexpr int Lacks = -1;   // not in the code page; every surrogate too
 inline constexpr int Dropped = -2; // an invisible format character
 
-// The byte (0 to 255) of one UTF-16 code unit, or Lacks or Dropped.
-int byteOf(char16_t unit);
+// The rest of the code page, for byteOf().
+int byteOfOther(char16_t unit);
+
+// The byte (0 to 255) of one UTF-16 code unit, or Lacks or Dropped. ASCII
+// and the Russian alphabet but Ё and ё, which come in the order of the code
+// page, are most of what the program writes: they are answered inline.
+inline int byteOf(char16_t unit)
+{
+    if (unit < 0x80)
+        return unit;
+    if (unit >= 0x0410 && unit <= 0x044F)
+        return 0xC0 + (unit - 0x0410);
+    return byteOfOther(unit);
+}
 
 // Every byte stands for one character.
 char16_t unitOf(char byte);

@@ -2,6 +2,8 @@
 
 #include "spec/numbers.h"
 
+#include <QLocale>
+
 std::variant<InputData, InputFields::NotANumber> InputFields::parse(const PartialTexts &texts,
                                                                     InputData over)
 {
@@ -10,7 +12,7 @@ std::variant<InputData, InputFields::NotANumber> InputFields::parse(const Partia
             continue;
         const std::optional<double> value = TextToNumber(*texts[i]);
         if (!value)
-            return NotANumber{i};
+            return NotANumber{i, withLocalePoint(*texts[i]).value_or(QString())};
         over.field(i) = *value;
     }
     return over;
@@ -22,4 +24,32 @@ std::variant<InputData, InputFields::NotANumber> InputFields::parse(const Texts 
     for (int i = 0; i < InputData::FieldCount; ++i)
         all[i] = texts[i];
     return parse(all, InputData{});
+}
+
+std::optional<QString> InputFields::withLocalePoint(const QString &text)
+{
+    const QString point = QLocale().decimalPoint();
+    QChar other;
+    if (point == u",")
+        other = u'.';
+    else if (point == u".")
+        other = u',';
+    else
+        return std::nullopt; // a locale of a third kind: no likely slip to point out
+    if (text.count(other) != 1)
+        return std::nullopt;
+    QString corrected = text;
+    corrected.replace(other, point);
+    if (!TextToNumber(corrected))
+        return std::nullopt;
+    return corrected;
+}
+
+QString InputFields::decimalPointHint(const QString &corrected)
+{
+    const QString point = QLocale().decimalPoint();
+    const QString name = point == u","   ? QStringLiteral("запятая")
+                         : point == u"." ? QStringLiteral("точка")
+                                         : QStringLiteral("«%1»").arg(point);
+    return QStringLiteral("Десятичный разделитель — %1: %2").arg(name, corrected);
 }

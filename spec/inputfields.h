@@ -21,10 +21,21 @@ using PartialTexts = std::array<std::optional<QString>, InputData::FieldCount>;
 struct NotANumber
 {
     int field = -1;
+    // The text with the locale's decimal point in place of the other one (a
+    // comma for a full stop, or the reverse) when that makes it a number.
+    QString withLocalePoint;
 };
 
 // The inputs the texts give, or the first field that is not a number.
 std::variant<InputData, NotANumber> parse(const Texts &texts);
 std::variant<InputData, NotANumber> parse(const PartialTexts &texts, InputData over);
+
+// The text with the locale's decimal point for its one full stop or comma,
+// when the locale's point is the other of the two and the text then reads as
+// a number; none otherwise. Only a hint: nothing is read that way.
+std::optional<QString> withLocalePoint(const QString &text);
+
+// "Десятичный разделитель — запятая: 0,15", for a text withLocalePoint gave.
+QString decimalPointHint(const QString &corrected);
 
 } // namespace InputFields

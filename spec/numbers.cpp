@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QStringView>
 
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -17,12 +16,9 @@
 
 namespace {
 
-std::atomic<unsigned> g_generation{0};
-
 struct NumberForm
 {
     QLocale locale; // the default locale these marks were taken from
-    unsigned generation = 0;
     QString decimalPoint;
     QString negativeSign;
     QString positiveSign;
@@ -48,18 +44,19 @@ struct NumberForm
     }
 };
 
+// Set when the marks must be looked up again although the default locale
+// compares equal: the system's settings behind it have changed.
+bool g_stale = true;
+
+// The marks of the default locale. Comparing QLocale() with the one they
+// came from costs a few nanoseconds; asking it for its marks, far more.
 const NumberForm &numberForm()
 {
-    // Per thread, so that no conversion waits for another; QLocale() itself
-    // costs a few nanoseconds.
-    thread_local NumberForm form;
-    thread_local bool known = false;
+    static NumberForm form;
     const QLocale current;
-    const unsigned generation = g_generation.load(std::memory_order_acquire);
-    if (!known || form.generation != generation || form.locale != current) {
+    if (g_stale || form.locale != current) {
         form.takeFrom(current);
-        form.generation = generation;
-        known = true;
+        g_stale = false;
     }
     return form;
 }
@@ -70,7 +67,7 @@ constexpr char kLargest[] = "1.79769313486231e+308";
 
 } // namespace
 
-void refreshNumberLocale() { g_generation.fetch_add(1, std::memory_order_acq_rel); }
+void refreshNumberLocale() { g_stale = true; }
 
 QString NumberToText(double value)
 {
@@ -205,25 +202,48 @@ private:
 
 } // namespace
 
-std::optional<double> TextToNumber(const QString &text)
+namespace {
+
+// Reads the text into `ascii`, which holds at least text.size() characters,
+// and its value into `value`; false when TextToNumber gives no value.
+bool readNumber(const QString &text, char *ascii, char *&end, double &value)
 {
     if (text.isEmpty())
-        return std::nullopt;
+        return false;
+    Reader reader(text, numberForm(), ascii);
+    if (!reader.number())
+        return false;
+    end = reader.end();
+    // Out of range both ways: beyond the largest double, and so small that
+    // nothing but zero is left of it.
+    const std::from_chars_result read = std::from_chars(ascii, end, value);
+    return read.ec == std::errc() && read.ptr == end && std::isfinite(value);
+}
+
+} // namespace
+
+std::optional<double> TextToNumber(const QString &text)
+{
     // Every character read gives at most one ASCII character.
     char small[64];
     std::unique_ptr<char[]> large;
     char *ascii = small;
     if (text.size() > qsizetype(sizeof small))
         ascii = (large = std::make_unique<char[]>(size_t(text.size()))).get();
-
-    Reader reader(text, numberForm(), ascii);
-    if (!reader.number())
-        return std::nullopt;
+    char *end = ascii;
     double value = 0;
-    // Out of range both ways: beyond the largest double, and so small that
-    // nothing but zero is left of it.
-    const std::from_chars_result read = std::from_chars(ascii, reader.end(), value);
-    if (read.ec != std::errc() || read.ptr != reader.end() || !std::isfinite(value))
+    if (!readNumber(text, ascii, end, value))
         return std::nullopt;
     return value;
+}
+
+std::optional<std::string> NumberTextAscii(const QString &text)
+{
+    std::string ascii(size_t(text.size()), '\0');
+    char *end = ascii.data();
+    double value = 0;
+    if (!readNumber(text, ascii.data(), end, value))
+        return std::nullopt;
+    ascii.resize(size_t(end - ascii.data()));
+    return ascii;
 }

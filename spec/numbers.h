@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 // Numbers as the user sees and types them: in the decimal form of the
 // default QLocale (the system's unless a test has set another).
@@ -11,7 +12,8 @@
 // once and kept; a change of the default QLocale (QLocale::setDefault) is
 // noticed on the next call. A change of the system's own settings while the
 // program runs is not visible that cheaply: whoever receives
-// QEvent::LocaleChange calls refreshNumberLocale().
+// QEvent::LocaleChange calls refreshNumberLocale(). Like the windows, these
+// are for one thread: the marks kept are not guarded.
 
 // At most 15 significant digits, no digit grouping, no trailing zeros;
 // exponent form only for very large or very small magnitudes. Digits are
@@ -27,6 +29,11 @@ QString NumberToText(double value);
 // Empty text, digit grouping, surrounding blanks, trailing letters, "inf",
 // "nan", and a value beyond the range of a double give no value.
 std::optional<double> TextToNumber(const QString &text);
+
+// The number TextToNumber reads from the text, in plain ASCII ("-1234.5e-7"),
+// digit for digit as typed: for whoever must compute with the decimal itself
+// rather than with the nearest double. None where TextToNumber gives none.
+std::optional<std::string> NumberTextAscii(const QString &text);
 
 // Forgets the decimal point and signs looked up so far, so that the next
 // conversion takes them from the locale as it is now.

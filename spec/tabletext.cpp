@@ -29,22 +29,25 @@ QList<QStringList> TableText::grid(const SpecTable &table)
     return rows;
 }
 
-QString TableText::plainText(const SpecTable &table)
+QString TableText::plainText(const SpecTable &table) { return plainText(grid(table)); }
+
+QString TableText::plainText(const QList<QStringList> &rows)
 {
     QString text;
-    for (const QStringList &row : grid(table))
+    for (const QStringList &row : rows)
         text += row.join(u'\t') + QStringLiteral("\r\n");
     return text;
 }
 
-QString TableText::html(const SpecTable &table)
+QString TableText::html(const SpecTable &table) { return html(grid(table)); }
+
+QString TableText::html(const QList<QStringList> &rows)
 {
     // The charset is named in the document: some spreadsheets read pasted
     // HTML without it as Latin-1.
     QString html = QStringLiteral(
         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"/></head>"
         "<body>\r\n<table>\r\n");
-    const QList<QStringList> rows = grid(table);
     for (qsizetype r = 0; r < rows.size(); ++r)
         html += htmlRow(rows[r], QLatin1String(r == 0 ? "th" : "td"));
     return html + QStringLiteral("</table>\r\n</body></html>\r\n");

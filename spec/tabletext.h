@@ -20,9 +20,12 @@ QList<QStringList> grid(const SpecTable &table);
 // One line per row, the header first; cells separated by tabs, every line
 // ended with CR LF, the last one too.
 QString plainText(const SpecTable &table);
+// The same for any grid whose first row is its header.
+QString plainText(const QList<QStringList> &rows);
 
 // A small HTML document holding one <table>: a row of <th> header cells,
 // then a row of <td> cells for each table row, every text escaped.
 QString html(const SpecTable &table);
+QString html(const QList<QStringList> &rows);
 
 } // namespace TableText

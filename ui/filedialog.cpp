@@ -4,23 +4,62 @@
 #include "io/inputfile.h"
 #include "ui/messagebox.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeView>
 
 namespace {
-const QString kInputFiles = QStringLiteral("*.txt");
+const QString kInputFiles = QStringLiteral("Исходные данные (*.txt)");
 
 FileDialog::Hook &hook()
 {
     static FileDialog::Hook instance;
     return instance;
 }
+
+// The sizes in the units of the user's language ("18,10 кБ"): Qt writes
+// them with the international ones ("18,10 KiB"), which no Russian
+// catalogue translates. Powers of 1024 as before.
+class LocalSizes : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.column() == 1) {
+            const QModelIndex source = mapToSource(index);
+            if (!files->isDir(source))
+                return sizeText(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static QString sizeText(qint64 bytes)
+    {
+        const QLocale system = QLocale::system();
+        // Qt's Russian locale data says "238 байты"; a Russian says "238 байт".
+        if (bytes < 1024 && system.language() == QLocale::Russian) {
+            const qint64 ones = bytes % 10;
+            const qint64 tens = bytes % 100;
+            const bool few = ones >= 2 && ones <= 4 && (tens < 12 || tens > 14);
+            return system.toString(bytes) + (few ? QStringLiteral(" байта") : QStringLiteral(" байт"));
+        }
+        return system.formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
+    }
+};
 
 // Qt's dialog in "any file" mode, so that a name without ".txt" is not
 // refused as missing: opening "data" reads data.txt.
@@ -30,12 +69,14 @@ public:
     ProgramFileDialog(QWidget *parent, const FileDialog::Request &request)
         : QFileDialog(parent)
         , m_mode(request.mode)
+        , m_extension(request.extension)
     {
         setOption(QFileDialog::DontUseNativeDialog);
         setAcceptMode(m_mode == FileDialog::Mode::Save ? QFileDialog::AcceptSave
                                                        : QFileDialog::AcceptOpen);
         setFileMode(QFileDialog::AnyFile);
         setOption(QFileDialog::DontConfirmOverwrite);
+        setProxyModel(new LocalSizes(this));
         setNameFilter(request.nameFilter);
         if (!request.proposedPath.isEmpty()) {
             const QFileInfo proposed(request.proposedPath);
@@ -50,7 +91,7 @@ public:
         const QStringList chosen = selectedFiles();
         if (m_mode == FileDialog::Mode::Open && !chosen.isEmpty()
             && !QFileInfo(chosen.constFirst()).isDir()) {
-            const QString path = withExtension(chosen.constFirst(), u".txt");
+            const QString path = withExtension(chosen.constFirst(), m_extension);
             if (!QFileInfo(path).isFile()) {
                 MessageBox::show(this, Notice{.text = QStringLiteral("Файл «%1» не найден.\n"
                                                                      "Проверьте имя файла.")
@@ -63,8 +104,9 @@ public:
     }
 
 private:
-    // Qt's widths cut the Russian type and date texts of the detail view
-    // ("Тек…ент", "22.12.…"): give those two columns room for whole texts.
+    // Qt's widths cut the Russian size, type and date texts of the detail view
+    // ("18,10 Ki…", "Тек…ент", "22.12.…"): give those columns room for whole
+    // texts, and the dialog room for all four columns.
     void fitDetailColumns()
     {
         auto *view = findChild<QTreeView *>(QStringLiteral("treeView"));
@@ -75,20 +117,51 @@ private:
             return;
         const QFontMetrics metrics(view->font());
         const int margin = 2 * metrics.averageCharWidth();
-        // The type the dialog shows for the files it lists, in the user's language.
-        const QString typeText = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment();
-        const int type = metrics.horizontalAdvance(typeText) + margin;
-        const QString sample = QLocale::system().toString(
-            QDateTime(QDate(2000, 12, 28), QTime(20, 58)), QLocale::ShortFormat);
-        const int date = metrics.horizontalAdvance(sample) + margin;
-        const int grown = qMax(0, type - header->sectionSize(2))
-                          + qMax(0, date - header->sectionSize(3));
-        header->resizeSection(2, qMax(type, header->sectionSize(2)));
-        header->resizeSection(3, qMax(date, header->sectionSize(3)));
-        resize(sizeHint().width() + grown, sizeHint().height());
+        // The widest texts each column shows, as the dialog's model writes
+        // them: a size of four digits, the types of the files listed and of a
+        // folder, a date and time.
+        const QLocale system = QLocale::system();
+        const struct
+        {
+            int section;
+            QStringList samples;
+        } columns[] = {
+            {1, {system.formattedDataSize(1048565, 2, QLocale::DataSizeTraditionalFormat)}},
+            {2,
+             {QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment(),
+              QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms")}},
+            {3, {system.toString(QDateTime(QDate(2000, 12, 28), QTime(20, 58)), QLocale::ShortFormat)}},
+        };
+        for (const auto &column : columns) {
+            int wanted = header->sectionSizeHint(column.section);
+            for (const QString &sample : column.samples)
+                wanted = qMax(wanted, metrics.horizontalAdvance(sample) + margin);
+            header->resizeSection(column.section, qMax(wanted, header->sectionSize(column.section)));
+        }
+        resize(sizeHint());
+    }
+
+    // Laid out at last: wide enough that the four columns need no scrolling,
+    // as far as the screen allows.
+    void showEvent(QShowEvent *event) override
+    {
+        QFileDialog::showEvent(event);
+        auto *view = findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!view || m_widened)
+            return;
+        m_widened = true;
+        const int needed = view->header()->length() + 2 * view->frameWidth()
+                           + view->verticalScrollBar()->sizeHint().width();
+        int wider = width() + qMax(0, needed - view->width());
+        if (screen())
+            wider = qMin(wider, screen()->availableGeometry().width());
+        if (wider > width())
+            resize(wider, height());
     }
 
     FileDialog::Mode m_mode;
+    QString m_extension;
+    bool m_widened = false;
 };
 
 std::optional<QString> run(QWidget *parent, const FileDialog::Request &request)
@@ -106,6 +179,12 @@ std::optional<QString> run(QWidget *parent, const FileDialog::Request &request)
 std::optional<QString> FileDialog::getOpenFileName(QWidget *parent)
 {
     return run(parent, Request{Mode::Open, kInputFiles, QString()});
+}
+
+std::optional<QString> FileDialog::getOpenFileName(QWidget *parent, const QString &nameFilter,
+                                                   const QString &extension)
+{
+    return run(parent, Request{Mode::Open, nameFilter, QString(), extension});
 }
 
 std::optional<QString> FileDialog::getSaveFileName(QWidget *parent)

@@ -11,7 +11,7 @@ class QWidget;
 // texts are Russian and its font is the windows' on every desktop. A cancel
 // gives no path. The name typed goes through as it stands: the caller adds
 // the extension and asks about overwriting. Open refuses, with a message,
-// only a name that names no file even with ".txt" added.
+// only a name that names no file even with the extension (".txt") added.
 class FileDialog
 {
 public:
@@ -24,12 +24,17 @@ public:
         Mode mode = Mode::Open;
         QString nameFilter;
         QString proposedPath;
+        QString extension = QStringLiteral(".txt"); // what opening adds to a bare name
     };
 
     // The name filter of the input data files.
     static QString inputFiles();
     // The input data files, in the dialog's own folder.
     static std::optional<QString> getOpenFileName(QWidget *parent);
+    // Files of another kind: a name without `extension` (".csv") means the
+    // file with it added, as for the input files.
+    static std::optional<QString> getOpenFileName(QWidget *parent, const QString &nameFilter,
+                                                  const QString &extension);
     static std::optional<QString> getSaveFileName(QWidget *parent);
 
     // What a save asks of the user: the files listed, the path proposed

@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "report/messages.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
@@ -10,8 +11,12 @@
 #include "ui/filedialog.h"
 #include "ui/form2.h"
 #include "ui/messagebox.h"
+#include "ui/placement.h"
 #include "ui/printdialog.h"
+#include "ui/smetawindow.h"
+#include "ui/tablecell.h"
 #include "ui/twips.h"
+#include "ui/windowfont.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,11 +24,14 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
+#include <QScreen>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -57,32 +65,35 @@ constexpr int kTableBottom = kRowTop + kRowPitch * (SpecTable::RowCount - 1) + k
 // is sized instead: every row visible, with a small margin below.
 constexpr int kBottomMargin = 150;
 
-// A cell keeps its size whatever its text; a text cut at its edge can be read
-// whole in the cell's tooltip. Measured as QLabel lays plain text out: inside
-// the frame and margin, and half an "x" in from the side it is aligned to.
-void setToolTipWhenCut(QLabel *cell)
+TableCell *makeCell(QWidget *parent, const QString &name, const QRect &geometry, Qt::Alignment alignment)
 {
-    const QFontMetrics metrics = cell->fontMetrics();
-    int room = cell->contentsRect().width() - 2 * cell->margin();
-    if (cell->indent() < 0 && cell->frameWidth() > 0
-        && (cell->alignment() & (Qt::AlignLeft | Qt::AlignRight)))
-        room -= std::max(0, metrics.horizontalAdvance(QLatin1Char('x')) / 2 - cell->margin());
-    const bool cut = metrics.horizontalAdvance(cell->text()) > room;
-    cell->setToolTip(cut ? cell->text() : QString());
+    auto *cell = new TableCell(parent);
+    cell->setObjectName(name);
+    cell->setGeometry(geometry);
+    cell->setAlignment(alignment);
+    return cell;
 }
 
-QLabel *makeCell(QWidget *parent, const QString &name, const QRect &geometry, Qt::Alignment alignment)
+// Longer than this, the numbers of a tooltip go on a line of their own
+// above their value (about 430 pixels in the window's font).
+constexpr qsizetype kLongestToolTipLine = 80;
+
+// How a quantity was reached: the formula, then its numbers, their value
+// and the rounding; the value on a line of its own where that would be long.
+QString toolTipOf(const Calculation::Explanation &explanation)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setLineWidth(1);
-    label->setAlignment(alignment);
-    label->setAutoFillBackground(true);
-    label->setBackgroundRole(QPalette::Base);
-    label->setForegroundRole(QPalette::Text);
-    return label;
+    if (explanation.isEmpty())
+        return QString();
+    QString formula = explanation.formula;
+    if (!explanation.note.isEmpty())
+        formula += (formula.size() + explanation.note.size() < kLongestToolTipLine ? QLatin1Char(' ')
+                                                                                   : QLatin1Char('\n'))
+                   + explanation.note;
+    QString working = explanation.working;
+    const qsizetype value = working.lastIndexOf(QStringLiteral(" = "));
+    if (working.size() > kLongestToolTipLine && value > 0)
+        working[value] = QLatin1Char('\n');
+    return formula + QLatin1Char('\n') + working;
 }
 
 } // namespace
@@ -95,7 +106,7 @@ Form1::Form1(QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Спецификация \"Облинор\""));
     setWindowIcon(applicationIcon());
-    setFont(Twips::windowFont());
+    setFont(WindowFont::font());
 
     auto *client = new QWidget(this);
     client->setFixedSize(Twips::size(kClientWidth, kTableBottom + kBottomMargin));
@@ -117,10 +128,10 @@ Form1::~Form1() = default;
 void Form1::buildTable(QWidget *client)
 {
     for (const ColumnGeometry &column : kColumns) {
-        QLabel *header = makeCell(client, QStringLiteral("Label1_%1").arg(column.headerIndex),
-                                  Twips::rect(column.left, 0, column.width, kHeaderHeight),
-                                  Qt::AlignHCenter | Qt::AlignTop); // the lower half holds the copy button
-        header->setText(Catalogue::columnHeader(column.column));
+        TableCell *header = makeCell(client, QStringLiteral("Label1_%1").arg(column.headerIndex),
+                                     Twips::rect(column.left, 0, column.width, kHeaderHeight),
+                                     Qt::AlignHCenter | Qt::AlignTop); // the lower half holds the copy button
+        header->setContents(Catalogue::columnHeader(column.column));
         m_headers[int(column.column)] = header;
         addCopyButton(client, column.column, column.copyLeft);
         const Qt::Alignment alignment = column.column == SpecColumn::Name
@@ -180,7 +191,25 @@ void Form1::buildMenus()
         QStringLiteral("Вывести в графическом варианте (DXF формат)"));
     reportAction->setObjectName(QStringLiteral("DFXOtch"));
     connect(reportAction, &QAction::triggered, this, &Form1::exportReport);
+    QAction *reportAsAction = reportMenu->addAction(QStringLiteral("Сохранить чертёж как…"));
+    reportAsAction->setObjectName(QStringLiteral("DFXOtchKak"));
+    connect(reportAsAction, &QAction::triggered, this, &Form1::saveReportAs);
     addPageReportActions(reportMenu);
+    addSmetaAction(bar);
+    reportMenu->setToolTipsVisible(true);
+    nameTheKeys();
+    bar->installEventFilter(this); // the menu bar shows no tooltips of its own
+}
+
+void Form1::nameTheKeys()
+{
+    // A command of the menu bar shows nothing of its key: every command with
+    // one names it in its tooltip, «Выполнить расчёт (F9)».
+    for (QAction *action : findChildren<QAction *>()) {
+        if (!action->shortcut().isEmpty())
+            action->setToolTip(QStringLiteral("%1 (%2)").arg(
+                action->text(), action->shortcut().toString(QKeySequence::NativeText)));
+    }
 }
 
 QLabel *Form1::cell(int row, SpecColumn column) const { return m_cells[row][int(column)]; }
@@ -188,21 +217,12 @@ QLabel *Form1::cell(int row, SpecColumn column) const { return m_cells[row][int(
 void Form1::refreshTable()
 {
     for (int row = 0; row < SpecTable::RowCount; ++row) {
-        for (int column = 0; column < SpecColumnCount; ++column)
-            m_cells[row][column]->setText(m_specTable[row].cell(SpecColumn(column)));
-    }
-    refreshToolTips();
-}
-
-void Form1::refreshToolTips()
-{
-    if (!m_cells.back().back())
-        return; // the window's own font is set before the table is built
-    for (QLabel *header : m_headers)
-        setToolTipWhenCut(header);
-    for (const auto &row : m_cells) {
-        for (QLabel *cell : row)
-            setToolTipWhenCut(cell);
+        for (int column = 0; column < SpecColumnCount; ++column) {
+            const SpecColumn which = SpecColumn(column);
+            m_cells[row][column]->setContents(
+                m_specTable[row].cell(which),
+                which == SpecColumn::Quantity ? toolTipOf(m_explanations[row]) : QString());
+        }
     }
 }
 
@@ -227,6 +247,18 @@ void Form1::openInputWindow()
         m_inputWindow = std::make_unique<Form2>();
         connect(m_inputWindow.get(), &Form2::applied, this, &Form1::applyInput);
         connect(m_inputWindow.get(), &Form2::closed, this, &Form1::inputWindowClosed);
+        // Kept here, as the window ends when it closes: the next one proposes it.
+        m_inputWindow->setLastFile(m_lastInputFile);
+        connect(m_inputWindow.get(), &Form2::fileUsed, this,
+                [this](const QString &path) { m_lastInputFile = path; });
+        // Centred on this window and wholly on its screen; its frame is taken
+        // to be as wide as this one's, which the window system has drawn already.
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        m_inputWindow->move(
+            centredWithin(m_inputWindow->size(), frame, outer, screen()->availableGeometry()));
     }
     m_inputWindow->fill(m_inputData);
     m_inputWindow->bringToFront();
@@ -245,10 +277,13 @@ void Form1::inputWindowClosed()
 
 void Form1::runCalculation()
 {
-    const bool completed = CalculateQuantities(m_inputData, m_specTable);
+    const Calculation::Outcome outcome = Calculation::calculate(m_inputData, m_specTable);
+    const bool completed = outcome.completed;
+    m_explanations = outcome.rows;
     refreshTable();
     m_reportInputs.state = completed ? ReportInputs::State::Calculated : ReportInputs::State::Failed;
     m_reportInputs.values = m_inputData;
+    emit tableCalculated(m_specTable, completed);
     if (!completed)
         MessageBox::show(this, Notice{QStringLiteral("Ошибка в исходных данных!")});
 }
@@ -257,7 +292,45 @@ void Form1::exportReport()
 {
     if (!m_canvas)
         m_canvas = std::make_unique<FormDXF>(); // kept with its last drawing until the next
-    exportSpecificationReport(*m_canvas, m_specTable, MessageBox::sink(this));
+    const Notice outcome = Report::drawingNotice(exportSpecificationReport(*m_canvas, m_specTable));
+    // Without its folder the report can go nowhere: the user may choose a place.
+    if (outcome.icon == Notice::Icon::Stop && !QFileInfo(reportFolder()).isDir()) {
+        if (MessageBox::show(this, Report::elsewhereQuestion(outcome), MessageBox::Buttons::YesNo,
+                             MessageBox::Answer::Yes)
+            == MessageBox::Answer::Yes)
+            saveReportAs();
+        return;
+    }
+    MessageBox::show(this, outcome);
+}
+
+void Form1::saveReportAs()
+{
+    const std::optional<QString> path = FileDialog::chooseSavePath(
+        this,
+        {QStringLiteral("Чертёж DXF (*.dxf)"), proposedReportPath(u".dxf"), QStringLiteral(".dxf")});
+    if (!path)
+        return;
+    if (!m_canvas)
+        m_canvas = std::make_unique<FormDXF>();
+    drawSpecificationReport(*m_canvas, m_specTable);
+    MessageBox::show(this,
+                     Report::drawingNotice(m_canvas->SozdanieDXF(QDir::toNativeSeparators(*path))));
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == menuBar() && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QAction *action = menuBar()->actionAt(help->pos());
+        if (action && !action->menu() && action->toolTip() != action->text())
+            QToolTip::showText(help->globalPos(), action->toolTip(), menuBar(),
+                               menuBar()->actionGeometry(action));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool Form1::event(QEvent *event)
@@ -273,18 +346,11 @@ bool Form1::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
-void Form1::changeEvent(QEvent *event)
-{
-    // Texts measure anew in another font: a cut one may fit now, or the reverse.
-    if (event->type() == QEvent::FontChange)
-        refreshToolTips();
-    QMainWindow::changeEvent(event);
-}
-
 void Form1::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program, whatever else is open.
     event->accept();
     m_inputWindow.reset(); // closes with it, without handing anything back
+    m_smetaWindow.reset();
     QCoreApplication::exit(0);
 }

@@ -2,7 +2,10 @@
 
 #include "drawing/formdxf.h"
 #include "drawing/pdfreport.h"
+#include "spec/calculation.h"
 #include "spec/catalogue.h"
+#include "spec/estimate.h"
+#include "spec/pricelist.h"
 
 #include <QMainWindow>
 
@@ -12,10 +15,14 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class Form2;
+class SmetaWindow;
+class TableCell;
 
 // The main window: the specification table and the program's commands. It
-// owns the input window while that is open and listens to what it tells.
+// owns the input window while that is open and the estimate window from its
+// first opening, and listens to what they tell.
 class Form1 : public QMainWindow
 {
     Q_OBJECT
@@ -32,24 +39,30 @@ public:
     // The drawing of the last report; none before the first.
     const FormDXF *canvas() const { return m_canvas.get(); }
 
-    // What the last calculation was run with, for the inputs beneath the
-    // printed and saved sheet; the date is left to the page.
-    const ReportInputs &reportInputs() const { return m_reportInputs; }
-
     // The cell of a row in a column, as the window shows it.
     QLabel *cell(int row, SpecColumn column) const;
 
+    // The estimate window; none before the first Smeta. Closing only hides it.
+    SmetaWindow *smetaWindow() const { return m_smetaWindow.get(); }
+    // The prices typed in the estimate window, and the estimate of the table.
+    const PriceList &prices() const { return m_prices; }
+    Estimate estimate() const;
+
+signals:
+    // After every calculation: the table, and whether the calculation completed.
+    void tableCalculated(const SpecTable &table, bool completed);
+
 protected:
     bool event(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildTable(QWidget *client);
     void addCopyButton(QWidget *client, SpecColumn column, int left);
     void buildMenus();
+    void nameTheKeys();
     void refreshTable();
-    void refreshToolTips();
 
     void openInputWindow();
     void applyInput(const InputData &input);
@@ -57,6 +70,7 @@ private:
     void bringBack();
     void runCalculation();
     void exportReport();
+    void saveReportAs();
     void copyColumn(SpecColumn column);
 
     // The page of the report: saved as PDF, printed, or the table copied whole.
@@ -65,13 +79,23 @@ private:
     void savePdfReport();
     void printReport();
     void copyWholeTable();
+    void saveWorkbook();
+
+    // The estimate: its window, one for the run.
+    void addSmetaAction(QMenuBar *bar);
+    void openSmetaWindow();
 
     InputData m_inputData;
     SpecTable m_specTable;
-    std::array<QLabel *, SpecColumnCount> m_headers{};
-    std::array<std::array<QLabel *, SpecColumnCount>, SpecTable::RowCount> m_cells{};
+    std::array<TableCell *, SpecColumnCount> m_headers{};
+    std::array<std::array<TableCell *, SpecColumnCount>, SpecTable::RowCount> m_cells{};
+    // How the last calculation reached each quantity; none before the first.
+    Calculation::Explanations m_explanations;
     QAction *m_calculateAction = nullptr;
     std::unique_ptr<Form2> m_inputWindow;
+    QString m_lastInputFile; // the input file last opened or saved; none at first
     std::unique_ptr<FormDXF> m_canvas;
     ReportInputs m_reportInputs; // set by the calculation, not by an apply
+    std::unique_ptr<SmetaWindow> m_smetaWindow;
+    PriceList m_prices; // as the estimate window last told them
 };

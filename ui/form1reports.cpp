@@ -1,8 +1,10 @@
 #include "ui/form1.h"
 
+#include "report/estimatepage.h"
 #include "report/messages.h"
 #include "report/pdfdocument.h"
 #include "report/specreport.h"
+#include "report/workbook.h"
 #include "spec/clock.h"
 #include "spec/tabletext.h"
 #include "ui/filedialog.h"
@@ -43,6 +45,10 @@ void Form1::addPageReportActions(QMenu *reportMenu)
     printAction->setShortcut(QKeySequence::Print);
     connect(printAction, &QAction::triggered, this, &Form1::printReport);
 
+    QAction *workbookAction = reportMenu->addAction(QStringLiteral("Сохранить в Excel (XLSX)…"));
+    workbookAction->setObjectName(QStringLiteral("XlsxOtch"));
+    connect(workbookAction, &QAction::triggered, this, &Form1::saveWorkbook);
+
     reportMenu->addSeparator(); // the clipboard, not a document
     QAction *copyAction = reportMenu->addAction(QStringLiteral("Копировать всю таблицу"));
     copyAction->setObjectName(QStringLiteral("CopyAll"));
@@ -59,10 +65,12 @@ ReportInputs Form1::pageInputs() const
 void Form1::savePdfReport()
 {
     const std::optional<QString> path = FileDialog::chooseSavePath(
-        this, {QStringLiteral("Документ PDF (*.pdf)"), reportPath(u".pdf"), QStringLiteral(".pdf")});
+        this, {QStringLiteral("Документ PDF (*.pdf)"), proposedReportPath(u".pdf"),
+               QStringLiteral(".pdf")});
     if (!path)
         return;
-    const Result<> saved = writeSpecificationPdfFile(pageCanvas(m_specTable), pageInputs(), *path);
+    const Result<Saved> saved = writeSpecificationPdfFile(pageCanvas(m_specTable), pageInputs(),
+                                                          *path, Report::estimatePages(estimate()));
     MessageBox::show(this, Report::pdfNotice(*path, saved));
 }
 
@@ -74,7 +82,8 @@ void Form1::printReport()
     printer.setPageLayout(reportPageLayout()); // the dialog offers the page it will get
     if (!PrintDialog::exec(this, printer))
         return;
-    if (printSpecificationPage(printer, pageCanvas(m_specTable), pageInputs()))
+    if (printSpecificationPage(printer, pageCanvas(m_specTable), pageInputs(),
+                               Report::estimatePages(estimate())))
         return;
     // The printer tells no reason; the user can at least tell where it went.
     const QString where =
@@ -95,4 +104,15 @@ void Form1::copyWholeTable()
     table->setText(TableText::plainText(m_specTable));
     table->setHtml(TableText::html(m_specTable));
     clipboard->setMimeData(table);
+}
+
+void Form1::saveWorkbook()
+{
+    const std::optional<QString> path = FileDialog::chooseSavePath(
+        this, {QStringLiteral("Книга Excel (*.xlsx)"), proposedReportPath(u".xlsx"),
+               QStringLiteral(".xlsx")});
+    if (!path)
+        return;
+    const Result<Saved> saved = Workbook::save(*path, m_specTable, m_prices, pageInputs());
+    MessageBox::show(this, Report::workbookNotice(*path, saved));
 }

@@ -4,9 +4,11 @@
 #include "io/inputfile.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
+#include "ui/fieldcolour.h"
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/twips.h"
+#include "ui/windowfont.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -18,10 +20,6 @@
 
 #include <variant>
 
-namespace {
-const QColor kNotANumber(255, 0, 0);
-}
-
 Form2::Form2(QWidget *parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -29,7 +27,7 @@ Form2::Form2(QWidget *parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Исходные данные по расчёту \"Облинор\""));
     setWindowIcon(QIcon(QStringLiteral(":/icons/input.png")));
-    setFont(Twips::windowFont());
+    setFont(WindowFont::font());
     setFixedSize(Twips::size(5970, 2670));
 
     for (int i = 0; i < InputData::FieldCount; ++i) {
@@ -55,14 +53,18 @@ Form2::Form2(QWidget *parent)
         QString text;
         int left;
         void (Form2::*handler)();
+        QString key; // named in the tooltip
     } buttons[] = {
-        {"Command1", QStringLiteral("Применить"), 45, &Form2::apply},
-        {"Command2", QStringLiteral("Сохранить"), 2835, &Form2::save},
-        {"Command3", QStringLiteral("Открыть"), 4410, &Form2::open},
+        {"Command1", QStringLiteral("Применить"), 45, &Form2::apply, QStringLiteral("Enter")},
+        {"Command2", QStringLiteral("Сохранить"), 2835, &Form2::save,
+         QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)},
+        {"Command3", QStringLiteral("Открыть"), 4410, &Form2::open,
+         QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)},
     };
     for (const auto &button : buttons) {
         auto *push = new QPushButton(button.text, this);
         push->setObjectName(QLatin1String(button.name));
+        push->setToolTip(QStringLiteral("%1 (%2)").arg(button.text, button.key));
         push->setGeometry(Twips::rect(button.left, 2250, 1500, 375));
         push->setAutoDefault(false);
         connect(push, &QPushButton::clicked, this, button.handler);
@@ -95,13 +97,7 @@ void Form2::setFieldText(int index, const QString &text)
 
 void Form2::colourField(int index)
 {
-    QLineEdit *edit = m_fields[index];
-    QPalette palette = edit->palette();
-    if (TextToNumber(edit->text()))
-        palette.setColor(QPalette::Base, this->palette().color(QPalette::Base));
-    else
-        palette.setColor(QPalette::Base, kNotANumber);
-    edit->setPalette(palette);
+    ::colourField(m_fields[index], TextToNumber(m_fields[index]->text()).has_value());
 }
 
 void Form2::apply()
@@ -113,9 +109,12 @@ void Form2::apply()
     if (const auto *notANumber = std::get_if<InputFields::NotANumber>(&parsed)) {
         // A red field would otherwise become a silent zero in the inputs.
         const int i = notANumber->field;
-        MessageBox::show(this, Notice{.text = QStringLiteral("Поле «%1» не содержит числа. "
-                                                             "Исправьте значение, выделенное красным.")
-                                                  .arg(Catalogue::inputCaption(i)),
+        // The other decimal point is the likeliest slip: say which one is meant.
+        const QString advice = notANumber->withLocalePoint.isEmpty()
+                                   ? QStringLiteral("Исправьте значение, выделенное красным.")
+                                   : InputFields::decimalPointHint(notANumber->withLocalePoint);
+        MessageBox::show(this, Notice{.text = QStringLiteral("Поле «%1» не содержит числа. %2")
+                                                  .arg(Catalogue::inputCaption(i), advice),
                                       .icon = Notice::Icon::Warning});
         m_fields[i]->setFocus();
         m_fields[i]->selectAll();
@@ -127,35 +126,42 @@ void Form2::apply()
 
 void Form2::save()
 {
-    InputFile::FieldTexts texts;
+    InputFields::Texts texts;
     for (int i = 0; i < InputData::FieldCount; ++i)
         texts[i] = fieldText(i);
-    QByteArray bytes;
-    const int unsaved = InputFile::encode(texts, bytes);
-    if (unsaved >= 0) {
+    const Result<QByteArray> encoded = InputFile::encode(texts);
+    if (!encoded) {
         // The file's code page would turn such a character into another one.
-        MessageBox::show(this, Notice{.text = QStringLiteral("Поле «%1» содержит знак, который нельзя "
-                                                             "сохранить в файле исходных данных. "
-                                                             "Файл не записан.")
-                                                  .arg(Catalogue::inputCaption(unsaved)),
-                                      .icon = Notice::Icon::Warning});
-        m_fields[unsaved]->setFocus();
+        MessageBox::show(
+            this, Notice{.text = encoded.failure().reason + QStringLiteral(" Файл не записан."),
+                         .icon = Notice::Icon::Warning});
+        if (const std::optional<int> field = InputFile::unsavableField(texts))
+            m_fields[*field]->setFocus();
         return;
     }
+    const QByteArray &bytes = encoded.value();
 
-    // After «Нет» the dialog starts afresh at "*.txt", as it did the first time.
+    // The last file's name is proposed, or none; after «Нет» the dialog
+    // starts afresh with what it proposed the first time.
     const std::optional<QString> chosen = FileDialog::chooseSavePath(
-        this, {FileDialog::inputFiles(), QString(), QStringLiteral(".txt"), false});
+        this, {FileDialog::inputFiles(), m_lastFile, QStringLiteral(".txt"), false});
     if (!chosen)
         return;
     const QString &path = *chosen;
 
-    const Result<> saved = InputFile::save(path, bytes);
+    const Result<Saved> saved = InputFile::save(path, bytes);
     if (!saved) {
         MessageBox::show(
             this, Notice{.text = QStringLiteral("Не удалось сохранить файл «%1».\n%2")
                                      .arg(QDir::toNativeSeparators(path), saved.failure().reason),
                          .icon = Notice::Icon::Stop});
+    } else {
+        m_lastFile = path;
+        emit fileUsed(path);
+        if (saved.value().unsynced)
+            MessageBox::show(this, Notice{.text = unsyncedWarning(QDir::toNativeSeparators(path),
+                                                                  *saved.value().unsynced),
+                                          .icon = Notice::Icon::Warning});
     }
     bringToFront();
 }
@@ -166,7 +172,7 @@ void Form2::open()
     if (!chosen)
         return;
     const QString path = withExtension(*chosen, u".txt");
-    const Result<InputFile::FieldTexts> texts = InputFile::open(path);
+    const Result<InputFields::Texts> texts = InputFile::open(path);
     if (!texts) {
         // Not an input data file at all: the fields keep what they hold.
         MessageBox::show(
@@ -178,6 +184,8 @@ void Form2::open()
     }
     for (int i = 0; i < InputData::FieldCount; ++i)
         setFieldText(i, texts.value()[i]);
+    m_lastFile = path;
+    emit fileUsed(path);
     bringToFront();
 }
 

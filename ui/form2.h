@@ -29,11 +29,18 @@ public:
     // Shows the window and gives it the focus.
     void bringToFront();
 
+    // The input file last opened or saved, whose name a save proposes; none
+    // at first.
+    void setLastFile(const QString &path) { m_lastFile = path; }
+    const QString &lastFile() const { return m_lastFile; }
+
 signals:
     // Apply with six numbers; the window closes right after.
     void applied(const InputData &input);
     // Any closing: after Apply, by the title bar or by Escape.
     void closed();
+    // An input file opened or saved, with the path it has.
+    void fileUsed(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -45,4 +52,5 @@ private:
     void open();
 
     std::array<QLineEdit *, InputData::FieldCount> m_fields{};
+    QString m_lastFile;
 };

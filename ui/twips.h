@@ -1,8 +1,5 @@
 #pragma once
 
-#include "ui/windowfont.h"
-
-#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -23,6 +20,4 @@ constexpr QRect rect(int left, int top, int width, int height)
 }
 
 constexpr QSize size(int width, int height) { return QSize(toPixels(width), toPixels(height)); }
-// The windows' font; see WindowFont.
-inline QFont windowFont() { return WindowFont::font(); }
 } // namespace Twips

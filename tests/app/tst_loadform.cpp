@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 
 namespace {
@@ -296,17 +297,34 @@ void TestLoadForm::keyColourIsNeverSeenAndThePanelIs()
     QCOMPARE(QColor(image.pixel(panel.right() - 4, panel.bottom() - 4)), QColor(Qt::black));
     QCOMPARE(QColor(image.pixel(panel.right() - 5, panel.bottom() - 5)), window);
 
-    // The logo lies on top of the panel at its natural size, and it has no
-    // pixel that the key would have made a hole of.
+    // The logo lies on top of the panel at its natural size, drawn on the
+    // panel's own colour (no white square of its own), and it has no pixel
+    // that the key would have made a hole of.
     const QImage logo = QImage(QStringLiteral(":/icons/logo.png")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(logo.size(), QSize(128, 128));
+    QCOMPARE(qAlpha(logo.pixel(0, 0)), 0);
+    QImage onPanel(logo.size(), QImage::Format_ARGB32);
+    onPanel.fill(window);
+    QPainter(&onPanel).drawImage(0, 0, logo);
     const QPoint at = element(form, "imgLogo")->pos();
+    // Blended edges may round a unit apart, as the painter premultiplies.
+    const auto near = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) <= 2 && qAbs(qGreen(a) - qGreen(b)) <= 2
+               && qAbs(qBlue(a) - qBlue(b)) <= 2;
+    };
     for (int y = 0; y < logo.height(); ++y) {
         for (int x = 0; x < logo.width(); ++x) {
-            QVERIFY(!isKeyColour(logo.pixel(x, y)));
-            QCOMPARE(image.pixel(at.x() + x, at.y() + y), logo.pixel(x, y));
+            const QRgb drawn = image.pixel(at.x() + x, at.y() + y);
+            QVERIFY(!isKeyColour(drawn));
+            if (qAlpha(logo.pixel(x, y)) == 255)
+                QCOMPARE(drawn, logo.pixel(x, y));
+            else
+                QVERIFY2(near(drawn, onPanel.pixel(x, y)),
+                         qPrintable(QStringLiteral("logo pixel %1, %2").arg(x).arg(y)));
         }
     }
+    QCOMPARE(QColor(image.pixel(at.x(), at.y())), window);
+    QCOMPARE(QColor(image.pixel(at.x() + 127, at.y() + 127)), window);
 }
 
 void TestLoadForm::fadeLowersTheOpacityByTenAndHandsOverOnTheTwentyFifthTick()

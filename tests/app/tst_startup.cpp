@@ -2,16 +2,19 @@
 #include "app/startup.h"
 #include "common/guifixture.h"
 #include "common/realdialog.h"
+#include "ui/filedialog.h"
 #include "ui/form1.h"
 #include "ui/windowfont.h"
 
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 namespace {
 
@@ -70,6 +73,7 @@ private slots:
     void theFieldsContextMenuReadsRussian();
     void theRealFileDialogReadsRussian_data();
     void theRealFileDialogReadsRussian();
+    void theFileDialogsListIsRussianAndWhole();
     void menusMessageBoxesAndDialogsUseTheWindowFont();
     void theSplashIsShapedToItsPanel();
 };
@@ -143,6 +147,58 @@ void TestStartup::theRealFileDialogReadsRussian()
         QVERIFY2(isRussian(text), qPrintable(text));
     QCOMPARE(accept, acceptText);
     QCOMPARE(cancel, QStringLiteral("Отмена"));
+}
+
+void TestStartup::theFileDialogsListIsRussianAndWhole()
+{
+    // Qt's Russian catalogue says «Folder» and «KiB» there; ours, installed
+    // after it, and the dialog's own sizes make it Russian, with room for
+    // every column.
+    prepareApplication();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("папка")));
+    QFile file(folder.filePath(QStringLiteral("дом.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(1048565)); // 1 023,99 кБ
+    file.close();
+    QFile small(folder.filePath(QStringLiteral("кухня.txt")));
+    QVERIFY(small.open(QIODevice::WriteOnly) && small.resize(238));
+    small.close();
+
+    RealDialog driver;
+    QStringList texts, cut;
+    int hidden = -1;
+    driver.whenFileDialogShows([&](QFileDialog &dialog) {
+        dialog.setDirectory(folder.path());
+        auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (view) {
+            const QAbstractItemModel *model = view->model();
+            QTRY_COMPARE(model->rowCount(view->rootIndex()), 3);
+            QTRY_VERIFY(!model->index(2, 1, view->rootIndex()).data().toString().isEmpty());
+            const QFontMetrics metrics(view->font());
+            for (int row = 0; row < 3; ++row) {
+                for (int column = 1; column <= 3; ++column) {
+                    const QString text = model->index(row, column, view->rootIndex()).data().toString();
+                    texts << text;
+                    if (metrics.horizontalAdvance(text) > view->header()->sectionSize(column))
+                        cut << text;
+                }
+            }
+            hidden = view->header()->length() - view->viewport()->width();
+        }
+        RealDialog::cancel(dialog);
+    });
+    QVERIFY(!FileDialog::getOpenFileName(nullptr));
+    QCOMPARE(driver.leftOpen, 0);
+
+    QCOMPARE(texts.size(), 9); // the folder first: no size, its type, its date
+    QCOMPARE(texts[1], QStringLiteral("Папка"));
+    QCOMPARE(texts[3], QStringLiteral("1\u00A0023,99 кБ")); // grouped by a no-break space
+    QCOMPARE(texts[6], QStringLiteral("238 байт"));
+    for (const QString &text : {texts[1], texts[3], texts[4], texts[6]})
+        QVERIFY2(isRussian(text), qPrintable(text));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    QVERIFY2(hidden <= 0, qPrintable(QStringLiteral("%1 pixels scrolled out of view").arg(hidden)));
 }
 
 void TestStartup::menusMessageBoxesAndDialogsUseTheWindowFont()

@@ -105,7 +105,8 @@ inline std::optional<Rows> parseTsv(const QString &text)
 // The terminal table: the column spans are the dash runs of the rule under
 // the headers. Every cell must lie within its span, the gaps between spans
 // hold blanks only, texts start at the left of their span and quantities
-// end at its right.
+// end at its right. With prices, the two money columns after the
+// quantities end at their right too. An empty cell is all blanks.
 inline std::optional<Rows> parseTable(const QString &text)
 {
     if (!text.endsWith(u'\n'))
@@ -139,8 +140,12 @@ inline std::optional<Rows> parseTable(const QString &text)
         QStringList cells;
         for (qsizetype k = 0; k < spans.size(); ++k) {
             const QString cell = padded.mid(spans[k].first, spans[k].second);
-            const bool last = k == spans.size() - 1;
-            if (last ? cell.endsWith(u' ') : cell.startsWith(u' '))
+            const bool right = k >= kColumns - 1;
+            if (cell.trimmed().isEmpty()) { // no text to be aligned
+                cells << QString();
+                continue;
+            }
+            if (right ? cell.endsWith(u' ') : cell.startsWith(u' '))
                 return std::nullopt;
             cells << cell.trimmed();
         }

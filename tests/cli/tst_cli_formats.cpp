@@ -56,6 +56,13 @@ private slots:
     void optionValueWorksWithOrWithoutEquals();
     void localeNames_data();
     void localeNames();
+    void csvQuotesEveryFieldThatNeedsIt_data();
+    void csvQuotesEveryFieldThatNeedsIt();
+    void jsonEscapesEveryControlCharacter();
+    void jsonNumbersKeepEveryDigit_data();
+    void jsonNumbersKeepEveryDigit();
+    void quotedTextIsCutPastItsLimit_data();
+    void quotedTextIsCutPastItsLimit();
 };
 
 void TestCliFormats::everyFormatShowsTheCalculatedTable_data()
@@ -272,13 +279,121 @@ void TestCliFormats::localeNames()
         QCOMPARE(locale->decimalPoint(), decimalPoint);
 
     const auto parsed = Cli::parseArguments({"--locale", name});
-    const auto *failure = std::get_if<Cli::Failure>(&parsed);
+    const auto *failure = std::get_if<Cli::Exit>(&parsed);
     QCOMPARE(failure == nullptr, accepted);
     if (failure) {
         QCOMPARE(failure->status, Cli::UsageError);
         QVERIFY2(failure->message.contains(QStringLiteral("«%1»").arg(name)),
                  qPrintable(failure->message));
     }
+}
+
+void TestCliFormats::csvQuotesEveryFieldThatNeedsIt_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<bool>("quoted");
+    QTest::newRow("lone CR") << QStringLiteral("до\rпосле") << true;
+    QTest::newRow("lone LF") << QStringLiteral("до\nпосле") << true;
+    QTest::newRow("CR LF") << QStringLiteral("до\r\nпосле") << true;
+    QTest::newRow("comma") << QStringLiteral("1,5") << true;
+    QTest::newRow("quote") << QStringLiteral("\"ВЕЛСТОН\"") << true;
+    QTest::newRow("ends in CR") << QStringLiteral("до\r") << true;
+    QTest::newRow("blanks and a tab") << QStringLiteral(" до\tпосле ") << false;
+}
+
+void TestCliFormats::csvQuotesEveryFieldThatNeedsIt()
+{
+    QFETCH(QString, cell);
+    QFETCH(bool, quoted);
+    SpecTable table;
+    table.setUp();
+    table[5].Name = cell;
+    const QString csv = QString::fromUtf8(Cli::formatCsv(table));
+    const std::optional<Rows> rows = parseCsv(csv);
+    QVERIFY2(rows, qPrintable(csv));
+    QCOMPARE(rows->size(), 1 + SpecTable::RowCount);
+    QCOMPARE(rows->at(1 + 5).at(2), cell);
+    QCOMPARE(csv.contains(QLatin1Char('"') + QString(cell).replace(u'"', QStringLiteral("\"\"")) + u'"'),
+             quoted);
+}
+
+void TestCliFormats::jsonEscapesEveryControlCharacter()
+{
+    SpecTable table;
+    table.setUp();
+    QString controls;
+    for (char16_t c = 0; c < 0x20; ++c)
+        controls += QChar(c);
+    controls += QChar(0x7f);
+    table[7].Name = controls;
+    const QByteArray json = Cli::formatJson(InputData{}, table);
+    // Between members a line feed; inside a string no control character
+    // stands as it is (RFC 8259 asks for every one below U+0020 escaped).
+    table[7].Name.clear();
+    const QByteArray plain = Cli::formatJson(InputData{}, table);
+    for (char c = 0; c < 0x20; ++c) {
+        QCOMPARE(json.count(c), plain.count(c));
+    }
+    QJsonParseError error;
+    const QJsonObject document = QJsonDocument::fromJson(json, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(document["rows"].toArray().at(7).toObject()["name"].toString(), controls);
+    QVERIFY(json.contains("\\u001f"));
+    QVERIFY(json.contains("\\u0000"));
+}
+
+void TestCliFormats::jsonNumbersKeepEveryDigit_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<double>("value");
+    QTest::newRow("eight digits") << "1234.5678" << 1234.5678;
+    QTest::newRow("fifteen digits") << "98765.4321012345" << 98765.4321012345;
+    QTest::newRow("seventeen digits") << "0.30000000000000004" << 0.30000000000000004;
+    QTest::newRow("exponent") << "1.25e+21" << 1.25e21;
+}
+
+void TestCliFormats::jsonNumbersKeepEveryDigit()
+{
+    QFETCH(QString, area);
+    QFETCH(double, value);
+    const Run run = runCli({"--locale", "C", "--format", "json", "--area", area});
+    QCOMPARE(run.status, int(Cli::Success));
+    const QJsonObject document = QJsonDocument::fromJson(run.out).object();
+    const QJsonValue read = document["inputs"].toObject()["FacadeArea"];
+    QVERIFY(read.isDouble());
+    // Exact, not within QCOMPARE's tolerance: a value cut short reads back as another.
+    QVERIFY2(read.toDouble() == value, qPrintable(QString::number(read.toDouble(), 'g', 17)));
+    // Every row's value is its quantity text, read whole.
+    for (const QJsonValue &row : document["rows"].toArray()) {
+        const std::optional<double> quantity = TextToNumber(row["quantity"].toString());
+        QVERIFY(quantity ? row["value"].toDouble() == *quantity : row["value"].isNull());
+    }
+}
+
+void TestCliFormats::quotedTextIsCutPastItsLimit_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("59") << 59 << QString(59, u'x');
+    QTest::newRow("60, the limit") << 60 << QString(60, u'x');
+    QTest::newRow("61") << 61 << QString(59, u'x') + u'…';
+    QTest::newRow("62") << 62 << QString(59, u'x') + u'…';
+    // The cut never leaves half of a character of two UTF-16 units.
+    QTest::newRow("a pair across the cut") << 62 << QString(58, u'x') + u'…';
+}
+
+void TestCliFormats::quotedTextIsCutPastItsLimit()
+{
+    QFETCH(int, length);
+    QFETCH(QString, shown);
+    QString text(length, u'x');
+    if (QTest::currentDataTag() == QByteArrayLiteral("a pair across the cut"))
+        text.replace(58, 2, QStringLiteral("\U0001F600"));
+    const Run run = runCli({"--area", text});
+    QCOMPARE(run.status, int(Cli::UsageError));
+    const QString message = QString::fromUtf8(run.err);
+    QVERIFY2(message.contains(QStringLiteral("«%1»").arg(shown)), qPrintable(message));
+    QCOMPARE(Cli::quoted(text), QStringLiteral("«%1»").arg(shown));
 }
 
 QTEST_GUILESS_MAIN(TestCliFormats)

@@ -14,18 +14,27 @@
 #include "spec/version.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
-
 using namespace CliOutput;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -38,12 +47,17 @@ struct Run
 
 Run runCli(const QStringList &arguments,
            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-           const QString &standardOutputFile = {})
+           const QString &standardOutputFile = {}, const QString &standardInputFile = {},
+           const std::function<void()> &inChild = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     if (!standardOutputFile.isEmpty())
         process.setStandardOutputFile(standardOutputFile);
+    if (!standardInputFile.isEmpty())
+        process.setStandardInputFile(standardInputFile);
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.start(QStringLiteral(OBLINOR_CLI_PATH), arguments);
     Run run;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
@@ -56,24 +70,62 @@ Run runCli(const QStringList &arguments,
     return run;
 }
 
-// The twelve lines as the program's Save writes them.
-QByteArray savedFile(const InputFile::FieldTexts &texts)
+// oblinor-cli with the sync shim preloaded: its syncs are noted, and those
+// of one kind ("data" or "folder") fail; `mkdir` names a folder the shim
+// makes in a report's place right after the first report is replaced.
+QProcessEnvironment withSyncShim(const QByteArray &failing = {}, const QString &mkdir = {})
 {
-    QByteArray bytes;
-    if (InputFile::encode(texts, bytes) != -1)
-        qFatal("fixture texts do not fit Windows-1251");
-    return bytes;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_PRELOAD", QStringLiteral(OBLINOR_SYNC_SHIM));
+    // A sanitizer build's runtime would refuse to come after the shim.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS")
+                                           + QStringLiteral(":verify_asan_link_order=0"));
+    if (!failing.isEmpty())
+        environment.insert("OBLINOR_SYNC_FAIL", QString::fromLatin1(failing));
+    if (!mkdir.isEmpty())
+        environment.insert("OBLINOR_SYNC_MKDIR", mkdir);
+    return environment;
 }
 
-InputFile::FieldTexts inputTexts(const QList<double> &inputs)
+// Through the shell, for arguments that are bytes rather than text: each of
+// `arguments` goes through printf, so \\ooo gives any byte.
+Run runCliWithBytes(const QStringList &arguments)
 {
-    InputFile::FieldTexts texts;
+    QString script;
+    QString call = QStringLiteral("exec \"$0\"");
+    for (qsizetype i = 1; i <= arguments.size(); ++i) {
+        // The x keeps printf from taking a leading dash for an option of its own.
+        script += QStringLiteral("a%1=$(printf \"x$%1\"); a%1=${a%1#x}; ").arg(i);
+        call += QStringLiteral(" \"$a%1\"").arg(i);
+    }
+    script += call;
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+                QStringList{QStringLiteral("-c"), script, QStringLiteral(OBLINOR_CLI_PATH)} + arguments);
+    Run run;
+    if (!shell.waitForFinished(30000) || shell.exitStatus() != QProcess::NormalExit)
+        return run;
+    return {shell.exitCode(), shell.readAllStandardOutput(), shell.readAllStandardError()};
+}
+
+// The twelve lines as the program's Save writes them.
+QByteArray savedFile(const InputFields::Texts &texts)
+{
+    const Result<QByteArray> bytes = InputFile::encode(texts);
+    if (!bytes)
+        qFatal("fixture texts do not fit Windows-1251");
+    return bytes.value();
+}
+
+InputFields::Texts inputTexts(const QList<double> &inputs)
+{
+    InputFields::Texts texts;
     for (int i = 0; i < InputData::FieldCount; ++i)
         texts[i] = NumberToText(inputs[i]);
     return texts;
 }
 
-const InputFile::FieldTexts kSavedWithComma = {"56", "0,1", "2", "3", "5,5", "3"};
+const InputFields::Texts kSavedWithComma = {"56", "0,1", "2", "3", "5,5", "3"};
 
 SpecTable calculatedTable(const QList<double> &inputs)
 {
@@ -123,6 +175,22 @@ private slots:
     void defaultLocaleIsTheUsers_data();
     void defaultLocaleIsTheUsers();
     void versionAndHelp();
+    void refusedCommandLineTouchesNoFile_data();
+    void refusedCommandLineTouchesNoFile();
+    void failedSyncs_data();
+    void failedSyncs();
+    void failedReplaceNamesWhatWasReplaced_data();
+    void failedReplaceNamesWhatWasReplaced();
+    void namesOutsideTheSystemsEncodingAreRefused_data();
+    void namesOutsideTheSystemsEncodingAreRefused();
+    void fileSizeLimitGivesTheStatusNotASignal_data();
+    void fileSizeLimitGivesTheStatusNotASignal();
+    void dashReadsStandardInput();
+    void theOtherDecimalPointIsNamedWithTheLocaleThatReadsIt_data();
+    void theOtherDecimalPointIsNamedWithTheLocaleThatReadsIt();
+    void explainPrintsHowEachQuantityWasReached_data();
+    void explainPrintsHowEachQuantityWasReached();
+    void explainTellsWhyTheCalculationFailed();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -191,11 +259,6 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
     const QString house = path("house.txt");
     const QString outDxf = path("out.dxf");
     const QByteArray saved = savedFile(kSavedWithComma);
-    const auto openError = [](const QString &file) {
-        QFile f(file);
-        f.open(QIODevice::ReadOnly);
-        return f.errorString();
-    };
 
     QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray() << 2
                                     << QStringList{"неизвестный параметр «--bogus»", "--help"};
@@ -211,7 +274,7 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
         << QStringList{"--panel", "«abc» не является числом"};
     QTest::newRow("comma value in a full-stop locale")
         << QStringList{"--locale", "en_US", "--insulation", "0,1"} << QByteArray() << 2
-        << QStringList{"--insulation", "«0,1»", "«.»"};
+        << QStringList{"--insulation", "«0,1»", "Десятичный разделитель — точка: 0.1"};
     QTest::newRow("unknown format") << QStringList{"--format", "xml"} << QByteArray() << 2
                                     << QStringList{"неизвестный формат «xml»"};
     QTest::newRow("unknown locale")
@@ -220,12 +283,13 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
                                      << QStringList{QStringLiteral("«%1»").arg(path("other.txt"))};
 
     const QString missing = path("missing.txt");
-    QTest::newRow("missing file") << QStringList{missing, "--dxf", outDxf} << QByteArray() << 3
-                                  << QStringList{QStringLiteral("«%1»").arg(missing),
-                                                 openError(missing)};
+    // The system's reasons in Russian, as every message around them is.
+    QTest::newRow("missing file")
+        << QStringList{missing, "--dxf", outDxf} << QByteArray() << 3
+        << QStringList{QStringLiteral("«%1»: нет такого файла или папки").arg(missing)};
     QTest::newRow("folder for a file")
         << QStringList{m_dir.path()} << QByteArray() << 3
-        << QStringList{QStringLiteral("«%1»").arg(m_dir.path()), openError(m_dir.path())};
+        << QStringList{QStringLiteral("«%1»: открываемый файл является каталогом").arg(m_dir.path())};
 
     QTest::newRow("eleven lines") << QStringList{"--locale", "ru_RU", house}
                                   << saved.left(saved.lastIndexOf("\r\n", saved.size() - 3) + 2) << 4
@@ -254,7 +318,19 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
     QTest::newRow("saved with commas, read with full stops")
         << QStringList{"--locale", "en_US", house, "--dxf", outDxf} << saved << 4
         << QStringList{house, "строка 4", Catalogue::inputCaption(1), "«0,1» не является числом"};
-    InputFile::FieldTexts wordy = kSavedWithComma;
+    QTest::newRow("control characters in an argument")
+        << QStringList{house, "x\x01\ty", "--format", "x\x1b[31m"} << saved << 2
+        << QStringList{"«x\\x01\\x09y»"};
+    QTest::newRow("control characters in a format name")
+        << QStringList{"--format", "x\x1b[31m"} << QByteArray() << 2 << QStringList{"«x\\x1b[31m»"};
+    QTest::newRow("read error") << QStringList{"/proc/self/mem"} << QByteArray() << 3
+                                << QStringList{"«/proc/self/mem»: ошибка ввода-вывода"};
+    QByteArray controls = saved;
+    controls.replace("\r\n3\r\n", QByteArray("\r\n3\x01\x00\x1f\x7f\r\n", 9));
+    QTest::newRow("control characters in a value")
+        << QStringList{"--locale", "ru_RU", house} << controls << 4
+        << QStringList{"строка 8", "«3\\x01\\x00\\x1f\\x7f»"};
+    InputFields::Texts wordy = kSavedWithComma;
     wordy[5] = QStringLiteral("три");
     QTest::newRow("last value a word") << QStringList{"--locale", "ru_RU", house}
                                        << savedFile(wordy) << 4 << QStringList{"строка 12", "«три»"};
@@ -267,16 +343,14 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
         << QStringList{"Ошибка в исходных данных!"};
 
     const QString noFolder = path("no such folder/out.dxf");
-    QSaveFile probe(noFolder);
-    probe.open(QIODevice::WriteOnly);
     QTest::newRow("drawing in a missing folder")
         << QStringList{"--dxf", noFolder} << QByteArray() << 6
-        << QStringList{QStringLiteral("«%1»").arg(noFolder), probe.errorString()};
+        << QStringList{QStringLiteral("«%1»: нет такого файла или папки").arg(noFolder)};
     // The drawing is good, the page is not: neither replaces a file.
     const QString noFolderPdf = path("no such folder/out.pdf");
     QTest::newRow("PDF in a missing folder")
         << QStringList{"--dxf", outDxf, "--pdf", noFolderPdf} << QByteArray() << 6
-        << QStringList{"PDF", QStringLiteral("«%1»").arg(noFolderPdf), probe.errorString()};
+        << QStringList{"PDF", QStringLiteral("«%1»: нет такого файла или папки").arg(noFolderPdf)};
     QTest::newRow("PDF onto a FIFO")
         << QStringList{"--pdf", fifo} << QByteArray() << 6
         << QStringList{QStringLiteral("«%1»").arg(fifo), "не обычный файл"};
@@ -300,6 +374,12 @@ void TestCliProcess::badInputGetsItsMessageAndStatus()
     const QString message = QString::fromUtf8(run.err);
     QVERIFY2(message.startsWith(QStringLiteral("oblinor-cli: ")) && message.endsWith(u'\n'),
              qPrintable(message));
+    for (const QChar c : message) {
+        QVERIFY2(c == u'\n' || c.category() != QChar::Other_Control,
+                 qPrintable(QStringLiteral("a raw U+%1 in: %2")
+                                .arg(int(c.unicode()), 4, 16, QLatin1Char('0'))
+                                .arg(message)));
+    }
     for (const QString &part : said)
         QVERIFY2(message.contains(part), qPrintable(message + QStringLiteral(" lacks ") + part));
     QVERIFY2(!QFile::exists(path("out.dxf")), "a failed run wrote a drawing");
@@ -535,7 +615,7 @@ void TestCliProcess::pdfIsTheProgramsPage()
     const QDateTime moment(QDate(2026, 12, 21), QTime(23, 30), Qt::UTC);
     Clock::setFixed(moment);
     const QString expected = path("expected.pdf");
-    const Result<> written = writeSpecificationPdfFile(
+    const Result<Saved> written = writeSpecificationPdfFile(
         canvas, {ReportInputs::State::Calculated, input, moment.date()}, expected);
     Clock::setFixed(std::nullopt);
     QVERIFY(written);
@@ -644,10 +724,384 @@ void TestCliProcess::versionAndHelp()
         QVERIFY2(text.contains(QLatin1String(option)), option);
     // Every status the tool ends with is explained, and the defaults are
     // shown as the chosen locale writes them.
-    for (int status : {0, 2, 3, 4, 5, 6, 7})
+    for (int status : {0, 2, 3, 4, 5, 6, 7, 8})
         QVERIFY2(text.contains(QStringLiteral("\n  %1  ").arg(status)),
                  qPrintable(QString::number(status)));
     QVERIFY(text.contains(QStringLiteral("по умолчанию 0,1")));
+}
+
+void TestCliProcess::refusedCommandLineTouchesNoFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("said");
+    const QString dxf = path("kept.dxf");
+    const QString pdf = path("kept.pdf");
+    const QString house = path("house.txt");
+    QTest::newRow("empty PDF path after a drawing")
+        << QStringList{"--dxf", dxf, "--pdf", ""} << QStringList{"у параметра --pdf пустой путь"};
+    QTest::newRow("empty drawing path")
+        << QStringList{"--dxf", ""} << QStringList{"у параметра --dxf пустой путь"};
+    QTest::newRow("empty drawing path with =")
+        << QStringList{"--dxf="} << QStringList{"у параметра --dxf пустой путь"};
+    QTest::newRow("empty input path")
+        << QStringList{"", "--dxf", dxf} << QStringList{"пустое имя файла исходных данных"};
+    QTest::newRow("one path for both")
+        << QStringList{"--dxf", dxf, "--pdf", dxf}
+        << QStringList{QStringLiteral("--dxf и --pdf указывают на один файл «%1»").arg(dxf)};
+    QTest::newRow("one file, another spelling")
+        << QStringList{"--pdf", pdf, "--dxf", m_dir.path() + "/./sub/../kept.pdf"}
+        << QStringList{"--pdf и --dxf указывают на один файл"};
+    QTest::newRow("one file through a link") << QStringList{"--dxf", path("link.pdf"), "--pdf", pdf}
+                                             << QStringList{"--dxf и --pdf указывают на один файл"};
+    QTest::newRow("report onto the input")
+        << QStringList{house, "--pdf", house}
+        << QStringList{QStringLiteral("--pdf указывает на файл исходных данных «%1»").arg(house)};
+    QTest::newRow("report onto the input through a link")
+        << QStringList{path("link.txt"), "--dxf", house}
+        << QStringList{"--dxf указывает на файл исходных данных"};
+    QTest::newRow("drawing asked twice") << QStringList{"--dxf", path("a.dxf"), "--dxf", dxf}
+                                         << QStringList{"параметр --dxf указан 2 раза"};
+    QTest::newRow("drawing to standard output")
+        << QStringList{"--dxf", "-"} << QStringList{"--dxf", "«./-»"};
+}
+
+void TestCliProcess::refusedCommandLineTouchesNoFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, said);
+    const QByteArray house = savedFile(kSavedWithComma);
+    Files::write(path("kept.dxf"), "old drawing");
+    Files::write(path("kept.pdf"), "old page");
+    Files::write(path("house.txt"), house);
+    QDir().mkpath(path("sub"));
+    QFile::remove(path("link.pdf"));
+    QFile::remove(path("link.txt"));
+    QVERIFY(QFile::link(path("kept.pdf"), path("link.pdf")));
+    QVERIFY(QFile::link(path("house.txt"), path("link.txt")));
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+    const Run run = runCli(arguments);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QByteArray());
+    const QString message = QString::fromUtf8(run.err);
+    QVERIFY2(message.startsWith(QStringLiteral("oblinor-cli: ")), qPrintable(message));
+    for (const QString &part : said)
+        QVERIFY2(message.contains(part), qPrintable(message + QStringLiteral(" lacks ") + part));
+    QCOMPARE(Files::bytes(path("kept.dxf")), QByteArray("old drawing"));
+    QCOMPARE(Files::bytes(path("kept.pdf")), QByteArray("old page"));
+    QCOMPARE(Files::bytes(path("house.txt")), house);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+}
+
+void TestCliProcess::failedSyncs_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("failing");
+    QTest::addColumn<QString>("what");
+    for (const char *option : {"--dxf", "--pdf"}) {
+        const QString what = qstrcmp(option, "--dxf") == 0 ? "чертеж" : "PDF";
+        QTest::addRow("%s, data sync fails", option) << option << QByteArray("data") << what;
+        QTest::addRow("%s, folder sync fails", option) << option << QByteArray("folder") << what;
+    }
+}
+
+void TestCliProcess::failedSyncs()
+{
+    QFETCH(QString, option);
+    QFETCH(QByteArray, failing);
+    QFETCH(QString, what);
+    const QString report = path("t.report");
+    Files::write(report, "old");
+    const Run run = runCli({"--format", "csv", option, report}, withSyncShim(failing));
+    const QString message = QString::fromUtf8(run.err);
+    if (failing == "data") {
+        // Not synced, not put in place: the old file stays and nothing is printed.
+        QCOMPARE(run.status, 6);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(message,
+                 QStringLiteral("oblinor-cli: не удаётся записать %1 «%2»: ошибка ввода-вывода\n")
+                     .arg(what, report));
+        QCOMPARE(Files::bytes(report), QByteArray("old"));
+    } else {
+        // In place, but it may not survive a power loss: a warning, and success.
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, runCli({"--format", "csv"}).out);
+        QCOMPARE(message, QStringLiteral("oblinor-cli: Файл «%1» сохранён, но не записан на диск: "
+                                         "ошибка ввода-вывода\n")
+                              .arg(report));
+        QVERIFY(Files::bytes(report) != "old");
+    }
+    QCOMPARE(QDir(m_dir.path()).entryList({"t.report*"}, QDir::AllEntries | QDir::Hidden),
+             QStringList{"t.report"});
+    QFile::remove(report);
+}
+
+void TestCliProcess::failedReplaceNamesWhatWasReplaced_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("replaced"); // the first report, put in place
+    QTest::addColumn<QString>("blocked");  // a folder appears here once the first is in place
+    QTest::newRow("drawing, then page") << QStringList{"--dxf", path("a.dxf"), "--pdf", path("b.pdf")}
+                                        << path("a.dxf") << path("b.pdf");
+    QTest::newRow("page, then drawing") << QStringList{"--pdf", path("b.pdf"), "--dxf", path("a.dxf")}
+                                        << path("b.pdf") << path("a.dxf");
+}
+
+void TestCliProcess::failedReplaceNamesWhatWasReplaced()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, replaced);
+    QFETCH(QString, blocked);
+    Files::write(replaced, "old");
+    const Run run = runCli(QStringList{"--format", "csv"} + arguments, withSyncShim({}, blocked));
+    QCOMPARE(run.status, 8);
+    QCOMPARE(run.out, runCli({"--format", "csv"}).out); // printed before the replaces
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("oblinor-cli: результат выведен, но не удаётся заменить файл «%1»: это "
+                            "папка; он остался прежним\nуже заменены: «%2»\n")
+                 .arg(blocked, replaced));
+    const QByteArray written = Files::bytes(replaced);
+    QVERIFY(written.startsWith("%PDF") || written.startsWith("  0\r\nSECTION"));
+    QVERIFY(QFileInfo(blocked).isDir());
+    QCOMPARE(QDir(m_dir.path()).entryList({"a.dxf*", "b.pdf*"}, QDir::AllEntries | QDir::Hidden),
+             QStringList({"a.dxf", "b.pdf"}));
+    QVERIFY(QDir(blocked).removeRecursively());
+    QVERIFY(QFile::remove(replaced));
+}
+
+void TestCliProcess::namesOutsideTheSystemsEncodingAreRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // through printf: \ooo is a byte
+    QTest::addColumn<QString>("said");
+    // «Дом» in Windows-1251: no UTF-8 text gives these bytes back.
+    const QString house = path("\\304\\356\\354.txt");
+    QTest::newRow("drawing")
+        << QStringList{"--dxf", path("\\304\\356\\354.dxf")}
+        << QStringLiteral("«%1» не в кодировке системы").arg(path("\\xC4\\xEE\\xEC.dxf"));
+    QTest::newRow("page with =") << QStringList{"--pdf=" + path("\\304\\356\\354.pdf")}
+                                 << QStringLiteral("\\xC4\\xEE\\xEC.pdf");
+    QTest::newRow("input file") << QStringList{house} << QStringLiteral("\\xC4\\xEE\\xEC.txt");
+}
+
+void TestCliProcess::namesOutsideTheSystemsEncodingAreRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    // The input file exists under its byte name: it must not be «not found».
+    const QByteArray bytesName = QFile::encodeName(m_dir.path()) + "/\xC4\xEE\xEC.txt";
+    {
+        const int fd = ::open(bytesName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        const QByteArray saved = savedFile(kSavedWithComma);
+        QCOMPARE(::write(fd, saved.constData(), size_t(saved.size())), ssize_t(saved.size()));
+        ::close(fd);
+    }
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    const Run run = runCliWithBytes(arguments);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QByteArray());
+    const QString message = QString::fromUtf8(run.err);
+    QVERIFY2(message.contains(said), qPrintable(message));
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+    QCOMPARE(::unlink(bytesName.constData()), 0);
+
+    // A name in the system's encoding reaches the file system as it is.
+    const Run cyrillic = runCliWithBytes({"--dxf", path("\\320\\224\\320\\276\\320\\274.dxf")});
+    QCOMPARE(cyrillic.status, 0);
+    QVERIFY(QFile::exists(path(QStringLiteral("Дом.dxf"))));
+    QVERIFY(QFile::remove(path(QStringLiteral("Дом.dxf"))));
+}
+
+void TestCliProcess::fileSizeLimitGivesTheStatusNotASignal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("toFile"); // standard output into a file under the limit
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("drawing")
+        << QStringList{"--dxf", path("big.dxf")} << false << 6
+        << QStringLiteral("не удаётся записать чертеж «%1»: файл слишком велик").arg(path("big.dxf"));
+    QTest::newRow("standard output")
+        << QStringList{"--format", "json"} << true << 7
+        << QStringLiteral("не удаётся вывести результат: файл слишком велик");
+}
+
+void TestCliProcess::fileSizeLimitGivesTheStatusNotASignal()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, toFile);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    // As `ulimit -f` leaves it: the limit set and SIGXFSZ at its default,
+    // which would end the process without a word.
+    const auto limited = [] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{512, 512};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    QFile::remove(path("printed.txt"));
+    const Run run = runCli(arguments, QProcessEnvironment::systemEnvironment(),
+                           toFile ? path("printed.txt") : QString(), {}, limited);
+    QCOMPARE(run.status, status);
+    QVERIFY2(QString::fromUtf8(run.err).contains(said), run.err.constData());
+    QVERIFY(!QFile::exists(path("big.dxf")));
+}
+
+void TestCliProcess::dashReadsStandardInput()
+{
+    Files::write(path("house.txt"), savedFile(kSavedWithComma));
+    const Run fromFile = runCli({"--locale", "ru_RU", "--format", "csv", path("house.txt")});
+    QCOMPARE(fromFile.status, 0);
+    const Run fromInput = runCli({"--locale", "ru_RU", "--format", "csv", "-"},
+                                 QProcessEnvironment::systemEnvironment(), {}, path("house.txt"));
+    QCOMPARE(fromInput.err, QByteArray());
+    QCOMPARE(fromInput.status, 0);
+    QCOMPARE(fromInput.out, fromFile.out);
+
+    Files::write(path("house.txt"), "");
+    const Run empty = runCli({"-"}, QProcessEnvironment::systemEnvironment(), {}, path("house.txt"));
+    QCOMPARE(empty.status, 4);
+    QCOMPARE(QString::fromUtf8(empty.err),
+             QStringLiteral("oblinor-cli: в файле «-» должно быть 12 строк, а в нём 0 строк\n"));
+}
+
+void TestCliProcess::theOtherDecimalPointIsNamedWithTheLocaleThatReadsIt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("house"); // written to house.txt unless null
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QString house = path("house.txt");
+    const QByteArray withFullStops = savedFile({"56", "0.1", "2", "3", "5.5", "3"});
+    QTest::newRow("a file of full stops read with commas: every line reads in en_US")
+        << QStringList{"--locale", "ru_RU", house} << withFullStops << 4
+        << QStringLiteral("файл «%1», строка 4 (Толщина утеплителя в метрах): «0.1» не является "
+                          "числом. Десятичный разделитель — запятая: 0,1; файл читается целиком с "
+                          "--locale en_US")
+               .arg(house);
+    QTest::newRow("a file of commas read with full stops: in ru_RU")
+        << QStringList{"--locale", "en_US", house} << savedFile(kSavedWithComma) << 4
+        << QStringLiteral("файл «%1», строка 4 (Толщина утеплителя в метрах): «0,1» не является "
+                          "числом. Десятичный разделитель — точка: 0.1; файл читается целиком с "
+                          "--locale ru_RU")
+               .arg(house);
+    QTest::newRow("a file of both: no locale reads it whole")
+        << QStringList{"--locale", "ru_RU", house} << savedFile({"56", "0.1", "2", "3", "5,5", "3"})
+        << 4
+        << QStringLiteral("файл «%1», строка 4 (Толщина утеплителя в метрах): «0.1» не является "
+                          "числом. Десятичный разделитель — запятая: 0,1")
+               .arg(house);
+    QTest::newRow("an option with a full stop")
+        << QStringList{"--locale", "ru_RU", "--insulation", "0.15"} << QByteArray() << 2
+        << QStringLiteral("значение параметра --insulation: «0.15» не является числом. Десятичный "
+                          "разделитель — запятая: 0,15; значения параметров читаются с --locale "
+                          "en_US");
+    QTest::newRow("options of both kinds")
+        << QStringList{"--locale", "ru_RU", "--insulation", "0.15", "--area", "1,5"} << QByteArray()
+        << 2
+        << QStringLiteral("значение параметра --insulation: «0.15» не является числом. Десятичный "
+                          "разделитель — запятая: 0,15");
+    QTest::newRow("no slip of the point: as before")
+        << QStringList{"--locale", "ru_RU", "--insulation", "0,15 м"} << QByteArray() << 2
+        << QStringLiteral("значение параметра --insulation: «0,15 м» не является числом "
+                          "(десятичный разделитель — «,»)");
+}
+
+void TestCliProcess::theOtherDecimalPointIsNamedWithTheLocaleThatReadsIt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, house);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    if (!house.isNull())
+        Files::write(path("house.txt"), house);
+    const Run run = runCli(arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, QByteArray());
+    QString said = QString::fromUtf8(run.err);
+    if (status == 2)
+        said.remove(QStringLiteral("\nСправка: oblinor-cli --help"));
+    QCOMPARE(said, QStringLiteral("oblinor-cli: ") + message + u'\n');
+}
+
+void TestCliProcess::explainPrintsHowEachQuantityWasReached_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("format");
+    for (const char *locale : {"ru_RU", "en_US"}) {
+        for (const char *format : {"table", "tsv", "csv", "json"})
+            QTest::addRow("%s %s", locale, format)
+                << QString::fromLatin1(locale) << QString::fromLatin1(format);
+    }
+}
+
+void TestCliProcess::explainPrintsHowEachQuantityWasReached()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, format);
+    const Run run = runCli({"--locale", locale, "--format", format, "--explain"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QByteArray());
+    const Run plain = runCli({"--locale", locale, "--format", format});
+    QCOMPARE(plain.status, 0);
+
+    // The lines the window's tooltips hold, in the locale asked for.
+    QLocale::setDefault(QLocale(locale));
+    SpecTable table;
+    table.setUp();
+    const Calculation::Outcome outcome = Calculation::calculate(InputData{}, table);
+    QStringList lines;
+    for (const Calculation::Explanation &row : outcome.rows)
+        lines << row.line();
+    QCOMPARE(lines[0].startsWith(u"МП СК-14*226 = "), true);
+
+    const QString out = QString::fromUtf8(run.out);
+    if (format == u"table") {
+        // The same table, then an empty line and one line per row.
+        QVERIFY(run.out.startsWith(plain.out));
+        QCOMPARE(out.mid(QString::fromUtf8(plain.out).size()), u'\n' + lines.join(u'\n') + u'\n');
+    } else if (format == u"tsv") {
+        const QStringList records = out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(records.size(), 17);
+        QVERIFY(records[0].endsWith(u"\tКак посчитано"));
+        for (int r = 0; r < SpecTable::RowCount; ++r)
+            QCOMPARE(records[r + 1].section(u'\t', 5), lines[r]);
+    } else if (format == u"csv") {
+        // Every explanation holds a comma or a quote-free text; read back by the CSV rule.
+        const QStringList records = out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(records.size(), 17);
+        QVERIFY(records[0].endsWith(u",Как посчитано"));
+        for (int r = 0; r < SpecTable::RowCount; ++r) {
+            QString last = lines[r];
+            if (last.contains(u',') || last.contains(u'"'))
+                last = u'"' + last.replace(u"\""_s, u"\"\""_s) + u'"';
+            QVERIFY2(records[r + 1].endsWith(u',' + last), qPrintable(records[r + 1]));
+        }
+    } else {
+        const QJsonDocument document = QJsonDocument::fromJson(run.out);
+        const QJsonArray rows = document.object().value(u"rows").toArray();
+        QCOMPARE(rows.size(), SpecTable::RowCount);
+        for (int r = 0; r < SpecTable::RowCount; ++r) {
+            const QJsonObject row = rows[r].toObject();
+            QCOMPARE(row.value(u"explain").toString(), lines[r]);
+            QCOMPARE(row.value(u"quantity").toString(), table[r].Quantity);
+        }
+        QVERIFY(!QJsonDocument::fromJson(plain.out).object().value(u"rows").toArray()[0].toObject().contains(
+            u"explain"));
+    }
+}
+
+void TestCliProcess::explainTellsWhyTheCalculationFailed()
+{
+    const Run run = runCli({"--locale", "ru_RU", "--height", "0", "--explain"});
+    QCOMPARE(run.status, 5);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("oblinor-cli: Ошибка в исходных данных!\n"
+                            "ККУ = (2 × площадь) / длина панелей + высота × 1,1 + (площадь / высота) / "
+                            "0,5: деление на ноль: высота отделки фасада = 0\n"));
+    // Without --explain the message stays the program's own.
+    QCOMPARE(runCli({"--height", "0"}).err, QByteArray("oblinor-cli: Ошибка в исходных данных!\n"));
 }
 
 QTEST_MAIN(TestCliProcess)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "common/calculationcases.h"
+#include "spec/numbers.h"
 #include "ui/copybutton.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/smetawindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -26,9 +28,11 @@ inline constexpr const char *InputAction = "Ishodnie";
 inline constexpr const char *CalculateAction = "Raschet";
 inline constexpr const char *ReportMenu = "Ottth";
 inline constexpr const char *ReportAction = "DFXOtch";
+inline constexpr const char *ReportAsAction = "DFXOtchKak";
 inline constexpr const char *PdfAction = "PdfOtch";
 inline constexpr const char *PrintAction = "PechatOtch";
 inline constexpr const char *CopyTableAction = "CopyAll";
+inline constexpr const char *WorkbookAction = "XlsxOtch";
 
 // Fields of Qt's own dialogs, by the names Qt gives them.
 inline constexpr const char *FileNameField = "fileNameEdit"; // QFileDialog
@@ -48,6 +52,21 @@ inline QString tableCell(SpecColumn column, int row)
     return QStringLiteral("%1_%2").arg(QLatin1String(array[int(column)])).arg(row);
 }
 inline QString copyButton(int index) { return QStringLiteral("CopyClic_%1").arg(index); }
+
+// The estimate window and its menu-bar command.
+inline constexpr const char *SmetaAction = "Smeta";
+inline QString smetaCell(const char *array, int row)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(array)).arg(row);
+}
+inline QString priceField(int row) { return smetaCell("SmetaPrice", row); }
+inline QString costCell(int row) { return smetaCell("SmetaCost", row); }
+inline QString smetaQuantity(int row) { return smetaCell("SmetaQuantity", row); }
+inline constexpr const char *SmetaTotal = "SmetaTotal";
+inline constexpr const char *SmetaUnpriced = "SmetaUnpriced";
+inline constexpr const char *OpenPricesButton = "OpenPrices";
+inline constexpr const char *SavePricesButton = "SavePrices";
+inline constexpr const char *CopySmetaButton = "CopySmeta";
 
 } // namespace Design
 
@@ -92,6 +111,11 @@ inline QAction *reportAction(const Form1 &window)
     return control<QAction>(window, QLatin1String(Design::ReportAction));
 }
 
+inline QAction *reportAsAction(const Form1 &window)
+{
+    return control<QAction>(window, QLatin1String(Design::ReportAsAction));
+}
+
 // Ishodnie: the input window it opened.
 inline Form2 *openInputWindow(const Form1 &window)
 {
@@ -113,6 +137,22 @@ inline QAction *copyTableAction(const Form1 &window)
 
 inline void calculate(const Form1 &window) { calculateAction(window)->trigger(); }
 inline void exportReport(const Form1 &window) { reportAction(window)->trigger(); }
+inline void saveReportAs(const Form1 &window) { reportAsAction(window)->trigger(); }
+inline QAction *workbookAction(const Form1 &window)
+{
+    return control<QAction>(window, QLatin1String(Design::WorkbookAction));
+}
+inline void saveWorkbook(const Form1 &window) { workbookAction(window)->trigger(); }
+inline QAction *smetaAction(const Form1 &window)
+{
+    return control<QAction>(window, QLatin1String(Design::SmetaAction));
+}
+// Smeta: the estimate window it opened or brought forward.
+inline SmetaWindow *openSmetaWindow(const Form1 &window)
+{
+    smetaAction(window)->trigger();
+    return window.smetaWindow();
+}
 inline void savePdf(const Form1 &window) { pdfAction(window)->trigger(); }
 inline void print(const Form1 &window) { printAction(window)->trigger(); }
 inline void copyTable(const Form1 &window) { copyTableAction(window)->trigger(); }
@@ -172,10 +212,63 @@ inline void typeInto(QLineEdit *edit, const QString &text)
     }
 }
 
+// Types the inputs into the input window, applies and calculates, all
+// through the windows' own controls.
+inline void calculateWith(const Form1 &window, const InputData &input)
+{
+    Form2 *inputWindow = openInputWindow(window);
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        typeInto(field(*inputWindow, i), NumberToText(input.field(i)));
+    apply(*inputWindow);
+    calculate(window);
+}
+
+// The estimate window's controls.
+inline QLineEdit *priceField(const SmetaWindow &window, int row)
+{
+    return control<QLineEdit>(window, Design::priceField(row));
+}
+inline QLabel *costCell(const SmetaWindow &window, int row)
+{
+    return control<QLabel>(window, Design::costCell(row));
+}
+inline QLabel *smetaQuantity(const SmetaWindow &window, int row)
+{
+    return control<QLabel>(window, Design::smetaQuantity(row));
+}
+inline QLabel *smetaTotal(const SmetaWindow &window)
+{
+    return control<QLabel>(window, QLatin1String(Design::SmetaTotal));
+}
+inline QLabel *smetaUnpriced(const SmetaWindow &window)
+{
+    return control<QLabel>(window, QLatin1String(Design::SmetaUnpriced));
+}
+inline void click(const SmetaWindow &window, const char *button)
+{
+    QTest::mouseClick(control<QPushButton>(window, QLatin1String(button)), Qt::LeftButton);
+}
+inline QStringList costs(const SmetaWindow &window)
+{
+    QStringList texts;
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        texts << costCell(window, row)->text();
+    return texts;
+}
+
 // The input window's colour for a text that is not a number.
 inline bool isRed(const QLineEdit *edit)
 {
     return edit->palette().color(QPalette::Base) == QColor(255, 0, 0);
+}
+
+// Ishodnie, every field typed as the locale writes its number, Apply.
+inline void applyTyped(const Form1 &window, const QList<double> &inputs)
+{
+    Form2 *input = openInputWindow(window);
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        typeInto(field(*input, i), NumberToText(inputs[i]));
+    apply(*input);
 }
 
 inline QStringList column(const Form1 &window, SpecColumn column)

@@ -3,7 +3,8 @@
 usage: check_dxf.py REPORT.dxf CANVAS.json
 The JSON lists the canvas's texts (left, top, caption, factor) and lines (x1, y1,
 x2, y2, color) in canvas units, Y downward. The file is opened as any reader
-opens it, with no encoding given: the code page must come from its header.
+opens it, with no encoding given: the code page must come from its header; a
+character the code page lacks comes back through ezdxf's decoder of \\U+XXXX.
 """
 import json
 import sys
@@ -46,16 +47,17 @@ def main(dxf_path, json_path):
         # The drawing's Y runs upward; the baseline lies 300 below the top edge.
         if not (close(x, want["left"]) and close(y, -(want["top"] + 300)) and z == 0):
             problems.append(f"text {i} at {tuple(entity.dxf.insert)}, canvas {want}")
-        if entity.plain_text() != want["caption"]:
-            problems.append(f"text {i} reads {entity.plain_text()!r}, canvas {want['caption']!r}")
+        shown = ezdxf.decode_dxf_unicode(entity.plain_text())
+        if shown != want["caption"]:
+            problems.append(f"text {i} reads {shown!r}, canvas {want['caption']!r}")
         # Group 41 only for a squeezed text; ezdxf gives 1 where it is absent.
         if not close(entity.dxf.width, want["factor"]) or entity.dxf.hasattr("width") != (want["factor"] != 1):
             problems.append(f"text {i}: width factor {entity.dxf.get('width')}, canvas {want['factor']}")
         if entity.dxf.height != 300 or entity.dxf.layer != "0" or entity.dxf.color != 256:
             problems.append(f"text {i}: height {entity.dxf.height}, layer {entity.dxf.layer}, "
                             f"colour {entity.dxf.color}")
-        # Table names are case-insensitive; a TEXT naming no style takes STANDARD.
-        if entity.dxf.style.upper() != "STANDARD" or entity.dxf.rotation != 0:
+        # The style LibreCAD draws Cyrillic in; table names are case-insensitive.
+        if entity.dxf.style.upper() != "UNICODE" or entity.dxf.rotation != 0:
             problems.append(f"text {i}: style {entity.dxf.style}, rotation {entity.dxf.rotation}")
 
     for i, (entity, want) in enumerate(zip(lines, canvas["lines"])):
@@ -71,12 +73,15 @@ def main(dxf_path, json_path):
     layer = doc.layers.get("0")
     if layer.color != 7 or layer.dxf.linetype.upper() != "CONTINUOUS":
         problems.append(f"layer 0: colour {layer.color}, line type {layer.dxf.linetype}")
-    if doc.styles.get("STANDARD").dxf.font != "Arial":
-        problems.append("STANDARD does not use Arial")
+    for name in ("STANDARD", "UNICODE"):
+        if doc.styles.get(name).dxf.font != "Arial":
+            problems.append(f"{name} does not use Arial")
 
     auditor = doc.audit()
     for error in auditor.errors:
-        problems.append(f"audit: {error}")
+        problems.append(f"audit: {error.message}")
+    for fix in auditor.fixes:
+        problems.append(f"audit fixed: {fix.message}")
 
     for problem in problems:
         print(problem)

@@ -2,6 +2,7 @@
 
 #include "drawing/dxfwriter.h"
 #include "drawing/formdxf.h"
+#include "spec/calculation.h"
 
 #include <QBuffer>
 #include <QByteArrayList>
@@ -37,4 +38,13 @@ inline QByteArrayList dxfLines(const QByteArray &bytes)
 inline qsizetype entitiesStart(const QByteArrayList &lines)
 {
     return lines.indexOf("ENTITIES") + 1;
+}
+
+// The table as the calculation of `input` fills it, for a report to draw.
+inline SpecTable calculatedTable(const InputData &input = InputData())
+{
+    SpecTable table;
+    table.setUp();
+    CalculateQuantities(input, table);
+    return table;
 }

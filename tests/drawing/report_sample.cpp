@@ -1,9 +1,13 @@
 // Writes the report of the default table after a calculation, and beside it
 // a JSON list of every canvas element, for a real DXF reader to compare; the
-// same for a small drawing of captions that hold the format's code signs.
+// same for a small drawing of captions that hold the format's code signs,
+// for the report in two locales whose number signs the code page lacks, and
+// for a drawing of every character of the Basic Multilingual Plane that the
+// code page lacks.
 #include "drawing/dxfwriter.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
+#include "spec/codepage.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <cstdio>
 
@@ -18,7 +23,7 @@ namespace {
 
 bool writeSample(const FormDXF &canvas, const QDir &folder, const QString &name)
 {
-    const Result<> written = writeDxfFile(canvas, folder.filePath(name + QStringLiteral(".dxf")));
+    const Result<Saved> written = writeDxfFile(canvas, folder.filePath(name + QStringLiteral(".dxf")));
     if (!written) {
         std::fprintf(stderr, "%s\n", qPrintable(written.failure().reason));
         return false;
@@ -51,13 +56,46 @@ int main(int argc, char *argv[])
     if (!folder.mkpath(QStringLiteral(".")))
         return 1;
 
-    SpecTable table;
-    table.setUp();
-    if (!CalculateQuantities(InputData(), table))
+    // `sign`: a character some quantity must hold, so that the sample shows what it is for.
+    const auto report = [&](const InputData &input, const char *locale, const QString &name,
+                            QChar sign) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        SpecTable table;
+        table.setUp();
+        if (!CalculateQuantities(input, table))
+            return false;
+        bool holdsSign = sign.isNull();
+        for (int row = 0; row < SpecTable::RowCount; ++row)
+            holdsSign = holdsSign || table[row].Quantity.contains(sign);
+        if (!holdsSign) {
+            std::fprintf(stderr, "%s: no quantity holds U+%04X\n", locale, sign.unicode());
+            return false;
+        }
+        FormDXF canvas;
+        drawSpecificationReport(canvas, table);
+        return writeSample(canvas, folder, name);
+    };
+    // Arabic writes its decimal separator U+066B; Swedish its minus U+2212.
+    InputData negative;
+    negative.FacadeArea = -56;
+    if (!report(InputData(), "C", QStringLiteral("report"), QChar())
+        || !report(InputData(), "ar_EG", QStringLiteral("report-ar_EG"), QChar(0x066B))
+        || !report(negative, "sv_SE", QStringLiteral("report-sv_SE-negative"), QChar(0x2212)))
         return 1;
+    QLocale::setDefault(QLocale::c());
+
     FormDXF canvas;
-    drawSpecificationReport(canvas, table);
-    if (!writeSample(canvas, folder, QStringLiteral("report")))
+    QString lacking;
+    for (char32_t u = 0x80; u <= 0xFFFF; ++u) {
+        if (CodePage::byteOf(char16_t(u)) == CodePage::Lacks && !QChar::isSurrogate(u))
+            lacking += QChar(char16_t(u));
+    }
+    // Long captions keep the entities below 250, where the fixed $HANDSEED
+    // still lies above every handle.
+    constexpr qsizetype kPerCaption = 500;
+    for (qsizetype at = 0; at < lacking.size(); at += kPerCaption)
+        canvas.AddText(100, 600 + 800 * double(at / kPerCaption), lacking.mid(at, kPerCaption));
+    if (!writeSample(canvas, folder, QStringLiteral("lacking")))
         return 1;
 
     // Captions with "^" and "%" that a reader must show as they are. (ezdxf

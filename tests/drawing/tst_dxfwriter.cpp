@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kFixedLines = 938; // up to and including "ENTITIES"
+constexpr int kFixedLines = 958; // up to and including "ENTITIES"
 
 // A canvas of `texts` texts and `lines` lines, each a little apart.
 FormDXF canvasOf(int texts, int lines)
@@ -128,6 +128,8 @@ private slots:
     void squeezedTextCarriesGroup41AfterItsHeight();
     void valueWithoutAFormIsRefused_data();
     void valueWithoutAFormIsRefused();
+    void characterBeyondTheBasicPlaneIsRefused_data();
+    void characterBeyondTheBasicPlaneIsRefused();
     void extremeRealsGetTheirRoom_data();
     void extremeRealsGetTheirRoom();
     void codeSignsInCaptionsAreWrittenLiterally_data();
@@ -185,12 +187,14 @@ void TestDxfWriter::fixedPartIsTheReferenceLineByLine()
 {
     // The reference is the release 12 header, tables and blocks as the
     // drawing's description lists them, typed out on its own; the writer
-    // adds the code page right after the version.
+    // adds the code page right after the version. The extents and the
+    // active view's centre, height and aspect are the drawing's own: the
+    // reference marks them, and the extents tests check them.
     QFile file(QStringLiteral(OBLINOR_DXF_FIXED_PART));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     QByteArrayList reference = file.readAll().split('\n');
     QCOMPARE(reference.takeLast(), QByteArray()); // after the last line's end
-    QCOMPARE(reference.size(), 934);
+    QCOMPARE(reference.size(), 954);
     QCOMPARE(reference.mid(4, 4), (QByteArrayList{"  9", "$ACADVER", "  1", "AC1009"}));
     reference.insert(8, "  9");
     reference.insert(9, "$DWGCODEPAGE");
@@ -199,9 +203,10 @@ void TestDxfWriter::fixedPartIsTheReferenceLineByLine()
 
     const QByteArrayList written = dxfLines(dxfBytes(canvasOf(1, 1))).mid(0, kFixedLines);
     QCOMPARE(written.size(), reference.size());
+    QCOMPARE(reference.count("<the drawing's own>"), 8);
     for (qsizetype i = 0; i < reference.size(); ++i)
         QVERIFY2(
-            written[i] == reference[i],
+            reference[i] == "<the drawing's own>" || written[i] == reference[i],
             qPrintable(QStringLiteral("line %1: \"%2\", reference \"%3\"")
                            .arg(i + 1)
                            .arg(QString::fromLatin1(written[i]), QString::fromLatin1(reference[i]))));
@@ -216,10 +221,12 @@ void TestDxfWriter::fixedPartHoldsTheDocumentedValues_data()
     QTest::newRow("$HANDSEED") << QByteArray("$HANDSEED") << QByteArray("  5") << QByteArray("2D8");
     QTest::newRow("$OSMODE") << QByteArray("$OSMODE") << QByteArray(" 70") << QByteArray("    39");
     QTest::newRow("$CECOLOR") << QByteArray("$CECOLOR") << QByteArray(" 62") << QByteArray("   256");
-    QTest::newRow("$EXTMIN y") << QByteArray("$EXTMIN") << QByteArray(" 20")
-                               << QByteArray("-13393.81309686221");
-    QTest::newRow("$EXTMAX x") << QByteArray("$EXTMAX") << QByteArray(" 10")
-                               << QByteArray("42908.390177353343");
+    // The canvas of one text "Т0" at 100, 600 (its baseline at -900, its top
+    // at -600) and one line from 0, 1500 to 18500, 1500 (at -1500).
+    QTest::newRow("$EXTMIN x") << QByteArray("$EXTMIN") << QByteArray(" 10") << QByteArray("0.0");
+    QTest::newRow("$EXTMIN y") << QByteArray("$EXTMIN") << QByteArray(" 20") << QByteArray("-1500.0");
+    QTest::newRow("$EXTMAX x") << QByteArray("$EXTMAX") << QByteArray(" 10") << QByteArray("18500.0");
+    QTest::newRow("$EXTMAX y") << QByteArray("$EXTMAX") << QByteArray(" 20") << QByteArray("-600.0");
     QTest::newRow("$TDCREATE") << QByteArray("$TDCREATE") << QByteArray(" 40")
                                << QByteArray("2454929.691412292");
     QTest::newRow("$DIMBLK empty") << QByteArray("$DIMBLK") << QByteArray("  1") << QByteArray("");
@@ -228,11 +235,19 @@ void TestDxfWriter::fixedPartHoldsTheDocumentedValues_data()
     QTest::newRow("last variable")
         << QByteArray("$PSLTSCALE") << QByteArray(" 70") << QByteArray("     1");
     QTest::newRow("VPORT 72") << QByteArray("*ACTIVE") << QByteArray(" 72") << QByteArray("  1000");
-    QTest::newRow("VPORT 40") << QByteArray("*ACTIVE") << QByteArray(" 40")
-                              << QByteArray("14578.65423678443");
+    QTest::newRow("VPORT centre x")
+        << QByteArray("*ACTIVE") << QByteArray(" 12") << QByteArray("9250.0");
+    QTest::newRow("VPORT centre y")
+        << QByteArray("*ACTIVE") << QByteArray(" 22") << QByteArray("-1050.0");
+    QTest::newRow("VPORT height") << QByteArray("*ACTIVE") << QByteArray(" 40") << QByteArray("945.0");
+    QTest::newRow("VPORT aspect") << QByteArray("*ACTIVE") << QByteArray(" 41")
+                                  << QByteArray("20.555555");
     QTest::newRow("LTYPE 72") << QByteArray("CONTINUOUS") << QByteArray(" 72") << QByteArray("    65");
     QTest::newRow("LAYER colour") << QByteArray("LAYER") << QByteArray(" 62") << QByteArray("     7");
-    QTest::newRow("STYLE font") << QByteArray("STYLE") << QByteArray("  3") << QByteArray("Arial");
+    QTest::newRow("STYLE count") << QByteArray("STYLE") << QByteArray(" 70") << QByteArray("     2");
+    QTest::newRow("STANDARD font") << QByteArray("STYLE") << QByteArray("  3") << QByteArray("Arial");
+    QTest::newRow("UNICODE font") << QByteArray("UNICODE") << QByteArray("  3") << QByteArray("Arial");
+    QTest::newRow("UNICODE height") << QByteArray("UNICODE") << QByteArray(" 42") << QByteArray("0.2");
     QTest::newRow("DIMSTYLE 143") << QByteArray("ISO-25") << QByteArray("143")
                                   << QByteArray("0.03937007874016");
     QTest::newRow("DIMSTYLE 171") << QByteArray("ISO-25") << QByteArray("171") << QByteArray("     3");
@@ -257,10 +272,10 @@ void TestDxfWriter::handlesCountTextsThenLines_data()
     QTest::addColumn<int>("fileLines");
     QTest::addColumn<QByteArrayList>("handles");
 
-    QTest::newRow("two texts, one line") << 2 << 1 << 994 << QByteArrayList{"1DE", "1DF", "1E0"};
-    QTest::newRow("fullest sheet") << 89 << 27 << 2906 << QByteArrayList{"1DE", "251"};
+    QTest::newRow("two texts, one line") << 2 << 1 << 1018 << QByteArrayList{"1DE", "1DF", "1E0"};
+    QTest::newRow("fullest sheet") << 89 << 27 << 3104 << QByteArrayList{"1DE", "251"};
     // Past 250 entities the counter runs on beyond the fixed $HANDSEED.
-    QTest::newRow("more than 250") << 100 << 200 << 942 + 1600 + 4000 << QByteArrayList{"1DE", "309"};
+    QTest::newRow("more than 250") << 100 << 200 << 962 + 1800 + 4000 << QByteArrayList{"1DE", "309"};
 }
 
 void TestDxfWriter::handlesCountTextsThenLines()
@@ -310,30 +325,34 @@ void TestDxfWriter::textEntity_data()
                               << QByteArrayList{"  0", "TEXT",   "  5", "1DE",
                                                 "  8", "0",      " 10", "100.0",
                                                 " 20", "-900.0", " 30", "0.0",
-                                                " 40", "300.0",  "  1", "\xCC\xE0\xF0\xEA\xE0"};
+                                                " 40", "300.0",  "  1", "\xCC\xE0\xF0\xEA\xE0",
+                                                "  7", "UNICODE"};
         // A baseline on the X axis is 0.0, never -0.0.
         row("baseline at zero") << locale << -40.f << -300.f << QStringLiteral("x")
                                 << QByteArrayList{"  0", "TEXT",  "  5", "1DE", "  8", "0",
                                                   " 10", "-40.0", " 20", "0.0", " 30", "0.0",
-                                                  " 40", "300.0", "  1", "x"};
+                                                  " 40", "300.0", "  1", "x",   "  7", "UNICODE"};
         row("centred half unit") << locale << 2944.5f << 13660.f << QStringLiteral("шт")
-                                 << QByteArrayList{"  0", "TEXT",   "  5", "1DE",      "  8", "0",
-                                                   " 10", "2944.5", " 20", "-13960.0", " 30", "0.0",
-                                                   " 40", "300.0",  "  1", "\xF8\xF2"};
+                                 << QByteArrayList{
+                                        "  0", "TEXT",   "  5", "1DE",      "  8", "0",
+                                        " 10", "2944.5", " 20", "-13960.0", " 30", "0.0",
+                                        " 40", "300.0",  "  1", "\xF8\xF2", "  7", "UNICODE"};
         // Written exactly as the float holds it, digit for digit, never with an exponent.
         row("ten million and more")
             << locale << 12345678.f << 30000000000.f << QStringLiteral("Ё№")
-            << QByteArrayList{
-                   "  0", "TEXT",           "  5", "1DE", "  8", "0",     " 10", "12345678.0",
-                   " 20", "-30000001024.0", " 30", "0.0", " 40", "300.0", "  1", "\xA8\xB9"};
-        // The code page lacks ✓ and the emoji; a line break would split the group;
-        // the zero-width space is left out, as the encoder does.
+            << QByteArrayList{"  0",      "TEXT", "  5",        "1DE",   "  8",
+                              "0",        " 10",  "12345678.0", " 20",   "-30000001024.0",
+                              " 30",      "0.0",  " 40",        "300.0", "  1",
+                              "\xA8\xB9", "  7",  "UNICODE"};
+        // The code page lacks ✓ and the minus sign; a line break would split the
+        // group; the zero-width space is left out, as the encoder does.
         row("caption outside the code page")
-            << locale << 0.f << 0.f << QStringLiteral("Ед.✓ 😀\r\nизм.\u200B")
+            << locale << 0.f << 0.f << QStringLiteral("Ед.✓ \u2212\r\nизм.\u200B")
             << QByteArrayList{"  0", "TEXT",   "  5", "1DE",
                               "  8", "0",      " 10", "0.0",
                               " 20", "-300.0", " 30", "0.0",
-                              " 40", "300.0",  "  1", "\xC5\xE4.? ?  \xE8\xE7\xEC."};
+                              " 40", "300.0",  "  1", "\xC5\xE4.\\U+2713 \\U+2212  \xE8\xE7\xEC.",
+                              "  7", "UNICODE"};
     }
 }
 
@@ -397,7 +416,7 @@ void TestDxfWriter::fractionsReadBackAsTheSameFloat_data()
     QTest::addColumn<double>("left");
     // Left edges as the centring leaves them: half a column minus half a measured width.
     for (const char *text : {"Обозначение", "Наименование", "Кол-во", "\"ВЕЛСТОН\" г.Ловатск", "0,1"}) {
-        const double width = FormDXF::measure(QString::fromUtf8(text));
+        const double width = elementTextWidth(QString::fromUtf8(text));
         QTest::newRow(text) << 1500 + (5500 - width) / 2;
     }
     QTest::newRow("tiny") << 0.0001;
@@ -443,7 +462,9 @@ void TestDxfWriter::squeezedTextCarriesGroup41AfterItsHeight()
         if (!written.isEmpty())
             expected << " 41" << written;
         expected << "  1"
-                 << "\xCC\xE0\xF0\xEA\xE0";
+                 << "\xCC\xE0\xF0\xEA\xE0"
+                 << "  7"
+                 << "UNICODE";
         QCOMPARE(entityLines(dxfBytes(canvas)), expected);
     }
 }
@@ -503,6 +524,44 @@ void TestDxfWriter::valueWithoutAFormIsRefused()
     QCOMPARE(
         notices.first().text,
         QStringLiteral("Не удалось сохранить чертёж «%1».\n%2").arg(path, written.failure().reason));
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestDxfWriter::characterBeyondTheBasicPlaneIsRefused_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("said"); // in the reason
+    QTest::newRow("emoji") << QString::fromUcs4(U"83 \U0001F600") << QStringLiteral("U+1F600");
+    QTest::newRow("highest code point")
+        << QString::fromUcs4(U"\U0010FFFF") << QStringLiteral("U+10FFFF");
+    QTest::newRow("lone high surrogate")
+        << QStringLiteral("83 ") + QChar(0xD83D) << QStringLiteral("U+D83D");
+    QTest::newRow("lone low surrogate")
+        << QChar(0xDE00) + QStringLiteral("83") << QStringLiteral("U+DE00");
+    QTest::newRow("pair the wrong way round")
+        << QString(QChar(0xDE00)) + QChar(0xD83D) << QStringLiteral("U+DE00");
+}
+
+void TestDxfWriter::characterBeyondTheBasicPlaneIsRefused()
+{
+    // No \U+XXXX can carry it, and a "?" in its place would pass a changed
+    // table off as the one shown.
+    QFETCH(QString, caption);
+    QFETCH(QString, said);
+    FormDXF canvas = canvasOf(3, 3);
+    canvas.AddText(0, 0, caption);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const Result<> written = writeDxf(canvas, buffer);
+    QVERIFY(!written.ok());
+    QVERIFY2(written.failure().reason.contains(said), qPrintable(written.failure().reason));
+    QVERIFY2(written.failure().reason.contains(QStringLiteral("«") + caption + QStringLiteral("»")),
+             qPrintable(written.failure().reason));
+    QVERIFY(buffer.data().isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.dxf"));
+    QVERIFY(!writeDxfFile(canvas, path).ok());
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -587,9 +646,9 @@ void TestDxfWriter::codeSignsInCaptionsAreWrittenLiterally()
     QCOMPARE(cadTextShown(written), QString(caption).remove(QChar(0x200B)));
     FormDXF canvas;
     canvas.AddText(0, 0, caption);
-    QCOMPARE(entityLines(dxfBytes(canvas)).last(), written);
+    QCOMPARE(entityLines(dxfBytes(canvas)).mid(14), (QByteArrayList{"  1", written, "  7", "UNICODE"}));
     // Measured as the reader shows it: the caption, not its codes.
-    QCOMPARE(canvas.lastText().Width(), FormDXF::measure(caption));
+    QCOMPARE(canvas.lastText().Width(), elementTextWidth(caption));
 }
 
 void TestDxfWriter::emptyPathWritesIntoTheProgramFolder()
@@ -598,10 +657,10 @@ void TestDxfWriter::emptyPathWritesIntoTheProgramFolder()
     const QString expected = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
                                                       + QStringLiteral("/Чертеж.dxf"));
     QFile::remove(expected);
-    const Result<QString> written = canvas.SozdanieDXF(QString());
+    const Result<Saved> written = canvas.SozdanieDXF(QString());
     const QList<Notice> notices{Report::drawingNotice(written)};
 
-    QCOMPARE(written.value(), expected);
+    QCOMPARE(written.value().path, expected);
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().icon, Notice::Icon::Information);
     QCOMPARE(notices.first().caption, QStringLiteral("Облинор"));
@@ -642,7 +701,8 @@ void TestDxfWriter::missingFolderCreatesNoFile()
     // The path in Russian first, then the system's own words for the failure.
     QCOMPARE(notices.first().text,
              QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
-                 .arg(path, SystemReason::text(ENOENT, SystemReason::PathNotFound)));
+                 .arg(path, SystemReason::text(QStringLiteral("нет такого файла или папки"),
+                                               SystemReason::PathNotFound)));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -658,14 +718,14 @@ void TestDxfWriter::failedWriteKeepsTheOldDrawing()
         file.write(old);
     }
 
-    std::optional<Result<>> written;
+    std::optional<Result<Saved>> written;
     {
         const FileSizeLimit diskFull(4096); // the fixed part alone is larger
         written = writeDxfFile(canvasOf(89, 27), path);
     }
     QVERIFY(!written->ok());
     QCOMPARE(written->failure().path, path);
-    QCOMPARE(written->failure().reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(written->failure().reason, QStringLiteral("файл слишком велик"));
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,7 +1,7 @@
-#include "drawing/codepage.h"
 #include "drawing/formdxf.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
+#include "spec/codepage.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -86,7 +86,6 @@ void TestFormDxf::linesAndTextsKeepTheirAddOrderApart()
         QCOMPARE(lines[i].X2, expected[i][2]);
         QCOMPARE(lines[i].Y2, expected[i][3]);
         QCOMPARE(lines[i].BorderColor, qint32(expected[i][4]));
-        QVERIFY(lines[i].Visible);
     }
 
     const QList<TextElement> &texts = canvas.Text1();
@@ -97,7 +96,6 @@ void TestFormDxf::linesAndTextsKeepTheirAddOrderApart()
     QCOMPARE(texts[1].Caption(), QStringLiteral("второй"));
     QCOMPARE(texts[1].Left, 30.0f);
     QCOMPARE(texts[1].Top, 40.0f);
-    QVERIFY(texts[0].Visible && texts[1].Visible);
     QCOMPARE(&canvas.lastText(), &texts[1]);
 }
 
@@ -150,11 +148,11 @@ void TestFormDxf::elementFontIsArialOrItsMetricTwin()
 void TestFormDxf::widthIsTheSumOfGlyphAdvancesInTwips()
 {
     // Arial's digits advance 1139/2048 em; the em is 420 twips.
-    QCOMPARE(qRound(FormDXF::measure(QStringLiteral("0123456789"))), qRound(10 * 420 * 1139 / 2048.0));
+    QCOMPARE(qRound(elementTextWidth(QStringLiteral("0123456789"))), qRound(10 * 420 * 1139 / 2048.0));
     // "AV" is a kerning pair; the width ignores kerning like the Windows text extent.
-    QCOMPARE(FormDXF::measure(QStringLiteral("AV")),
-             FormDXF::measure(QStringLiteral("A")) + FormDXF::measure(QStringLiteral("V")));
-    QCOMPARE(FormDXF::measure(QString()), 0.0f);
+    QCOMPARE(elementTextWidth(QStringLiteral("AV")),
+             elementTextWidth(QStringLiteral("A")) + elementTextWidth(QStringLiteral("V")));
+    QCOMPARE(elementTextWidth(QString()), 0.0f);
 }
 
 void TestFormDxf::widthDependsOnTheTextAlone()
@@ -166,15 +164,15 @@ void TestFormDxf::widthDependsOnTheTextAlone()
     const QList<TextElement> &texts = canvas.Text1();
     QVERIFY(texts[0].Width() > texts[1].Width());
     QCOMPARE(texts[2].Width(), texts[0].Width());
-    QCOMPARE(FormDXF::measure(QStringLiteral("Ед.")), texts[1].Width());
+    QCOMPARE(elementTextWidth(QStringLiteral("Ед.")), texts[1].Width());
 }
 
 void TestFormDxf::sheetWidthsAreLiberationSansAsQtMeasuresIt()
 {
     // Pinned: what Qt measured for these in Liberation Sans.
-    QCOMPARE(FormDXF::measure(QStringLiteral("Спецификация элементов")), 5152.46875f);
-    QCOMPARE(FormDXF::measure(QStringLiteral("Марка")), 1234.34375f);
-    QCOMPARE(FormDXF::measure(QStringLiteral("МП СК-14*226")), 2787.5625f);
+    QCOMPARE(elementTextWidth(QStringLiteral("Спецификация элементов")), 5152.46875f);
+    QCOMPARE(elementTextWidth(QStringLiteral("Марка")), 1234.34375f);
+    QCOMPARE(elementTextWidth(QStringLiteral("МП СК-14*226")), 2787.5625f);
 
     const std::optional<QFont> font = liberationSans();
     if (!font)
@@ -183,7 +181,7 @@ void TestFormDxf::sheetWidthsAreLiberationSansAsQtMeasuresIt()
     const QStringList texts = sheetTexts();
     QCOMPARE(texts.size(), 2 * 89);
     for (const QString &text : texts)
-        QVERIFY2(FormDXF::measure(text) == float(metrics.horizontalAdvance(text)), qPrintable(text));
+        QVERIFY2(elementTextWidth(text) == float(metrics.horizontalAdvance(text)), qPrintable(text));
 }
 
 void TestFormDxf::everyCharacterOfTheFontIsMeasuredAsQtDoes()
@@ -201,10 +199,10 @@ void TestFormDxf::everyCharacterOfTheFontIsMeasuredAsQtDoes()
         if (c.isSurrogate() || u == 0x7F || u == 0xAD || u == 0x5C3 || u == 0xFFFC
             || !raw.supportsCharacter(c))
             continue;
-        if (windows1251Byte(char16_t(u)) == 0)
+        if (CodePage::byteOf(char16_t(u)) == CodePage::Dropped)
             continue; // dropped by the writer, measured as nothing
         ++compared;
-        if (FormDXF::measure(QString(c)) != float(metrics.horizontalAdvance(QString(c))))
+        if (elementTextWidth(QString(c)) != float(metrics.horizontalAdvance(QString(c))))
             wrong += QStringLiteral(" U+%1").arg(u, 4, 16, QLatin1Char('0'));
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -213,17 +211,18 @@ void TestFormDxf::everyCharacterOfTheFontIsMeasuredAsQtDoes()
 
 void TestFormDxf::charactersAreMeasuredAsTheDrawingShowsThem()
 {
-    const float space = FormDXF::measure(QStringLiteral(" "));
-    const float question = FormDXF::measure(QStringLiteral("?"));
+    const float space = elementTextWidth(QStringLiteral(" "));
+    const float question = elementTextWidth(QStringLiteral("?"));
     QVERIFY(space > 0 && question > 0);
     // A control character is written as a space, a zero-width space is left
     // out, and what the font lacks (one character of two surrogates) is a "?".
-    QCOMPARE(FormDXF::measure(QStringLiteral("\t")), space);
-    QCOMPARE(FormDXF::measure(QStringLiteral("a\r\nb")), FormDXF::measure(QStringLiteral("a  b")));
-    QCOMPARE(FormDXF::measure(QStringLiteral("a\u200Bb")), FormDXF::measure(QStringLiteral("ab")));
-    QCOMPARE(FormDXF::measure(QStringLiteral("😀")), question);
-    QCOMPARE(FormDXF::measure(QStringLiteral("✓")), question);
-    QCOMPARE(FormDXF::measure(QString(QChar(u'\xD800'))), question); // a lone surrogate
+    QCOMPARE(elementTextWidth(QStringLiteral("\t")), space);
+    QCOMPARE(elementTextWidth(QStringLiteral("\x7F")), space); // DEL: the font has no glyph for it
+    QCOMPARE(elementTextWidth(QStringLiteral("a\r\nb")), elementTextWidth(QStringLiteral("a  b")));
+    QCOMPARE(elementTextWidth(QStringLiteral("a\u200Bb")), elementTextWidth(QStringLiteral("ab")));
+    QCOMPARE(elementTextWidth(QStringLiteral("😀")), question);
+    QCOMPARE(elementTextWidth(QStringLiteral("✓")), question);
+    QCOMPARE(elementTextWidth(QString(QChar(u'\xD800'))), question); // a lone surrogate
 }
 
 void TestFormDxf::squeezeIsCutDownToThousandths_data()
@@ -233,11 +232,11 @@ void TestFormDxf::squeezeIsCutDownToThousandths_data()
 
     QTest::newRow("fits") << QStringLiteral("Ед.") << 900.0;
     QTest::newRow("exactly as wide")
-        << QStringLiteral("0123456789") << double(FormDXF::measure(QStringLiteral("0123456789")));
+        << QStringLiteral("0123456789") << double(elementTextWidth(QStringLiteral("0123456789")));
     QTest::newRow("mark") << QStringLiteral("МП СК-14*226") << 1400.0;
     QTest::newRow("ratio a whole thousandth")
         << QStringLiteral("0123456789")
-        << double(FormDXF::measure(QStringLiteral("0123456789"))) * 0.75;
+        << double(elementTextWidth(QStringLiteral("0123456789"))) * 0.75;
     QTest::newRow("very long") << QStringLiteral("ш").repeated(10000) << 6850.0;
 }
 

@@ -216,6 +216,7 @@ private slots:
     void saveReplacesAnOldFile();
     void creationDateIsTheReportClocks_data();
     void creationDateIsTheReportClocks();
+    void canvasWithoutAPlaceWritesNothing_data();
     void canvasWithoutAPlaceWritesNothing();
     void pdfPathSitsBesideTheDxfReport();
     void bundledFontsComeFromAnyFolderName();
@@ -247,7 +248,7 @@ void TestPdfReport::cleanup()
 QString TestPdfReport::save(const FormDXF &canvas, const ReportInputs &inputs, const QString &name)
 {
     const QString path = m_dir->filePath(name);
-    const Result<> saved = writeSpecificationPdfFile(canvas, inputs, path);
+    const Result<Saved> saved = writeSpecificationPdfFile(canvas, inputs, path);
     if (!saved)
         qWarning().noquote() << saved.failure().path << saved.failure().reason;
     return saved ? path : QString();
@@ -607,12 +608,13 @@ void TestPdfReport::failedSaveKeepsTheOldFileAndNamesThePath_data()
     QTest::addColumn<qint64>("sizeLimit");
     QTest::addColumn<QString>("reason");
     QTest::newRow("disk full") << QStringLiteral("Спецификация элементов.pdf") << true
-                               << qint64(4000) << QString::fromLocal8Bit(std::strerror(EFBIG));
+                               << qint64(4000) << QStringLiteral("файл слишком велик");
     QTest::newRow("folder missing") << QStringLiteral("нет такой папки/Спецификация элементов.pdf")
                                     << false << qint64(0) << QString();
     QTest::newRow("folder is a file")
         << QStringLiteral("old.pdf/Спецификация элементов.pdf") << false << qint64(0)
-        << SystemReason::text(ENOTDIR, SystemReason::PathNotFound);
+        << SystemReason::text(QStringLiteral("часть пути не является папкой"),
+                              SystemReason::PathNotFound);
 }
 
 void TestPdfReport::failedSaveKeepsTheOldFileAndNamesThePath()
@@ -632,7 +634,7 @@ void TestPdfReport::failedSaveKeepsTheOldFileAndNamesThePath()
 
     FormDXF canvas;
     drawSpecificationReport(canvas, calculatedTable(InputData()));
-    std::optional<Result<>> saved;
+    std::optional<Result<Saved>> saved;
     {
         std::optional<FileSizeLimit> limit;
         if (sizeLimit > 0)
@@ -697,15 +699,37 @@ void TestPdfReport::creationDateIsTheReportClocks()
     QCOMPARE(QDateTime::fromString(created.captured(1), Qt::ISODate).toUTC(), expected);
 }
 
+void TestPdfReport::canvasWithoutAPlaceWritesNothing_data()
+{
+    QTest::addColumn<int>("what"); // 0: text left, 1: text top, 2: width factor, 3: line end
+    QTest::addColumn<float>("value");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("left NaN") << 0 << nan;
+    QTest::newRow("top infinite") << 1 << -inf;
+    // A text squeezed by nothing, by a negative factor or by NaN would vanish or turn round.
+    QTest::newRow("width factor NaN") << 2 << nan;
+    QTest::newRow("width factor zero") << 2 << 0.0f;
+    QTest::newRow("width factor negative") << 2 << -0.5f;
+    QTest::newRow("line end NaN") << 3 << nan;
+}
+
 void TestPdfReport::canvasWithoutAPlaceWritesNothing()
 {
+    QFETCH(int, what);
+    QFETCH(float, value);
     const QString path = m_dir->filePath(QStringLiteral("r.pdf"));
     const QByteArray old("%PDF-1.4 the old report");
     Files::write(path, old);
     FormDXF canvas;
     drawSpecificationReport(canvas, shortTable());
-    canvas.lastText().Left = std::numeric_limits<float>::quiet_NaN();
-    const Result<> saved = writeSpecificationPdfFile(canvas, calculated(InputData()), path);
+    switch (what) {
+    case 0: canvas.lastText().Left = value; break;
+    case 1: canvas.lastText().Top = value; break;
+    case 2: canvas.lastText().WidthFactor = value; break;
+    case 3: canvas.AddLine(0, 0, value, 0, 1); break;
+    }
+    const Result<Saved> saved = writeSpecificationPdfFile(canvas, calculated(InputData()), path);
     QVERIFY(!saved.ok());
     QCOMPARE(saved.failure().path, path);
     QVERIFY(!saved.failure().reason.isEmpty());

@@ -95,10 +95,9 @@ void verifyCellPlacement(const FormDXF &canvas, const SpecTable &table)
 }
 
 // What the user reads when the drawing cannot be written to `path`.
-QString failureText(const QString &path, int error)
+QString failureText(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
-        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("Не удалось сохранить чертёж «%1».\n%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString successText(const QString &path)
@@ -166,7 +165,7 @@ void verifyFileTextsInsideTheirRooms(const QByteArray &bytes, const FormDXF &can
     QCOMPARE(rooms.size(), texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const WrittenText &text = texts[i];
-        const double width = FormDXF::measure(text.caption);
+        const double width = elementTextWidth(text.caption);
         QVERIFY2(staysInside(text.left, width, text.factor, rooms[i]), qPrintable(text.caption));
         QCOMPARE(text.hasFactor, text.factor != 1);
         if (text.hasFactor) {
@@ -278,8 +277,8 @@ void TestReportExport::reportCarriesTheTableAsItIs()
     QCOMPARE(m_canvas.Text1().last().Top, 13660.0f); // the last row, i = 15
 
     const QByteArray bytes = Files::bytes(target());
-    // Sixteen lines a text, two more for a squeezed one's group 41.
-    QCOMPARE(dxfLines(bytes).size(), 942 + 16 * texts + 2 * squeezedTexts(m_canvas) + 20 * 27);
+    // Eighteen lines a text, two more for a squeezed one's group 41.
+    QCOMPARE(dxfLines(bytes).size(), 962 + 18 * texts + 2 * squeezedTexts(m_canvas) + 20 * 27);
     QCOMPARE(bytes, dxfBytes(m_canvas));
     verifyFileTextsInsideTheirRooms(bytes, m_canvas, m_table);
 }
@@ -336,7 +335,7 @@ void TestReportExport::longTextsAreSqueezedIntoTheirColumns()
     QVERIFY(squeezedTexts(m_canvas) >= 16 * 3 + 2);
     const QByteArray bytes = Files::bytes(target());
     QCOMPARE(dxfLines(bytes).size(),
-             942 + 16 * int(m_canvas.Text1().size()) + 2 * squeezedTexts(m_canvas) + 20 * 27);
+             962 + 18 * int(m_canvas.Text1().size()) + 2 * squeezedTexts(m_canvas) + 20 * 27);
     verifyFileTextsInsideTheirRooms(bytes, m_canvas, m_table);
 }
 
@@ -493,7 +492,8 @@ void TestReportExport::missingDesktopGivesStopAndNoFile()
     QCOMPARE(m_notices.size(), 1);
     QCOMPARE(m_notices.first().icon, Notice::Icon::Stop);
     QCOMPARE(m_notices.first().caption, QStringLiteral("Облинор"));
-    QCOMPARE(m_notices.first().text, failureText(target(), ENOENT));
+    QCOMPARE(m_notices.first().text,
+             failureText(target(), QStringLiteral("нет такого файла или папки")));
     QVERIFY(!QFileInfo::exists(desktop())); // the folder is not created either
     QVERIFY(QDir(m_home->path()).isEmpty());
 }
@@ -508,7 +508,7 @@ void TestReportExport::targetThatCannotBeReplacedIsKept_data()
         << failureText(
                QDir::toNativeSeparators(
                    QDir(QStringLiteral("<HOME>")).filePath(kDesktop + QLatin1Char('/') + kFileName)),
-               ENOTDIR);
+               QStringLiteral("часть пути не является папкой"));
     QTest::newRow("report name is a folder") << false << QString();
 }
 
@@ -557,7 +557,7 @@ void TestReportExport::failedWriteKeepsTheOldReport()
     }
     QCOMPARE(m_notices.size(), 2);
     QCOMPARE(m_notices.last().icon, Notice::Icon::Stop);
-    QCOMPARE(m_notices.last().text, failureText(target(), EFBIG));
+    QCOMPARE(m_notices.last().text, failureText(target(), QStringLiteral("файл слишком велик")));
     QCOMPARE(Files::bytes(target()), old);
     QCOMPARE(QDir(desktop()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{kFileName});

@@ -19,7 +19,7 @@ QString describe(const LineElement &l)
 
 QString describe(const Segment &s)
 {
-    return describe(LineElement{s.x1, s.y1, s.x2, s.y2, s.color, true});
+    return describe(LineElement{s.x1, s.y1, s.x2, s.y2, s.color});
 }
 
 // The sheet's lines for a bottom edge at `bottom`, before any row line.
@@ -115,7 +115,7 @@ void TestSpecSheet::headerCaptionsSitInTheirColumns()
         const Expected &e = expected[i];
         QCOMPARE(texts[i].Caption(), e.caption);
         QCOMPARE(texts[i].Top, e.top);
-        QCOMPARE(texts[i].Width(), FormDXF::measure(e.caption));
+        QCOMPARE(texts[i].Width(), elementTextWidth(e.caption));
         if (e.middle == 0)
             QCOMPARE(texts[i].Left, 100.0f);
         else
@@ -126,7 +126,7 @@ void TestSpecSheet::headerCaptionsSitInTheirColumns()
 void TestSpecSheet::wideTitleIsSqueezedOverTheSheet()
 {
     const QString title = QStringLiteral("Спецификация элементов фасада ").repeated(4);
-    QVERIFY(FormDXF::measure(title) > 18500);
+    QVERIFY(elementTextWidth(title) > 18500);
 
     FormDXF canvas;
     canvas.ResetOLL();

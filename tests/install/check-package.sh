@@ -38,7 +38,7 @@ for package in fonts-liberation2 qt6-translations-l10n; do
     grep -qx "$package" "$work/depends.txt" || fail "Depends lacks $package"
 done
 # dpkg-shlibdeps gives the libraries with their lowest versions.
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxlsxwriter4; do
     grep -q "^$package (>= [0-9][^)]*)$" "$work/depends.txt" || fail "Depends lacks $package (>= version)"
 done
 grep -q 'asan\|ubsan' "$work/depends.txt" && fail "Depends names a sanitizer runtime"
@@ -54,6 +54,17 @@ dpkg-deb -x "$deb" "$work/root"
 for program in oblinor oblinor-cli; do
     file "$work/root/usr/bin/$program" | grep -q 'not stripped' && fail "usr/bin/$program is not stripped"
 done
+
+# Debian's own checks find no error, but the one lintian makes of every
+# all-Cyrillic synopsis (it takes the synopsis for a copy of the long text).
+if command -v lintian >/dev/null 2>&1; then
+    lintian --allow-root "$deb" >"$work/lintian.txt" 2>&1 || true
+    cat "$work/lintian.txt"
+    grep '^E: ' "$work/lintian.txt" | grep -v ': description-synopsis-is-duplicated' >"$work/lintian-errors.txt" &&
+        fail "lintian reports errors"
+else
+    fail "lintian not found (Debian's lintian)"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures package check(s) failed" >&2

@@ -19,9 +19,38 @@
 namespace {
 QByteArray cp1251(const QString &text) { return Windows1251::bytes(text); }
 
-const InputFile::FieldTexts kCommaDefaults = {"56", "0,1", "2", "3", "5,5", "3"};
+// Gives `good` bytes, then fails as a disk with a bad sector does.
+class FailingRead : public QIODevice
+{
+public:
+    explicit FailingRead(QByteArray good)
+        : m_good(std::move(good))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
 
-QByteArray twelveLines(const InputFile::FieldTexts &texts)
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        if (m_good.isEmpty()) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 taken = std::min<qint64>(size, m_good.size());
+        std::memcpy(data, m_good.constData(), size_t(taken));
+        m_good.remove(0, taken);
+        return taken;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+    bool isSequential() const override { return true; }
+
+private:
+    QByteArray m_good;
+};
+
+const InputFields::Texts kCommaDefaults = {"56", "0,1", "2", "3", "5,5", "3"};
+
+QByteArray twelveLines(const InputFields::Texts &texts)
 {
     QByteArray bytes;
     for (int i = 0; i < 6; ++i)
@@ -56,6 +85,7 @@ private slots:
     void saveReplacesAnExistingFile();
     void failedSaveLeavesTheOldFileAsItWas();
     void saveIntoAMissingFolderFailsWithTheSystemsReason();
+    void failingReadRefusesTheFile();
 
 private:
     QTemporaryDir m_dir;
@@ -63,8 +93,9 @@ private:
 
 void TestInputFile::savedBytesAreTwelveCp1251LinesEndedByCrLf()
 {
-    QByteArray bytes;
-    QCOMPARE(InputFile::encode(kCommaDefaults, bytes), -1);
+    const Result<QByteArray> encoded = InputFile::encode(kCommaDefaults);
+    QVERIFY(encoded);
+    const QByteArray &bytes = encoded.value();
 
     QByteArray expected;
     for (int i = 0; i < 6; ++i)
@@ -79,26 +110,30 @@ void TestInputFile::savedBytesAreTwelveCp1251LinesEndedByCrLf()
 
 void TestInputFile::fieldsWithCharactersTheCodePageLacksAreNamed()
 {
-    InputFile::FieldTexts texts = kCommaDefaults;
+    InputFields::Texts texts = kCommaDefaults;
     texts[3] = QStringLiteral("3 м\u00b3"); // ³ is not in the code page
     texts[4] = QStringLiteral("5,5 ✓");
-    QByteArray bytes = "untouched";
-    const int failing = InputFile::encode(texts, bytes);
+    const std::optional<int> failing = InputFile::unsavableField(texts);
     QVERIFY(failing == 3 || failing == 4);
-    QCOMPARE(bytes, QByteArray("untouched"));
+    const Result<QByteArray> refused = InputFile::encode(texts);
+    QVERIFY(!refused);
+    QCOMPARE(refused.failure().reason,
+             QStringLiteral("Поле «%1» содержит знак, который нельзя сохранить в файле исходных данных.")
+                 .arg(Catalogue::inputCaption(*failing)));
 
     texts[3] = QStringLiteral("№ 3 «x»"); // these the code page has
-    QCOMPARE(InputFile::encode(texts, bytes), 4);
+    QCOMPARE(InputFile::unsavableField(texts), std::optional<int>(4));
     texts[4] = QStringLiteral("не число");
-    QCOMPARE(InputFile::encode(texts, bytes), -1);
+    QCOMPARE(InputFile::unsavableField(texts), std::nullopt);
+    QVERIFY(InputFile::encode(texts));
 
     // Half a character at the end, and an invisible one: neither is lost unseen.
-    bytes = "untouched";
     texts[5] = QStringLiteral("3") + QChar(0xD83D);
-    QCOMPARE(InputFile::encode(texts, bytes), 5);
+    QCOMPARE(InputFile::unsavableField(texts), std::optional<int>(5));
+    QVERIFY(!InputFile::encode(texts));
     texts[5] = QStringLiteral("3\u200B");
-    QCOMPARE(InputFile::encode(texts, bytes), 5);
-    QCOMPARE(bytes, QByteArray("untouched"));
+    QCOMPARE(InputFile::unsavableField(texts), std::optional<int>(5));
+    QVERIFY(!InputFile::encode(texts));
 }
 
 void TestInputFile::fieldsWithALineBreakAreNamed_data()
@@ -113,13 +148,12 @@ void TestInputFile::fieldsWithALineBreakAreNamed()
 {
     // Saved, it would make a thirteenth line and shift every caption into a field.
     QFETCH(QString, text);
-    InputFile::FieldTexts texts = kCommaDefaults;
+    InputFields::Texts texts = kCommaDefaults;
     texts[2] = text;
-    QByteArray bytes = "untouched";
-    QCOMPARE(InputFile::encode(texts, bytes), 2);
-    QCOMPARE(bytes, QByteArray("untouched"));
+    QCOMPARE(InputFile::unsavableField(texts), std::optional<int>(2));
+    QVERIFY(!InputFile::encode(texts));
     texts[1] = QStringLiteral("5\n");
-    QCOMPARE(InputFile::encode(texts, bytes), 1);
+    QCOMPARE(InputFile::unsavableField(texts), std::optional<int>(1));
 }
 
 void TestInputFile::txtIsAddedUnlessThereInAnyCase_data()
@@ -218,7 +252,7 @@ void TestInputFile::hugeAndBinaryFilesAreRefusedWithoutReadingThemThrough()
     }
     QElapsedTimer timer;
     timer.start();
-    const Result<InputFile::FieldTexts> texts = InputFile::open(path);
+    const Result<InputFields::Texts> texts = InputFile::open(path);
     QVERIFY2(timer.elapsed() < 2000, "reading went on past what it needs");
     QVERIFY(!texts);
     QCOMPARE(texts.failure().path, path);
@@ -276,7 +310,7 @@ void TestInputFile::limitsHoldToTheByte()
     QFETCH(QStringList, fields);
     const QString path = m_dir.filePath(QStringLiteral("limits.txt"));
     Files::write(path, bytes);
-    const Result<InputFile::FieldTexts> texts = InputFile::open(path);
+    const Result<InputFields::Texts> texts = InputFile::open(path);
     QCOMPARE(texts.ok(), read);
     if (read) {
         QCOMPARE(QStringList(texts.value().begin(), texts.value().end()), fields);
@@ -294,12 +328,12 @@ void TestInputFile::fifoIsRefusedWithoutWaiting()
     QElapsedTimer timer;
     timer.start();
     // Opening a FIFO for reading would wait for a writer for ever.
-    const Result<InputFile::FieldTexts> texts = InputFile::open(fifo);
+    const Result<InputFields::Texts> texts = InputFile::open(fifo);
     QVERIFY(!texts);
     QCOMPARE(texts.failure().path, fifo);
     QVERIFY(timer.elapsed() < 2000);
 
-    const Result<> saved = InputFile::save(fifo, "x\r\n");
+    const Result<Saved> saved = InputFile::save(fifo, "x\r\n");
     QVERIFY(!saved);
     QCOMPARE(saved.failure().path, fifo);
     QVERIFY(!saved.failure().reason.isEmpty());
@@ -311,14 +345,14 @@ void TestInputFile::fifoIsRefusedWithoutWaiting()
 
 void TestInputFile::whatIsNotARegularFileIsRefused()
 {
-    const Result<InputFile::FieldTexts> folder = InputFile::open(m_dir.path());
+    const Result<InputFields::Texts> folder = InputFile::open(m_dir.path());
     QVERIFY(!folder);
     QCOMPARE(folder.failure().path, m_dir.path());
-    const Result<> savedOverFolder = InputFile::save(m_dir.path(), "x\r\n");
+    const Result<Saved> savedOverFolder = InputFile::save(m_dir.path(), "x\r\n");
     QVERIFY(!savedOverFolder);
     QVERIFY(QFileInfo(m_dir.path()).isDir());
 
-    const Result<InputFile::FieldTexts> device = InputFile::open(QStringLiteral("/dev/zero"));
+    const Result<InputFields::Texts> device = InputFile::open(QStringLiteral("/dev/zero"));
     QVERIFY(!device);
     QCOMPARE(device.failure().path, QStringLiteral("/dev/zero"));
 }
@@ -356,7 +390,7 @@ void TestInputFile::openFillsFieldsWithTheLastTextRead()
     QFETCH(QStringList, fields);
     const QString path = m_dir.filePath(QStringLiteral("in.txt"));
     Files::write(path, bytes);
-    const Result<InputFile::FieldTexts> texts = InputFile::open(path);
+    const Result<InputFields::Texts> texts = InputFile::open(path);
     QVERIFY(texts);
     QCOMPARE(QStringList(texts.value().begin(), texts.value().end()), fields);
 }
@@ -368,11 +402,11 @@ void TestInputFile::saveReplacesAnExistingFile()
     QVERIFY(InputFile::save(path, "new\r\n"));
     QCOMPARE(Files::bytes(path), QByteArray("new\r\n"));
 
-    const InputFile::FieldTexts texts = {"1", "2", "3", "4", "5", "6"};
-    QByteArray bytes;
-    QCOMPARE(InputFile::encode(texts, bytes), -1);
-    QVERIFY(InputFile::save(path, bytes));
-    const Result<InputFile::FieldTexts> back = InputFile::open(path);
+    const InputFields::Texts texts = {"1", "2", "3", "4", "5", "6"};
+    const Result<QByteArray> bytes = InputFile::encode(texts);
+    QVERIFY(bytes);
+    QVERIFY(InputFile::save(path, bytes.value()));
+    const Result<InputFields::Texts> back = InputFile::open(path);
     QVERIFY(back);
     QCOMPARE(QStringList(back.value().begin(), back.value().end()),
              QStringList(texts.begin(), texts.end()));
@@ -386,13 +420,13 @@ void TestInputFile::failedSaveLeavesTheOldFileAsItWas()
     const QByteArray old = "the old file\r\n";
     Files::write(path, old);
 
-    std::optional<Result<>> saved;
+    std::optional<Result<Saved>> saved;
     {
         const FileSizeLimit diskFull(64);
         saved.emplace(InputFile::save(path, QByteArray(4096, 'n')));
     }
     QVERIFY(!*saved);
-    QCOMPARE(saved->failure().reason, QString::fromLocal8Bit(std::strerror(EFBIG))); // the system's reason
+    QCOMPARE(saved->failure().reason, QStringLiteral("файл слишком велик")); // the system's reason
     QCOMPARE(saved->failure().path, path);
     QCOMPARE(Files::bytes(path), old);
     // No temporary file is left beside it.
@@ -402,11 +436,26 @@ void TestInputFile::failedSaveLeavesTheOldFileAsItWas()
 void TestInputFile::saveIntoAMissingFolderFailsWithTheSystemsReason()
 {
     const QString path = m_dir.filePath(QStringLiteral("missing/data.txt"));
-    const Result<> saved = InputFile::save(path, "x\r\n");
+    const Result<Saved> saved = InputFile::save(path, "x\r\n");
     QVERIFY(!saved);
     QVERIFY(!saved.failure().reason.isEmpty());
     QCOMPARE(saved.failure().path, path);
     QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestInputFile::failingReadRefusesTheFile()
+{
+    // Five good lines and then the error: not a file of five lines.
+    FailingRead device(twelveLines(kCommaDefaults).left(60));
+    const Result<InputFile::Lines> read = InputFile::readLines(device);
+    QVERIFY(!read);
+    QCOMPARE(read.failure().reason, QStringLiteral("ошибка ввода-вывода"));
+
+    // A real read error: memory at address 0 is never mapped.
+    const Result<InputFields::Texts> opened = InputFile::open(QStringLiteral("/proc/self/mem"));
+    QVERIFY(!opened);
+    QCOMPARE(opened.failure().path, QStringLiteral("/proc/self/mem"));
+    QCOMPARE(opened.failure().reason, QStringLiteral("ошибка ввода-вывода"));
 }
 
 QTEST_GUILESS_MAIN(TestInputFile)

@@ -25,6 +25,8 @@ private slots:
     void theFirstFieldThatIsNoNumberIsNamed_data();
     void theFirstFieldThatIsNoNumberIsNamed();
     void absentTextsKeepTheValuesBelow();
+    void theOtherDecimalPointIsPointedOut_data();
+    void theOtherDecimalPointIsPointedOut();
 };
 
 void TestInputFields::sixNumbersFeedTheirFieldsInOrder_data()
@@ -74,6 +76,51 @@ void TestInputFields::theFirstFieldThatIsNoNumberIsNamed()
     const auto parsed = InputFields::parse(given);
     QVERIFY(std::holds_alternative<InputFields::NotANumber>(parsed));
     QCOMPARE(std::get<InputFields::NotANumber>(parsed).field, field);
+}
+
+void TestInputFields::theOtherDecimalPointIsPointedOut_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hint"); // empty: none
+    QTest::newRow("full stop in a comma locale")
+        << "ru_RU"
+        << "0.15" << QStringLiteral("Десятичный разделитель — запятая: 0,15");
+    QTest::newRow("comma in a full-stop locale")
+        << "en_US"
+        << "0,15" << QStringLiteral("Десятичный разделитель — точка: 0.15");
+    QTest::newRow("negative, exponent")
+        << "ru_RU"
+        << "-1.5e3" << QStringLiteral("Десятичный разделитель — запятая: -1,5e3");
+    QTest::newRow("two full stops are no slip of one") << "ru_RU"
+                                                       << "1.000.5" << QString();
+    QTest::newRow("both marks") << "ru_RU"
+                                << "1.000,5" << QString();
+    QTest::newRow("not a number either way") << "ru_RU"
+                                             << "3.5 м" << QString();
+    QTest::newRow("a word") << "en_US"
+                            << "три" << QString();
+    QTest::newRow("empty") << "ru_RU"
+                           << "" << QString();
+}
+
+void TestInputFields::theOtherDecimalPointIsPointedOut()
+{
+    QFETCH(QString, localeName);
+    QFETCH(QString, text);
+    QFETCH(QString, hint);
+    QLocale::setDefault(QLocale(localeName));
+    InputFields::Texts given = texts({"56", "0,1", "2", "3", "5,5", "3"});
+    if (localeName == u"en_US")
+        given = texts({"56", "0.1", "2", "3", "5.5", "3"});
+    given[1] = text;
+    const auto parsed = InputFields::parse(given);
+    QVERIFY(std::holds_alternative<InputFields::NotANumber>(parsed));
+    const InputFields::NotANumber &bad = std::get<InputFields::NotANumber>(parsed);
+    QCOMPARE(bad.field, 1);
+    QCOMPARE(bad.withLocalePoint.isEmpty(), hint.isEmpty());
+    if (!hint.isEmpty())
+        QCOMPARE(InputFields::decimalPointHint(bad.withLocalePoint), hint);
 }
 
 void TestInputFields::absentTextsKeepTheValuesBelow()

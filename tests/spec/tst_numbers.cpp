@@ -158,7 +158,10 @@ void TestNumbers::everyFiniteDoubleReadsBack_data()
     }
     for (const char *localeName : {"en_US", "ru_RU"}) {
         for (double value : values) {
-            QTest::addRow("%s %.17g", localeName, value) << QString::fromLatin1(localeName) << value;
+            // The row's name built as bytes: through a printf format an
+            // optimising GCC takes the name for null and warns.
+            const QByteArray row = localeName + (' ' + QByteArray::number(value, 'g', 17));
+            QTest::newRow(row.constData()) << QString::fromLatin1(localeName) << value;
         }
     }
 }
@@ -208,7 +211,25 @@ void TestNumbers::textToNumberTakesOnlyAWholeNumber_data()
         add(locale, "nan", QStringLiteral("nan"), false);
         add(locale, "overflow", QStringLiteral("1e400"), false);
         add(locale, "two signs", QStringLiteral("--5"), false);
+        // A minus sign as typography writes it, and a fraction without its
+        // leading zero, read as they are meant.
+        add(locale, "U+2212 minus", QStringLiteral("\u22123"), true, -3);
+        add(locale, "U+2212 minus in the exponent", QStringLiteral("1E\u22122"), true, 0.01);
+        add(locale, "U+2212 twice", QStringLiteral("\u2212\u22123"), false);
+        add(locale, "plus sign", QStringLiteral("+3"), true, 3);
+        add(locale, "no digits", QLocale(QLatin1String(locale)).decimalPoint(), false);
+        add(locale, "a sign alone", QStringLiteral("\u2212"), false);
+        add(locale, "no digits before an exponent",
+            QLocale(QLatin1String(locale)).decimalPoint() + QStringLiteral("E5"), false);
     }
+    add("en_US", "no leading zero", QStringLiteral(".5"), true, 0.5);
+    add("ru_RU", "no leading zero", QStringLiteral(",5"), true, 0.5);
+    add("en_US", "negative, no leading zero", QStringLiteral("\u2212.5"), true, -0.5);
+    add("ru_RU", "negative, no leading zero", QStringLiteral("-,5"), true, -0.5);
+    add("en_US", "no digits after the point", QStringLiteral("5."), true, 5);
+    add("ru_RU", "no digits after the comma", QStringLiteral("5,"), true, 5);
+    add("en_US", "the other locale's, no leading zero", QStringLiteral(",5"), false);
+    add("ru_RU", "the other locale's, no leading zero", QStringLiteral(".5"), false);
     add("en_US", "digit grouping", QStringLiteral("1,000"), false);
     add("ru_RU", "digit grouping", QStringLiteral("1\u00a0000"), false);
     add("ru_RU", "digit grouping with a blank", QStringLiteral("1 000"), false);

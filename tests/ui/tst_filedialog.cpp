@@ -57,6 +57,7 @@ private slots:
     void cancelChangesAndWritesNothing();
     void theDialogIsQtsOwnWithTheTxtFilter();
     void theDetailViewShowsWholeTypesAndDates();
+    void priceListsOpenWithCsvAdded();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -182,7 +183,7 @@ void TestFileDialog::theDialogIsQtsOwnWithTheTxtFilter()
     QCOMPARE(mode, QFileDialog::AcceptSave);
     QVERIFY(!native);
     QVERIFY2(!confirms, "the window asks about overwriting itself");
-    QCOMPARE(filters, QStringList{QStringLiteral("*.txt")});
+    QCOMPARE(filters, QStringList{QStringLiteral("Исходные данные (*.txt)")});
 }
 
 void TestFileDialog::theDetailViewShowsWholeTypesAndDates()
@@ -201,7 +202,7 @@ void TestFileDialog::theDetailViewShowsWholeTypesAndDates()
             QTRY_VERIFY(!view->model()->index(0, 2, view->rootIndex()).data().toString().isEmpty());
             const QFontMetrics metrics(view->font());
             for (int row = 0; row < rows; ++row) {
-                for (int column : {2, 3}) {
+                for (int column : {1, 2, 3}) {
                     const QString text =
                         view->model()->index(row, column, view->rootIndex()).data().toString();
                     if (metrics.horizontalAdvance(text) > view->header()->sectionSize(column))
@@ -214,6 +215,33 @@ void TestFileDialog::theDetailViewShowsWholeTypesAndDates()
     User::open(*m_input);
     QCOMPARE(rows, 1);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+}
+
+void TestFileDialog::priceListsOpenWithCsvAdded()
+{
+    Files::write(path(QStringLiteral("prices.csv")), "Марка;Цена, руб.\r\nДС;3,2\r\n");
+    SmetaWindow smeta;
+    smeta.show();
+    typeInDialog(QStringLiteral("prices"));
+    User::click(smeta, Design::OpenPricesButton);
+    QVERIFY(m_boxes.isEmpty());
+    QCOMPARE(User::priceField(smeta, 12)->text(), QStringLiteral("3,20"));
+
+    // "prices.txt" names no file even with ".csv" added: the dialog says so.
+    bool stayedOpen = false;
+    const QString folder = m_dir->path();
+    m_dialog->whenFileDialogShows([&](QFileDialog &dialog) {
+        dialog.setDirectory(folder);
+        RealDialog::typeAndAccept(dialog, QStringLiteral("prices.txt"));
+        stayedOpen = dialog.isVisible();
+        RealDialog::cancel(dialog);
+    });
+    User::click(smeta, Design::OpenPricesButton);
+    QVERIFY(stayedOpen);
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes[0].notice.text.contains(
+                 QDir::toNativeSeparators(path(QStringLiteral("prices.txt.csv")))),
+             qPrintable(m_boxes[0].notice.text));
 }
 
 OBLINOR_GUI_TEST_MAIN(TestFileDialog)

@@ -5,19 +5,8 @@
 
 #include <QEventLoop>
 #include <QMenuBar>
-
-namespace {
-
-// Applies the inputs through the input window, each typed as the locale writes it.
-void applyTyped(const Form1 &window, const QList<double> &inputs)
-{
-    Form2 *input = User::openInputWindow(window);
-    for (int i = 0; i < InputData::FieldCount; ++i)
-        User::typeInto(User::field(*input, i), NumberToText(inputs[i]));
-    User::apply(*input);
-}
-
-} // namespace
+#include <QScreen>
+#include <QToolTip>
 
 class TestForm1 : public QObject
 {
@@ -45,12 +34,17 @@ private slots:
     void closingTheInputWindowChangesNothing();
     void refusedApplyChangesNothing();
     void ishodnieAgainRefillsTheSameWindow();
+    void inputWindowOpensCentredAndWhollyOnTheScreen_data();
+    void inputWindowOpensCentredAndWhollyOnTheScreen();
     void activatingTheMainWindowHandsTheFocusBack();
     void closingTheMainWindowEndsTheProgramWithTheInputWindowOpen();
     void cutTextsHaveTheirWholeTextAsTooltip();
     void tooltipsFollowTheCalculation();
+    void tooltipOnlyWhenTheTextIsWiderThanItsRoom_data();
+    void tooltipOnlyWhenTheTextIsWiderThanItsRoom();
     void tooltipsFollowTheFont();
     void f9CalculatesOnceEnabled();
+    void commandsWithKeysNameThemInTheirTooltips();
 
 private:
     GuiFixture m_fixture;
@@ -135,13 +129,17 @@ void TestForm1::menusInOrderWithRaschetDisabledUntilTheFirstApply()
 {
     Form1 window;
     const QList<QAction *> bar = window.menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0], User::inputAction(window));
     QCOMPARE(bar[0]->text(), QStringLiteral("Ввести исходные данные"));
     QCOMPARE(bar[1], User::calculateAction(window));
     QCOMPARE(bar[1]->text(), QStringLiteral("Выполнить расчёт"));
     QCOMPARE(bar[2]->text(), QStringLiteral("Отчёт"));
     QCOMPARE(bar[2]->menu(), User::reportMenu(window));
+    QCOMPARE(bar[3], User::smetaAction(window)); // the estimate, after the reports
+    QCOMPARE(bar[3]->text(), QStringLiteral("Смета"));
+    QVERIFY(!bar[3]->menu());
+    QVERIFY(bar[3]->isEnabled());
     QAction *report = User::reportAction(window);
     QCOMPARE(report->text(), QStringLiteral("Вывести в графическом варианте (DXF формат)"));
     QVERIFY(bar[2]->menu()->actions().contains(report));
@@ -216,7 +214,7 @@ void TestForm1::failingCalculationShowsTheErrorAndKeepsWhatItWrote()
     User::calculate(window);
     const QStringList before = User::column(window, SpecColumn::Quantity);
 
-    applyTyped(window, failing.inputs);
+    User::applyTyped(window, failing.inputs);
     User::calculate(window);
 
     QCOMPARE(m_fixture.boxes.size(), 1);
@@ -336,6 +334,39 @@ void TestForm1::ishodnieAgainRefillsTheSameWindow()
     QTRY_VERIFY(input->isActiveWindow());
 }
 
+void TestForm1::inputWindowOpensCentredAndWhollyOnTheScreen_data()
+{
+    QTest::addColumn<bool>("inTheCorner"); // the main window partly past the bottom right
+    QTest::newRow("the main window in the middle: centred on it") << false;
+    QTest::newRow("the main window in the corner: moved onto the screen") << true;
+}
+
+void TestForm1::inputWindowOpensCentredAndWhollyOnTheScreen()
+{
+    QFETCH(bool, inTheCorner);
+    Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    if (inTheCorner)
+        window.move(screen.right() - 100, screen.bottom() - 100);
+    else
+        window.move(screen.center() - window.frameGeometry().center() + window.pos());
+
+    Form2 *input = User::openInputWindow(window);
+    QVERIFY(QTest::qWaitForWindowExposed(input));
+    const QRect placed = input->frameGeometry();
+    QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                                     .arg(placed.x())
+                                                     .arg(placed.y())
+                                                     .arg(placed.width())
+                                                     .arg(placed.height())));
+    if (!inTheCorner)
+        QVERIFY((placed.center() - window.frameGeometry().center()).manhattanLength() <= 2);
+    else
+        QVERIFY(placed.right() == screen.right() || placed.bottom() == screen.bottom());
+}
+
 void TestForm1::activatingTheMainWindowHandsTheFocusBack()
 {
     Form1 window;
@@ -408,20 +439,69 @@ void TestForm1::cutTextsHaveTheirWholeTextAsTooltip()
 void TestForm1::tooltipsFollowTheCalculation()
 {
     // The huge area's quantities are 21 characters long; the defaults' fit.
+    // Under the cut text come the two lines of how the quantity was reached.
     Form1 window;
-    applyTyped(window, calculationCase("huge area stays in exponent form").inputs);
+    User::applyTyped(window, calculationCase("huge area stays in exponent form").inputs);
     User::calculate(window);
     QLabel *quantity = window.cell(0, SpecColumn::Quantity);
     QCOMPARE(quantity->text(), QStringLiteral("1.47492625368732e+300"));
-    QCOMPARE(quantity->toolTip(), quantity->text());
-    QCOMPARE(window.cell(7, SpecColumn::Quantity)->toolTip(), QString()); // "6"
+    QStringList lines = quantity->toolTip().split(u'\n');
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(lines[0], quantity->text());
+    QVERIFY2(lines.last().endsWith(u"→ 1.47492625368732e+300 шт (штучная позиция: +0.6 и до целого)"),
+             qPrintable(lines.last()));
+    // "6" fits: its tooltip is the explanation alone.
+    QCOMPARE(window.cell(7, SpecColumn::Quantity)->toolTip().split(u'\n').size(), 2);
 
-    applyTyped(window, calculationCase("defaults").inputs);
+    User::applyTyped(window, calculationCase("defaults").inputs);
     User::calculate(window);
     QCOMPARE(quantity->text(), QStringLiteral("83"));
-    QCOMPARE(quantity->toolTip(), QString());
-    for (int row = 0; row < SpecTable::RowCount; ++row)
-        QCOMPARE(window.cell(row, SpecColumn::Quantity)->toolTip(), QString());
+    lines = quantity->toolTip().split(u'\n');
+    QVERIFY2(lines[0].startsWith(u"МП СК-14*226 = "), qPrintable(lines[0]));
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        // No cut text above the formula.
+        const QString text = window.cell(row, SpecColumn::Quantity)->toolTip();
+        QVERIFY2(text.startsWith(window.cell(row, SpecColumn::Mark)->text() + QStringLiteral(" = ")),
+                 qPrintable(text));
+    }
+}
+
+void TestForm1::tooltipOnlyWhenTheTextIsWiderThanItsRoom_data()
+{
+    QTest::addColumn<SpecColumn>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("indented");
+    QTest::addColumn<int>("narrower"); // pixels taken from the exact fit
+    QTest::addColumn<bool>("tooltip");
+    // Left-aligned framed text starts half an "x" in from the frame; centred text does not.
+    QTest::newRow("left-aligned, fits exactly") << SpecColumn::Name << 10 << true << 0 << false;
+    QTest::newRow("left-aligned, a pixel too wide") << SpecColumn::Name << 10 << true << 1 << true;
+    QTest::newRow("centred, fits exactly") << SpecColumn::Mark << 0 << false << 0 << false;
+    QTest::newRow("centred, a pixel too wide") << SpecColumn::Mark << 0 << false << 1 << true;
+}
+
+void TestForm1::tooltipOnlyWhenTheTextIsWiderThanItsRoom()
+{
+    QFETCH(SpecColumn, column);
+    QFETCH(int, row);
+    QFETCH(bool, indented);
+    QFETCH(int, narrower);
+    QFETCH(bool, tooltip);
+    Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLabel *cell = window.cell(row, column);
+    QCOMPARE(bool(cell->alignment() & Qt::AlignLeft), indented);
+    const QFontMetrics metrics = cell->fontMetrics();
+    const int indent = indented ? metrics.horizontalAdvance(u'x') / 2 - cell->margin() : 0;
+    const int exact = metrics.horizontalAdvance(cell->text()) + 2 * cell->frameWidth()
+                      + 2 * cell->margin() + indent;
+    QVERIFY(exact < cell->width()); // the catalogue text fits as laid out
+
+    cell->setFixedWidth(exact - narrower);
+    QCOMPARE(cell->toolTip(), tooltip ? cell->text() : QString());
+    cell->setFixedWidth(exact + 30); // and goes again once there is room
+    QCOMPARE(cell->toolTip(), QString());
 }
 
 void TestForm1::tooltipsFollowTheFont()
@@ -452,18 +532,43 @@ void TestForm1::f9CalculatesOnceEnabled()
     QTest::keyClick(&window, Qt::Key_F9); // disabled: nothing happens
     QCOMPARE(User::column(window, SpecColumn::Quantity), QStringList(16, QString()));
 
-    applyTyped(window, calculationCase("panel length 2.5").inputs);
+    User::applyTyped(window, calculationCase("panel length 2.5").inputs);
     QTRY_VERIFY(window.isActiveWindow());
     QTest::keyClick(&window, Qt::Key_F9);
     QCOMPARE(User::column(window, SpecColumn::Quantity), calculationCase("panel length 2.5").expected);
     QVERIFY(m_fixture.boxes.isEmpty());
 
     // Once more with a failing input: the same command, with its message.
-    applyTyped(window, calculationCase("panel length 0 fails in row 0 after the name").inputs);
+    User::applyTyped(window, calculationCase("panel length 0 fails in row 0 after the name").inputs);
     QTRY_VERIFY(window.isActiveWindow());
     QTest::keyClick(window.cell(4, SpecColumn::Name), Qt::Key_F9);
     QCOMPARE(m_fixture.boxes.size(), 1);
     QCOMPARE(m_fixture.boxes[0].notice.text, QStringLiteral("Ошибка в исходных данных!"));
+}
+
+void TestForm1::commandsWithKeysNameThemInTheirTooltips()
+{
+    Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMenuBar *bar = window.menuBar();
+    const auto hover = [bar](QAction *action) {
+        const QPoint at = bar->actionGeometry(action).center();
+        QHelpEvent help(QEvent::ToolTip, at, bar->mapToGlobal(at));
+        QCoreApplication::sendEvent(bar, &help);
+    };
+
+    // A command of the menu bar: nothing else shows its key.
+    hover(User::calculateAction(window));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Выполнить расчёт (F9)"));
+    // One without a key has nothing to add to its caption.
+    hover(User::inputAction(window));
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    QCOMPARE(User::printAction(window)->toolTip(), QStringLiteral("Печать… (Ctrl+P)"));
+    QVERIFY(User::reportMenu(window)->toolTipsVisible());
+    QCOMPARE(User::reportAction(window)->toolTip(), User::reportAction(window)->text());
 }
 
 OBLINOR_GUI_TEST_MAIN(TestForm1)

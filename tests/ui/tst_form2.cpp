@@ -36,10 +36,13 @@ private slots:
     void appliedTextsComeBackInNumberForm();
     void closingByTheTitleBarChangesNothing();
     void applyIsRefusedWhileAFieldIsRed();
+    void theOtherDecimalPointIsNamed_data();
+    void theOtherDecimalPointIsNamed();
     void enterInAnyFieldApplies_data();
     void enterInAnyFieldApplies();
     void enterIsRefusedWhileAFieldIsRed();
     void escapeClosesWithoutApplying();
+    void buttonsNameTheirKeys();
 
 private:
     void open(const InputData &input)
@@ -233,6 +236,42 @@ void TestForm2::applyIsRefusedWhileAFieldIsRed()
     QCOMPARE(User::field(*m_input, 3)->text(), QStringLiteral("3 м"));
 }
 
+void TestForm2::theOtherDecimalPointIsNamed_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("ru_RU, a full stop")
+        << "ru_RU"
+        << "0.15" << QStringLiteral("Десятичный разделитель — запятая: 0,15");
+    QTest::newRow("en_US, a comma")
+        << "en_US"
+        << "0,15" << QStringLiteral("Десятичный разделитель — точка: 0.15");
+    QTest::newRow("ru_RU, a letter")
+        << "ru_RU"
+        << "0,15м" << QStringLiteral("Исправьте значение, выделенное красным.");
+}
+
+void TestForm2::theOtherDecimalPointIsNamed()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, advice);
+    QLocale::setDefault(QLocale(locale));
+    open(InputData{});
+    QVERIFY(QTest::qWaitForWindowActive(m_input));
+    User::typeInto(User::field(*m_input, 1), typed);
+    User::apply(*m_input);
+
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QCOMPARE(m_fixture.boxes.first().notice.text,
+             QStringLiteral("Поле «Толщина утеплителя в метрах» не содержит числа. ") + advice);
+    // A hint only: the field keeps what was typed, and nothing is applied.
+    QCOMPARE(User::field(*m_input, 1)->text(), typed);
+    QVERIFY(User::isRed(User::field(*m_input, 1)));
+    QVERIFY(m_applied->isEmpty());
+}
+
 void TestForm2::enterInAnyFieldApplies_data()
 {
     QTest::addColumn<int>("index");
@@ -283,6 +322,13 @@ void TestForm2::escapeClosesWithoutApplying()
     QCOMPARE(m_closed->size(), 1);
     QVERIFY(!m_input->isVisible());
     QVERIFY(m_applied->isEmpty());
+}
+
+void TestForm2::buttonsNameTheirKeys()
+{
+    QCOMPARE(User::applyButton(*m_input)->toolTip(), QStringLiteral("Применить (Enter)"));
+    QCOMPARE(User::saveButton(*m_input)->toolTip(), QStringLiteral("Сохранить (Ctrl+S)"));
+    QCOMPARE(User::openButton(*m_input)->toolTip(), QStringLiteral("Открыть (Ctrl+O)"));
 }
 
 OBLINOR_GUI_TEST_MAIN(TestForm2)

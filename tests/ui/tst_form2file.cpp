@@ -47,6 +47,8 @@ private slots:
     void aFieldWithALineBreakIsNamedAndNothingWritten();
     void aFileOpenRefusesChangesNoField_data();
     void aFileOpenRefusesChangesNoField();
+    void saveProposesTheFileLastOpenedOrSaved();
+    void theNextInputWindowProposesItToo();
 
 private:
     void typeAll(const QStringList &texts)
@@ -196,7 +198,7 @@ void TestForm2File::failedSaveTellsWhyAndKeepsEverything()
     QCOMPARE(error.icon, Notice::Icon::Stop);
     QCOMPARE(error.caption, QStringLiteral("Облинор"));
     QVERIFY2(error.text.contains(QDir::toNativeSeparators(path)), qPrintable(error.text));
-    QVERIFY2(error.text.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error.text));
+    QVERIFY2(error.text.endsWith(QStringLiteral("файл слишком велик")), qPrintable(error.text));
     QCOMPARE(Files::bytes(path), old);
     QVERIFY(m_input);
     QCOMPARE(User::field(*m_input, 0)->text(), QStringLiteral("99"));
@@ -296,6 +298,57 @@ void TestForm2File::aFileOpenRefusesChangesNoField()
     QCOMPARE(notice.icon, Notice::Icon::Stop);
     QCOMPARE(notice.caption, QStringLiteral("Облинор"));
     QVERIFY2(notice.text.contains(QDir::toNativeSeparators(path)), qPrintable(notice.text));
+}
+
+void TestForm2File::saveProposesTheFileLastOpenedOrSaved()
+{
+    // Nothing yet: the dialog's own folder and no name, as the design's "*.txt".
+    m_fixture.choices << std::nullopt;
+    User::save(*m_input);
+    QCOMPARE(m_fixture.dialogs.last().proposedPath, QString());
+    QCOMPARE(m_fixture.dialogs.last().nameFilter, QStringLiteral("Исходные данные (*.txt)"));
+
+    const QString saved = m_fixture.path(QStringLiteral("дом.txt"));
+    m_fixture.choices << m_fixture.path(QStringLiteral("дом")) << std::nullopt;
+    User::save(*m_input);
+    User::save(*m_input);
+    QCOMPARE(m_fixture.dialogs.last().proposedPath, saved); // with the ".txt" it was given
+
+    const QString other = m_fixture.path(QStringLiteral("гараж.txt"));
+    Files::write(other, Windows1251::bytes(QStringLiteral("a\r\n1\r\nb\r\n2\r\nc\r\n3\r\n"
+                                                          "d\r\n4\r\ne\r\n5\r\nf\r\n6\r\n")));
+    m_fixture.choices << other;
+    User::open(*m_input);
+    QCOMPARE(m_fixture.dialogs.last().mode, FileDialog::Mode::Open);
+    // "No" to replacing brings the first proposal back, not the refused name.
+    m_fixture.choices << saved << std::nullopt;
+    m_fixture.answers << MessageBox::Answer::No;
+    User::save(*m_input);
+    const qsizetype count = m_fixture.dialogs.size();
+    QCOMPARE(m_fixture.dialogs[count - 2].proposedPath, other);
+    QCOMPARE(m_fixture.dialogs[count - 1].proposedPath, other);
+
+    // A save that fails leaves the last file as it was.
+    const QString nowhere = m_fixture.path(QStringLiteral("нет/такой.txt"));
+    m_fixture.choices << nowhere << std::nullopt;
+    User::save(*m_input);
+    User::save(*m_input);
+    QCOMPARE(m_fixture.dialogs.last().proposedPath, other);
+}
+
+void TestForm2File::theNextInputWindowProposesItToo()
+{
+    Form1 window;
+    Form2 *first = User::openInputWindow(window);
+    const QString saved = m_fixture.path(QStringLiteral("дом.txt"));
+    m_fixture.choices << saved;
+    User::save(*first);
+    QVERIFY(QFile::exists(saved));
+    first->close();
+
+    m_fixture.choices << std::nullopt;
+    User::save(*User::openInputWindow(window)); // built anew
+    QCOMPARE(m_fixture.dialogs.last().proposedPath, saved);
 }
 
 OBLINOR_GUI_TEST_MAIN(TestForm2File)

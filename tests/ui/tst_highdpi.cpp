@@ -17,6 +17,7 @@ private slots:
     void copyButtonsAreDrawnSharp();
     void windowIconsHaveTwiceThePixels_data();
     void windowIconsHaveTwiceThePixels();
+    void inputWindowIsWhollyOnTheScreen();
 
 private:
     GuiFixture m_fixture;
@@ -97,6 +98,22 @@ void TestHighDpi::windowIconsHaveTwiceThePixels()
     QCOMPARE(expected.size(), QSize(2 * size, 2 * size));
     QCOMPARE(icon.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
              expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void TestHighDpi::inputWindowIsWhollyOnTheScreen()
+{
+    // At twice the scale the main window is about as large as the screen:
+    // the input window, centred on it, would reach past the screen's edges.
+    m_fixture.init();
+    Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    window.move(screen.right() - 200, screen.bottom() - 100);
+    Form2 *input = User::openInputWindow(window);
+    QVERIFY(QTest::qWaitForWindowExposed(input));
+    QVERIFY(screen.contains(input->frameGeometry()));
+    m_fixture.cleanup();
 }
 
 OBLINOR_GUI_TEST_MAIN(TestHighDpi)

@@ -118,16 +118,7 @@ private slots:
     void wholeTableGoesToTheClipboardAsTextAndHtml();
 
 private:
-    // Types the inputs into the input window, applies and calculates, all
-    // through the window's own controls.
-    void calculateWith(const InputData &input)
-    {
-        Form2 *window = User::openInputWindow(*m_window);
-        for (int i = 0; i < InputData::FieldCount; ++i)
-            User::typeInto(User::field(*window, i), NumberToText(input.field(i)));
-        User::apply(*window);
-        User::calculate(*m_window);
-    }
+    void calculateWith(const InputData &input) { User::calculateWith(*m_window, input); }
     // Saves the PDF through the menu to `name` in the test's folder.
     QString savePdf(const QString &name = QStringLiteral("отчёт.pdf"))
     {
@@ -169,27 +160,31 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
     QMenu *menu = User::reportMenu(*m_window);
     QCOMPARE(menu->title(), QStringLiteral("Отчёт"));
     const QList<QAction *> items = menu->actions();
-    QCOMPARE(items.size(), 5);
+    QCOMPARE(items.size(), 7);
     QCOMPARE(items[0], User::reportAction(*m_window)); // still first
     QCOMPARE(items[0]->text(), QStringLiteral("Вывести в графическом варианте (DXF формат)"));
-    QCOMPARE(items[1], User::pdfAction(*m_window));
-    QCOMPARE(items[1]->text(), QStringLiteral("Сохранить в PDF…"));
-    QCOMPARE(items[2], User::printAction(*m_window));
-    QCOMPARE(items[2]->text(), QStringLiteral("Печать…"));
-    QVERIFY(items[3]->isSeparator());
-    QCOMPARE(items[4], User::copyTableAction(*m_window));
-    QCOMPARE(items[4]->text(), QStringLiteral("Копировать всю таблицу"));
+    QCOMPARE(items[1], User::reportAsAction(*m_window)); // the drawing, to a place of the user's
+    QCOMPARE(items[2], User::pdfAction(*m_window));
+    QCOMPARE(items[2]->text(), QStringLiteral("Сохранить в PDF…"));
+    QCOMPARE(items[3], User::printAction(*m_window));
+    QCOMPARE(items[3]->text(), QStringLiteral("Печать…"));
+    QCOMPARE(items[4], User::workbookAction(*m_window));
+    QCOMPARE(items[4]->text(), QStringLiteral("Сохранить в Excel (XLSX)…"));
+    QVERIFY(items[5]->isSeparator());
+    QCOMPARE(items[6], User::copyTableAction(*m_window));
+    QCOMPARE(items[6]->text(), QStringLiteral("Копировать всю таблицу"));
     // Like the DXF item, every one can be chosen before any calculation.
     for (QAction *item : items)
         QVERIFY2(item->isEnabled(), qPrintable(item->text()));
     QVERIFY(!User::calculateAction(*m_window)->isEnabled());
 
-    // The menu bar itself is as it was: two commands and the drop-down.
+    // The menu bar: two commands, the drop-down, and the estimate after it.
     const QList<QAction *> bar = m_window->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0], User::inputAction(*m_window));
     QCOMPARE(bar[1], User::calculateAction(*m_window));
     QCOMPARE(bar[2]->menu(), menu);
+    QCOMPARE(bar[3], User::smetaAction(*m_window));
 }
 
 void TestPdfPrint::pageTellsTheLastCalculation_data()
@@ -389,7 +384,7 @@ void TestPdfPrint::failedSaveKeepsTheOldFileAndSaysWhy_data()
     QTest::addColumn<qint64>("sizeLimit");
     QTest::addColumn<QString>("reason");
     QTest::newRow("disk full") << QStringLiteral("смета.pdf") << true << qint64(4000)
-                               << QString::fromLocal8Bit(std::strerror(EFBIG));
+                               << QStringLiteral("файл слишком велик");
     QTest::newRow("folder missing")
         << QStringLiteral("нет такой папки/смета.pdf") << false << qint64(0) << QString();
 }

@@ -1,0 +1,70 @@
+#include "spec/calculation.h"
+#include "ui/smetawindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+// A keystroke in a price field of the estimate window, up to the moment its
+// cost, the total and the count of positions without a price show their new
+// texts (painting follows in the event loop, as for any label). Fifteen
+// positions priced; the keys type and take back a digit.
+
+namespace {
+
+std::optional<SmetaWindow> g_window;
+
+void press(QLineEdit *field, int key, const QString &text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(field, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(field, &up);
+}
+
+void priceKeystroke(benchmark::State &state)
+{
+    QLineEdit *field = g_window->priceField(14);
+    field->setFocus();
+    field->setText(QStringLiteral("1,1"));
+    for (auto _ : state) {
+        press(field, Qt::Key_7, QStringLiteral("7"));
+        press(field, Qt::Key_Backspace, QString());
+    }
+    state.SetItemsProcessed(state.iterations() * 2); // keystrokes
+}
+
+} // namespace
+
+BENCHMARK(priceKeystroke)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+
+    SpecTable table;
+    table.setUp();
+    CalculateQuantities(InputData(), table);
+    g_window.emplace();
+    g_window->setTable(table, true);
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        g_window->priceField(row)->setText(row == 3 ? QString()
+                                                    : QStringLiteral("%1,50").arg(row * 7 + 10));
+    g_window->show();
+    QCoreApplication::processEvents();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_window.reset();
+    return 0;
+}

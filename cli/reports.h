@@ -1,0 +1,43 @@
+#pragma once
+
+#include "io/result.h"
+#include "spec/catalogue.h"
+#include "spec/estimate.h"
+#include "spec/pricelist.h"
+
+#include <QDate>
+
+#include <span>
+
+class FormDXF;
+class QIODevice;
+
+// The files oblinor-cli writes beside the table. Each kind is one entry:
+// its option, how messages and the help name it, and its writer. Adding a
+// kind here gives it the option, its checks (empty path, one path for two
+// outputs, the input file as output) and its place in the commit order.
+namespace Cli {
+
+// What every report is made from.
+struct ReportSource
+{
+    const InputData &input;
+    const SpecTable &table;
+    const FormDXF &canvas;    // the specification sheet, drawn
+    QDate date;               // the day the page is made
+    const PriceList &prices;  // none without --prices
+    const Estimate *estimate; // with --prices only
+};
+
+struct ReportKind
+{
+    const char *option; // --dxf
+    const char *what; // "чертеж": «не удаётся записать чертеж «…»»
+    const char *help; // the help's description; a line break per line
+    // Writes the whole report; a failure without a device error says why.
+    Result<> (*write)(const ReportSource &source, QIODevice &device);
+};
+
+std::span<const ReportKind> reportKinds();
+
+} // namespace Cli

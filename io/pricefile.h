@@ -1,0 +1,55 @@
+#pragma once
+
+#include "io/result.h"
+#include "io/savefile.h"
+#include "spec/pricelist.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// The price list file: a CSV that a spreadsheet opens by double-click and
+// into which a supplier's list can be pasted. Written as UTF-8 with a
+// byte-order mark, ";" between fields, CR LF after every line, fields quoted
+// as RFC 4180 has it: the header "Марка;Наименование;Ед. изм.;Цена, руб.",
+// then one line per catalogue position in the catalogue's order with its
+// price in the locale's form, empty when it has none.
+namespace PriceFile {
+
+// The header's texts, the price column's last.
+QStringList header();
+
+// The name the user chose, with ".csv" added unless it ends so already.
+QString withCsvExtension(const QString &path);
+
+QByteArray encode(const PriceList &prices);
+
+// Writes the file, replacing `path` only once all of it is written.
+Result<Saved> save(const QString &path, const PriceList &prices);
+
+// What a file holds: a price for each mark it lists (none for a mark it
+// leaves out or gives no price), and the marks that are not the
+// catalogue's, in the order met, each once.
+struct Contents
+{
+    PriceList prices;
+    QStringList unknownMarks;
+};
+
+// Reads what spreadsheets save: UTF-8 with or without the byte-order mark,
+// or Windows-1251 (the built-in table) when the bytes are not UTF-8; ";" or "," between fields,
+// whichever follows "Марка" in the header; any line end. A line counts by
+// its first field, the mark; names and units are not compared. Refused as a
+// whole, with the reason and the line: a first line that is not the header, a mark given twice, a price that is
+// not a price, a quote left open; and, as for the input file, more than
+// InputFile::MaxFileSize bytes or a line longer than InputFile::MaxLineLength.
+// The failure's path is left empty.
+Result<Contents> read(QIODevice &device);
+
+// read() on the file at `path`. Refuses, too, what is not a regular file and
+// a file that cannot be opened, with the system's reason.
+Result<Contents> open(const QString &path);
+
+} // namespace PriceFile

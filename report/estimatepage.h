@@ -1,0 +1,24 @@
+#pragma once
+
+#include "drawing/pdfreport.h"
+#include "spec/estimate.h"
+
+#include <QList>
+#include <QRectF>
+
+class QPainter;
+
+// The estimate as a page of the report, in the style of the sheet's page:
+// the heading «Смета», the table Марка, Наименование, Ед. изм., Кол-во,
+// Цена за ед., руб., Стоимость, руб. with black rules, the line «Итого» in
+// bold and, under it, how many positions have no price.
+namespace Report {
+
+void paintEstimatePage(QPainter &painter, const QRectF &area, const Estimate &estimate);
+
+// The pages after the sheet's: the estimate's when at least one position
+// has a price, none otherwise, so that a report without prices stays the
+// one page it always was.
+QList<ReportPage> estimatePages(const Estimate &estimate);
+
+} // namespace Report

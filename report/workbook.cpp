@@ -1,0 +1,327 @@
+#include "report/workbook.h"
+
+#include "io/savefile.h"
+#include "report/pdfdocument.h"
+#include "report/specreport.h"
+#include "spec/clock.h"
+#include "spec/estimate.h"
+#include "spec/numbers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <locale.h>
+
+namespace {
+
+const char *const kMoneyFormat = "#,##0.00";
+constexpr double kWidestColumn = 80;
+
+// libxlsxwriter writes numbers with printf's "%.16G", which follows
+// LC_NUMERIC; Qt sets the user's locale at start-up, and under a comma
+// locale the file would hold "149,33", which no spreadsheet reads as a
+// number. While a workbook is made, this thread runs in the C locale (the
+// library writes its texts byte for byte, whatever the locale's characters).
+// C's own locale object is made once and never freed; a locale built on the
+// user's would cost glibc an allocation it loses when LOCPATH is set.
+class CNumbers
+{
+public:
+    CNumbers()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        if (c)
+            m_previous = uselocale(c);
+        m_active = c != locale_t(0);
+    }
+    ~CNumbers()
+    {
+        if (m_active)
+            uselocale(m_previous);
+    }
+    CNumbers(const CNumbers &) = delete;
+    CNumbers &operator=(const CNumbers &) = delete;
+
+private:
+    locale_t m_previous = locale_t(0);
+    bool m_active = false;
+};
+
+// The calls on one workbook: the first error is kept, and every text handed
+// over stays alive until the workbook is closed.
+class Book
+{
+public:
+    Book(const QString &file, const QString &tempFolder)
+    {
+        m_tempFolder = QFile::encodeName(tempFolder);
+        lxw_workbook_options options{};
+        options.tmpdir = m_tempFolder.data();
+        m_workbook = workbook_new_opt(QFile::encodeName(file).constData(), &options);
+        if (!m_workbook)
+            m_error = LXW_ERROR_MEMORY_MALLOC_FAILED;
+    }
+    ~Book()
+    {
+        if (m_workbook)
+            lxw_workbook_free(m_workbook); // only when close() was never reached
+    }
+    Book(const Book &) = delete;
+    Book &operator=(const Book &) = delete;
+
+    bool ok() const { return m_error == LXW_NO_ERROR; }
+    lxw_error error() const { return m_error; }
+    void check(lxw_error error)
+    {
+        if (ok())
+            m_error = error;
+    }
+
+    const char *text(const QString &text)
+    {
+        return m_texts.emplace_back(text.toUtf8()).constData();
+    }
+
+    lxw_worksheet *sheet(const QString &name)
+    {
+        if (!ok())
+            return nullptr;
+        lxw_worksheet *sheet = workbook_add_worksheet(m_workbook, text(name));
+        if (!sheet)
+            m_error = LXW_ERROR_PARAMETER_VALIDATION;
+        return sheet;
+    }
+
+    lxw_format *format() { return workbook_add_format(m_workbook); }
+    lxw_workbook *workbook() const { return m_workbook; }
+
+    void close()
+    {
+        lxw_workbook *workbook = m_workbook;
+        m_workbook = nullptr; // freed by the close, whatever its outcome
+        check(workbook_close(workbook));
+    }
+
+private:
+    QByteArray m_tempFolder;
+    lxw_workbook *m_workbook = nullptr;
+    lxw_error m_error = LXW_NO_ERROR;
+    std::deque<QByteArray> m_texts;
+};
+
+// Column widths in characters of the sheet's font, wide enough for the
+// longest text put in each column.
+class Widths
+{
+public:
+    void fit(lxw_col_t column, const QString &text)
+    {
+        if (column >= m_chars.size())
+            m_chars.resize(column + 1, 0);
+        m_chars[column] = std::max(m_chars[column], text.size());
+    }
+
+    void apply(Book &book, lxw_worksheet *sheet) const
+    {
+        for (std::size_t column = 0; column < m_chars.size(); ++column) {
+            // Cyrillic letters run a little wider than the font's digit.
+            const double width = std::min(kWidestColumn, double(m_chars[column]) * 1.1 + 2);
+            book.check(
+                worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column), width, nullptr));
+        }
+    }
+
+private:
+    std::vector<qsizetype> m_chars;
+};
+
+double roubles(Kopecks kopecks) { return double(kopecks) / 100; }
+
+// What ROUND(E*F,2) comes to in a spreadsheet's doubles, for a cost too
+// large for the program to hold exactly.
+double spreadsheetCost(const QString &quantity, Kopecks price)
+{
+    const std::optional<double> value = TextToNumber(quantity);
+    if (!value)
+        return 0;
+    const double cost = std::round(*value * double(price)) / 100;
+    return std::isfinite(cost) ? cost : 0;
+}
+
+void writeSpecification(Book &book, const SpecTable &table, const PriceList &prices)
+{
+    lxw_worksheet *sheet = book.sheet(QStringLiteral("Спецификация"));
+    if (!sheet)
+        return;
+    lxw_format *header = book.format();
+    format_set_bold(header);
+    format_set_bottom(header, LXW_BORDER_THIN);
+    lxw_format *money = book.format();
+    format_set_num_format(money, kMoneyFormat);
+    lxw_format *totalCaption = book.format();
+    format_set_bold(totalCaption);
+    lxw_format *totalMoney = book.format();
+    format_set_bold(totalMoney);
+    format_set_num_format(totalMoney, kMoneyFormat);
+
+    Widths widths;
+    const QStringList headers = {
+        Catalogue::columnHeader(SpecColumn::Mark).trimmed(),
+        QStringLiteral("Обозначение"), // as the sheet of the drawing spells it
+        Catalogue::columnHeader(SpecColumn::Name).trimmed(),
+        Catalogue::columnHeader(SpecColumn::Unit).trimmed(),
+        Catalogue::columnHeader(SpecColumn::Quantity).trimmed(),
+        Estimate::priceHeader(),
+        Estimate::costHeader(),
+    };
+    for (lxw_col_t column = 0; column < lxw_col_t(headers.size()); ++column) {
+        book.check(worksheet_write_string(sheet, 0, column, book.text(headers[column]), header));
+        widths.fit(column, headers[column]);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+
+    // The formulas carry what the spreadsheet computes from the cells
+    // beside them: the program's exact cost, 0 where a cell is empty.
+    const Estimate estimate(table, prices, true);
+    double total = 0;
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        const lxw_row_t at = lxw_row_t(row + 1);
+        const SpecRow &cells = table[row];
+        const QString texts[] = {cells.Mark, cells.Designation, cells.Name, cells.Unit};
+        for (lxw_col_t column = 0; column < 4; ++column) {
+            if (!texts[column].isEmpty())
+                book.check(worksheet_write_string(sheet, at, column, book.text(texts[column]), nullptr));
+            widths.fit(column, texts[column]);
+        }
+        if (const std::optional<double> quantity = TextToNumber(cells.Quantity))
+            book.check(worksheet_write_number(sheet, at, 4, *quantity, nullptr));
+        else if (!cells.Quantity.isEmpty())
+            book.check(worksheet_write_string(sheet, at, 4, book.text(cells.Quantity), nullptr));
+        widths.fit(4, cells.Quantity);
+
+        const Estimate::Line &line = estimate.lines()[std::size_t(row)];
+        double cost = 0;
+        if (line.price) {
+            book.check(worksheet_write_number(sheet, at, 5, roubles(*line.price), money));
+            widths.fit(5, Money::text(*line.price));
+            if (line.cost)
+                cost = line.cost->ok() ? roubles(line.cost->kopecks)
+                                       : spreadsheetCost(cells.Quantity, *line.price);
+        }
+        const QString formula = QStringLiteral("=ROUND(E%1*F%1,2)").arg(row + 2);
+        book.check(worksheet_write_formula_num(sheet, at, 6, book.text(formula), money, cost));
+        total += cost;
+    }
+
+    const lxw_row_t totalRow = SpecTable::RowCount + 1;
+    book.check(worksheet_write_string(sheet, totalRow, 0, book.text(Estimate::totalCaption()),
+                                      totalCaption));
+    if (estimate.total().ok())
+        total = roubles(estimate.total().kopecks);
+    const QString sum = QStringLiteral("=SUM(G2:G%1)").arg(SpecTable::RowCount + 1);
+    book.check(worksheet_write_formula_num(sheet, totalRow, 6, book.text(sum), totalMoney, total));
+    widths.fit(6, Money::text(estimate.total().ok() ? estimate.total().kopecks : Money::Max));
+
+    // Counted by the spreadsheet too, so that a price typed there is no
+    // longer counted as missing.
+    const QString range = QStringLiteral("F2:F%1").arg(SpecTable::RowCount + 1);
+    const QString unpriced =
+        QStringLiteral("=IF(COUNTBLANK(%1)=0,\"\",\"без цены: \"&COUNTBLANK(%1)&\" поз.\")").arg(range);
+    book.check(worksheet_write_formula_str(sheet, totalRow + 1, 0, book.text(unpriced), nullptr,
+                                           book.text(estimate.unpricedText())));
+    widths.apply(book, sheet);
+}
+
+void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
+{
+    lxw_worksheet *sheet = book.sheet(QStringLiteral("Исходные данные"));
+    if (!sheet)
+        return;
+    Widths widths;
+    lxw_row_t row = 0;
+    for (const QString &note : inputs.notes())
+        book.check(worksheet_write_string(sheet, row++, 0, book.text(note), nullptr));
+    if (inputs.showsValues()) {
+        for (int i = 0; i < InputData::FieldCount; ++i) {
+            const QString caption = Catalogue::inputCaption(i);
+            book.check(worksheet_write_string(sheet, row, 0, book.text(caption), nullptr));
+            book.check(worksheet_write_number(sheet, row++, 1, inputs.values.field(i), nullptr));
+            widths.fit(0, caption);
+            widths.fit(1, NumberToText(inputs.values.field(i)));
+        }
+    }
+    ++row; // a line apart, as on the page
+
+    lxw_format *dateFormat = book.format();
+    format_set_num_format(dateFormat, "dd.mm.yyyy");
+    const QDate date = now.date();
+    lxw_datetime day{};
+    day.year = date.year();
+    day.month = date.month();
+    day.day = date.day();
+    book.check(worksheet_write_string(sheet, row, 0, book.text(QStringLiteral("Дата")), nullptr));
+    book.check(worksheet_write_datetime(sheet, row, 1, &day, dateFormat));
+    widths.fit(1, QStringLiteral("00.00.0000"));
+    widths.apply(book, sheet);
+}
+
+QString libraryReason(lxw_error error)
+{
+    return QStringLiteral("книгу Excel не удалось составить: %1")
+        .arg(QString::fromUtf8(lxw_strerror(error)));
+}
+
+} // namespace
+
+Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &prices,
+                                   const ReportInputs &inputs)
+{
+    // libxlsxwriter writes only to a named file: it goes to a folder of our
+    // own, is read back, and the caller saves the bytes where they belong.
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return Failure{
+            QString(),
+            QStringLiteral("не удалось создать временную папку: %1").arg(folder.errorString())};
+    const QString file = folder.filePath(QStringLiteral("workbook.xlsx"));
+    const QDateTime now = Clock::now();
+    {
+        const CNumbers numbers;
+        Book book(file, folder.path());
+        if (!book.ok())
+            return Failure{QString(), libraryReason(book.error())};
+        const QByteArray title = Report::title().toUtf8();
+        const QByteArray author = pdfCreator().toUtf8();
+        lxw_doc_properties properties{};
+        properties.title = const_cast<char *>(title.constData());
+        properties.author = const_cast<char *>(author.constData());
+        properties.created = time_t(now.toSecsSinceEpoch());
+        book.check(workbook_set_properties(book.workbook(), &properties));
+        writeSpecification(book, table, prices);
+        writeInputs(book, inputs, now);
+        book.close();
+        if (!book.ok())
+            return Failure{QString(), libraryReason(book.error())};
+    }
+    QFile written(file);
+    if (!written.open(QIODevice::ReadOnly))
+        return Failure{QString(), written.errorString()};
+    return written.readAll();
+}
+
+Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const PriceList &prices,
+                             const ReportInputs &inputs)
+{
+    const Result<QByteArray> bytes = build(table, prices, inputs);
+    if (!bytes)
+        return Failure{path, bytes.failure().reason};
+    const QByteArray &workbook = bytes.value();
+    return saveReplacing(path, [&workbook](QIODevice &device) {
+        return writeAll(device, workbook.constData(), workbook.size());
+    });
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "drawing/pdfreport.h"
+#include "io/result.h"
+#include "io/savefile.h"
+#include "spec/catalogue.h"
+#include "spec/pricelist.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The specification as a spreadsheet workbook (XLSX) in which the user can
+// go on pricing: the quantities and prices are number cells and the costs and
+// the total formulas, so that a changed price changes the total.
+//
+// Sheet «Спецификация»: a bold header frozen above the sixteen rows, columns
+// Марка, Обозначение, Наименование, Ед. изм., Кол-во, Цена за ед., руб.,
+// Стоимость, руб. (A to G); each cost =ROUND(E2*F2,2), the total under them
+// =SUM(G2:G17), and under it how many positions have no price. Every formula
+// carries the value the program computed as well, since a spreadsheet that
+// does not recalculate on opening (LibreOffice by default, every file
+// preview) would show 0 for it. Sheet «Исходные данные»: what the table was
+// calculated from, as the page's block tells it, values as numbers, and the
+// date. Titled Report::title(), the program (pdfCreator()) as the author; the
+// creation time is Clock::now(), so two saves of one table are the same bytes.
+namespace Workbook {
+
+// The workbook's bytes; a failure (without a path) when libxlsxwriter fails.
+Result<QByteArray> build(const SpecTable &table, const PriceList &prices, const ReportInputs &inputs);
+
+// build() written to `path` through a temporary file that replaces it only
+// once all of it is written.
+Result<Saved> save(const QString &path, const SpecTable &table, const PriceList &prices,
+                   const ReportInputs &inputs);
+
+} // namespace Workbook

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// Money in whole kopecks, exact: a price as typed, a cost as quantity × price
+// rounded to the kopeck, a total as the sum of the rounded costs. Nothing
+// passes through a double on the way.
+using Kopecks = std::int64_t;
+
+namespace Money {
+
+// The largest amount the program keeps, 9 999 999 999 999,99 roubles: fifteen
+// digits, so that a spreadsheet's double shows every kopeck of it. A price, a
+// cost or a total beyond it cannot be held.
+inline constexpr Kopecks Max = 999'999'999'999'999;
+
+// A price as the user types it, in the default QLocale's form (its decimal
+// point and digits, as TextToNumber reads them): zero or more, at most two
+// decimals, no sign, exponent or digit grouping, at most Max. None for any
+// other text, the empty one included.
+std::optional<Kopecks> parsePrice(const QString &text);
+
+// What a price must be, for a message: "число не меньше нуля, не более двух
+// знаков после «,»" with the locale's decimal point.
+QString priceRule();
+
+// A price written back the way parsePrice reads it: "1234,5" becomes
+// "1234,50"; no grouping, so a spreadsheet takes it for a number.
+QString priceText(Kopecks price);
+
+// What a cost or a total came to.
+struct Amount
+{
+    enum class State {
+        Value,    // `kopecks` holds it
+        TooLarge, // beyond ±Max: nothing is shown for it, and it says so
+    };
+    State state = State::Value;
+    Kopecks kopecks = 0;
+
+    bool ok() const { return state == State::Value; }
+    friend bool operator==(const Amount &, const Amount &) = default;
+};
+
+// quantity × price to the kopeck, half a kopeck away from zero, computed
+// exactly from the quantity's decimal digits (a NumberToText text: up to 15
+// significant digits, exponent form included). None when the text is not a
+// number by TextToNumber.
+std::optional<Amount> cost(const QString &quantity, Kopecks price);
+
+// The sum of amounts, TooLarge as soon as one of them is or the sum passes Max.
+class Sum
+{
+public:
+    void add(const Amount &amount);
+    Amount result() const { return m_sum; }
+
+private:
+    Amount m_sum;
+};
+
+// Money as shown: two decimals and the locale's digit grouping (ru_RU
+// "3 812,03"), the locale's own minus sign.
+QString text(Kopecks amount);
+
+// Money for a spreadsheet or the command line: two decimals, the locale's
+// decimal point, no grouping ("3812,03").
+QString plainText(Kopecks amount);
+
+} // namespace Money

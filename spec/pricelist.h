@@ -1,0 +1,34 @@
+#pragma once
+
+#include "spec/catalogue.h"
+#include "spec/money.h"
+
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+// A price for each position of the catalogue, or none, looked up by mark.
+class PriceList
+{
+public:
+    std::optional<Kopecks> price(QStringView mark) const;
+    // False, with nothing changed, for a mark the catalogue lacks.
+    bool setPrice(QStringView mark, std::optional<Kopecks> price);
+
+    // By the position's row in the table, for whoever walks the catalogue.
+    std::optional<Kopecks> priceOfRow(int row) const { return m_prices[std::size_t(row)]; }
+    void setPriceOfRow(int row, std::optional<Kopecks> price)
+    {
+        m_prices[std::size_t(row)] = price;
+    }
+
+    // How many positions have a price.
+    int count() const;
+    bool isEmpty() const { return count() == 0; }
+
+    friend bool operator==(const PriceList &, const PriceList &) = default;
+
+private:
+    std::array<std::optional<Kopecks>, SpecTable::RowCount> m_prices{};
+};

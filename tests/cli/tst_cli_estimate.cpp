@@ -1,0 +1,341 @@
+// oblinor-cli with prices (--prices) and the workbook (--xlsx), run as the
+// built executable: statuses, the bytes printed, the files left.
+#include "clioutput.h"
+
+#include "common/files.h"
+#include "common/poppler.h"
+#include "common/pricedtables.h"
+#include "io/pricefile.h"
+#include "report/workbook.h"
+#include "spec/clock.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace CliOutput;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runCli(const QStringList &arguments,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(OBLINOR_CLI_PATH), arguments);
+    Run run;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        qWarning() << "oblinor-cli did not end normally:" << process.errorString();
+        return run;
+    }
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// 83 panels at 410, 1478 screws at 1,17 and 449 insulation fasteners at 0.
+PriceList somePrices()
+{
+    PriceList prices;
+    prices.setPrice(u"МП СК-14*226", 41000);
+    prices.setPrice(u"ШС 4,2.16 Ц", 117);
+    prices.setPrice(u"ДС", 0);
+    return prices;
+}
+
+} // namespace
+
+class TestCliEstimate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale::c());
+        Clock::setFixed(std::nullopt);
+    }
+
+    void pricesAddTwoColumnsAndATotal_data();
+    void pricesAddTwoColumnsAndATotal();
+    void jsonCarriesPriceCostAndTotal();
+    void explanationsStayTheLastColumn();
+    void aPriceListRefusedEndsAsAnInputFileDoes_data();
+    void aPriceListRefusedEndsAsAnInputFileDoes();
+    void unknownMarksAreAWarning();
+    void workbookIsTheProgramsWorkbook();
+    void unwritableWorkbookWritesNoReport();
+    void aWorkbookOntoAnotherFileIsABadCommandLine_data();
+    void aWorkbookOntoAnotherFileIsABadCommandLine();
+    void pdfWithPricesHasTheEstimatesPage();
+    void helpNamesTheNewOptions();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    // The price list as the estimate window saves it, in the default locale.
+    QString savedPrices(const PriceList &prices)
+    {
+        const QString file = path(QStringLiteral("prices.csv"));
+        if (!PriceFile::save(file, prices))
+            qWarning("the price list was not saved");
+        return file;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+void TestCliEstimate::pricesAddTwoColumnsAndATotal_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("format");
+    for (const char *locale : {"en_US", "ru_RU"}) {
+        for (const char *format : {"table", "tsv", "csv"})
+            QTest::addRow("%s %s", locale, format) << locale << format;
+    }
+}
+
+void TestCliEstimate::pricesAddTwoColumnsAndATotal()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, format);
+    QLocale::setDefault(QLocale(locale));
+    const Run run = runCli(
+        {"--locale", locale, "--format", format, "--prices", savedPrices(somePrices())});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    const QString text = QString::fromUtf8(run.out);
+    const std::optional<Rows> rows = format == u"csv"   ? parseCsv(text)
+                                     : format == u"tsv" ? parseTsv(text)
+                                                        : parseTable(text);
+    QVERIFY2(rows, qPrintable(text));
+    QCOMPARE(rows->size(), 1 + SpecTable::RowCount + 1);
+    QCOMPARE(rows->front(),
+             header() << QStringLiteral("Цена за ед., руб.") << QStringLiteral("Стоимость, руб."));
+    const Rows expected = expectedRows(caseTagged("defaults"));
+    for (int r = 0; r < SpecTable::RowCount; ++r)
+        QCOMPARE(rows->at(r + 1).mid(0, kColumns), expected[r]); // the five columns as before
+    QCOMPARE(rows->at(1).mid(kColumns), (QStringList{inLocale("410.00"), inLocale("34030.00")}));
+    QCOMPARE(rows->at(15).mid(kColumns), (QStringList{inLocale("1.17"), inLocale("1729.26")}));
+    QCOMPARE(rows->at(13).mid(kColumns), (QStringList{inLocale("0.00"), inLocale("0.00")}));
+    QCOMPARE(rows->at(2).mid(kColumns), (QStringList{QString(), QString()}));
+    QCOMPARE(rows->last(),
+             (QStringList{"Итого", "", "без цены: 13 поз.", "", "", "", inLocale("35759.26")}));
+}
+
+void TestCliEstimate::jsonCarriesPriceCostAndTotal()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const Run run = runCli(
+        {"--locale", "ru_RU", "--format", "json", "--prices", savedPrices(somePrices())});
+    QCOMPARE(run.status, 0);
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(json.keys(), (QStringList{"inputs", "rows", "total"}));
+    const QJsonArray rows = json[QStringLiteral("rows")].toArray();
+    QCOMPARE(rows.size(), SpecTable::RowCount);
+    QCOMPARE(rows[0].toObject()[QStringLiteral("price")].toDouble(), 410.0);
+    QCOMPARE(rows[0].toObject()[QStringLiteral("cost")].toDouble(), 34030.0);
+    QVERIFY(rows[1].toObject()[QStringLiteral("price")].isNull());
+    QVERIFY(rows[1].toObject()[QStringLiteral("cost")].isNull());
+    QCOMPARE(rows[14].toObject()[QStringLiteral("cost")].toDouble(), 1729.26);
+    QCOMPARE(json[QStringLiteral("total")].toDouble(), 35759.26);
+    // Money as exact decimals with their two places, not through a double.
+    QVERIFY(run.out.contains("\"price\": 410.00,"));
+    QVERIFY(run.out.contains("\"cost\": 1729.26\n"));
+    QVERIFY(run.out.endsWith("    \"total\": 35759.26\n}\n"));
+
+    // Without prices the JSON is as it always was: no price, cost or total.
+    const Run plain = runCli({"--locale", "ru_RU", "--format", "json"});
+    QCOMPARE(plain.status, 0);
+    QVERIFY(!plain.out.contains("\"price\""));
+    QVERIFY(!plain.out.contains("\"total\""));
+}
+
+void TestCliEstimate::explanationsStayTheLastColumn()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const Run run = runCli({"--locale", "ru_RU", "--format", "csv", "--explain", "--prices",
+                            savedPrices(somePrices())});
+    QCOMPARE(run.status, 0);
+    const std::optional<Rows> rows = parseCsv(QString::fromUtf8(run.out));
+    QVERIFY(rows);
+    QCOMPARE(rows->size(), 1 + SpecTable::RowCount + 1);
+    for (const QStringList &row : *rows)
+        QCOMPARE(row.size(), kColumns + 3);
+    QCOMPARE(rows->front().mid(kColumns),
+             (QStringList{"Цена за ед., руб.", "Стоимость, руб.", "Как посчитано"}));
+    QCOMPARE(rows->at(1).mid(kColumns, 2), (QStringList{"410,00", "34030,00"}));
+    QVERIFY(!rows->at(1).last().isEmpty());
+    QCOMPARE(rows->last().mid(kColumns), (QStringList{QString(), "35759,26", QString()}));
+}
+
+void TestCliEstimate::aPriceListRefusedEndsAsAnInputFileDoes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes"); // written to the file unless null
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    const QByteArray header = "Марка;Наименование;Ед. изм.;Цена, руб.\r\n";
+    QTest::newRow("missing") << "missing.csv" << QByteArray() << 3 << "missing.csv";
+    QTest::newRow("a folder") << "folder" << QByteArray() << 3 << "folder";
+    QTest::newRow("a FIFO") << "fifo.csv" << QByteArray() << 3 << "fifo.csv";
+    QTest::newRow("a mark twice") << "twice.csv" << header + "ДС;;;1\r\nДС;;;2\r\n"
+                                  << 4 << "марка «ДС» повторяется: строки 2 и 3";
+    QTest::newRow("three decimals") << "decimals.csv" << header + "КПГ;;;1,005\r\n"
+                                    << 4 << "строка 2: «1,005» — не цена";
+    QTest::newRow("no header") << "noheader.csv" << QByteArray("ДС;;;1\r\n") << 4 << "не заголовок";
+}
+
+void TestCliEstimate::aPriceListRefusedEndsAsAnInputFileDoes()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    const QString target = path(file);
+    if (!bytes.isNull())
+        Files::write(target, bytes);
+    if (file == u"folder")
+        QVERIFY(QDir().mkpath(target));
+    if (file == u"fifo.csv" && !QFileInfo::exists(target))
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    const QString xlsx = path(QStringLiteral("refused.xlsx"));
+    const Run run = runCli({"--locale", "ru_RU", "--prices", target, "--xlsx", xlsx});
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, QByteArray());   // nothing printed
+    QVERIFY(!QFileInfo::exists(xlsx)); // nor written
+    const QString message = QString::fromUtf8(run.err);
+    QVERIFY2(message.startsWith(QStringLiteral("oblinor-cli: ")), qPrintable(message));
+    QVERIFY2(message.contains(target), qPrintable(message));
+    QVERIFY2(message.contains(said), qPrintable(message));
+}
+
+void TestCliEstimate::unknownMarksAreAWarning()
+{
+    const QString file = path(QStringLiteral("supplier.csv"));
+    Files::write(file, "Марка;Цена, руб.\r\nГВЛ;410\r\nДС;3,2\r\nПрофиль;7\r\n");
+    const Run run = runCli({"--locale", "ru_RU", "--format", "tsv", "--prices", file});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("oblinor-cli: в списке цен «%1» есть марки, которых нет в спецификации; "
+                            "их строки пропущены: «ГВЛ», «Профиль»\n")
+                 .arg(file));
+    const std::optional<Rows> rows = parseTsv(QString::fromUtf8(run.out));
+    QVERIFY(rows);
+    QCOMPARE(rows->at(13).mid(kColumns), (QStringList{"3,20", "1436,80"}));
+}
+
+void TestCliEstimate::workbookIsTheProgramsWorkbook()
+{
+    const QDateTime moment(QDate(2026, 12, 21), QTime(23, 30), Qt::UTC);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::number(moment.toSecsSinceEpoch()));
+    for (const bool withPrices : {false, true}) {
+        QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+        const PriceList prices = withPrices ? somePrices() : PriceList();
+        const QString xlsx = path(QStringLiteral("out.xlsx"));
+        QStringList arguments{"--locale", "ru_RU", "--xlsx", xlsx};
+        if (withPrices)
+            arguments << "--prices" << savedPrices(prices);
+        const Run run = runCli(arguments, environment);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.status, 0);
+        QVERIFY(parseTable(QString::fromUtf8(run.out)));
+
+        Clock::setFixed(moment);
+        const Result<QByteArray> expected = Workbook::build(
+            PricedTables::calculated("defaults"), prices,
+            {ReportInputs::State::Calculated, InputData(), QDate()});
+        Clock::setFixed(std::nullopt);
+        QVERIFY(expected);
+        QCOMPARE(Files::bytes(xlsx), expected.value());
+        QVERIFY(QFile::remove(xlsx));
+    }
+}
+
+void TestCliEstimate::unwritableWorkbookWritesNoReport()
+{
+    const QString dxf = path(QStringLiteral("kept.dxf"));
+    Files::write(dxf, "the old drawing");
+    const QString xlsx = path(QStringLiteral("no such folder/out.xlsx"));
+    const Run run = runCli({"--dxf", dxf, "--xlsx", xlsx});
+    QCOMPARE(run.status, 6);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(
+        run.err.startsWith(
+            QStringLiteral("oblinor-cli: не удаётся записать книгу XLSX «%1»: ").arg(xlsx).toUtf8()),
+        run.err.constData());
+    QCOMPARE(Files::bytes(dxf), QByteArray("the old drawing")); // no report is put in place
+}
+
+void TestCliEstimate::aWorkbookOntoAnotherFileIsABadCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // with --xlsx same.xlsx
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the PDF's file")
+        << QStringList{"--pdf", "same.xlsx"} << "--pdf и --xlsx указывают на один файл";
+    QTest::newRow("the price list")
+        << QStringList{"--prices", "same.xlsx"} << "--xlsx указывает на список цен";
+    QTest::newRow("the input file")
+        << QStringList{"same.xlsx"} << "--xlsx указывает на файл исходных данных";
+}
+
+void TestCliEstimate::aWorkbookOntoAnotherFileIsABadCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    const QString same = path(QStringLiteral("same.xlsx"));
+    const QByteArray old = "Марка;Цена, руб.\r\nДС;1\r\n";
+    Files::write(same, old);
+    arguments.replaceInStrings(QStringLiteral("same.xlsx"), same);
+    const Run run = runCli(arguments + QStringList{"--xlsx", same});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(QString::fromUtf8(run.err).contains(said), run.err.constData());
+    QCOMPARE(Files::bytes(same), old); // untouched
+}
+
+void TestCliEstimate::pdfWithPricesHasTheEstimatesPage()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const QString pdf = path(QStringLiteral("priced.pdf"));
+    const Run run = runCli({"--locale", "ru_RU", "--pdf", pdf, "--prices", savedPrices(somePrices())});
+    QCOMPARE(run.status, 0);
+    QVERIFY(Poppler::info(pdf).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    const QString page = Poppler::layoutText(pdf);
+    QVERIFY2(page.contains(QStringLiteral("Лист 2 из 2")), qPrintable(page));
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("Итого\\s+35\\s759,26"),
+                                              QRegularExpression::UseUnicodePropertiesOption)),
+             qPrintable(page));
+
+    const QString plain = path(QStringLiteral("plain.pdf"));
+    QCOMPARE(runCli({"--pdf", plain}).status, 0);
+    QVERIFY(Poppler::info(plain).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+}
+
+void TestCliEstimate::helpNamesTheNewOptions()
+{
+    const Run help = runCli({"--help"});
+    QCOMPARE(help.status, 0);
+    const QString text = QString::fromUtf8(help.out);
+    QVERIFY(text.contains(QStringLiteral("--prices ФАЙЛ")));
+    QVERIFY(text.contains(QStringLiteral("--xlsx ПУТЬ")));
+}
+
+QTEST_GUILESS_MAIN(TestCliEstimate)
+#include "tst_cli_estimate.moc"

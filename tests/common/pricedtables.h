@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/calculationcases.h"
+#include "spec/calculation.h"
+#include "spec/pricelist.h"
+
+#include <QtGlobal>
+
+#include <initializer_list>
+
+// Tables and price lists for the estimate's tests.
+namespace PricedTables {
+
+// The table after a calculation with these inputs, in input field order.
+inline SpecTable calculated(const QList<double> &inputs)
+{
+    SpecTable table;
+    table.setUp();
+    InputData input;
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        input.field(i) = inputs[i];
+    if (!CalculateQuantities(input, table))
+        qFatal("the calculation does not complete");
+    return table;
+}
+
+// The table of a shared calculation case that completes.
+inline SpecTable calculated(const char *tag)
+{
+    for (const CalculationCases::Case &c : CalculationCases::all()) {
+        if (qstrcmp(c.tag, tag) == 0)
+            return calculated(c.inputs);
+    }
+    qFatal("no calculation case %s", tag);
+}
+
+// Inputs whose quantities have many digits: hundreds of thousands of
+// metres to the centimetre, millions of pieces.
+inline const QList<double> ManyDigitInputs = {123456.78, 0.137, 7, 2.71, 987.65, 2.95};
+
+inline PriceList everyRow(Kopecks price)
+{
+    PriceList prices;
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        prices.setPriceOfRow(row, price);
+    return prices;
+}
+
+// The prices taken in turn, row after row; nullopt leaves a row without one.
+inline PriceList inTurn(std::initializer_list<std::optional<Kopecks>> prices)
+{
+    PriceList list;
+    int row = 0;
+    while (row < SpecTable::RowCount) {
+        for (const std::optional<Kopecks> &price : prices) {
+            if (row < SpecTable::RowCount)
+                list.setPriceOfRow(row++, price);
+        }
+    }
+    return list;
+}
+
+} // namespace PricedTables

@@ -1,0 +1,69 @@
+// The system's two syncs, wrapped for the tests: preloaded into oblinor-cli
+// or linked into a test, it notes every sync and fails one kind on demand,
+// which no real disk does when asked.
+//   OBLINOR_SYNC_FAIL=data     the sync of a file fails with EIO
+//   OBLINOR_SYNC_FAIL=folder   the sync of a folder fails with EIO
+//   OBLINOR_SYNC_LOG=FILE      each sync adds "data PATH" or "folder PATH"
+//   OBLINOR_SYNC_MKDIR=PATH    the first sync of a folder (the one after a
+//                              replace) first makes a folder at PATH, where a
+//                              later replace then fails
+#include "syncshim.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Sync = int (*)(int);
+
+bool isFolder(int fd)
+{
+    struct stat status;
+    return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+void note(int fd, bool folder)
+{
+    const char *log = std::getenv("OBLINOR_SYNC_LOG");
+    if (!log)
+        return;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t length = ::readlink(link, target, sizeof target - 1);
+    target[length > 0 ? length : 0] = '\0';
+    const int out = ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (out < 0)
+        return;
+    ::dprintf(out, "%s %s\n", folder ? "folder" : "data", target);
+    ::close(out);
+}
+
+int sync(const char *name, int fd)
+{
+    const bool folder = isFolder(fd);
+    note(fd, folder);
+    if (const char *path = std::getenv("OBLINOR_SYNC_MKDIR"); path && folder) {
+        ::mkdir(path, 0700);
+        ::unsetenv("OBLINOR_SYNC_MKDIR"); // once
+    }
+    if (const char *fail = std::getenv("OBLINOR_SYNC_FAIL");
+        fail && std::strcmp(fail, folder ? "folder" : "data") == 0) {
+        errno = EIO;
+        return -1;
+    }
+    const auto real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, name));
+    return real ? real(fd) : 0;
+}
+
+} // namespace
+
+extern "C" bool syncShimPresent() { return true; }
+extern "C" int fsync(int fd) { return sync("fsync", fd); }
+extern "C" int fdatasync(int fd) { return sync("fdatasync", fd); }

@@ -1,0 +1,324 @@
+#include "common/files.h"
+#include "common/filesizelimit.h"
+#include "io/inputfile.h"
+#include "io/pricefile.h"
+#include "spec/codepage.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+using PriceMap = QMap<QString, qint64>; // mark → kopecks; marks left out have no price
+
+QByteArray cp1251(const QString &text) { return CodePage::encode(text).value_or("<not encoded>"); }
+
+PriceList listOf(const PriceMap &map)
+{
+    PriceList prices;
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (!prices.setPrice(it.key(), it.value()))
+            qFatal("no mark %s", qPrintable(it.key()));
+    }
+    return prices;
+}
+
+PriceMap mapOf(const PriceList &prices)
+{
+    PriceMap map;
+    for (const CatalogueRow &row : Catalogue::rows()) {
+        if (const std::optional<Kopecks> price = prices.price(row.mark))
+            map.insert(row.mark.toString(), *price);
+    }
+    return map;
+}
+
+Result<PriceFile::Contents> readBytes(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return PriceFile::read(buffer);
+}
+
+const QByteArray kHeader = "Марка;Наименование;Ед. изм.;Цена, руб.\r\n";
+
+// The python3 that has Debian's modules: a pyenv shim ahead of it may not.
+QString systemPython()
+{
+    const QString debian = QStringLiteral("/usr/bin/python3");
+    return QFileInfo(debian).isExecutable()
+               ? debian
+               : QStandardPaths::findExecutable(QStringLiteral("python3"));
+}
+
+} // namespace
+
+class TestPriceFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void savedFileIsUtf8WithBomSemicolonsAndCrLf();
+    void pythonsCsvReaderReadsTheSavedFile();
+    void pricesRoundTrip_data();
+    void pricesRoundTrip();
+    void suppliersFilesAreReadByMark_data();
+    void suppliersFilesAreReadByMark();
+    void badFilesAreRefusedWithTheLine_data();
+    void badFilesAreRefusedWithTheLine();
+    void openRefusesWhatIsNoReadableFile();
+    void csvIsAddedUnlessThereInAnyCase();
+    void failedSaveLeavesTheOldFileAsItWas();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestPriceFile::savedFileIsUtf8WithBomSemicolonsAndCrLf()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const QByteArray bytes = PriceFile::encode(listOf({{"TYVEK", 123450}, {"ККУ", 0}}));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" + kHeader));
+    QCOMPARE(bytes.count("\r\n"), 1 + SpecTable::RowCount);
+    QCOMPARE(bytes.count('\n'), 1 + SpecTable::RowCount);
+    QVERIFY(bytes.endsWith("\r\n"));
+    const QList<QByteArray> lines = bytes.mid(3).split('\n');
+    // The name's quotes doubled inside a quoted field; an empty price is an empty field.
+    QCOMPARE(lines[2], QByteArray("Утепл.(НГ);\"Утеплитель Rockwool \"\"ЛАЙТ БАТТС\"\"\";м3;\r"));
+    QCOMPARE(lines[3], QByteArray("TYVEK;Гидроветрозащитная пленка;м2;1234,50\r"));
+    QCOMPARE(lines[4],
+             QByteArray("ККУ;Кронштейн ККУ-Lх80 с шайбой и паронитовой прокладкой;шт;0,00\r"));
+
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QVERIFY(PriceFile::encode(listOf({{"TYVEK", 123450}})).contains("пленка;м2;1234.50\r\n"));
+}
+
+void TestPriceFile::pythonsCsvReaderReadsTheSavedFile()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const QString path = m_dir.filePath(QStringLiteral("prices.csv"));
+    QVERIFY(PriceFile::save(path, listOf({{"МП СК-14*226", 41000}, {"ШС 4,2.16 Ц", 117}})));
+
+    QProcess python;
+    python.start(
+        systemPython(),
+        {QStringLiteral("-c"),
+         QStringLiteral("import csv, json, sys\n"
+                        "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                        "    print(json.dumps(list(csv.reader(f, delimiter=';', strict=True))))\n"),
+         path});
+    QVERIFY(python.waitForFinished(30000));
+    QCOMPARE(python.exitCode(), 0);
+    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    QCOMPARE(rows.size(), 1 + SpecTable::RowCount);
+    QCOMPARE(rows[0].toArray().toVariantList(),
+             QVariantList({"Марка", "Наименование", "Ед. изм.", "Цена, руб."}));
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        const CatalogueRow &entry = Catalogue::rows()[row];
+        const QJsonArray fields = rows[row + 1].toArray();
+        QCOMPARE(fields.size(), 4);
+        QCOMPARE(fields[0].toString(), entry.mark.toString());
+        QCOMPARE(fields[1].toString(), entry.name.toString());
+        QCOMPARE(fields[2].toString(), entry.unit.toString());
+    }
+    QCOMPARE(rows[1].toArray()[3].toString(), QStringLiteral("410,00"));
+    QCOMPARE(rows[15].toArray()[3].toString(), QStringLiteral("1,17"));
+    QCOMPARE(rows[2].toArray()[3].toString(), QString());
+}
+
+void TestPriceFile::pricesRoundTrip_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<PriceMap>("prices");
+    for (const char *locale : {"en_US", "ru_RU"}) {
+        QTest::addRow("%s: none", locale) << QString::fromLatin1(locale) << PriceMap();
+        QTest::addRow("%s: some", locale)
+            << QString::fromLatin1(locale)
+            << PriceMap{{"Утепл.(НГ)", 350000}, {"ШС 4,2.20 Ц", 1}, {"ДС", 0}, {"ОО.Ц", Money::Max}};
+        PriceMap all;
+        for (const CatalogueRow &row : Catalogue::rows())
+            all.insert(row.mark.toString(), 100 + all.size());
+        QTest::addRow("%s: all", locale) << QString::fromLatin1(locale) << all;
+    }
+}
+
+void TestPriceFile::pricesRoundTrip()
+{
+    QFETCH(QString, locale);
+    QFETCH(PriceMap, prices);
+    QLocale::setDefault(QLocale(locale));
+    const QString path = m_dir.filePath(QStringLiteral("round.csv"));
+    QVERIFY(PriceFile::save(path, listOf(prices)));
+    const Result<PriceFile::Contents> back = PriceFile::open(path);
+    QVERIFY2(back, qPrintable(back ? QString() : back.failure().reason));
+    QCOMPARE(mapOf(back.value().prices), prices);
+    QCOMPARE(back.value().unknownMarks, QStringList());
+}
+
+void TestPriceFile::suppliersFilesAreReadByMark_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<PriceMap>("prices");
+    QTest::addColumn<QStringList>("unknown");
+
+    QTest::newRow("other names, other order, extra marks")
+        << kHeader
+               + "ДС;Дюбель тарельчатый 10x90;уп;3,20\r\n"
+                 "ГВЛ;Гипсоволокно;лист;410\r\n"
+                 "TYVEK;Плёнка;рулон;5600,5\r\n"
+                 "ГВЛ;Гипсоволокно повторно;лист;410\r\n"
+                 "Профиль X;;;7\r\n"
+        << PriceMap{{"ДС", 320}, {"TYVEK", 560050}} << QStringList{"ГВЛ", "Профиль X"};
+    QTest::newRow("Windows-1251, commas, LF, no byte-order mark")
+        << cp1251(QStringLiteral("Марка,Наименование,Ед. изм.,\"Цена, руб.\"\n"
+                                 "\"ШС 4,2.16 Ц\",Саморез,шт,\"1,17\"\n"
+                                 "ККУ,Кронштейн,шт,\n"))
+        << PriceMap{{"ШС 4,2.16 Ц", 117}} << QStringList();
+    QTest::newRow("UTF-8 without the mark, more columns, the price not last")
+        << QByteArray("Марка;Цена, руб.;Поставщик\r\nАКП;12,5;ООО \"Крепёж\"\r\n")
+        << PriceMap{{"АКП", 1250}} << QStringList();
+    QTest::newRow("quoted line break, blank lines, a note without a mark, blanks around the mark")
+        << kHeader
+               + "\r\n;;;\r\n\"К.Ц\";\"Капельник\r\nоцинкованный\";м2;99\r\n"
+                 ";Итого по разделу;;99\r\n  Ф.Ц ;;;1\r\n"
+        << PriceMap{{"К.Ц", 9900}, {"Ф.Ц", 100}} << QStringList();
+    QTest::newRow("a last line without an end, lone CR line ends")
+        << QByteArray("Марка;Цена, руб.\rКПГ;0\rПНС;15") << PriceMap{{"КПГ", 0}, {"ПНС", 1500}}
+        << QStringList();
+    QTest::newRow("header only") << kHeader << PriceMap() << QStringList();
+    QTest::newRow("a line at the limit")
+        << kHeader + "ДС;" + QByteArray(InputFile::MaxLineLength - 6, ' ') + ";;1\r\n"
+        << PriceMap{{"ДС", 100}} << QStringList();
+}
+
+void TestPriceFile::suppliersFilesAreReadByMark()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(PriceMap, prices);
+    QFETCH(QStringList, unknown);
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const Result<PriceFile::Contents> read = readBytes(bytes);
+    QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
+    QCOMPARE(mapOf(read.value().prices), prices);
+    QCOMPARE(read.value().unknownMarks, unknown);
+}
+
+void TestPriceFile::badFilesAreRefusedWithTheLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason"); // a part of it
+
+    QTest::newRow("a mark twice") << kHeader + "ДС;;;1\r\nКПГ;;;2\r\nДС;;;1\r\n"
+                                  << QStringLiteral("марка «ДС» повторяется: строки 2 и 4");
+    QTest::newRow("a mark twice, once without a price") << kHeader + "ДС;;;\r\nДС;;;1\r\n"
+                                                        << QStringLiteral("строки 2 и 3");
+    QTest::newRow("three decimals") << kHeader + "ДС;;;1,005\r\n"
+                                    << QStringLiteral("строка 2: «1,005» — не цена");
+    QTest::newRow("negative price") << kHeader + "КПГ;;;2\r\nДС;;;-1\r\n"
+                                    << QStringLiteral("строка 3: «-1» — не цена");
+    QTest::newRow("a word for a price") << kHeader + "ДС;;;договорная\r\n"
+                                        << QStringLiteral("строка 2: «договорная»");
+    QTest::newRow("the line counts the quoted line break")
+        << kHeader + "К.Ц;\"две\r\nстроки\";;1\r\nДС;;;x\r\n"
+        << QStringLiteral("строка 4:");
+    QTest::newRow("a quote left open") << kHeader + "ДС;\"Крепитель;;1\r\nКПГ;;;2\r\n"
+                                       << QStringLiteral("строка 2: кавычка не закрыта");
+    QTest::newRow("no header") << QByteArray("ДС;;;1\r\n")
+                               << QStringLiteral("первая строка — не заголовок «Марка;");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("не заголовок");
+    QTest::newRow("another separator")
+        << QByteArray("Марка\tЦена, руб.\r\nДС\t1\r\n") << QStringLiteral("не заголовок");
+    QTest::newRow("no price column") << QByteArray("Марка;Наименование\r\nДС;x\r\n")
+                                     << QStringLiteral("нет столбца «Цена, руб.»");
+    QTest::newRow("binary noise") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xFE", 18)
+                                  << QStringLiteral("не заголовок");
+
+    const int longest = InputFile::MaxLineLength;
+    QTest::newRow("a line one past the limit")
+        << kHeader + "ДС;" + QByteArray(longest - 5, ' ') + ";;1\r\n"
+        << QStringLiteral("строка 2 длиннее %1 знаков — это не файл цен").arg(longest);
+    QByteArray full = kHeader;
+    while (full.size() <= InputFile::MaxFileSize)
+        full += QByteArray(1000, ';') + "\r\n";
+    QTest::newRow("a file past the size limit")
+        << full
+        << QStringLiteral("файл больше %1 байт — это не файл цен").arg(InputFile::MaxFileSize);
+}
+
+void TestPriceFile::badFilesAreRefusedWithTheLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const Result<PriceFile::Contents> read = readBytes(bytes);
+    QVERIFY(!read);
+    QVERIFY2(read.failure().reason.contains(reason), qPrintable(read.failure().reason));
+}
+
+void TestPriceFile::openRefusesWhatIsNoReadableFile()
+{
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QStringList paths{fifo, m_dir.path(), QStringLiteral("/dev/zero"),
+                      m_dir.filePath(QStringLiteral("missing.csv"))};
+    // A file that cannot be read: only where permissions hold (not for root).
+    const QString locked = m_dir.filePath(QStringLiteral("locked.csv"));
+    Files::write(locked, kHeader);
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    if (!QFile(locked).open(QIODevice::ReadOnly))
+        paths << locked;
+    for (const QString &path : paths) {
+        const Result<PriceFile::Contents> read = PriceFile::open(path);
+        QVERIFY2(!read, qPrintable(path));
+        QCOMPARE(read.failure().path, path);
+        QVERIFY2(!read.failure().reason.isEmpty(), qPrintable(path));
+    }
+
+    // A refusal of what is read names the path too.
+    const QString bad = m_dir.filePath(QStringLiteral("bad.csv"));
+    Files::write(bad, kHeader + "ДС;;;1,005\r\n");
+    const Result<PriceFile::Contents> read = PriceFile::open(bad);
+    QVERIFY(!read);
+    QCOMPARE(read.failure().path, bad);
+    QVERIFY(read.failure().reason.contains(QStringLiteral("строка 2")));
+}
+
+void TestPriceFile::csvIsAddedUnlessThereInAnyCase()
+{
+    QCOMPARE(PriceFile::withCsvExtension(QStringLiteral("/tmp/цены")), QStringLiteral("/tmp/цены.csv"));
+    QCOMPARE(PriceFile::withCsvExtension(QStringLiteral("/tmp/P.CSV")), QStringLiteral("/tmp/P.CSV"));
+    QCOMPARE(PriceFile::withCsvExtension(QStringLiteral("/tmp/p.txt")),
+             QStringLiteral("/tmp/p.txt.csv"));
+}
+
+void TestPriceFile::failedSaveLeavesTheOldFileAsItWas()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.csv"));
+    const QByteArray old = "the old prices\r\n";
+    Files::write(path, old);
+    std::optional<Result<Saved>> saved;
+    {
+        const FileSizeLimit diskFull(64);
+        saved.emplace(PriceFile::save(path, PriceList()));
+    }
+    QVERIFY(!*saved);
+    QCOMPARE(saved->failure().reason, QStringLiteral("файл слишком велик")); // the system's reason
+    QCOMPARE(saved->failure().path, path);
+    QCOMPARE(Files::bytes(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.csv")});
+}
+
+QTEST_GUILESS_MAIN(TestPriceFile)
+#include "tst_pricefile.moc"

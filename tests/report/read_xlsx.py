@@ -1,0 +1,56 @@
+#!/usr/bin/python3
+"""Reads a workbook with openpyxl and prints what it holds as JSON: the
+document's title, creator and creation time, and for each sheet its name,
+frozen pane, column widths and every cell that holds something: its value
+(a formula as its text), openpyxl's type letter, number format, boldness and
+the result stored with a formula.
+
+usage: read_xlsx.py BOOK.xlsx
+"""
+import datetime
+import json
+import sys
+
+import openpyxl
+
+
+def plain(value):
+    if isinstance(value, (datetime.datetime, datetime.date)):
+        return value.isoformat()
+    return value
+
+
+def main():
+    path = sys.argv[1]
+    book = openpyxl.load_workbook(path)
+    stored = openpyxl.load_workbook(path, data_only=True)
+    result = {
+        "title": book.properties.title,
+        "creator": book.properties.creator,
+        "created": plain(book.properties.created),
+        "sheets": [],
+    }
+    for sheet in book.worksheets:
+        cells = {}
+        for row in sheet.iter_rows():
+            for cell in row:
+                if cell.value is None:
+                    continue
+                cells[cell.coordinate] = {
+                    "value": plain(cell.value),
+                    "type": cell.data_type,
+                    "format": cell.number_format,
+                    "bold": bool(cell.font.b),
+                    "stored": plain(stored[sheet.title][cell.coordinate].value),
+                }
+        result["sheets"].append({
+            "name": sheet.title,
+            "freeze": sheet.freeze_panes,
+            "widths": {key: dim.width for key, dim in sheet.column_dimensions.items()},
+            "cells": cells,
+        })
+    json.dump(result, sys.stdout, ensure_ascii=False)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,86 @@
+#include "common/files.h"
+#include "common/filesizelimit.h"
+#include "common/pricedtables.h"
+#include "report/workbook.h"
+#include "spec/clock.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+
+namespace {
+
+ReportInputs calculatedInputs()
+{
+    ReportInputs inputs;
+    inputs.state = ReportInputs::State::Calculated;
+    return inputs;
+}
+
+QByteArray build(const PriceList &prices)
+{
+    const Result<QByteArray> bytes = Workbook::build(PricedTables::calculated("defaults"), prices,
+                                                     calculatedInputs());
+    if (!bytes)
+        qWarning("%s", qPrintable(bytes.failure().reason));
+    return bytes ? bytes.value() : QByteArray("<failed>");
+}
+
+} // namespace
+
+class TestWorkbook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Clock::setFixed(std::nullopt); }
+
+    void twoBuildsOfOneTableAreTheSameBytes();
+    void failedSaveLeavesTheOldFileAsItWas();
+    void saveIntoAMissingFolderNamesThePath();
+};
+
+void TestWorkbook::twoBuildsOfOneTableAreTheSameBytes()
+{
+    Clock::setFixed(QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC));
+    const QByteArray first = build(PricedTables::everyRow(117));
+    QVERIFY(first.startsWith("PK\x03\x04"));
+    QCOMPARE(build(PricedTables::everyRow(117)), first);
+    QVERIFY(build(PricedTables::everyRow(118)) != first);
+    Clock::setFixed(QDateTime(QDate(2024, 3, 2), QTime(10, 0), Qt::UTC));
+    QVERIFY(build(PricedTables::everyRow(117)) != first); // the date is in it
+}
+
+void TestWorkbook::failedSaveLeavesTheOldFileAsItWas()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    const QByteArray old = "the old workbook";
+    Files::write(path, old);
+    std::optional<Result<Saved>> saved;
+    {
+        const FileSizeLimit diskFull(1024);
+        saved.emplace(Workbook::save(path, PricedTables::calculated("defaults"), PriceList(),
+                                     calculatedInputs()));
+    }
+    QVERIFY(!*saved);
+    QCOMPARE(saved->failure().path, path);
+    QVERIFY(!saved->failure().reason.isEmpty());
+    QCOMPARE(Files::bytes(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("book.xlsx")});
+}
+
+void TestWorkbook::saveIntoAMissingFolderNamesThePath()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/book.xlsx"));
+    const Result<Saved> saved = Workbook::save(path, PricedTables::calculated("defaults"),
+                                               PriceList(), calculatedInputs());
+    QVERIFY(!saved);
+    QCOMPARE(saved.failure().path, path);
+    QCOMPARE(saved.failure().reason, QStringLiteral("нет такого файла или папки"));
+}
+
+QTEST_GUILESS_MAIN(TestWorkbook)
+#include "tst_workbook.moc"

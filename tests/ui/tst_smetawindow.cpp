@@ -1,0 +1,356 @@
+#include "common/files.h"
+#include "common/guifixture.h"
+#include "common/pricedtables.h"
+#include "common/windows.h"
+#include "io/pricefile.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QSignalSpy>
+
+// The estimate window on its own real widgets: prices typed key by key, the
+// costs and the total read from the cells, files through the dialog seam.
+
+namespace {
+
+const QString kNbsp(QChar(0x00A0)); // ru_RU's digit grouping
+
+// "1 729,26" with ru_RU's no-break space for each blank.
+QString ru(const char *text) { return QString::fromUtf8(text).replace(u' ', kNbsp); }
+
+} // namespace
+
+class TestSmetaWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture.init();
+        QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+        m_window = new SmetaWindow;
+        m_window->setTable(PricedTables::calculated("defaults"), true);
+        m_window->bringToFront();
+    }
+    void cleanup()
+    {
+        delete m_window;
+        QGuiApplication::clipboard()->clear();
+        QLocale::setDefault(QLocale::c());
+        m_fixture.cleanup();
+    }
+
+    void typedPricesGiveCostsAndTheTotal_data();
+    void typedPricesGiveCostsAndTheTotal();
+    void everyKeystrokeCounts();
+    void notAPriceIsRedAndGivesNoCost_data();
+    void notAPriceIsRedAndGivesNoCost();
+    void aNewTableChangesQuantitiesAndCosts();
+    void withoutACalculationTheTotalAsksForOne();
+    void enterGoesToTheNextPriceField();
+    void escapeHidesAndThePricesStay();
+    void copyPutsTheEstimateOnTheClipboard();
+    void savedPricesOpenAgain();
+    void aRedPriceIsNotSaved();
+    void replacingAFileAsksFirst();
+    void openingASuppliersFileWarnsOfUnknownMarks();
+    void aRefusedFileChangesNoPrice();
+
+private:
+    void type(int row, const QString &text)
+    {
+        User::typeInto(User::priceField(*m_window, row), text);
+    }
+    QStringList priceTexts() const
+    {
+        QStringList texts;
+        for (int row = 0; row < SpecTable::RowCount; ++row)
+            texts << User::priceField(*m_window, row)->text();
+        return texts;
+    }
+
+    GuiFixture m_fixture;
+    QPointer<SmetaWindow> m_window;
+};
+
+void TestSmetaWindow::typedPricesGiveCostsAndTheTotal_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("screws"); // 1478 pieces in row 14
+    QTest::addColumn<QString>("film");   // 56 m² in row 2
+    QTest::addColumn<QString>("screwCost");
+    QTest::addColumn<QString>("filmCost");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("en_US") << "en_US"
+                           << "1.17"
+                           << "1250.5"
+                           << "1,729.26"
+                           << "70,028.00"
+                           << "71,757.26";
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << "1,17"
+                           << "1250,5" << ru("1 729,26") << ru("70 028,00") << ru("71 757,26");
+}
+
+void TestSmetaWindow::typedPricesGiveCostsAndTheTotal()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, screws);
+    QFETCH(QString, film);
+    QFETCH(QString, screwCost);
+    QFETCH(QString, filmCost);
+    QFETCH(QString, total);
+    QLocale::setDefault(QLocale(locale));
+    m_window->setTable(PricedTables::calculated("defaults"), true);
+    QSignalSpy changed(m_window.data(), &SmetaWindow::pricesChanged);
+
+    QCOMPARE(User::smetaQuantity(*m_window, 14)->text(), QStringLiteral("1478"));
+    type(14, screws);
+    type(2, film);
+    QCOMPARE(User::costCell(*m_window, 14)->text(), screwCost);
+    QCOMPARE(User::costCell(*m_window, 2)->text(), filmCost);
+    QCOMPARE(User::smetaTotal(*m_window)->text(), total);
+    QCOMPARE(User::smetaUnpriced(*m_window)->text(), QStringLiteral("без цены: 14 поз."));
+    QVERIFY(!changed.isEmpty());
+    const PriceList told = changed.last().first().value<PriceList>();
+    QCOMPARE(told.priceOfRow(14), std::optional<Kopecks>(117));
+    QCOMPARE(told.priceOfRow(2), std::optional<Kopecks>(125050));
+    QCOMPARE(told.count(), 2);
+}
+
+void TestSmetaWindow::everyKeystrokeCounts()
+{
+    QLineEdit *field = User::priceField(*m_window, 14);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_1);
+    QCOMPARE(User::costCell(*m_window, 14)->text(), ru("1 478,00"));
+    QTest::keyClick(field, Qt::Key_Comma);
+    QCOMPARE(User::costCell(*m_window, 14)->text(), ru("1 478,00"));
+    QTest::keyClick(field, Qt::Key_1);
+    QCOMPARE(User::costCell(*m_window, 14)->text(), ru("1 625,80"));
+    QTest::keyClick(field, Qt::Key_7);
+    QCOMPARE(User::smetaTotal(*m_window)->text(), ru("1 729,26"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(User::smetaTotal(*m_window)->text(), ru("1 625,80"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QCOMPARE(User::costCell(*m_window, 14)->text(), QString());
+    QCOMPARE(User::smetaTotal(*m_window)->text(), QStringLiteral("0,00"));
+    QCOMPARE(User::smetaUnpriced(*m_window)->text(), QStringLiteral("без цены: 16 поз."));
+}
+
+void TestSmetaWindow::notAPriceIsRedAndGivesNoCost_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("red");
+    QTest::addColumn<QString>("cost"); // of 83 pieces in row 0
+    QTest::newRow("a price") << "410" << false << ru("34 030,00");
+    QTest::newRow("zero") << "0" << false << QStringLiteral("0,00");
+    QTest::newRow("empty: no price") << "" << false << QString();
+    QTest::newRow("three decimals") << "1,005" << true << QString();
+    QTest::newRow("negative") << "-5" << true << QString();
+    QTest::newRow("the other decimal point") << "1.5" << true << QString();
+    QTest::newRow("grouped") << "1 000" << true << QString();
+    QTest::newRow("a word") << "дорого" << true << QString();
+}
+
+void TestSmetaWindow::notAPriceIsRedAndGivesNoCost()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, red);
+    QFETCH(QString, cost);
+    type(1, QStringLiteral("100")); // 5,6 m³ elsewhere
+    type(0, typed);
+    QLineEdit *field = User::priceField(*m_window, 0);
+    QCOMPARE(User::isRed(field), red);
+    if (!red) // exactly the window's own base colour, as in the input window
+        QCOMPARE(field->palette().color(QPalette::Base), m_window->palette().color(QPalette::Base));
+    QCOMPARE(User::costCell(*m_window, 0)->text(), cost);
+    QCOMPARE(field->text(), typed); // kept as typed
+    QCOMPARE(User::smetaTotal(*m_window)->text(), cost.isEmpty()   ? QStringLiteral("560,00")
+                                                  : cost == "0,00" ? "560,00"
+                                                                   : ru("34 590,00"));
+    QCOMPARE(User::smetaUnpriced(*m_window)->text(),
+             QStringLiteral("без цены: %1 поз.").arg(cost.isEmpty() ? 15 : 14));
+}
+
+void TestSmetaWindow::aNewTableChangesQuantitiesAndCosts()
+{
+    type(0, QStringLiteral("410"));
+    QCOMPARE(User::costCell(*m_window, 0)->text(), ru("34 030,00"));
+    m_window->setTable(PricedTables::calculated("panel length 2.5"), true); // 100 panels
+    QCOMPARE(User::smetaQuantity(*m_window, 0)->text(), QStringLiteral("100"));
+    QCOMPARE(User::costCell(*m_window, 0)->text(), ru("41 000,00"));
+    QCOMPARE(User::smetaTotal(*m_window)->text(), ru("41 000,00"));
+    QCOMPARE(User::priceField(*m_window, 0)->text(), QStringLiteral("410")); // the price stays
+}
+
+void TestSmetaWindow::withoutACalculationTheTotalAsksForOne()
+{
+    SpecTable fresh;
+    fresh.setUp();
+    m_window->setTable(fresh, false);
+    type(0, QStringLiteral("410"));
+    QCOMPARE(User::smetaQuantity(*m_window, 0)->text(), QString());
+    QCOMPARE(User::costCell(*m_window, 0)->text(), QString());
+    QCOMPARE(User::smetaTotal(*m_window)->text(), QStringLiteral("Выполните расчёт"));
+
+    // After a failed calculation the table still holds numbers: none is priced.
+    m_window->setTable(PricedTables::calculated("defaults"), false);
+    QCOMPARE(User::smetaQuantity(*m_window, 0)->text(), QStringLiteral("83"));
+    QCOMPARE(User::costs(*m_window), QStringList(SpecTable::RowCount, QString()));
+    QCOMPARE(User::smetaTotal(*m_window)->text(), QStringLiteral("Выполните расчёт"));
+}
+
+void TestSmetaWindow::enterGoesToTheNextPriceField()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    type(3, QStringLiteral("12"));
+    QTest::keyClick(User::priceField(*m_window, 3), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), User::priceField(*m_window, 4));
+    QTest::keyClick(User::priceField(*m_window, 4), Qt::Key_Enter); // the keypad's
+    QCOMPARE(QApplication::focusWidget(), User::priceField(*m_window, 5));
+    type(15, QStringLiteral("1"));
+    QTest::keyClick(User::priceField(*m_window, 15), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), User::priceField(*m_window, 0));
+    QCOMPARE(User::priceField(*m_window, 3)->text(), QStringLiteral("12"));
+}
+
+void TestSmetaWindow::escapeHidesAndThePricesStay()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    type(5, QStringLiteral("abc"));
+    type(6, QStringLiteral("95"));
+    QTest::keyClick(User::priceField(*m_window, 6), Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(m_window); // hidden, not deleted
+    m_window->bringToFront();
+    QCOMPARE(User::priceField(*m_window, 5)->text(), QStringLiteral("abc"));
+    QVERIFY(User::isRed(User::priceField(*m_window, 5)));
+    QCOMPARE(User::costCell(*m_window, 6)->text(), ru("1 773,65"));
+}
+
+void TestSmetaWindow::copyPutsTheEstimateOnTheClipboard()
+{
+    type(14, QStringLiteral("1234,56"));
+    type(0, QStringLiteral("x"));
+    User::click(*m_window, Design::CopySmetaButton);
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied);
+    const QString text = copied->text();
+    QVERIFY(text.startsWith(QStringLiteral(
+        "Марка\tНаименование\tЕд. изм.\tКол-во\tЦена за ед., руб.\tСтоимость, руб.\r\n")));
+    // Money without grouping, so that a spreadsheet pastes numbers.
+    QVERIFY(text.contains(QStringLiteral("\tшт\t1478\t1234,56\t1824679,68\r\n")));
+    QVERIFY(text.contains(QStringLiteral("Сайдинг МП СК-14*226х3000\tшт\t83\t\t\r\n")));
+    QVERIFY(text.endsWith(QStringLiteral("Итого\tбез цены: 15 поз.\t\t\t\t1824679,68\r\n")));
+    QCOMPARE(text.count(QStringLiteral("\r\n")), 18);
+    QVERIFY(copied->hasHtml());
+    QVERIFY(copied->html().contains(QStringLiteral("<td>1824679,68</td>")));
+    QVERIFY(copied->html().contains(QStringLiteral("<th>Стоимость, руб.</th>")));
+}
+
+void TestSmetaWindow::savedPricesOpenAgain()
+{
+    type(0, QStringLiteral("410"));
+    type(1, QStringLiteral("3500,5"));
+    type(14, QStringLiteral("0"));
+    const QStringList typed = priceTexts();
+    const QString chosen = m_fixture.path(QStringLiteral("цены")); // ".csv" is added
+    m_fixture.choices << chosen;
+    User::click(*m_window, Design::SavePricesButton);
+    QCOMPARE(m_fixture.dialogs.size(), 1);
+    QCOMPARE(m_fixture.dialogs[0].mode, FileDialog::Mode::Save);
+    QCOMPARE(m_fixture.dialogs[0].nameFilter, QStringLiteral("Списки цен (*.csv)"));
+    QCOMPARE(Files::bytes(chosen + ".csv"), PriceFile::encode(m_window->prices()));
+    QVERIFY(m_fixture.boxes.isEmpty());
+
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        type(row, QStringLiteral("7"));
+    m_fixture.choices << chosen;
+    User::click(*m_window, Design::OpenPricesButton);
+    QCOMPARE(m_fixture.dialogs[1].mode, FileDialog::Mode::Open);
+    QCOMPARE(m_fixture.dialogs[1].extension, QStringLiteral(".csv"));
+    QCOMPARE(priceTexts()[0], QStringLiteral("410,00"));
+    QCOMPARE(priceTexts()[1], QStringLiteral("3500,50"));
+    QCOMPARE(priceTexts()[2], QString());
+    QCOMPARE(priceTexts()[14], QStringLiteral("0,00"));
+    QCOMPARE(m_window->prices().count(), 3);
+    QCOMPARE(User::smetaTotal(*m_window)->text(), ru("53 632,80"));
+    QCOMPARE(typed.size(), SpecTable::RowCount);
+}
+
+void TestSmetaWindow::aRedPriceIsNotSaved()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    type(3, QStringLiteral("12"));
+    type(9, QStringLiteral("1,234"));
+    User::click(*m_window, Design::SavePricesButton);
+    QVERIFY(m_fixture.dialogs.isEmpty()); // no file chosen, none written
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QVERIFY2(m_fixture.boxes[0].notice.text.contains(QStringLiteral("«ОО.Ц»")),
+             qPrintable(m_fixture.boxes[0].notice.text));
+    QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Warning);
+    QCOMPARE(QApplication::focusWidget(), User::priceField(*m_window, 9));
+    QCOMPARE(User::priceField(*m_window, 9)->text(), QStringLiteral("1,234"));
+}
+
+void TestSmetaWindow::replacingAFileAsksFirst()
+{
+    const QString path = m_fixture.path(QStringLiteral("old.CSV"));
+    Files::write(path, "old");
+    type(0, QStringLiteral("1"));
+    m_fixture.choices << path << std::nullopt;
+    m_fixture.answers << MessageBox::Answer::No;
+    User::click(*m_window, Design::SavePricesButton); // No: the dialog again, cancelled
+    QCOMPARE(m_fixture.dialogs.size(), 2);
+    QCOMPARE(m_fixture.dialogs[1].proposedPath, path);
+    QCOMPARE(Files::bytes(path), QByteArray("old"));
+
+    m_fixture.choices << path;
+    m_fixture.answers << MessageBox::Answer::Yes;
+    User::click(*m_window, Design::SavePricesButton);
+    QCOMPARE(Files::bytes(path), PriceFile::encode(m_window->prices()));
+    QCOMPARE(m_fixture.boxes.size(), 2);
+    QCOMPARE(m_fixture.boxes[1].buttons, MessageBox::Buttons::YesNo);
+}
+
+void TestSmetaWindow::openingASuppliersFileWarnsOfUnknownMarks()
+{
+    type(4, QStringLiteral("abc"));
+    const QString path = m_fixture.path(QStringLiteral("supplier.csv"));
+    Files::write(path, "Марка;Наименование;Ед. изм.;Цена, руб.\r\n"
+                       "ДС;Дюбель;уп;3,2\r\nГВЛ;Гипсоволокно;лист;410\r\nФ.Ц;;;99\r\n");
+    m_fixture.choices << path;
+    User::click(*m_window, Design::OpenPricesButton);
+    QCOMPARE(priceTexts()[12], QStringLiteral("3,20"));
+    QCOMPARE(priceTexts()[11], QStringLiteral("99,00"));
+    QCOMPARE(priceTexts()[4], QString()); // the file's prices replace all
+    QVERIFY(!User::isRed(User::priceField(*m_window, 4)));
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Warning);
+    QVERIFY2(m_fixture.boxes[0].notice.text.endsWith(QStringLiteral("пропущены:\nГВЛ")),
+             qPrintable(m_fixture.boxes[0].notice.text));
+    QCOMPARE(User::costCell(*m_window, 12)->text(), ru("1 436,80"));
+}
+
+void TestSmetaWindow::aRefusedFileChangesNoPrice()
+{
+    type(0, QStringLiteral("410"));
+    type(4, QStringLiteral("abc"));
+    const QStringList before = priceTexts();
+    const QString path = m_fixture.path(QStringLiteral("twice.csv"));
+    Files::write(path, "Марка;Цена, руб.\r\nДС;1\r\nДС;2\r\n");
+    m_fixture.choices << m_fixture.path(QStringLiteral("twice")); // ".csv" is added
+    User::click(*m_window, Design::OpenPricesButton);
+    QCOMPARE(priceTexts(), before);
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Stop);
+    QVERIFY(m_fixture.boxes[0].notice.text.contains(path));
+    QVERIFY(m_fixture.boxes[0].notice.text.contains(QStringLiteral("строки 2 и 3")));
+    QCOMPARE(User::costCell(*m_window, 0)->text(), ru("34 030,00"));
+}
+
+OBLINOR_GUI_TEST_MAIN(TestSmetaWindow)
+#include "tst_smetawindow.moc"

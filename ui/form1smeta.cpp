@@ -1,0 +1,35 @@
+#include "ui/form1.h"
+
+#include "ui/smetawindow.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+// The estimate: a window of its own that prices the table the main window shows.
+
+void Form1::addSmetaAction(QMenuBar *bar)
+{
+    auto *smetaAction = new QAction(QStringLiteral("Смета"), this);
+    smetaAction->setObjectName(QStringLiteral("Smeta"));
+    connect(smetaAction, &QAction::triggered, this, &Form1::openSmetaWindow);
+    bar->addAction(smetaAction);
+}
+
+void Form1::openSmetaWindow()
+{
+    if (!m_smetaWindow) {
+        // Not a child: a top-level window of its own, kept for the run so
+        // that the prices typed stay when it is closed.
+        m_smetaWindow = std::make_unique<SmetaWindow>();
+        m_smetaWindow->setTable(m_specTable, m_reportInputs.state == ReportInputs::State::Calculated);
+        connect(this, &Form1::tableCalculated, m_smetaWindow.get(), &SmetaWindow::setTable);
+        connect(m_smetaWindow.get(), &SmetaWindow::pricesChanged, this,
+                [this](const PriceList &prices) { m_prices = prices; });
+    }
+    m_smetaWindow->bringToFront();
+}
+
+Estimate Form1::estimate() const
+{
+    return Estimate(m_specTable, m_prices, m_reportInputs.state == ReportInputs::State::Calculated);
+}

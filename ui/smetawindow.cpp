@@ -1,0 +1,292 @@
+#include "ui/smetawindow.h"
+
+#include "io/pricefile.h"
+#include "ui/appicon.h"
+#include "ui/fieldcolour.h"
+#include "ui/filedialog.h"
+#include "ui/messagebox.h"
+#include "ui/twips.h"
+#include "ui/windowfont.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+
+// The columns in twips, each framed cell overlapping its neighbour's frame.
+enum Column { MarkColumn, NameColumn, UnitColumn, QuantityColumn, PriceColumn, CostColumn };
+constexpr int kWidths[] = {1185, 5400, 1005, 1110, 1500, 1800};
+constexpr int kColumnCount = int(std::size(kWidths));
+constexpr int kOverlap = 15;
+constexpr int kHeaderHeight = 510;
+constexpr int kRowTop = kHeaderHeight - kOverlap;
+constexpr int kRowPitch = 315;
+constexpr int kRowHeight = 330;
+constexpr int kTotalTop = kRowTop + kRowPitch * SpecTable::RowCount + 90;
+constexpr int kButtonTop = kTotalTop + kRowHeight + 180;
+constexpr int kButtonWidth = 2100;
+constexpr int kButtonHeight = 375;
+
+constexpr int left(int column)
+{
+    int at = 0;
+    for (int c = 0; c < column; ++c)
+        at += kWidths[c] - kOverlap;
+    return at;
+}
+constexpr int kClientWidth = left(kColumnCount - 1) + kWidths[kColumnCount - 1];
+
+QLabel *makeCell(QWidget *parent, const QString &name, int column, int top, int height,
+                 Qt::Alignment alignment)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(Twips::rect(left(column), top, kWidths[column], height));
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setAlignment(alignment);
+    label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::Base);
+    return label;
+}
+
+SpecTable freshTable()
+{
+    SpecTable table;
+    table.setUp();
+    return table;
+}
+
+const QString kPriceFiles = QStringLiteral("Списки цен (*.csv)");
+
+} // namespace
+
+SmetaWindow::SmetaWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_table(freshTable())
+    , m_estimate(m_table, m_prices, false)
+{
+    setObjectName(QStringLiteral("SmetaWindow"));
+    setWindowTitle(QStringLiteral("Смета"));
+    setWindowIcon(applicationIcon());
+    setFont(WindowFont::font());
+    setFixedSize(Twips::size(kClientWidth, kButtonTop + kButtonHeight + 120));
+
+    const QStringList headers = {
+        Catalogue::columnHeader(SpecColumn::Mark).trimmed(),
+        Catalogue::columnHeader(SpecColumn::Name).trimmed(),
+        Catalogue::columnHeader(SpecColumn::Unit).trimmed(),
+        Catalogue::columnHeader(SpecColumn::Quantity).trimmed(),
+        Estimate::priceHeader(),
+        Estimate::costHeader(),
+    };
+    for (int column = 0; column < kColumnCount; ++column) {
+        QLabel *header = makeCell(this, QStringLiteral("SmetaHeader_%1").arg(column), column, 0,
+                                  kHeaderHeight, Qt::AlignCenter);
+        header->setWordWrap(true);
+        header->setText(headers[column]);
+    }
+
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        Row &cells = m_rows[std::size_t(row)];
+        const int top = kRowTop + kRowPitch * row;
+        const auto cell = [&](const char *name, int column, Qt::Alignment alignment) {
+            return makeCell(this, QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(row), column,
+                            top, kRowHeight, alignment | Qt::AlignVCenter);
+        };
+        cells.mark = cell("SmetaMark", MarkColumn, Qt::AlignHCenter);
+        cells.name = cell("SmetaName", NameColumn, Qt::AlignLeft);
+        cells.name->setIndent(Twips::toPixels(60));
+        cells.unit = cell("SmetaUnit", UnitColumn, Qt::AlignHCenter);
+        cells.quantity = cell("SmetaQuantity", QuantityColumn, Qt::AlignHCenter);
+        cells.cost = cell("SmetaCost", CostColumn, Qt::AlignRight);
+        cells.cost->setIndent(Twips::toPixels(60));
+
+        auto *price = new QLineEdit(this);
+        price->setObjectName(QStringLiteral("SmetaPrice_%1").arg(row));
+        price->setGeometry(Twips::rect(left(PriceColumn), top, kWidths[PriceColumn], kRowHeight));
+        price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        price->setAccessibleName(QStringLiteral("Цена за единицу: %1").arg(m_table[row].Mark));
+        connect(price, &QLineEdit::textChanged, this, [this, row] { priceEdited(row); });
+        // Enter goes down the column, as in a spreadsheet; from the last row to the first.
+        connect(price, &QLineEdit::returnPressed, this, [this, row] {
+            QLineEdit *next = priceField((row + 1) % SpecTable::RowCount);
+            next->setFocus(Qt::TabFocusReason);
+            next->selectAll();
+        });
+        cells.price = price;
+    }
+
+    m_totalCaption = makeCell(this, QStringLiteral("SmetaTotalCaption"), MarkColumn, kTotalTop,
+                              kRowHeight, Qt::AlignCenter);
+    m_totalCaption->setText(Estimate::totalCaption());
+    m_unpriced = makeCell(this, QStringLiteral("SmetaUnpriced"), NameColumn, kTotalTop, kRowHeight,
+                          Qt::AlignLeft | Qt::AlignVCenter);
+    m_unpriced->setIndent(Twips::toPixels(60));
+    m_unpriced->setFrameStyle(QFrame::NoFrame);
+    m_unpriced->setAutoFillBackground(false);
+    m_total = makeCell(this, QStringLiteral("SmetaTotal"), CostColumn, kTotalTop, kRowHeight,
+                       Qt::AlignRight | Qt::AlignVCenter);
+    m_total->setIndent(Twips::toPixels(60));
+    for (QLabel *bold : {m_totalCaption, m_total}) {
+        QFont font = bold->font();
+        font.setBold(true);
+        bold->setFont(font);
+    }
+
+    const struct
+    {
+        const char *name;
+        QString text;
+        void (SmetaWindow::*handler)();
+    } buttons[] = {
+        {"OpenPrices", QStringLiteral("Открыть цены"), &SmetaWindow::openPrices},
+        {"SavePrices", QStringLiteral("Сохранить цены"), &SmetaWindow::savePrices},
+        {"CopySmeta", QStringLiteral("Копировать смету"), &SmetaWindow::copyEstimate},
+    };
+    int buttonLeft = 0;
+    for (const auto &button : buttons) {
+        auto *push = new QPushButton(button.text, this);
+        push->setObjectName(QLatin1String(button.name));
+        push->setGeometry(Twips::rect(buttonLeft, kButtonTop, kButtonWidth, kButtonHeight));
+        push->setAutoDefault(false);
+        connect(push, &QPushButton::clicked, this, button.handler);
+        buttonLeft += kButtonWidth + 120;
+    }
+    findChild<QPushButton *>(QStringLiteral("CopySmeta"))
+        ->setIcon(QIcon(QStringLiteral(":/icons/copy.png")));
+
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+
+    setTable(m_table, false);
+}
+
+void SmetaWindow::setTable(const SpecTable &table, bool calculated)
+{
+    m_table = table;
+    m_calculated = calculated;
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        const Row &cells = m_rows[std::size_t(row)];
+        cells.mark->setText(table[row].Mark);
+        cells.name->setText(table[row].Name);
+        cells.unit->setText(table[row].Unit);
+        cells.quantity->setText(table[row].Quantity);
+    }
+    refresh();
+}
+
+void SmetaWindow::priceEdited(int row)
+{
+    QLineEdit *field = priceField(row);
+    const std::optional<Kopecks> price = Money::parsePrice(field->text());
+    colourField(field, price || field->text().isEmpty());
+    m_prices.setPriceOfRow(row, price);
+    refresh();
+    emit pricesChanged(m_prices);
+}
+
+void SmetaWindow::refresh()
+{
+    m_estimate = Estimate(m_table, m_prices, m_calculated);
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        m_rows[std::size_t(row)].cost->setText(Estimate::costText(m_estimate.lines()[row].cost));
+    m_total->setText(m_estimate.totalText());
+    m_unpriced->setText(m_estimate.unpricedText());
+}
+
+void SmetaWindow::bringToFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+bool SmetaWindow::refuseRedField()
+{
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        QLineEdit *field = priceField(row);
+        if (field->text().isEmpty() || Money::parsePrice(field->text()))
+            continue;
+        // Saved, the price typed would be lost without a word.
+        MessageBox::show(this, Notice{.text = QStringLiteral("Цена позиции «%1» — не цена: нужно %2. "
+                                                             "Исправьте значение, выделенное красным.")
+                                                  .arg(m_table[row].Mark, Money::priceRule()),
+                                      .icon = Notice::Icon::Warning});
+        field->setFocus();
+        field->selectAll();
+        return true;
+    }
+    return false;
+}
+
+void SmetaWindow::savePrices()
+{
+    if (refuseRedField())
+        return;
+    const std::optional<QString> path = FileDialog::chooseSavePath(
+        this, {kPriceFiles, QString(), QStringLiteral(".csv")});
+    if (!path)
+        return;
+    const Result<Saved> saved = PriceFile::save(*path, m_prices);
+    if (!saved) {
+        MessageBox::show(
+            this, Notice{.text = QStringLiteral("Не удалось сохранить файл цен «%1».\n%2")
+                                     .arg(QDir::toNativeSeparators(*path), saved.failure().reason),
+                         .icon = Notice::Icon::Stop});
+    } else if (saved.value().unsynced) {
+        MessageBox::show(this, Notice{.text = unsyncedWarning(QDir::toNativeSeparators(*path),
+                                                              *saved.value().unsynced),
+                                      .icon = Notice::Icon::Warning});
+    }
+    bringToFront();
+}
+
+void SmetaWindow::openPrices()
+{
+    const std::optional<QString> chosen = FileDialog::getOpenFileName(this, kPriceFiles,
+                                                                      QStringLiteral(".csv"));
+    if (!chosen)
+        return;
+    const QString path = PriceFile::withCsvExtension(*chosen);
+    const Result<PriceFile::Contents> contents = PriceFile::open(path);
+    if (!contents) {
+        // Not a price list the program can take: every field keeps what it holds.
+        MessageBox::show(
+            this, Notice{.text = QStringLiteral("Не удалось открыть файл цен «%1».\n%2")
+                                     .arg(QDir::toNativeSeparators(path), contents.failure().reason),
+                         .icon = Notice::Icon::Stop});
+        bringToFront();
+        return;
+    }
+    const PriceList &prices = contents.value().prices;
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        const std::optional<Kopecks> price = prices.priceOfRow(row);
+        priceField(row)->setText(price ? Money::priceText(*price) : QString());
+    }
+    if (const QStringList &unknown = contents.value().unknownMarks; !unknown.isEmpty()) {
+        MessageBox::show(this, Notice{.text = QStringLiteral("В файле «%1» есть марки, которых нет в "
+                                                             "спецификации; их строки пропущены:\n%2")
+                                                  .arg(QDir::toNativeSeparators(path),
+                                                       unknown.join(QStringLiteral(", "))),
+                                      .icon = Notice::Icon::Warning});
+    }
+    bringToFront();
+}
+
+void SmetaWindow::copyEstimate()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    // A spreadsheet pastes the HTML as a grid, a text editor takes the text.
+    auto *estimate = new QMimeData;
+    estimate->setText(m_estimate.plainText());
+    estimate->setHtml(m_estimate.html());
+    clipboard->setMimeData(estimate);
+}

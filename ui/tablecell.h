@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLabel>
+
+// A framed cell of the main window's table. It keeps its size whatever its
+// text; a text cut at its edge can be read whole as the first line of its
+// tooltip, above what the cell has to tell of itself. The tooltip follows
+// the text, the explanation, the size and the font.
+class TableCell : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit TableCell(QWidget *parent = nullptr);
+
+    // The text shown, and what the tooltip adds under it (none: nothing).
+    void setContents(const QString &text, const QString &explanation = QString());
+
+    // Whether the text is wider than the room QLabel gives it.
+    bool isCut() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void refreshToolTip();
+
+    QString m_explanation;
+};
