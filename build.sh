@@ -38,10 +38,11 @@ python3-ezdxf poppler-utils desktop-file-utils appstream dpkg-dev file man-db cl
 clang-format lintian libreoffice-draw librecad xvfb xauth libxlsxwriter-dev python3-openpyxl
 libreoffice-calc locales"
 
-# The Windows part: the cross-compiler (its posix threads variant), Wine to run
-# the tests and the installer, NSIS and zip for the packages. The same
-# qt6-base source package as the host's Qt comes through dpkg-dev.
-windows_packages="g++-mingw-w64-x86-64-posix wine64 nsis zip"
+# The Windows part: the cross-compiler (its posix threads variant) and zlib for
+# it, Wine to run the tests and the installer, NSIS and zip for the packages.
+# The same qt6-base and libxlsxwriter source packages as the host's come
+# through dpkg-dev.
+windows_packages="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 nsis zip"
 run_windows=no
 case "$what" in
 windows) run_windows=yes ;;
@@ -79,13 +80,15 @@ cmake --build "$build" --parallel "$jobs" $targets
 # Cross-builds with Qt for Windows, makes the packages, runs the suite under
 # Wine (the benchmarks stay on Linux) and stops the Wine server it started.
 windows_suite() {
-    echo "== Qt for Windows"
+    echo "== Qt and libxlsxwriter for Windows"
     OBLINOR_QT_JOBS="$jobs" sh windows/qt.sh
     qt=$(sh windows/qt.sh --check)
+    OBLINOR_XLSXWRITER_JOBS="$jobs" sh windows/xlsxwriter.sh
+    xlsxwriter=$(sh windows/xlsxwriter.sh --check)
     echo "== the Windows build in $windows_build, its packages and its tests under Wine"
     linux_build=$(cd "$build" && pwd)
     cmake -S . -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
-        -DOBLINOR_QT_WINDOWS="$qt" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DOBLINOR_QT_WINDOWS="$qt" -DOBLINOR_XLSXWRITER_WINDOWS="$xlsxwriter" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DOBLINOR_WARNINGS_AS_ERRORS=ON -DOBLINOR_BUILD_BENCHMARKS=OFF \
         -DOBLINOR_LINUX_CLI="$linux_build/cli/oblinor-cli"
     cmake --build "$windows_build" --parallel "$jobs"

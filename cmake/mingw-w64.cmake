@@ -9,17 +9,21 @@ set(CMAKE_C_COMPILER ${mingw_prefix}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${mingw_prefix}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_prefix}-windres)
 
-# Libraries and headers come from the MinGW tree and Qt for Windows only
-# (OBLINOR_QT_WINDOWS, its prefix), never from the Linux system; programs
-# (moc, rcc, uic, wine) from the host.
-set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES OBLINOR_QT_WINDOWS)
-if(NOT OBLINOR_QT_WINDOWS AND DEFINED ENV{OBLINOR_QT_WINDOWS})
-    set(OBLINOR_QT_WINDOWS $ENV{OBLINOR_QT_WINDOWS})
-endif()
-set(CMAKE_FIND_ROOT_PATH /usr/${mingw_prefix} ${OBLINOR_QT_WINDOWS})
-if(OBLINOR_QT_WINDOWS)
-    list(APPEND CMAKE_PREFIX_PATH ${OBLINOR_QT_WINDOWS})
-endif()
+# Libraries and headers come from the MinGW tree and the libraries built for
+# Windows only (OBLINOR_QT_WINDOWS and OBLINOR_XLSXWRITER_WINDOWS, their
+# prefixes, from windows/qt.sh and windows/xlsxwriter.sh), never from the
+# Linux system; programs (moc, rcc, uic, wine) from the host.
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES OBLINOR_QT_WINDOWS OBLINOR_XLSXWRITER_WINDOWS)
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_prefix})
+foreach(prefix IN ITEMS OBLINOR_QT_WINDOWS OBLINOR_XLSXWRITER_WINDOWS)
+    if(NOT ${prefix} AND DEFINED ENV{${prefix}})
+        set(${prefix} $ENV{${prefix}})
+    endif()
+    if(${prefix})
+        list(APPEND CMAKE_FIND_ROOT_PATH ${${prefix}})
+        list(APPEND CMAKE_PREFIX_PATH ${${prefix}})
+    endif()
+endforeach()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

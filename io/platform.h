@@ -21,7 +21,8 @@ struct StandardStreams
 // number and receive the table.
 StandardStreams openStandardStreams();
 
-// Bytes written to standard output reach it unchanged (no CR added before LF).
+// Bytes written to standard output and standard error reach them unchanged
+// (no CR added before LF).
 void useBinaryStandardOutput();
 
 // A write past the process's file size limit fails with its error instead

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <cstdio>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -37,21 +36,28 @@ StandardStreams openStandardStreams()
 {
     StandardStreams streams;
     // A program started without a console, or with a stream closed, has no
-    // valid descriptor there: the C runtime's stream is reopened on NUL.
-    FILE *const files[] = {stdin, stdout, stderr};
+    // valid descriptor there: NUL is put under that very number (a plain
+    // reopen takes the lowest free one, which need not be it).
     for (int fd = 0; fd <= 2; ++fd) {
         if (isOpen(fd))
             continue;
         if (fd == 1)
             streams.outputWasClosed = true;
-        FILE *reopened = nullptr;
-        if (freopen_s(&reopened, "NUL", fd == 0 ? "r" : "w", files[fd]) != 0 || !isOpen(fd))
+        const int null = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+        if (null < 0 || (null != fd && _dup2(null, fd) != 0) || !isOpen(fd))
             streams.usable = false;
+        if (null >= 0 && null != fd)
+            _close(null);
     }
     return streams;
 }
 
-void useBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
+void useBinaryStandardOutput()
+{
+    // The messages too: text mode would end each of their lines in CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
 
 void ignoreFileSizeLimitSignal() {} // Windows has no such signal
 

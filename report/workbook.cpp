@@ -29,6 +29,16 @@ constexpr double kWidestColumn = 80;
 // library writes its texts byte for byte, whatever the locale's characters).
 // C's own locale object is made once and never freed; a locale built on the
 // user's would cost glibc an allocation it loses when LOCPATH is set.
+#ifdef Q_OS_WIN
+// Qt sets no C locale on Windows, so the C runtime writes full stops there.
+class CNumbers
+{
+public:
+    CNumbers() {}
+    CNumbers(const CNumbers &) = delete;
+    CNumbers &operator=(const CNumbers &) = delete;
+};
+#else
 class CNumbers
 {
 public:
@@ -51,6 +61,7 @@ private:
     locale_t m_previous = locale_t(0);
     bool m_active = false;
 };
+#endif
 
 // The calls on one workbook: the first error is kept, and every text handed
 // over stays alive until the workbook is closed.

@@ -64,27 +64,7 @@ if [ -e "$prefix" ] && [ ! -f "$prefix/oblinor-qt.stamp" ] && [ ! -d "$prefix.wo
 fi
 work="$prefix.work"
 rm -rf "$work" "$prefix"
-mkdir -p "$work/apt/parts" "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
-
-# A sources list of our own, the system's mirrors with deb-src, so that the
-# system's apt configuration and package lists stay as they are.
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f"
-done >"$work/apt/parts/own.list"
-for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    sed 's/^Types:.*/Types: deb-src/' "$f"
-    echo
-done >"$work/apt/parts/own.sources"
-apt_own="-o Dir::Etc::SourceList=$work/apt/none.list -o Dir::Etc::SourceParts=$work/apt/parts
--o Dir::State::Lists=$work/apt/lists -o Dir::Cache=$work/apt/cache"
-# shellcheck disable=SC2086 # the options are words on purpose
-apt-get $apt_own update
-cd "$work/src"
-# shellcheck disable=SC2086
-apt-get $apt_own source --download-only "qt6-base=$debian_version"
-dpkg-source -x ./*.dsc qtbase >/dev/null
+sh "$here/debian-source.sh" "qt6-base=$debian_version" "$work" qtbase
 
 # Qt's own toolchain file names this one: it stays with the build.
 mkdir -p "$prefix"
@@ -93,7 +73,7 @@ cp "$here/../cmake/mingw-w64.cmake" "$prefix/mingw-w64.cmake"
 mkdir "$work/build"
 cd "$work/build"
 # shellcheck disable=SC2086
-"$work/src/qtbase/configure" -prefix "$prefix" $options -qt-host-path /usr -- \
+"$work/qtbase/configure" -prefix "$prefix" $options -qt-host-path /usr -- \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64.cmake" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 cmake --build . --parallel "$jobs"

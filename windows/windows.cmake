@@ -32,8 +32,23 @@ if(CMAKE_CROSSCOMPILING)
     list(REMOVE_DUPLICATES dll_dirs)
     list(JOIN dll_dirs ":" dll_dirs)
     set(OBLINOR_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine CACHE PATH "The Wine prefix the tests run in")
+    # Wine makes its Windows locale and its spelling of Unix file names from
+    # the C library's locale: a test run under ru_RU.UTF-8 (as Russian users
+    # run the program) needs that locale to exist, or every Cyrillic path is
+    # lost. It is made here, as the report tests make theirs (Debian's locales).
+    set(wine_locales ${PROJECT_BINARY_DIR}/wine-locales)
+    if(NOT EXISTS ${wine_locales}/ru_RU.UTF-8)
+        find_program(OBLINOR_LOCALEDEF localedef REQUIRED)
+        file(MAKE_DIRECTORY ${wine_locales})
+        execute_process(COMMAND ${OBLINOR_LOCALEDEF} -i ru_RU -f UTF-8 ${wine_locales}/ru_RU.UTF-8
+            RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+        if(NOT status EQUAL 0)
+            message(WARNING "localedef made no ru_RU.UTF-8: Russian-locale tests lose Cyrillic paths under Wine")
+        endif()
+    endif()
     set(CMAKE_CROSSCOMPILING_EMULATOR
-        sh ${PROJECT_SOURCE_DIR}/windows/wine-run.sh ${OBLINOR_WINE_PREFIX} ${dll_dirs})
+        env LOCPATH=${wine_locales} sh ${PROJECT_SOURCE_DIR}/windows/wine-run.sh ${OBLINOR_WINE_PREFIX}
+        ${dll_dirs})
     # Every program started under Wine costs a good part of a second, and the
     # first ones of a session wait for Wine's own services.
     set(OBLINOR_TEST_TIMEOUT_FACTOR 3)

@@ -156,7 +156,7 @@ void TestStartup::theFileDialogsListIsRussianAndWhole()
     // every column.
     prepareApplication();
     QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("папка")));
     QFile file(folder.filePath(QStringLiteral("дом.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(1048565)); // 1 023,99 кБ
@@ -193,7 +193,12 @@ void TestStartup::theFileDialogsListIsRussianAndWhole()
 
     QCOMPARE(texts.size(), 9); // the folder first: no size, its type, its date
     QCOMPARE(texts[1], QStringLiteral("Папка"));
+#ifdef Q_OS_WIN
+    // The number in the account's regional format: Windows reads no LC_ALL.
+    QCOMPARE(texts[3], QLocale::system().toString(1023.99, 'f', 2) + QStringLiteral(" кБ"));
+#else
     QCOMPARE(texts[3], QStringLiteral("1\u00A0023,99 кБ")); // grouped by a no-break space
+#endif
     QCOMPARE(texts[6], QStringLiteral("238 байт"));
     for (const QString &text : {texts[1], texts[3], texts[4], texts[6]})
         QVERIFY2(isRussian(text), qPrintable(text));

@@ -2,6 +2,7 @@
 // built executable: statuses, the bytes printed, the files left.
 #include "clioutput.h"
 
+#include "common/fifo.h"
 #include "common/files.h"
 #include "common/poppler.h"
 #include "common/pricedtables.h"
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/stat.h>
 
 using namespace CliOutput;
 
@@ -212,8 +212,10 @@ void TestCliEstimate::aPriceListRefusedEndsAsAnInputFileDoes()
         Files::write(target, bytes);
     if (file == u"folder")
         QVERIFY(QDir().mkpath(target));
-    if (file == u"fifo.csv" && !QFileInfo::exists(target))
-        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    if (file == u"fifo.csv" && !QFileInfo::exists(target)) {
+        SKIP_UNLESS_FIFO();
+        QVERIFY(makeFifo(target));
+    }
     const QString xlsx = path(QStringLiteral("refused.xlsx"));
     const Run run = runCli({"--locale", "ru_RU", "--prices", target, "--xlsx", xlsx});
     QCOMPARE(run.status, status);

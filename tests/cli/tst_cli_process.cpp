@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/poppler.h"
+#include "common/systemreason.h"
 #include "io/inputfile.h"
 #include "report/pdfdocument.h"
 #include "report/specreport.h"
@@ -56,8 +57,13 @@ Run runCli(const QStringList &arguments,
         process.setStandardOutputFile(standardOutputFile);
     if (!standardInputFile.isEmpty())
         process.setStandardInputFile(standardInputFile);
+#ifdef Q_OS_WIN
+    if (inChild)
+        qFatal("Windows starts no program through a function of the parent's");
+#else
     if (inChild)
         process.setChildProcessModifier(inChild);
+#endif
     process.start(QStringLiteral(OBLINOR_CLI_PATH), arguments);
     Run run;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
@@ -70,6 +76,7 @@ Run runCli(const QStringList &arguments,
     return run;
 }
 
+#ifndef Q_OS_WIN // neither a preloaded library nor arguments as bytes there
 // oblinor-cli with the sync shim preloaded: its syncs are noted, and those
 // of one kind ("data" or "folder") fail; `mkdir` names a folder the shim
 // makes in a report's place right after the first report is replaced.
@@ -107,6 +114,7 @@ Run runCliWithBytes(const QStringList &arguments)
         return run;
     return {shell.exitCode(), shell.readAllStandardOutput(), shell.readAllStandardError()};
 }
+#endif
 
 // The twelve lines as the program's Save writes them.
 QByteArray savedFile(const InputFields::Texts &texts)
@@ -286,10 +294,15 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
     // The system's reasons in Russian, as every message around them is.
     QTest::newRow("missing file")
         << QStringList{missing, "--dxf", outDxf} << QByteArray() << 3
-        << QStringList{QStringLiteral("«%1»: нет такого файла или папки").arg(missing)};
+        << QStringList{QStringLiteral("«%1»: %2")
+                           .arg(missing, SystemReason::text(QStringLiteral("нет такого файла или папки"),
+                                                            SystemReason::FileNotFound))};
     QTest::newRow("folder for a file")
         << QStringList{m_dir.path()} << QByteArray() << 3
-        << QStringList{QStringLiteral("«%1»: открываемый файл является каталогом").arg(m_dir.path())};
+        << QStringList{QStringLiteral("«%1»: %2")
+                           .arg(m_dir.path(),
+                                SystemReason::text(QStringLiteral("открываемый файл является каталогом"),
+                                                   SystemReason::AccessDenied))};
 
     QTest::newRow("eleven lines") << QStringList{"--locale", "ru_RU", house}
                                   << saved.left(saved.lastIndexOf("\r\n", saved.size() - 3) + 2) << 4
@@ -345,12 +358,18 @@ void TestCliProcess::badInputGetsItsMessageAndStatus_data()
     const QString noFolder = path("no such folder/out.dxf");
     QTest::newRow("drawing in a missing folder")
         << QStringList{"--dxf", noFolder} << QByteArray() << 6
-        << QStringList{QStringLiteral("«%1»: нет такого файла или папки").arg(noFolder)};
+        << QStringList{
+               QStringLiteral("«%1»: %2")
+                   .arg(noFolder, SystemReason::text(QStringLiteral("нет такого файла или папки"),
+                                                     SystemReason::PathNotFound))};
     // The drawing is good, the page is not: neither replaces a file.
     const QString noFolderPdf = path("no such folder/out.pdf");
     QTest::newRow("PDF in a missing folder")
         << QStringList{"--dxf", outDxf, "--pdf", noFolderPdf} << QByteArray() << 6
-        << QStringList{"PDF", QStringLiteral("«%1»: нет такого файла или папки").arg(noFolderPdf)};
+        << QStringList{"PDF", QStringLiteral("«%1»: %2")
+                                  .arg(noFolderPdf,
+                                       SystemReason::text(QStringLiteral("нет такого файла или папки"),
+                                                          SystemReason::PathNotFound))};
     QTest::newRow("PDF onto a FIFO")
         << QStringList{"--pdf", fifo} << QByteArray() << 6
         << QStringList{QStringLiteral("«%1»").arg(fifo), "не обычный файл"};
@@ -364,6 +383,10 @@ void TestCliProcess::badInputGetsItsMessageAndStatus()
     QFETCH(QStringList, said);
     if (!m_fifo && arguments.contains(path("fifo.txt")))
         SKIP_UNLESS_FIFO();
+#ifdef Q_OS_WIN
+    if (arguments.contains(QStringLiteral("/proc/self/mem")))
+        QSKIP("/proc/self/mem, whose reads fail, is Linux's; Windows has no such file");
+#endif
     if (!house.isNull())
         Files::write(path("house.txt"), house);
 
@@ -769,6 +792,10 @@ void TestCliProcess::refusedCommandLineTouchesNoFile()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, said);
+#ifdef Q_OS_WIN
+    if (QString::fromLatin1(QTest::currentDataTag()).contains(QStringLiteral("through a link")))
+        QSKIP("QFile::link makes a Windows shortcut, a file of its own that no open follows");
+#endif
     const QByteArray house = savedFile(kSavedWithComma);
     Files::write(path("kept.dxf"), "old drawing");
     Files::write(path("kept.pdf"), "old page");
@@ -807,6 +834,9 @@ void TestCliProcess::failedSyncs_data()
 
 void TestCliProcess::failedSyncs()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows flushes files inside its own DLL, which the sync shim cannot wrap");
+#else
     QFETCH(QString, option);
     QFETCH(QByteArray, failing);
     QFETCH(QString, what);
@@ -834,6 +864,7 @@ void TestCliProcess::failedSyncs()
     QCOMPARE(QDir(m_dir.path()).entryList({"t.report*"}, QDir::AllEntries | QDir::Hidden),
              QStringList{"t.report"});
     QFile::remove(report);
+#endif
 }
 
 void TestCliProcess::failedReplaceNamesWhatWasReplaced_data()
@@ -849,6 +880,9 @@ void TestCliProcess::failedReplaceNamesWhatWasReplaced_data()
 
 void TestCliProcess::failedReplaceNamesWhatWasReplaced()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows flushes files inside its own DLL, which the sync shim cannot wrap");
+#else
     QFETCH(QStringList, arguments);
     QFETCH(QString, replaced);
     QFETCH(QString, blocked);
@@ -867,6 +901,7 @@ void TestCliProcess::failedReplaceNamesWhatWasReplaced()
              QStringList({"a.dxf", "b.pdf"}));
     QVERIFY(QDir(blocked).removeRecursively());
     QVERIFY(QFile::remove(replaced));
+#endif
 }
 
 void TestCliProcess::namesOutsideTheSystemsEncodingAreRefused_data()
@@ -885,6 +920,9 @@ void TestCliProcess::namesOutsideTheSystemsEncodingAreRefused_data()
 
 void TestCliProcess::namesOutsideTheSystemsEncodingAreRefused()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows hands a program its arguments in UTF-16: no name is outside the system's encoding");
+#else
     QFETCH(QStringList, arguments);
     QFETCH(QString, said);
     // The input file exists under its byte name: it must not be «not found».
@@ -910,6 +948,7 @@ void TestCliProcess::namesOutsideTheSystemsEncodingAreRefused()
     QCOMPARE(cyrillic.status, 0);
     QVERIFY(QFile::exists(path(QStringLiteral("Дом.dxf"))));
     QVERIFY(QFile::remove(path(QStringLiteral("Дом.dxf"))));
+#endif
 }
 
 void TestCliProcess::fileSizeLimitGivesTheStatusNotASignal_data()
@@ -928,6 +967,9 @@ void TestCliProcess::fileSizeLimitGivesTheStatusNotASignal_data()
 
 void TestCliProcess::fileSizeLimitGivesTheStatusNotASignal()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows cannot limit the size of the files one process writes, so no disk fills up");
+#else
     QFETCH(QStringList, arguments);
     QFETCH(bool, toFile);
     QFETCH(int, status);
@@ -945,6 +987,7 @@ void TestCliProcess::fileSizeLimitGivesTheStatusNotASignal()
     QCOMPARE(run.status, status);
     QVERIFY2(QString::fromUtf8(run.err).contains(said), run.err.constData());
     QVERIFY(!QFile::exists(path("big.dxf")));
+#endif
 }
 
 void TestCliProcess::dashReadsStandardInput()

@@ -9,7 +9,9 @@
 namespace SystemReason {
 
 // Windows' codes for the failures the tests make.
+inline constexpr int FileNotFound = 2; // ERROR_FILE_NOT_FOUND
 inline constexpr int PathNotFound = 3; // ERROR_PATH_NOT_FOUND
+inline constexpr int AccessDenied = 5; // ERROR_ACCESS_DENIED
 
 inline QString text([[maybe_unused]] const QString &posix, [[maybe_unused]] int windows)
 {

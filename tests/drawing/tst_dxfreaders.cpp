@@ -4,6 +4,7 @@
 #include "dxftext.h"
 
 #include "common/files.h"
+#include "common/hosttool.h"
 #include "report/specreport.h"
 
 #include <QImage>
@@ -21,33 +22,27 @@ constexpr double kMmPerPoint = 25.4 / 72;
 // Runs a reader to its end; false, with its output shown, when it fails.
 bool run(const QString &program, const QStringList &arguments, int seconds = 120)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(seconds * 1000);
-    if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+    const HostTool::Output output = HostTool::run(program, arguments, seconds * 1000);
+    if (output.status == 0)
         return true;
-    qWarning().noquote() << program << arguments.join(QLatin1Char(' ')) << process.errorString()
-                         << QString::fromLocal8Bit(process.readAll());
-    if (!finished)
-        process.kill();
+    qWarning().noquote() << program << arguments.join(QLatin1Char(' '))
+                         << QString::fromLocal8Bit(output.out + output.err);
     return false;
 }
 
 QString output(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    const HostTool::Output output = HostTool::run(program, arguments);
+    if (output.status != 0)
         return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return QString::fromUtf8(output.out);
 }
 
 // The tools a test needs, or the reason it cannot run.
 QString missing(const QStringList &programs)
 {
     for (const QString &program : programs) {
-        if (QStandardPaths::findExecutable(program).isEmpty())
+        if (!HostTool::has(program))
             return program + QStringLiteral(" is not installed");
     }
     return QString();

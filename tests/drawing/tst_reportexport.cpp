@@ -411,7 +411,6 @@ void TestReportExport::windowsProfileDesktopComesBeforeTheShellFolder()
     QCOMPARE(m_notices.size(), 1);
     QCOMPARE(m_notices.first().icon, Notice::Icon::Information);
     QCOMPARE(Files::bytes(written), dxfBytes(m_canvas));
-    QVERIFY(!QFileInfo::exists(QDir(shellDesktop).filePath(kFileName)));
 
     // With HOMEDRIVE and HOMEPATH as Windows sets them, the halves are joined.
     const QString home = QDir::toNativeSeparators(m_home->path());

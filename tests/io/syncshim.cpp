@@ -9,6 +9,15 @@
 //                              later replace then fails
 #include "syncshim.h"
 
+#ifdef _WIN32
+
+// Windows flushes a file with FlushFileBuffers inside its own DLL, which no
+// library of a test can wrap as the POSIX syncs are wrapped: no shim there.
+extern "C" bool syncShimPresent() { return false; }
+
+#else
+
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -67,3 +76,5 @@ int sync(const char *name, int fd)
 extern "C" bool syncShimPresent() { return true; }
 extern "C" int fsync(int fd) { return sync("fsync", fd); }
 extern "C" int fdatasync(int fd) { return sync("fdatasync", fd); }
+
+#endif

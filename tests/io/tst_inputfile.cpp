@@ -449,9 +449,17 @@ void TestInputFile::failingReadRefusesTheFile()
     FailingRead device(twelveLines(kCommaDefaults).left(60));
     const Result<InputFile::Lines> read = InputFile::readLines(device);
     QVERIFY(!read);
+#ifdef Q_OS_WIN
+    // Windows' own texts come in its language: nothing is put in Russian.
+    QCOMPARE(read.failure().reason, QStringLiteral("Input/output error"));
+#else
     QCOMPARE(read.failure().reason, QStringLiteral("ошибка ввода-вывода"));
+#endif
 
     // A real read error: memory at address 0 is never mapped.
+#ifdef Q_OS_WIN
+    QSKIP("/proc/self/mem, whose reads fail, is Linux's; Windows has no such file");
+#endif
     const Result<InputFields::Texts> opened = InputFile::open(QStringLiteral("/proc/self/mem"));
     QVERIFY(!opened);
     QCOMPARE(opened.failure().path, QStringLiteral("/proc/self/mem"));

@@ -1,5 +1,7 @@
+#include "common/fifo.h"
 #include "common/files.h"
 #include "common/filesizelimit.h"
+#include "common/hosttool.h"
 #include "io/inputfile.h"
 #include "io/pricefile.h"
 #include "spec/codepage.h"
@@ -13,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -54,7 +55,7 @@ const QByteArray kHeader = "Марка;Наименование;Ед. изм.;Ц
 QString systemPython()
 {
     const QString debian = QStringLiteral("/usr/bin/python3");
-    return QFileInfo(debian).isExecutable()
+    return QFileInfo(debian).isExecutable() || HostTool::underWine()
                ? debian
                : QStandardPaths::findExecutable(QStringLiteral("python3"));
 }
@@ -110,17 +111,15 @@ void TestPriceFile::pythonsCsvReaderReadsTheSavedFile()
     const QString path = m_dir.filePath(QStringLiteral("prices.csv"));
     QVERIFY(PriceFile::save(path, listOf({{"МП СК-14*226", 41000}, {"ШС 4,2.16 Ц", 117}})));
 
-    QProcess python;
-    python.start(
+    const HostTool::Output python = HostTool::run(
         systemPython(),
         {QStringLiteral("-c"),
          QStringLiteral("import csv, json, sys\n"
                         "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
                         "    print(json.dumps(list(csv.reader(f, delimiter=';', strict=True))))\n"),
          path});
-    QVERIFY(python.waitForFinished(30000));
-    QCOMPARE(python.exitCode(), 0);
-    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    QCOMPARE(python.status, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(python.out).array();
     QCOMPARE(rows.size(), 1 + SpecTable::RowCount);
     QCOMPARE(rows[0].toArray().toVariantList(),
              QVariantList({"Марка", "Наименование", "Ед. изм.", "Цена, руб."}));
@@ -268,10 +267,14 @@ void TestPriceFile::badFilesAreRefusedWithTheLine()
 
 void TestPriceFile::openRefusesWhatIsNoReadableFile()
 {
-    const QString fifo = m_dir.filePath(QStringLiteral("fifo.csv"));
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QStringList paths{fifo, m_dir.path(), QStringLiteral("/dev/zero"),
+    QStringList paths{m_dir.path(), QStringLiteral("/dev/zero"),
                       m_dir.filePath(QStringLiteral("missing.csv"))};
+    // A FIFO where the system keeps them in folders (not Windows).
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo.csv"));
+    if (makeFifo(fifo))
+        paths.prepend(fifo);
+    else
+        QVERIFY(!FifosInFolders);
     // A file that cannot be read: only where permissions hold (not for root).
     const QString locked = m_dir.filePath(QStringLiteral("locked.csv"));
     Files::write(locked, kHeader);
@@ -304,6 +307,7 @@ void TestPriceFile::csvIsAddedUnlessThereInAnyCase()
 
 void TestPriceFile::failedSaveLeavesTheOldFileAsItWas()
 {
+    SKIP_UNLESS_FILE_SIZE_LIMIT();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kept.csv"));
     const QByteArray old = "the old prices\r\n";

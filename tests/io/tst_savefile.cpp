@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -39,6 +41,7 @@ protected:
     }
 };
 
+#ifndef Q_OS_WIN
 mode_t modeOf(const QString &path)
 {
     struct stat status;
@@ -46,6 +49,7 @@ mode_t modeOf(const QString &path)
         return 0;
     return status.st_mode & 07777;
 }
+#endif
 
 } // namespace
 
@@ -54,7 +58,12 @@ class TestSaveFile : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(syncShimPresent()); }
+    void initTestCase()
+    {
+        if (!syncShimPresent() && !SyncShimPossible)
+            QSKIP("Windows flushes files inside its own DLL, which the sync shim cannot wrap");
+        QVERIFY(syncShimPresent());
+    }
     void init();
     void cleanup();
 
@@ -164,6 +173,9 @@ void TestSaveFile::syncedFolderIsTheReplacedFilesOwn_data()
 
 void TestSaveFile::syncedFolderIsTheReplacedFilesOwn()
 {
+#ifdef Q_OS_WIN
+    QSKIP("POSIX links, permission bits and owners");
+#else
     QFETCH(QString, saved);
     QFETCH(QString, folder);
     QFETCH(QString, link);
@@ -186,6 +198,7 @@ void TestSaveFile::syncedFolderIsTheReplacedFilesOwn()
                 .filter(QRegularExpression(QStringLiteral("^data ") + QRegularExpression::escape(real)))
                 .size()
             >= 1);
+#endif
 }
 
 void TestSaveFile::replaceOntoAFolderPutInPlaceFails()
@@ -222,6 +235,9 @@ void TestSaveFile::replacedFileKeepsItsPermissionBits_data()
 
 void TestSaveFile::replacedFileKeepsItsPermissionBits()
 {
+#ifdef Q_OS_WIN
+    QSKIP("POSIX links, permission bits and owners");
+#else
     QFETCH(int, mode);
     if (!(mode & 0200) && ::geteuid() != 0)
         QSKIP("only root may replace a file its owner may not write");
@@ -236,10 +252,14 @@ void TestSaveFile::replacedFileKeepsItsPermissionBits()
     ::umask(mask);
     QVERIFY(saveText(path("fresh.txt"), "new"));
     QCOMPARE(int(modeOf(path("fresh.txt"))), int(0666 & ~mask));
+#endif
 }
 
 void TestSaveFile::replacedFileKeepsItsOwnerForRoot()
 {
+#ifdef Q_OS_WIN
+    QSKIP("POSIX links, permission bits and owners");
+#else
     if (::geteuid() != 0)
         QSKIP("only root can give a file to another user");
     Files::write(path("theirs.txt"), "old");
@@ -250,6 +270,7 @@ void TestSaveFile::replacedFileKeepsItsOwnerForRoot()
     QCOMPARE(int(status.st_uid), 4321);
     QCOMPARE(int(status.st_gid), 8765);
     QCOMPARE(Files::bytes(path("theirs.txt")), QByteArray("new"));
+#endif
 }
 
 void TestSaveFile::replacedFileFollowsLinks_data()

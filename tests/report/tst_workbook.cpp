@@ -1,6 +1,7 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/pricedtables.h"
+#include "common/systemreason.h"
 #include "report/workbook.h"
 #include "spec/clock.h"
 
@@ -54,6 +55,7 @@ void TestWorkbook::twoBuildsOfOneTableAreTheSameBytes()
 
 void TestWorkbook::failedSaveLeavesTheOldFileAsItWas()
 {
+    SKIP_UNLESS_FILE_SIZE_LIMIT();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("book.xlsx"));
     const QByteArray old = "the old workbook";
@@ -79,7 +81,8 @@ void TestWorkbook::saveIntoAMissingFolderNamesThePath()
                                                PriceList(), calculatedInputs());
     QVERIFY(!saved);
     QCOMPARE(saved.failure().path, path);
-    QCOMPARE(saved.failure().reason, QStringLiteral("нет такого файла или папки"));
+    QCOMPARE(saved.failure().reason, SystemReason::text(QStringLiteral("нет такого файла или папки"),
+                                                        SystemReason::PathNotFound));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbook)

@@ -1,4 +1,5 @@
 #include "common/files.h"
+#include "common/hosttool.h"
 #include "common/pricedtables.h"
 #include "report/pdfdocument.h"
 #include "report/workbook.h"
@@ -27,15 +28,12 @@ const QDateTime kNow(QDate(2026, 12, 22), QTime(20, 58, 7), Qt::UTC);
 // A reader's output; a placeholder no check matches when it fails.
 QByteArray run(const QString &program, const QStringList &arguments, int timeoutMs = 60000)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        qWarning().noquote() << program << arguments << process.errorString()
-                             << QString::fromUtf8(process.readAllStandardError());
+    const HostTool::Output output = HostTool::run(program, arguments, timeoutMs);
+    if (output.status != 0) {
+        qWarning().noquote() << program << arguments << QString::fromUtf8(output.err);
         return QByteArray("{}");
     }
-    return process.readAllStandardOutput();
+    return output.out;
 }
 
 QJsonObject readWithOpenpyxl(const QString &path)
@@ -251,6 +249,9 @@ void TestWorkbookReaders::numbersStayNumbersUnderACommaLocale()
     // As the program runs for a Russian user: Qt has set the C library's
     // locale from the environment, and printf writes "149,33". The locale
     // comes from the test's own locale folder (LOCPATH).
+#ifdef Q_OS_WIN
+    QSKIP("Qt sets no C library locale on Windows: the C runtime's numbers keep their full stop");
+#endif
     const QByteArray saved = std::setlocale(LC_ALL, nullptr);
     QVERIFY2(std::setlocale(LC_ALL, "ru_RU.UTF-8"), "the ru_RU.UTF-8 locale was not generated");
     char probe[16];
@@ -308,7 +309,7 @@ void TestWorkbookReaders::libreOfficeRecalculatesToTheProgramsTotal()
     for (const Book &book : books) {
         const Estimate estimate(book.table, book.prices, true);
         QVERIFY(estimate.total().ok());
-        const QJsonObject grids = calc[book.path].toObject();
+        const QJsonObject grids = calc[HostTool::hostPath(book.path)].toObject();
         for (const QString &kind : {QStringLiteral("written"), QStringLiteral("spoiled")}) {
             const QJsonArray rows = grids[kind].toArray();
             for (int row = 0; row < SpecTable::RowCount; ++row) {

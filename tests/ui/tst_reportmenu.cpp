@@ -114,6 +114,7 @@ void TestReportMenu::exportIntoAMissingDesktopShowsTheError()
 
 void TestReportMenu::exportIntoAMissingDesktopOffersAnotherFolder()
 {
+    SKIP_UNLESS_DESKTOP_CAN_BE_MISSING();
     // Neither «Рабочий стол» nor a desktop of the platform's: the home folder.
     const QString elsewhere = m_fixture.path(QStringLiteral("чертёж"));
     m_fixture.answers << MessageBox::Answer::Yes;

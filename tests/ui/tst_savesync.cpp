@@ -11,7 +11,12 @@ class TestSaveSync : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(syncShimPresent()); }
+    void initTestCase()
+    {
+        if (!syncShimPresent() && !SyncShimPossible)
+            QSKIP("Windows flushes files inside its own DLL, which the sync shim cannot wrap");
+        QVERIFY(syncShimPresent());
+    }
     void init()
     {
         m_fixture.init();

@@ -347,7 +347,7 @@ void TestSmetaWindow::aRefusedFileChangesNoPrice()
     QCOMPARE(priceTexts(), before);
     QCOMPARE(m_fixture.boxes.size(), 1);
     QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Stop);
-    QVERIFY(m_fixture.boxes[0].notice.text.contains(path));
+    QVERIFY(m_fixture.boxes[0].notice.text.contains(QDir::toNativeSeparators(path)));
     QVERIFY(m_fixture.boxes[0].notice.text.contains(QStringLiteral("строки 2 и 3")));
     QCOMPARE(User::costCell(*m_window, 0)->text(), ru("34 030,00"));
 }
