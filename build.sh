@@ -43,10 +43,16 @@ if [ "$what" = fuzz ]; then
     exec fuzz/run.sh "${2:-10}"
 fi
 
-# CI and the test command hold the code to no warning at all; a plain build
-# keeps whatever the build folder was configured with.
-if [ "$what" = test ]; then werror="-DOBLINOR_WARNINGS_AS_ERRORS=ON"; else werror=""; fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $werror
+# CI and the test command hold the code to no warning at all, and optimise
+# as the program is built but leave out the debug information, a third of the
+# compile time on a small machine; a plain build keeps whatever warning
+# setting the build folder was configured with.
+if [ "$what" = test ]; then
+    cmake -S . -B "$build" -G Ninja -DOBLINOR_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=Release \
+        "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+else
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
 # Starting the program needs the program only, not the tests and benchmarks.
 if [ "$what" = run ]; then targets="--target oblinor"; else targets=""; fi
 cmake --build "$build" --parallel "$jobs" $targets
