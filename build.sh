@@ -64,10 +64,16 @@ if [ "$what" = fuzz ]; then
     exec fuzz/run.sh "${2:-10}"
 fi
 
-# CI and the test command hold the code to no warning at all; a plain build
-# keeps whatever the build folder was configured with.
-if [ "$what" = test ] || [ "$what" = windows ]; then werror="-DOBLINOR_WARNINGS_AS_ERRORS=ON"; else werror=""; fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $werror
+# CI and the test command hold the code to no warning at all, and optimise
+# as the program is built but leave out the debug information, a third of the
+# compile time on a small machine; a plain build keeps whatever warning
+# setting the build folder was configured with.
+if [ "$what" = test ] || [ "$what" = windows ]; then
+    cmake -S . -B "$build" -G Ninja -DOBLINOR_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=Release \
+        "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+else
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
 # Starting the program needs the program only, not the tests and benchmarks;
 # the Windows build only the Linux oblinor-cli, to compare its output with.
 case "$what" in
@@ -88,7 +94,8 @@ windows_suite() {
     echo "== the Windows build in $windows_build, its packages and its tests under Wine"
     linux_build=$(cd "$build" && pwd)
     cmake -S . -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
-        -DOBLINOR_QT_WINDOWS="$qt" -DOBLINOR_XLSXWRITER_WINDOWS="$xlsxwriter" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DOBLINOR_QT_WINDOWS="$qt" -DOBLINOR_XLSXWRITER_WINDOWS="$xlsxwriter" -DQT_HOST_PATH=/usr \
+        -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
         -DOBLINOR_WARNINGS_AS_ERRORS=ON -DOBLINOR_BUILD_BENCHMARKS=OFF \
         -DOBLINOR_LINUX_CLI="$linux_build/cli/oblinor-cli"
     cmake --build "$windows_build" --parallel "$jobs"
