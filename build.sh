@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a Debian 12 machine for the program, builds it, then runs it or its tests.
 #   ./build.sh run     install what is missing, build, start the program
 #   ./build.sh test    install what is missing, build with warnings as errors and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the command-line companion's whole run: a bare Qt GUI
 // application that measures one text in the element font and exits.
 #include <QFont>

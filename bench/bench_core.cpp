@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the calculation and the number texts it is made of, in the
 // system's locale (as the program runs: start the benchmark under
 // LC_ALL=ru_RU.UTF-8 or en_US.UTF-8) and in a default locale set by

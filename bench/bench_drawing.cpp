@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/dxfwriter.h"
 #include "io/savefile.h"
 #include "report/specreport.h"

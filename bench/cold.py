@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Cold timings, each in a fresh process, run after run.
 
 usage: cold.py BUILD_DIR [RUNS]

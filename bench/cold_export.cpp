@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first report export in a fresh process, as the program makes it: the
 // application is up, nothing has been measured or encoded yet. Prints the
 // export's time in microseconds.

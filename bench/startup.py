@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up, side by side: the program (its splash's 25 steps back to back)
 and a bare Qt Widgets window, each from the process start to the main
 window's first paint. Runs them in turn, many times, and prints the medians

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: a bare Qt Widgets program, in Qt's own font and
 // style, with a main window, a menu bar and sixteen rows of five labels that
 // hold the texts the program's table shows. It ends at its first paint.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start-up, with the splash's waits taken out: the splash is
 // shown, its 25 timer steps follow one another as fast as the event loop runs
 // them, and the process ends at the main window's first paint.

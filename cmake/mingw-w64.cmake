@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64.
 # The posix threads variant: std::thread and std::mutex need it, and Qt for
 # Windows is built with the same one (windows/qt.sh), so the runtime DLLs match.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/dxffixedpart.h"
 
 // Release 12 header, tables and blocks. The extents and the active view's

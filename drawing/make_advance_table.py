@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the advance widths of Liberation Sans Regular (Arial's widths) as C++ data.
 
 usage: make_advance_table.py [FONT.ttf] > advancetable.inc

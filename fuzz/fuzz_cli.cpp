@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // oblinor-cli end to end: arguments and an input file into the command's
 // own entry point. Whatever they are, the run ends with a documented status;
 // a failure prints nothing and writes no report; messages are one-line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DXF writer: any canvas gives a well-formed file or a refusal. Well
 // formed: CR LF after every line and nowhere else, every group code an
 // integer line, every real a plain number (no exponent, no nan or inf),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input data file's reader: any bytes give lines within the limits or a
 // refusal with a reason, and the texts of a file that reads, saved again,
 // read back unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts: any value in any locale Qt knows writes a text that reads
 // back as itself, and any text that reads as a number writes one that does.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds every file of the given folders (or the given files) to the fuzz
 // target once, in name order: the corpus as a regression test, without
 // libFuzzer.

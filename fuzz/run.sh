@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang, libFuzzer and the address and undefined
 # behaviour sanitizers, then runs them side by side for MINUTES each.
 #   fuzz/run.sh [MINUTES] [TARGET...]    default: 10 minutes; numbers inputfile dxfwriter cli

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's icon resources/oblinor.svg into the PNG sizes kept
 # beside it (the window icons and the desktop theme's), and the splash's logo
 # resources/logo.svg at 1x and 2x. Run after changing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "spec/estimate.h"
 
 #include "spec/tabletext.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every connect names a context object: connect(sender, signal, functor) with
 three arguments outlives what the functor uses when the context dies first.
 Qt refuses it under QT_NO_CONTEXTLESS_CONNECT from 6.7; this check holds the

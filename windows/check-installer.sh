@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Windows installer silently into a fresh Wine prefix, checks what
 # it installed, compares the installed oblinor-cli.exe's output with the Linux
 # build's byte for byte, then uninstalls silently and checks that every

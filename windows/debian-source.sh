@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fetches and unpacks one Debian source package, through a sources list of
 # its own made from the system's (the same mirrors with deb-src) and package
 # lists of its own, so that the system's apt configuration and lists stay as

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Packs PNG pictures into one Windows .ico file: make-ico.py OUT.ico PNG...
 
 Each picture is stored as PNG, which Windows reads since Vista; the sizes come

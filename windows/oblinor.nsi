@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; The installer of Облинор for 64-bit Windows. package.sh defines VERSION,
 ; FILES and REMOVALS (the staged files, to install and to remove), SIZE_KB and
 ; OUTFILE, and runs makensis with -INPUTCHARSET UTF8.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Windows installer and the portable zip from an install of the build:
 #   package.sh CMAKE BUILD_DIR WORK_DIR VERSION INSTALLER ZIP
 # The installer's file list and the uninstaller's are written from the staged

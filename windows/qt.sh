@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt for Windows once, from Debian's own qt6-base source package, with
 # Debian's MinGW-w64, into a cache folder outside the checkout:
 #   ${OBLINOR_QT_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/oblinor/qt-VERSION-mingw}

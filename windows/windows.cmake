@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Included before any target when building for Windows: where Qt for Windows
 # lives, which DLLs its programs need, and, when cross-compiling, Wine as the
 # emulator CTest runs every test executable through.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes a Wine prefix for the Windows build's tests and checks:
 #   wine-prefix.sh PREFIX
 # Safe to start side by side: the first makes it, the others wait for it.

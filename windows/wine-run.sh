@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one program of the Windows build under Wine, as CTest's emulator:
 #   wine-run.sh PREFIX DLL_DIRS PROGRAM [ARGUMENT...]
 # PREFIX is the Wine prefix, made on first use (see wine-prefix.sh); DLL_DIRS

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds libxlsxwriter for Windows once, from Debian's own source package of
 # the host's version, with Debian's MinGW-w64, into a cache folder outside
 # the checkout:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // oblinor-cli with prices (--prices) and the workbook (--xlsx), run as the
 // built executable: statuses, the bytes printed, the files left.
 #include "clioutput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool in-process: every format read back and held to the calculation's
 // shared expected figures, under a full-stop and a comma locale.
 #include "clioutput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built oblinor-cli as a user or a script runs it: exit statuses, the
 // bytes on standard output and standard error, the files it leaves.
 #include "clioutput.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads an exported report with ezdxf and compares it with the canvas it came from.
 
 usage: check_dxf.py REPORT.dxf CANVAS.json

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the report of the default table after a calculation, and beside it
 // a JSON list of every canvas element, for a real DXF reader to compare; the
 // same for a small drawing of captions that hold the format's code signs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exported drawing opened by the readers our users have: LibreOffice
 // Draw and LibreCAD, each run headless on a file of its own. Slow (a reader
 // starts for every sheet); skipped, with the reason, where a reader is missing.

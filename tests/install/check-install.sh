@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch DESTDIR and checks it as a desktop would
 # see it: the file list, the desktop entry and the AppStream data through
 # their validators, the icons' sizes, the manual page, and the installed

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with CPack and checks it with dpkg-deb: its name,
 # its files (the same list as an install), its Depends (what dpkg-shlibdeps
 # found for the Qt libraries plus the fonts and Qt's translations) and its

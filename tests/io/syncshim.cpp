@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's two syncs, wrapped for the tests: preloaded into oblinor-cli
 // or linked into a test, it notes every sync and fails one kind on demand,
 // which no real disk does when asked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replace-on-commit save under the faults a disk can show: syncs that
 // fail (through the sync shim linked in), a folder put in the target's
 // place, a device that takes nothing, links, and the bits of the old file.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a workbook with openpyxl and prints what it holds as JSON: the
 document's title, creator and creation time, and for each sheet its name,
 frozen pane, column widths and every cell that holds something: its value

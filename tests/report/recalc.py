@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Opens workbooks in LibreOffice Calc headless, recalculated, and prints
 every sheet's first grid as LibreOffice computed it.
 

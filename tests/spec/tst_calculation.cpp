@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/calculationcases.h"
 #include "common/localetext.h"
 #include "spec/calculation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/calculationcases.h"
 #include "spec/calculation.h"
 #include "spec/numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/guifixture.h"

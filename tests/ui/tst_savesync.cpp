@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' saves when the disk's syncs fail (the sync shim is linked
 // in): a failed sync of the data keeps the old file and says so; a failed
 // sync of the folder after the replace is a warning, not a failed save.
