@@ -2,6 +2,7 @@
 // oblinor-cli with prices (--prices) and the workbook (--xlsx), run as the
 // built executable: statuses, the bytes printed, the files left.
 #include "clioutput.h"
+#include "clirun.h"
 
 #include "common/fifo.h"
 #include "common/files.h"
@@ -22,30 +23,6 @@
 using namespace CliOutput;
 
 namespace {
-
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList &arguments,
-           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(OBLINOR_CLI_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning() << "oblinor-cli did not end normally:" << process.errorString();
-        return run;
-    }
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 // 83 panels at 410, 1478 screws at 1,17 and 449 insulation fasteners at 0.
 PriceList somePrices()

@@ -2,6 +2,7 @@
 // The built oblinor-cli as a user or a script runs it: exit statuses, the
 // bytes on standard output and standard error, the files it leaves.
 #include "clioutput.h"
+#include "clirun.h"
 
 #include "common/fifo.h"
 #include "common/files.h"
@@ -39,43 +40,6 @@ using namespace CliOutput;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList &arguments,
-           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-           const QString &standardOutputFile = {}, const QString &standardInputFile = {},
-           const std::function<void()> &inChild = {})
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    if (!standardOutputFile.isEmpty())
-        process.setStandardOutputFile(standardOutputFile);
-    if (!standardInputFile.isEmpty())
-        process.setStandardInputFile(standardInputFile);
-#ifdef Q_OS_WIN
-    if (inChild)
-        qFatal("Windows starts no program through a function of the parent's");
-#else
-    if (inChild)
-        process.setChildProcessModifier(inChild);
-#endif
-    process.start(QStringLiteral(OBLINOR_CLI_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning() << "oblinor-cli did not end normally:" << process.errorString();
-        return run;
-    }
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 #ifndef Q_OS_WIN // neither a preloaded library nor arguments as bytes there
 // oblinor-cli with the sync shim preloaded: its syncs are noted, and those
