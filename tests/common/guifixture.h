@@ -116,6 +116,13 @@ public:
     }
 
     QString path(const QString &name) const { return dir->filePath(name); }
+    // `name` in the test's folder, queued as the next file dialog's choice.
+    QString nextChoice(const QString &name)
+    {
+        const QString chosen = path(name);
+        choices << chosen;
+        return chosen;
+    }
 
     // For a test of a real modal window: `drive` gets the next one that comes
     // up, from inside its own event loop, and the watchdog leaves it alone.

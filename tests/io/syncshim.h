@@ -11,3 +11,12 @@ inline constexpr bool SyncShimPossible = false;
 #else
 inline constexpr bool SyncShimPossible = true;
 #endif
+
+// For a suite's initTestCase: skips it where the shim cannot be, fails it
+// where the shim should be but was not loaded.
+#define REQUIRE_SYNC_SHIM() \
+    do { \
+        if (!syncShimPresent() && !SyncShimPossible) \
+            QSKIP("Windows flushes files inside its own DLL, which the sync shim cannot wrap"); \
+        QVERIFY(syncShimPresent()); \
+    } while (false)

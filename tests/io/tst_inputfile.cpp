@@ -2,6 +2,7 @@
 #include "common/fifo.h"
 #include "common/files.h"
 #include "common/filesizelimit.h"
+#include "common/fulldisk.h"
 #include "common/windows1251.h"
 #include "io/filename.h"
 #include "io/inputfile.h"
@@ -416,22 +417,11 @@ void TestInputFile::saveReplacesAnExistingFile()
 void TestInputFile::failedSaveLeavesTheOldFileAsItWas()
 {
     SKIP_UNLESS_FILE_SIZE_LIMIT();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("kept.txt"));
-    const QByteArray old = "the old file\r\n";
-    Files::write(path, old);
-
-    std::optional<Result<Saved>> saved;
-    {
-        const FileSizeLimit diskFull(64);
-        saved.emplace(InputFile::save(path, QByteArray(4096, 'n')));
-    }
-    QVERIFY(!*saved);
-    QCOMPARE(saved->failure().reason, QStringLiteral("файл слишком велик")); // the system's reason
-    QCOMPARE(saved->failure().path, path);
-    QCOMPARE(Files::bytes(path), old);
-    // No temporary file is left beside it.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.txt")});
+    const std::optional<Failure> failure = failureOnAFullDisk(
+        QStringLiteral("kept.txt"), 64,
+        [](const QString &path) { return InputFile::save(path, QByteArray(4096, 'n')); });
+    QVERIFY(failure);
+    QCOMPARE(failure->reason, QStringLiteral("файл слишком велик")); // the system's reason
 }
 
 void TestInputFile::saveIntoAMissingFolderFailsWithTheSystemsReason()

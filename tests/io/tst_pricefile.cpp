@@ -2,6 +2,7 @@
 #include "common/fifo.h"
 #include "common/files.h"
 #include "common/filesizelimit.h"
+#include "common/fulldisk.h"
 #include "common/hosttool.h"
 #include "io/inputfile.h"
 #include "io/pricefile.h"
@@ -309,20 +310,11 @@ void TestPriceFile::csvIsAddedUnlessThereInAnyCase()
 void TestPriceFile::failedSaveLeavesTheOldFileAsItWas()
 {
     SKIP_UNLESS_FILE_SIZE_LIMIT();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("kept.csv"));
-    const QByteArray old = "the old prices\r\n";
-    Files::write(path, old);
-    std::optional<Result<Saved>> saved;
-    {
-        const FileSizeLimit diskFull(64);
-        saved.emplace(PriceFile::save(path, PriceList()));
-    }
-    QVERIFY(!*saved);
-    QCOMPARE(saved->failure().reason, QStringLiteral("файл слишком велик")); // the system's reason
-    QCOMPARE(saved->failure().path, path);
-    QCOMPARE(Files::bytes(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.csv")});
+    const std::optional<Failure> failure = failureOnAFullDisk(
+        QStringLiteral("kept.csv"), 64,
+        [](const QString &path) { return PriceFile::save(path, PriceList()); });
+    QVERIFY(failure);
+    QCOMPARE(failure->reason, QStringLiteral("файл слишком велик")); // the system's reason
 }
 
 QTEST_GUILESS_MAIN(TestPriceFile)

@@ -59,12 +59,7 @@ class TestSaveFile : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (!syncShimPresent() && !SyncShimPossible)
-            QSKIP("Windows flushes files inside its own DLL, which the sync shim cannot wrap");
-        QVERIFY(syncShimPresent());
-    }
+    void initTestCase() { REQUIRE_SYNC_SHIM(); }
     void init();
     void cleanup();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/files.h"
 #include "common/filesizelimit.h"
+#include "common/fulldisk.h"
 #include "common/pricedtables.h"
 #include "common/systemreason.h"
 #include "report/workbook.h"
@@ -57,21 +58,13 @@ void TestWorkbook::twoBuildsOfOneTableAreTheSameBytes()
 void TestWorkbook::failedSaveLeavesTheOldFileAsItWas()
 {
     SKIP_UNLESS_FILE_SIZE_LIMIT();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
-    const QByteArray old = "the old workbook";
-    Files::write(path, old);
-    std::optional<Result<Saved>> saved;
-    {
-        const FileSizeLimit diskFull(1024);
-        saved.emplace(Workbook::save(path, PricedTables::calculated("defaults"), PriceList(),
-                                     calculatedInputs()));
-    }
-    QVERIFY(!*saved);
-    QCOMPARE(saved->failure().path, path);
-    QVERIFY(!saved->failure().reason.isEmpty());
-    QCOMPARE(Files::bytes(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("book.xlsx")});
+    const std::optional<Failure> failure = failureOnAFullDisk(
+        QStringLiteral("book.xlsx"), 1024, [](const QString &path) {
+            return Workbook::save(path, PricedTables::calculated("defaults"), PriceList(),
+                                  calculatedInputs());
+        });
+    QVERIFY(failure);
+    QVERIFY(!failure->reason.isEmpty());
 }
 
 void TestWorkbook::saveIntoAMissingFolderNamesThePath()

@@ -123,8 +123,7 @@ private:
     // Saves the PDF through the menu to `name` in the test's folder.
     QString savePdf(const QString &name = QStringLiteral("отчёт.pdf"))
     {
-        const QString path = m_fixture.path(name);
-        m_fixture.choices << path;
+        const QString path = m_fixture.nextChoice(name);
         User::savePdf(*m_window);
         return path;
     }

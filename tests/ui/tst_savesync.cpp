@@ -12,12 +12,7 @@ class TestSaveSync : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (!syncShimPresent() && !SyncShimPossible)
-            QSKIP("Windows flushes files inside its own DLL, which the sync shim cannot wrap");
-        QVERIFY(syncShimPresent());
-    }
+    void initTestCase() { REQUIRE_SYNC_SHIM(); }
     void init()
     {
         m_fixture.init();

@@ -93,14 +93,6 @@ private:
     {
         User::typeInto(User::priceField(*User::openSmetaWindow(*m_window), row), text);
     }
-    QString savePdf(const QString &name)
-    {
-        const QString path = m_fixture.path(name);
-        m_fixture.choices << path;
-        User::savePdf(*m_window);
-        return path;
-    }
-
     GuiFixture m_fixture;
     Form1 *m_window = nullptr;
     QString m_desktop;
@@ -175,7 +167,8 @@ void TestSmetaMenu::withPricesThePdfHasTheEstimatesPage()
         const std::optional<Kopecks> price = prices.priceOfRow(row);
         typePrice(row, price ? Money::priceText(*price) : QString());
     }
-    const QString pdf = savePdf(QStringLiteral("смета.pdf"));
+    const QString pdf = m_fixture.nextChoice(QStringLiteral("смета.pdf"));
+    User::savePdf(*m_window);
     QCOMPARE(pageCount(pdf), 2);
 
     const QString first = pageText(pdf, 1);
@@ -208,7 +201,8 @@ void TestSmetaMenu::withoutPricesThePdfIsTheOnePageOfBefore()
 {
     calculateWith(InputData{56, 0.1, 2, 3, 5.5, 3});
     typePrice(0, QStringLiteral("1,005")); // no price, only a red field
-    const QString pdf = savePdf(QStringLiteral("без цен.pdf"));
+    const QString pdf = m_fixture.nextChoice(QStringLiteral("без цен.pdf"));
+    User::savePdf(*m_window);
     QCOMPARE(pageCount(pdf), 1);
 
     FormDXF canvas;
