@@ -19,6 +19,7 @@
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/cache.sh"
 jobs=${OBLINOR_QT_JOBS:-$(nproc)}
 
 # The host Qt provides moc, rcc and uic and must be the very same version.
@@ -44,7 +45,7 @@ install_translations() {
     cp -p /usr/share/qt6/translations/qtbase_ru.qm "$prefix/translations/"
 }
 
-if [ -f "$prefix/oblinor-qt.stamp" ] && [ "$(cat "$prefix/oblinor-qt.stamp")" = "$stamp" ]; then
+if cache_is_current "$prefix" oblinor-qt.stamp "$stamp"; then
     if [ "${1:-}" = --check ]; then
         echo "$prefix"
     else
@@ -58,13 +59,8 @@ if [ "${1:-}" = --check ]; then
     exit 1
 fi
 
-# Only a folder this script made is ever removed.
-if [ -e "$prefix" ] && [ ! -f "$prefix/oblinor-qt.stamp" ] && [ ! -d "$prefix.work" ]; then
-    echo "qt.sh: $prefix exists but was not built here; remove it or set OBLINOR_QT_WINDOWS" >&2
-    exit 1
-fi
+cache_start qt.sh "$prefix" oblinor-qt.stamp OBLINOR_QT_WINDOWS
 work="$prefix.work"
-rm -rf "$work" "$prefix"
 sh "$here/debian-source.sh" "qt6-base=$debian_version" "$work" qtbase
 
 # Qt's own toolchain file names this one: it stays with the build.

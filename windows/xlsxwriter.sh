@@ -14,6 +14,7 @@
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/cache.sh"
 jobs=${OBLINOR_XLSXWRITER_JOBS:-$(nproc)}
 
 debian_version=$(dpkg-query -W -f='${source:Version}' libxlsxwriter-dev)
@@ -27,7 +28,7 @@ compiler=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
 zlib=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)
 stamp="libxlsxwriter $debian_version, MinGW-w64 $compiler, zlib $zlib: $(echo "$options" | tr '\n' ' ')"
 
-if [ -f "$prefix/oblinor-xlsxwriter.stamp" ] && [ "$(cat "$prefix/oblinor-xlsxwriter.stamp")" = "$stamp" ]; then
+if cache_is_current "$prefix" oblinor-xlsxwriter.stamp "$stamp"; then
     if [ "${1:-}" = --check ]; then echo "$prefix"; else echo "libxlsxwriter for Windows is ready in $prefix"; fi
     exit 0
 fi
@@ -36,13 +37,8 @@ if [ "${1:-}" = --check ]; then
     exit 1
 fi
 
-# Only a folder this script made is ever removed.
-if [ -e "$prefix" ] && [ ! -f "$prefix/oblinor-xlsxwriter.stamp" ] && [ ! -d "$prefix.work" ]; then
-    echo "xlsxwriter.sh: $prefix exists but was not built here; remove it or set OBLINOR_XLSXWRITER_WINDOWS" >&2
-    exit 1
-fi
+cache_start xlsxwriter.sh "$prefix" oblinor-xlsxwriter.stamp OBLINOR_XLSXWRITER_WINDOWS
 work="$prefix.work"
-rm -rf "$work" "$prefix"
 sh "$here/debian-source.sh" "libxlsxwriter=$debian_version" "$work" xlsxwriter
 
 # shellcheck disable=SC2086 # the options are words on purpose
