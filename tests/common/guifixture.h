@@ -111,11 +111,21 @@ public:
         printDialogs = 0;
         printFiles.clear();
         unexpected.clear();
+        qunsetenv("HOMEDRIVE");
+        qunsetenv("HOMEPATH");
         dir.reset();
         QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QStringLiteral("; "))));
     }
 
     QString path(const QString &name) const { return dir->filePath(name); }
+    // The reports' folder inside the test's own, through HOMEDRIVE and HOMEPATH
+    // until cleanup(): the path of its «Рабочий стол», which is not made.
+    QString reportDesktopHere()
+    {
+        qputenv("HOMEDRIVE", "");
+        qputenv("HOMEPATH", dir->path().toUtf8());
+        return path(QStringLiteral("Рабочий стол"));
+    }
     // `name` in the test's folder, queued as the next file dialog's choice.
     QString nextChoice(const QString &name)
     {

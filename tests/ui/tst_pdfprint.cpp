@@ -137,10 +137,7 @@ void TestPdfPrint::init()
 {
     m_fixture.init();
     Clock::setFixed(kNow);
-    // The report folder inside the test's own.
-    qputenv("HOMEDRIVE", "");
-    qputenv("HOMEPATH", m_fixture.dir->path().toUtf8());
-    m_desktop = m_fixture.path(QStringLiteral("Рабочий стол"));
+    m_desktop = m_fixture.reportDesktopHere();
     m_window = new Form1;
     m_window->show();
 }
@@ -148,8 +145,6 @@ void TestPdfPrint::init()
 void TestPdfPrint::cleanup()
 {
     delete m_window;
-    qunsetenv("HOMEDRIVE");
-    qunsetenv("HOMEPATH");
     QLocale::setDefault(QLocale::c());
     Clock::setFixed(std::nullopt);
     m_fixture.cleanup();

@@ -22,13 +22,11 @@ private slots:
     void init()
     {
         m_fixture.init();
-        qputenv("HOMEDRIVE", "");
-        qputenv("HOMEPATH", m_fixture.dir->path().toUtf8());
+        m_desktop = m_fixture.reportDesktopHere();
         // The platform's desktop folder inside the test's own too: none until made.
         m_home = qgetenv("HOME");
         qputenv("HOME", m_fixture.dir->path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_fixture.path(QStringLiteral(".config")).toUtf8());
-        m_desktop = m_fixture.path(QStringLiteral("Рабочий стол"));
         m_report = QDir::toNativeSeparators(m_desktop + QStringLiteral("/Спецификация элементов.dxf"));
         m_window = new Form1;
         m_window->show();
@@ -36,8 +34,6 @@ private slots:
     void cleanup()
     {
         delete m_window;
-        qunsetenv("HOMEDRIVE");
-        qunsetenv("HOMEPATH");
         qputenv("HOME", m_home);
         qunsetenv("XDG_CONFIG_HOME");
         m_fixture.cleanup();

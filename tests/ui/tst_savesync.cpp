@@ -16,9 +16,7 @@ private slots:
     void init()
     {
         m_fixture.init();
-        qputenv("HOMEDRIVE", "");
-        qputenv("HOMEPATH", m_fixture.dir->path().toUtf8());
-        QVERIFY(QDir().mkpath(m_fixture.path(QStringLiteral("Рабочий стол"))));
+        QVERIFY(QDir().mkpath(m_fixture.reportDesktopHere()));
         m_window = new Form1;
         m_window->show();
     }
@@ -26,8 +24,6 @@ private slots:
     {
         qunsetenv("OBLINOR_SYNC_FAIL");
         delete m_window;
-        qunsetenv("HOMEDRIVE");
-        qunsetenv("HOMEPATH");
         m_fixture.cleanup();
     }
 

@@ -61,9 +61,7 @@ private slots:
         m_fixture.init();
         Clock::setFixed(kNow);
         QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-        qputenv("HOMEDRIVE", "");
-        qputenv("HOMEPATH", m_fixture.dir->path().toUtf8());
-        m_desktop = m_fixture.path(QStringLiteral("Рабочий стол"));
+        m_desktop = m_fixture.reportDesktopHere();
         QVERIFY(QDir().mkpath(m_desktop));
         m_window = new Form1;
         m_window->show();
@@ -71,8 +69,6 @@ private slots:
     void cleanup()
     {
         delete m_window;
-        qunsetenv("HOMEDRIVE");
-        qunsetenv("HOMEPATH");
         QLocale::setDefault(QLocale::c());
         Clock::setFixed(std::nullopt);
         m_fixture.cleanup();
