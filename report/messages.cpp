@@ -25,35 +25,35 @@ Notice Report::elsewhereQuestion(const Notice &failed)
     return question;
 }
 
-Notice Report::pdfNotice(const QString &path, const Result<Saved> &saved)
+namespace {
+
+// A document saved as `format`: where it went, that it may not survive a
+// power loss, or why it was not saved, the same way for every format.
+Notice documentNotice(const QString &path, const Result<Saved> &saved, const QString &failed,
+                      const QString &format)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (saved && saved.value().unsynced)
+    if (!saved)
+        return Notice{.text = failed.arg(shown, saved.failure().reason), .icon = Notice::Icon::Stop};
+    if (saved.value().unsynced)
         return Notice{.text = unsyncedWarning(shown, *saved.value().unsynced),
                       .icon = Notice::Icon::Warning};
-    if (!saved) {
-        return Notice{
-            .text = QStringLiteral("Не удалось сохранить PDF «%1».\n%2").arg(shown, saved.failure().reason),
-            .icon = Notice::Icon::Stop};
-    }
-    return Notice{.text = QStringLiteral("Спецификация сохранена в формате PDF.\r\nФайл находится: ")
-                          + shown,
-                  .icon = Notice::Icon::Information};
+    return Notice{
+        .text = QStringLiteral("Спецификация сохранена в формате %1.\r\nФайл находится: ").arg(format)
+                + shown,
+        .icon = Notice::Icon::Information};
+}
+
+} // namespace
+
+Notice Report::pdfNotice(const QString &path, const Result<Saved> &saved)
+{
+    return documentNotice(path, saved, QStringLiteral("Не удалось сохранить PDF «%1».\n%2"),
+                          QStringLiteral("PDF"));
 }
 
 Notice Report::workbookNotice(const QString &path, const Result<Saved> &saved)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    if (saved && saved.value().unsynced)
-        return Notice{.text = unsyncedWarning(shown, *saved.value().unsynced),
-                      .icon = Notice::Icon::Warning};
-    if (!saved) {
-        return Notice{.text = QStringLiteral("Не удалось сохранить книгу Excel «%1».\n%2")
-                                  .arg(shown, saved.failure().reason),
-                      .icon = Notice::Icon::Stop};
-    }
-    return Notice{.text = QStringLiteral("Спецификация сохранена в формате Excel (XLSX).\r\n"
-                                         "Файл находится: ")
-                          + shown,
-                  .icon = Notice::Icon::Information};
+    return documentNotice(path, saved, QStringLiteral("Не удалось сохранить книгу Excel «%1».\n%2"),
+                          QStringLiteral("Excel (XLSX)"));
 }
