@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "io/result.h"
+#include "io/savefile.h"
+#include "spec/project.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The project file: UTF-8 JSON, «.oblinor», holding what a job's run must not
+// lose: the header, the six inputs and the prices.
+//   {"format": "oblinor-project", "version": 1,
+//    "header": {"object": …, "date": "2026-12-26", …},
+//    "inputs": {"FacadeArea": 56, …},
+//    "prices": {"ККУ": "38.20", …}}
+// Inputs are JSON numbers written to read back to the same double, prices
+// strings with a full stop and at most two decimals, so a file is the same
+// whatever the locale it was saved in. Members not set are left out.
+namespace ProjectFile {
+
+inline constexpr QStringView Extension = u".oblinor";
+inline constexpr int Version = 1;
+
+// The name the user chose, with «.oblinor» added unless it ends so already.
+QString withProjectExtension(const QString &path);
+
+// Refused, with the input named, when an input is not a finite number (JSON
+// has no other kind).
+Result<QByteArray> encode(const ProjectContents &contents);
+
+// Reads strictly: every member it does not know is refused by name, and so
+// is every value of the wrong kind; a file of a later version, or holding
+// what a later build reads, is refused as such, so that nothing a user typed
+// is dropped silently. The failure's path is left empty.
+Result<ProjectContents> decode(const QByteArray &bytes);
+
+// decode() of the file at `path`, with the input file's limits: a regular
+// file, at most InputFile::MaxFileSize bytes.
+Result<ProjectContents> open(const QString &path);
+
+// Writes the file, replacing `path` only once all of it is written.
+Result<Saved> save(const QString &path, const ProjectContents &contents);
+
+} // namespace ProjectFile

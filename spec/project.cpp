@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "spec/project.h"
+
+#include "spec/numbers.h"
+
+#include <bit>
+#include <cstdint>
+
+using namespace Qt::StringLiterals;
+
+bool ProjectHeader::isEmpty() const { return fields().isEmpty(); }
+
+QList<ProjectHeader::Field> ProjectHeader::fields(QDate reportDate) const
+{
+    const QDate shown = date.isValid() ? date : reportDate;
+    const QList<Field> all = {
+        {u"Объект"_s, object},
+        {u"Адрес"_s, address},
+        {u"Заказчик"_s, customer},
+        {u"Исполнитель"_s, contractor},
+        {u"Номер сметы"_s, number},
+        {u"Дата"_s, shown.isValid() ? shown.toString(u"dd.MM.yyyy"_s) : QString()},
+        {u"Составил"_s, author},
+    };
+    QList<Field> set;
+    for (const Field &field : all) {
+        if (!field.text.trimmed().isEmpty())
+            set.append(field);
+    }
+    return set;
+}
+
+bool operator==(const ProjectContents &a, const ProjectContents &b)
+{
+    for (int i = 0; i < InputData::FieldCount; ++i) {
+        if (std::bit_cast<std::uint64_t>(a.inputs.field(i))
+            != std::bit_cast<std::uint64_t>(b.inputs.field(i)))
+            return false;
+    }
+    return a.prices == b.prices && a.header == b.header;
+}
+
+Project::Project(QObject *parent)
+    : QObject(parent)
+{
+    m_table.setUp();
+}
+
+ProjectContents Project::contents() const { return m_contents; }
+
+void Project::reset(const ProjectContents &contents, const QString &filePath)
+{
+    m_contents = contents;
+    m_saved = contents;
+    m_filePath = filePath;
+    m_inputsKnown = true;
+    m_table.setUp();
+    m_explanations = {};
+    m_outcome = Outcome::NotCalculated;
+    m_failedRow = -1;
+    emit inputsChanged();
+    emit tableChanged();
+    emit pricesChanged();
+    emit headerChanged();
+    emit fileChanged();
+    emit changed();
+}
+
+std::array<QString, InputData::FieldCount> Project::inputTexts() const
+{
+    std::array<QString, InputData::FieldCount> texts;
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        texts[std::size_t(i)] = NumberToText(m_contents.inputs.field(i));
+    return texts;
+}
+
+void Project::applyInputs(const InputData &inputs)
+{
+    m_contents.inputs = inputs;
+    m_inputsKnown = true; // and never unknown again
+    emitChange(&Project::inputsChanged);
+}
+
+void Project::setPrices(const PriceList &prices)
+{
+    if (prices == m_contents.prices)
+        return;
+    m_contents.prices = prices;
+    emitChange(&Project::pricesChanged);
+}
+
+void Project::setHeader(const ProjectHeader &header)
+{
+    if (header == m_contents.header)
+        return;
+    m_contents.header = header;
+    emitChange(&Project::headerChanged);
+}
+
+bool Project::calculate()
+{
+    const Calculation::Outcome outcome = Calculation::calculate(m_contents.inputs, m_table);
+    m_explanations = outcome.rows;
+    m_outcome = outcome.completed ? Outcome::Completed : Outcome::Failed;
+    m_failedRow = outcome.failedRow;
+    m_calculatedInputs = m_contents.inputs;
+    emitChange(&Project::tableChanged);
+    return outcome.completed;
+}
+
+QString Project::failureReason() const
+{
+    if (m_outcome != Outcome::Failed)
+        return QString();
+    if (m_failedRow < 0) // a step failed without a row of its own
+        return u"ошибка в исходных данных"_s;
+    return Catalogue::rows()[std::size_t(m_failedRow)].mark.toString() + u": "_s
+           + m_explanations[std::size_t(m_failedRow)].working;
+}
+
+Estimate Project::estimate() const { return Estimate(m_table, m_contents.prices, calculated()); }
+
+QString Project::displayName() const
+{
+    if (m_filePath.isEmpty())
+        return u"Без имени"_s;
+    const qsizetype slash = std::max(m_filePath.lastIndexOf(u'/'), m_filePath.lastIndexOf(u'\\'));
+    return m_filePath.mid(slash + 1);
+}
+
+void Project::markSaved(const QString &filePath)
+{
+    m_saved = m_contents;
+    m_filePath = filePath;
+    emitChange(&Project::fileChanged);
+}
+
+bool Project::needsSaveQuestion() const
+{
+    if (!m_filePath.isEmpty())
+        return !(m_contents == m_saved);
+    // The design's own data, the six values, ends a run without a question.
+    ProjectContents beyondDesign = m_contents;
+    beyondDesign.inputs = m_saved.inputs;
+    return !(beyondDesign == m_saved);
+}
+
+void Project::emitChange(void (Project::*which)())
+{
+    emit(this->*which)();
+    emit changed();
+}

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "spec/calculation.h"
+#include "spec/catalogue.h"
+#include "spec/estimate.h"
+#include "spec/pricelist.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+// Who the estimate is for and who made it, as the customer's documents show
+// it. An empty text, or an invalid date, is a field not set.
+struct ProjectHeader
+{
+    QString object;     // «Объект»
+    QString address;    // «Адрес»
+    QString customer;   // «Заказчик»
+    QString contractor; // «Исполнитель»
+    QString number;     // «Номер сметы»
+    QDate date;         // «Дата»; not set: the report's own date
+    QString author;     // «Составил»
+
+    bool isEmpty() const;
+    friend bool operator==(const ProjectHeader &, const ProjectHeader &) = default;
+
+    // The texts set, with their captions, in the order above; the date as
+    // дд.мм.гггг, `reportDate` standing in when none is set and it is valid.
+    struct Field
+    {
+        QString caption;
+        QString text;
+    };
+    QList<Field> fields(QDate reportDate = {}) const;
+};
+
+// What a project file keeps: everything the user typed that a run must not
+// lose. Two documents are the same file when these are equal.
+struct ProjectContents
+{
+    InputData inputs;
+    PriceList prices;
+    ProjectHeader header;
+
+    // The inputs compare by their bits: a value typed again is no change.
+    friend bool operator==(const ProjectContents &a, const ProjectContents &b);
+};
+
+// The one document of a run: the inputs, the prices, the header and what the
+// last calculation gave. The windows are views of it: they tell it what the
+// user did and redraw when it says it changed. Whether the table holds a
+// result to price is decided here and nowhere else.
+class Project : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Project(QObject *parent = nullptr);
+
+    enum class Outcome {
+        NotCalculated, // the start-up texts, or those of a project opened since
+        Completed,
+        Failed, // the calculation stopped: the table holds partial texts
+    };
+
+    // The document as saved; the table and the outcome are not kept in it.
+    ProjectContents contents() const;
+    // A new or opened document: the table goes back to its start-up texts and
+    // the inputs are known, so a calculation may run.
+    void reset(const ProjectContents &contents, const QString &filePath);
+
+    const InputData &inputData() const { return m_contents.inputs; }
+    // The six inputs as the input window shows them, in the user's locale.
+    std::array<QString, InputData::FieldCount> inputTexts() const;
+    // Whether the inputs were applied or opened: the calculation waits for it.
+    bool inputsKnown() const { return m_inputsKnown; }
+    void applyInputs(const InputData &inputs);
+
+    const PriceList &prices() const { return m_contents.prices; }
+    void setPrices(const PriceList &prices);
+    const ProjectHeader &header() const { return m_contents.header; }
+    void setHeader(const ProjectHeader &header);
+
+    // Runs the calculation on the inputs; false when it stopped.
+    bool calculate();
+    const SpecTable &table() const { return m_table; }
+    const Calculation::Explanations &explanations() const { return m_explanations; }
+    Outcome outcome() const { return m_outcome; }
+    bool calculated() const { return m_outcome == Outcome::Completed; }
+    // The inputs the table was calculated from; meaningful after a calculation.
+    const InputData &calculatedInputs() const { return m_calculatedInputs; }
+    // Why the calculation stopped, as the failing row's tooltip says it:
+    // «ККУ: деление на ноль: …»; empty unless it failed.
+    QString failureReason() const;
+    // The one estimate of the table: nothing is priced unless it is calculated.
+    Estimate estimate() const;
+
+    // The project file the document was last opened from or saved to; empty
+    // while there is none.
+    const QString &filePath() const { return m_filePath; }
+    // The file's name for the user: «Без имени» while there is none.
+    QString displayName() const;
+    void markSaved(const QString &filePath);
+    // Whether closing would lose something the user should be asked about:
+    // with no file only what the six values and the calculation do not hold
+    // (a design's run ends without a question); with a file, any change.
+    bool needsSaveQuestion() const;
+
+signals:
+    void inputsChanged();
+    void tableChanged(); // a calculation ran, or the table was reset
+    void pricesChanged();
+    void headerChanged();
+    void fileChanged(); // another file, or saved
+    void changed();     // any of these
+
+private:
+    void emitChange(void (Project::*which)());
+
+    ProjectContents m_contents;
+    ProjectContents m_saved; // as last opened or saved
+    QString m_filePath;
+    bool m_inputsKnown = false;
+    SpecTable m_table;
+    Calculation::Explanations m_explanations{};
+    Outcome m_outcome = Outcome::NotCalculated;
+    int m_failedRow = -1;
+    InputData m_calculatedInputs;
+};

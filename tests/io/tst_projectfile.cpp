@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/fifo.h"
+#include "common/files.h"
+#include "io/inputfile.h"
+#include "io/projectfile.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Every member set, Cyrillic and quotes included, inputs that a decimal
+// double does not hold exactly.
+ProjectContents everything()
+{
+    ProjectContents contents;
+    contents.header.object = QStringLiteral("Дом \"на Лесной\", 12");
+    contents.header.address = QStringLiteral("Тверь, ул. Лесная");
+    contents.header.customer = QStringLiteral("Иванов И. И.");
+    contents.header.contractor = QStringLiteral("ООО «Фасад»");
+    contents.header.number = QStringLiteral("С-17/2026");
+    contents.header.date = QDate(2026, 12, 26);
+    contents.header.author = QStringLiteral("Петров");
+    contents.inputs = {56.1, 0.15, 2.5, 3.3, 0.1 + 0.2, 2.95};
+    contents.prices.setPrice(u"МП СК-14*226", 41250);
+    contents.prices.setPrice(u"ККУ", 3820);
+    contents.prices.setPrice(u"TYVEK", 0);
+    return contents;
+}
+
+QByteArray v1(const QByteArray &members)
+{
+    return R"({"format": "oblinor-project", "version": 1,
+               "inputs": {"FacadeArea": 56, "InsulationThickness": 0.1, "CornerCount": 2,
+                          "FinishHeight": 3, "WindowPerimeter": 5.5, "PanelLength": 3})"
+           + (members.isEmpty() ? QByteArray() : ", " + members) + "}";
+}
+
+} // namespace
+
+class TestProjectFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void roundTripKeepsEveryMember_data();
+    void roundTripKeepsEveryMember();
+    void fileIsLocaleFreeJson();
+    void unsetMembersAreLeftOut();
+    void refusals_data();
+    void refusals();
+    void openRefusesWhatIsNoProjectFile();
+    void failedSaveLeavesTheOldFile();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestProjectFile::roundTripKeepsEveryMember_data()
+{
+    QTest::addColumn<QString>("saveLocale");
+    QTest::addColumn<QString>("openLocale");
+    QTest::newRow("ru_RU to ru_RU") << "ru_RU"
+                                    << "ru_RU";
+    QTest::newRow("ru_RU to en_US") << "ru_RU"
+                                    << "en_US";
+    QTest::newRow("en_US to ru_RU") << "en_US"
+                                    << "ru_RU";
+}
+
+void TestProjectFile::roundTripKeepsEveryMember()
+{
+    QFETCH(QString, saveLocale);
+    QFETCH(QString, openLocale);
+    const QString path = m_dir.filePath(QStringLiteral("дом.oblinor"));
+    QLocale::setDefault(QLocale(saveLocale));
+    QVERIFY(ProjectFile::save(path, everything()));
+    QLocale::setDefault(QLocale(openLocale));
+    const Result<ProjectContents> opened = ProjectFile::open(path);
+    QVERIFY2(opened, qPrintable(opened ? QString() : opened.failure().reason));
+    QVERIFY(opened.value() == everything());
+    QCOMPARE(opened.value().inputs.WindowPerimeter, 0.1 + 0.2); // to the last bit
+}
+
+void TestProjectFile::fileIsLocaleFreeJson()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const Result<QByteArray> bytes = ProjectFile::encode(everything());
+    QVERIFY(bytes);
+    const QJsonObject root = QJsonDocument::fromJson(bytes.value()).object();
+    QCOMPARE(root.value(u"format").toString(), QStringLiteral("oblinor-project"));
+    QCOMPARE(root.value(u"version").toInt(), 1);
+    QCOMPARE(root.value(u"inputs").toObject().value(u"FacadeArea").toDouble(), 56.1);
+    QVERIFY(root.value(u"inputs").toObject().value(u"FacadeArea").isDouble());
+    const QJsonObject prices = root.value(u"prices").toObject();
+    QCOMPARE(prices.value(u"МП СК-14*226").toString(), QStringLiteral("412.50"));
+    QCOMPARE(prices.value(u"ККУ").toString(), QStringLiteral("38.20"));
+    QCOMPARE(prices.value(u"TYVEK").toString(), QStringLiteral("0.00"));
+    QCOMPARE(prices.size(), 3); // a position without a price is absent
+    QCOMPARE(root.value(u"header").toObject().value(u"date").toString(), QStringLiteral("2026-12-26"));
+    QVERIFY(bytes.value().contains("Дом \\\"на Лесной\\\", 12")); // UTF-8, not \u escapes
+}
+
+void TestProjectFile::unsetMembersAreLeftOut()
+{
+    ProjectContents contents;
+    contents.header.customer = QStringLiteral("Сидоров");
+    QJsonObject root = QJsonDocument::fromJson(ProjectFile::encode(contents).value()).object();
+    QCOMPARE(root.value(u"header").toObject().keys(), QStringList{QStringLiteral("customer")});
+    QVERIFY(!root.contains(u"prices"));
+
+    root = QJsonDocument::fromJson(ProjectFile::encode(ProjectContents{}).value()).object();
+    QCOMPARE(root.keys(), QStringList({"format", "inputs", "version"}));
+}
+
+void TestProjectFile::refusals_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not JSON") << QByteArray("{\"format\": ")
+                              << "это не файл проекта: ошибка в записи JSON";
+    QTest::newRow("an input data file")
+        << QByteArray("Площадь\r\n56\r\n") << "это не файл проекта: ошибка в записи JSON";
+    QTest::newRow("another format") << QByteArray(R"({"format": "x", "version": 1})")
+                                    << "это не файл проекта: нет поля \"format\"";
+    QTest::newRow("higher version")
+        << QByteArray(R"({"format": "oblinor-project", "version": 2, "inputs": 5})")
+        << "Файл создан более новой версией программы";
+    QTest::newRow("version not a number")
+        << QByteArray(R"({"format": "oblinor-project", "version": "1"})")
+        << "\"version\": «1» — не номер версии";
+    QTest::newRow("facades not read yet")
+        << v1(R"("facades": [])") << "Файл создан более новой версией программы (поле \"facades\")";
+    QTest::newRow("order not read yet")
+        << v1(R"("order": {})") << "Файл создан более новой версией программы (поле \"order\")";
+    QTest::newRow("unknown member") << v1(R"("colour": "red")") << "\"colour\": неизвестное поле";
+    QTest::newRow("unknown input")
+        << v1(R"("x": 1)").replace("\"PanelLength\": 3", "\"PanelLength\": 3, \"Depth\": 1")
+        << "\"inputs\".\"Depth\": неизвестное поле";
+    QTest::newRow("missing input") << QByteArray(R"({"format": "oblinor-project", "version": 1,
+        "inputs": {"FacadeArea": 56, "InsulationThickness": 0.1, "CornerCount": 2,
+                   "FinishHeight": 3, "WindowPerimeter": 5.5}})")
+                                   << "\"inputs\".\"PanelLength\": нет значения";
+    QTest::newRow("input as text") << v1({}).replace("\"FacadeArea\": 56", "\"FacadeArea\": \"56\"")
+                                   << "\"inputs\".\"FacadeArea\": «56» — не число";
+    QTest::newRow("no inputs") << QByteArray(R"({"format": "oblinor-project", "version": 1})")
+                               << "\"inputs\": нет значений";
+    QTest::newRow("price with a comma")
+        << v1(R"("prices": {"ККУ": "12,345"})") << "\"prices\".\"ККУ\": «12,345» — не цена";
+    QTest::newRow("price as a number")
+        << v1(R"("prices": {"ККУ": 12.5})") << "\"prices\".\"ККУ\": 12.5 — не цена";
+    QTest::newRow("three decimals")
+        << v1(R"("prices": {"ККУ": "12.345"})") << "\"prices\".\"ККУ\": «12.345» — не цена";
+    QTest::newRow("price past the limit") << v1(R"("prices": {"ККУ": "10000000000000.00"})")
+                                          << "\"prices\".\"ККУ\": «10000000000000.00» — не цена";
+    QTest::newRow("negative price")
+        << v1(R"("prices": {"ККУ": "-1"})") << "\"prices\".\"ККУ\": «-1» — не цена";
+    QTest::newRow("unknown mark") << v1(R"("prices": {"ЯЯЯ": "1.00"})")
+                                  << "\"prices\".\"ЯЯЯ\": такой марки нет в каталоге";
+    QTest::newRow("unknown header field")
+        << v1(R"("header": {"phone": "1"})") << "\"header\".\"phone\": неизвестное поле";
+    QTest::newRow("bad date") << v1(R"("header": {"date": "26.12.2026"})")
+                              << "\"header\".\"date\": «26.12.2026» — не дата ГГГГ-ММ-ДД";
+    QTest::newRow("no such day") << v1(R"("header": {"date": "2026-02-30"})")
+                                 << "\"header\".\"date\": «2026-02-30» — не дата";
+}
+
+void TestProjectFile::refusals()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const Result<ProjectContents> read = ProjectFile::decode(bytes);
+    QVERIFY(!read);
+    QVERIFY2(read.failure().reason.startsWith(reason), qPrintable(read.failure().reason));
+}
+
+void TestProjectFile::openRefusesWhatIsNoProjectFile()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("папка.oblinor"));
+    QVERIFY(QDir().mkdir(folder));
+    Result<ProjectContents> opened = ProjectFile::open(folder);
+    QVERIFY(!opened);
+    QCOMPARE(opened.failure().path, folder);
+
+    const QString large = m_dir.filePath(QStringLiteral("большой.oblinor"));
+    Files::write(large, v1({}) + QByteArray(InputFile::MaxFileSize, ' '));
+    opened = ProjectFile::open(large);
+    QVERIFY(!opened);
+    QVERIFY2(opened.failure().reason.contains(u"— это не файл проекта"),
+             qPrintable(opened.failure().reason));
+
+    opened = ProjectFile::open(m_dir.filePath(QStringLiteral("нет.oblinor")));
+    QVERIFY(!opened);
+    if (FifosInFolders) {
+        const QString fifo = m_dir.filePath(QStringLiteral("fifo.oblinor"));
+        QVERIFY(makeFifo(fifo));
+        opened = ProjectFile::open(fifo); // refused at once, never waiting for a writer
+        QVERIFY(!opened);
+    }
+}
+
+void TestProjectFile::failedSaveLeavesTheOldFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("п.oblinor"));
+    Files::write(path, "old");
+    ProjectContents broken;
+    broken.inputs.FacadeArea = qInf();
+    const Result<Saved> saved = ProjectFile::save(path, broken);
+    QVERIFY(!saved);
+    QVERIFY2(saved.failure().reason.contains(Catalogue::inputCaption(0)),
+             qPrintable(saved.failure().reason));
+    QCOMPARE(Files::bytes(path), QByteArray("old"));
+}
+
+QTEST_GUILESS_MAIN(TestProjectFile)
+#include "tst_projectfile.moc"
