@@ -57,3 +57,24 @@ Notice Report::workbookNotice(const QString &path, const Result<Saved> &saved)
     return documentNotice(path, saved, QStringLiteral("Не удалось сохранить книгу Excel «%1».\n%2"),
                           QStringLiteral("Excel (XLSX)"));
 }
+
+Notice Report::projectNotice(const QString &path, const Result<Saved> &saved)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!saved)
+        return Notice{.text = QStringLiteral("Не удалось сохранить проект «%1».\n%2")
+                                  .arg(shown, saved.failure().reason),
+                      .icon = Notice::Icon::Stop};
+    if (saved.value().unsynced)
+        return Notice{.text = unsyncedWarning(shown, *saved.value().unsynced),
+                      .icon = Notice::Icon::Warning};
+    return Notice{.text = QStringLiteral("Проект сохранён.\r\nФайл находится: ") + shown,
+                  .icon = Notice::Icon::Information};
+}
+
+Notice Report::projectOpenFailed(const Failure &failure)
+{
+    return Notice{.text = QStringLiteral("Не удалось открыть проект «%1».\n%2")
+                              .arg(QDir::toNativeSeparators(failure.path), failure.reason),
+                  .icon = Notice::Icon::Stop};
+}

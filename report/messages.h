@@ -26,3 +26,10 @@ Notice pdfNotice(const QString &path, const Result<Saved> &saved);
 Notice workbookNotice(const QString &path, const Result<Saved> &saved);
 
 } // namespace Report
+
+namespace Report {
+// The project file saved to `path`, or why not; a warning as for the drawing.
+Notice projectNotice(const QString &path, const Result<Saved> &saved);
+// Why the project file at `failure.path` was not opened.
+Notice projectOpenFailed(const Failure &failure);
+} // namespace Report

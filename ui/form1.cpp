@@ -105,7 +105,7 @@ Form1::Form1(QWidget *parent)
                               | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Спецификация \"Облинор\""));
+    refreshCaption();
     setWindowIcon(applicationIcon());
     setFont(WindowFont::font());
 
@@ -116,8 +116,11 @@ Form1::Form1(QWidget *parent)
     buildTable(client);
     buildMenus();
 
-    m_specTable.setUp();
-    m_inputData = InputData{};
+    // Every view redraws from the document when it says it changed.
+    connect(&m_project, &Project::tableChanged, this, &Form1::refreshTable);
+    connect(&m_project, &Project::inputsChanged, this,
+            [this] { m_calculateAction->setEnabled(m_project.inputsKnown()); });
+    connect(&m_project, &Project::fileChanged, this, &Form1::refreshCaption);
     refreshTable();
 
     // A fixed frame: the user cannot resize or maximise the window.
@@ -165,7 +168,7 @@ void Form1::copyColumn(SpecColumn column)
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     auto *plainText = new QMimeData; // the only format placed
-    plainText->setText(m_specTable.columnText(column));
+    plainText->setText(m_project.table().columnText(column));
     clipboard->setMimeData(plainText);
 }
 
@@ -197,6 +200,7 @@ void Form1::buildMenus()
     connect(reportAsAction, &QAction::triggered, this, &Form1::saveReportAs);
     addPageReportActions(reportMenu);
     addSmetaAction(bar);
+    addProjectMenu(bar);
     reportMenu->setToolTipsVisible(true);
     nameTheKeys();
     bar->installEventFilter(this); // the menu bar shows no tooltips of its own
@@ -221,16 +225,15 @@ void Form1::refreshTable()
         for (int column = 0; column < SpecColumnCount; ++column) {
             const SpecColumn which = SpecColumn(column);
             m_cells[row][column]->setContents(
-                m_specTable[row].cell(which),
-                which == SpecColumn::Quantity ? toolTipOf(m_explanations[row]) : QString());
+                m_project.table()[row].cell(which),
+                which == SpecColumn::Quantity ? toolTipOf(m_project.explanations()[row]) : QString());
         }
     }
 }
 
 void Form1::applyInput(const InputData &input)
 {
-    m_inputData = input;
-    m_calculateAction->setEnabled(true); // and never disabled again
+    m_project.applyInputs(input); // Raschet follows, and is never disabled again
 }
 
 void Form1::bringBack()
@@ -261,7 +264,7 @@ void Form1::openInputWindow()
         m_inputWindow->move(
             centredWithin(m_inputWindow->size(), frame, outer, screen()->availableGeometry()));
     }
-    m_inputWindow->fill(m_inputData);
+    m_inputWindow->fill(m_project.inputData());
     m_inputWindow->bringToFront();
 }
 
@@ -278,14 +281,7 @@ void Form1::inputWindowClosed()
 
 void Form1::runCalculation()
 {
-    const Calculation::Outcome outcome = Calculation::calculate(m_inputData, m_specTable);
-    const bool completed = outcome.completed;
-    m_explanations = outcome.rows;
-    refreshTable();
-    m_reportInputs.state = completed ? ReportInputs::State::Calculated : ReportInputs::State::Failed;
-    m_reportInputs.values = m_inputData;
-    emit tableCalculated(m_specTable, completed);
-    if (!completed)
+    if (!m_project.calculate())
         MessageBox::show(this, Notice{QStringLiteral("Ошибка в исходных данных!")});
 }
 
@@ -293,7 +289,8 @@ void Form1::exportReport()
 {
     if (!m_canvas)
         m_canvas = std::make_unique<FormDXF>(); // kept with its last drawing until the next
-    const Notice outcome = Report::drawingNotice(exportSpecificationReport(*m_canvas, m_specTable));
+    const Notice outcome = Report::drawingNotice(
+        exportSpecificationReport(*m_canvas, m_project.table()));
     // Without its folder the report can go nowhere: the user may choose a place.
     if (outcome.icon == Notice::Icon::Stop && !QFileInfo(reportFolder()).isDir()) {
         if (MessageBox::show(this, Report::elsewhereQuestion(outcome), MessageBox::Buttons::YesNo,
@@ -314,7 +311,7 @@ void Form1::saveReportAs()
         return;
     if (!m_canvas)
         m_canvas = std::make_unique<FormDXF>();
-    drawSpecificationReport(*m_canvas, m_specTable);
+    drawSpecificationReport(*m_canvas, m_project.table());
     MessageBox::show(this,
                      Report::drawingNotice(m_canvas->SozdanieDXF(QDir::toNativeSeparators(*path))));
 }
@@ -339,8 +336,10 @@ bool Form1::event(QEvent *event)
     // The user changed the system's number format while the program runs.
     if (event->type() == QEvent::LocaleChange)
         refreshNumberLocale();
-    // One window at a time: while the input window is up, it keeps the focus.
-    if (event->type() == QEvent::WindowActivate && m_inputWindow && m_inputWindow->isVisible()) {
+    // One window at a time: while the input window is up, it keeps the focus,
+    // unless a question of this window's stands above it.
+    if (event->type() == QEvent::WindowActivate && m_inputWindow && m_inputWindow->isVisible()
+        && !QApplication::activeModalWidget()) {
         m_inputWindow->raise();
         m_inputWindow->activateWindow();
     }
@@ -349,7 +348,12 @@ bool Form1::event(QEvent *event)
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    // Closing the main window ends the program, whatever else is open.
+    // Closing the main window ends the program, whatever else is open, once
+    // what the user would lose has been asked about.
+    if (!settleUnsavedChanges()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     m_inputWindow.reset(); // closes with it, without handing anything back
     m_smetaWindow.reset();

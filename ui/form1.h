@@ -7,6 +7,7 @@
 #include "spec/catalogue.h"
 #include "spec/estimate.h"
 #include "spec/pricelist.h"
+#include "spec/project.h"
 
 #include <QMainWindow>
 
@@ -32,8 +33,11 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
-    const SpecTable &specTable() const { return m_specTable; }
-    const InputData &inputData() const { return m_inputData; }
+    // The document the window is a view of.
+    Project &project() { return m_project; }
+    const Project &project() const { return m_project; }
+    const SpecTable &specTable() const { return m_project.table(); }
+    const InputData &inputData() const { return m_project.inputData(); }
 
     // The open input window; none before Ishodnie and after it closes.
     Form2 *inputWindow() const { return m_inputWindow.get(); }
@@ -46,12 +50,12 @@ public:
     // The estimate window; none before the first Smeta. Closing only hides it.
     SmetaWindow *smetaWindow() const { return m_smetaWindow.get(); }
     // The prices typed in the estimate window, and the estimate of the table.
-    const PriceList &prices() const { return m_prices; }
-    Estimate estimate() const;
+    const PriceList &prices() const { return m_project.prices(); }
+    Estimate estimate() const { return m_project.estimate(); }
 
-signals:
-    // After every calculation: the table, and whether the calculation completed.
-    void tableCalculated(const SpecTable &table, bool completed);
+    // Opens the project file as «Проект → Открыть…» does, without its
+    // dialog and without asking about unsaved changes; a refusal is shown.
+    bool openProject(const QString &path);
 
 protected:
     bool event(QEvent *event) override;
@@ -64,6 +68,7 @@ private:
     void buildMenus();
     void nameTheKeys();
     void refreshTable();
+    void refreshCaption();
 
     void openInputWindow();
     void applyInput(const InputData &input);
@@ -85,18 +90,24 @@ private:
     // The estimate: its window, one for the run.
     void addSmetaAction(QMenuBar *bar);
     void openSmetaWindow();
+    // The project: its menu, its file and its header.
+    void addProjectMenu(QMenuBar *bar);
+    void newProject();
+    void openProjectFile();
+    bool saveProject();
+    bool saveProjectAs();
+    void editProperties();
+    // Asks about unsaved changes when there are any; false when the user
+    // cancels (or a save he asked for did not happen), so nothing may follow.
+    bool settleUnsavedChanges();
 
-    InputData m_inputData;
-    SpecTable m_specTable;
+    Project m_project;
     std::array<TableCell *, SpecColumnCount> m_headers{};
     std::array<std::array<TableCell *, SpecColumnCount>, SpecTable::RowCount> m_cells{};
-    // How the last calculation reached each quantity; none before the first.
-    Calculation::Explanations m_explanations;
     QAction *m_calculateAction = nullptr;
     std::unique_ptr<Form2> m_inputWindow;
     QString m_lastInputFile; // the input file last opened or saved; none at first
     std::unique_ptr<FormDXF> m_canvas;
-    ReportInputs m_reportInputs; // set by the calculation, not by an apply
     std::unique_ptr<SmetaWindow> m_smetaWindow;
-    PriceList m_prices; // as the estimate window last told them
+    QString m_lastProjectFolder; // for this run only: no settings are kept
 };

@@ -58,7 +58,13 @@ void Form1::addPageReportActions(QMenu *reportMenu)
 
 ReportInputs Form1::pageInputs() const
 {
-    ReportInputs inputs = m_reportInputs;
+    ReportInputs inputs;
+    switch (m_project.outcome()) {
+    case Project::Outcome::NotCalculated: inputs.state = ReportInputs::State::NotCalculated; break;
+    case Project::Outcome::Completed: inputs.state = ReportInputs::State::Calculated; break;
+    case Project::Outcome::Failed: inputs.state = ReportInputs::State::Failed; break;
+    }
+    inputs.values = m_project.calculatedInputs();
     inputs.date = Clock::now().date(); // the day the page is made
     return inputs;
 }
@@ -70,7 +76,7 @@ void Form1::savePdfReport()
                QStringLiteral(".pdf")});
     if (!path)
         return;
-    const Result<Saved> saved = writeSpecificationPdfFile(pageCanvas(m_specTable), pageInputs(),
+    const Result<Saved> saved = writeSpecificationPdfFile(pageCanvas(m_project.table()), pageInputs(),
                                                           *path, Report::estimatePages(estimate()));
     MessageBox::show(this, Report::pdfNotice(*path, saved));
 }
@@ -83,7 +89,7 @@ void Form1::printReport()
     printer.setPageLayout(reportPageLayout()); // the dialog offers the page it will get
     if (!PrintDialog::exec(this, printer))
         return;
-    if (printSpecificationPage(printer, pageCanvas(m_specTable), pageInputs(),
+    if (printSpecificationPage(printer, pageCanvas(m_project.table()), pageInputs(),
                                Report::estimatePages(estimate())))
         return;
     // The printer tells no reason; the user can at least tell where it went.
@@ -102,8 +108,8 @@ void Form1::copyWholeTable()
     clipboard->clear();
     // A spreadsheet pastes the HTML as a grid, a text editor takes the text.
     auto *table = new QMimeData;
-    table->setText(TableText::plainText(m_specTable));
-    table->setHtml(TableText::html(m_specTable));
+    table->setText(TableText::plainText(m_project.table()));
+    table->setHtml(TableText::html(m_project.table()));
     clipboard->setMimeData(table);
 }
 
@@ -114,6 +120,7 @@ void Form1::saveWorkbook()
                QStringLiteral(".xlsx")});
     if (!path)
         return;
-    const Result<Saved> saved = Workbook::save(*path, m_specTable, m_prices, pageInputs());
+    const Result<Saved> saved = Workbook::save(*path, m_project.table(), m_project.prices(),
+                                               pageInputs());
     MessageBox::show(this, Report::workbookNotice(*path, saved));
 }

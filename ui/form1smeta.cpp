@@ -22,15 +22,14 @@ void Form1::openSmetaWindow()
         // Not a child: a top-level window of its own, kept for the run so
         // that the prices typed stay when it is closed.
         m_smetaWindow = std::make_unique<SmetaWindow>();
-        m_smetaWindow->setTable(m_specTable, m_reportInputs.state == ReportInputs::State::Calculated);
-        connect(this, &Form1::tableCalculated, m_smetaWindow.get(), &SmetaWindow::setTable);
-        connect(m_smetaWindow.get(), &SmetaWindow::pricesChanged, this,
-                [this](const PriceList &prices) { m_prices = prices; });
+        SmetaWindow *window = m_smetaWindow.get();
+        window->setTable(m_project.table(), m_project.calculated());
+        window->setPrices(m_project.prices());
+        connect(&m_project, &Project::tableChanged, window,
+                [this, window] { window->setTable(m_project.table(), m_project.calculated()); });
+        connect(&m_project, &Project::pricesChanged, window,
+                [this, window] { window->setPrices(m_project.prices()); });
+        connect(window, &SmetaWindow::pricesChanged, &m_project, &Project::setPrices);
     }
     m_smetaWindow->bringToFront();
-}
-
-Estimate Form1::estimate() const
-{
-    return Estimate(m_specTable, m_prices, m_reportInputs.state == ReportInputs::State::Calculated);
 }

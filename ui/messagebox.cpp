@@ -32,13 +32,21 @@ MessageBox::Answer MessageBox::show(QWidget *parent, const Notice &notice, Butto
         return hook()(Request{notice, buttons, defaultAnswer});
 
     QMessageBox box(toQt(notice.icon), notice.caption, notice.text, QMessageBox::NoButton, parent);
-    if (buttons == Buttons::YesNo) {
+    if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) {
         QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
         QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-        box.setDefaultButton(defaultAnswer == Answer::No ? no : yes);
-        box.setEscapeButton(no);
+        QPushButton *cancel = buttons == Buttons::YesNoCancel
+                                  ? box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole)
+                                  : nullptr;
+        box.setDefaultButton(defaultAnswer == Answer::No       ? no
+                             : defaultAnswer == Answer::Cancel ? cancel
+                                                               : yes);
+        // Escape and the title bar's close take back what was asked, when that can be.
+        box.setEscapeButton(cancel ? cancel : no);
         box.exec();
-        return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+        if (box.clickedButton() == yes)
+            return Answer::Yes;
+        return cancel && box.clickedButton() != no ? Answer::Cancel : Answer::No;
     }
     box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
     box.exec();

@@ -183,6 +183,16 @@ void SmetaWindow::setTable(const SpecTable &table, bool calculated)
     refresh();
 }
 
+void SmetaWindow::setPrices(const PriceList &prices)
+{
+    if (prices == m_prices)
+        return; // what the fields say already, perhaps typed in another form
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        const std::optional<Kopecks> price = prices.priceOfRow(row);
+        priceField(row)->setText(price ? Money::priceText(*price) : QString());
+    }
+}
+
 void SmetaWindow::priceEdited(int row)
 {
     QLineEdit *field = priceField(row);

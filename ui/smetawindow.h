@@ -33,6 +33,9 @@ public:
     // a calculation that completed, without which nothing is priced.
     void setTable(const SpecTable &table, bool calculated);
 
+    // Puts these prices in the fields: the document's, as opened or told.
+    // Prices the fields already give leave the fields as typed.
+    void setPrices(const PriceList &prices);
     // The prices of the fields that hold one; a red field counts as none.
     const PriceList &prices() const { return m_prices; }
     const Estimate &estimate() const { return m_estimate; }

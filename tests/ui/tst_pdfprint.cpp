@@ -173,13 +173,14 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
         QVERIFY2(item->isEnabled(), qPrintable(item->text()));
     QVERIFY(!User::calculateAction(*m_window)->isEnabled());
 
-    // The menu bar: two commands, the drop-down, and the estimate after it.
+    // The menu bar: two commands, the drop-down, the estimate after it, the project last.
     const QList<QAction *> bar = m_window->menuBar()->actions();
-    QCOMPARE(bar.size(), 4);
+    QCOMPARE(bar.size(), 5);
     QCOMPARE(bar[0], User::inputAction(*m_window));
     QCOMPARE(bar[1], User::calculateAction(*m_window));
     QCOMPARE(bar[2]->menu(), menu);
     QCOMPARE(bar[3], User::smetaAction(*m_window));
+    QCOMPARE(bar[4]->text(), QStringLiteral("Проект"));
 }
 
 void TestPdfPrint::pageTellsTheLastCalculation_data()

@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/files.h"
+#include "common/guifixture.h"
+#include "common/windows.h"
+#include "io/projectfile.h"
+#include "ui/projectdialog.h"
+
+#include <QDialogButtonBox>
+
+// The project from the main window: the menu «Проект», its file, its header,
+// and the question before unsaved work is lost.
+
+namespace {
+
+QAction *action(const Form1 &window, const char *name)
+{
+    QAction *found = window.findChild<QAction *>(QLatin1String(name));
+    if (!found)
+        qFatal("no action %s", name);
+    return found;
+}
+
+const QString kCaption = QStringLiteral("Спецификация \"Облинор\"");
+
+ProjectContents aProject()
+{
+    ProjectContents contents;
+    contents.inputs = {40, 0.15, 4, 2.5, 12, 2.5};
+    contents.prices.setPriceOfRow(0, 41250);
+    contents.header.object = QStringLiteral("Дом на Лесной");
+    return contents;
+}
+
+} // namespace
+
+class TestProjectMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture.init();
+        QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+        m_window = new Form1;
+        m_window->show();
+    }
+    void cleanup()
+    {
+        delete m_window;
+        ProjectDialog::setHook({});
+        QLocale::setDefault(QLocale::c());
+        m_fixture.cleanup();
+    }
+
+    void menuHasItsCommandsAndKeys();
+    void designsPathClosesWithoutAQuestion();
+    void typedPriceIsAskedAboutOnClose_data();
+    void typedPriceIsAskedAboutOnClose();
+    void openSetsTheViewsAndTheCaption();
+    void refusedFileChangesNothing();
+    void saveAsThenSaveWritesTheFile();
+    void newAsksThenStartsAfresh();
+    void propertiesDialogEditsTheHeader();
+
+private:
+    void typePrice(int row, const QString &text)
+    {
+        User::typeInto(User::priceField(*User::openSmetaWindow(*m_window), row), text);
+    }
+    GuiFixture m_fixture;
+    Form1 *m_window = nullptr;
+};
+
+void TestProjectMenu::menuHasItsCommandsAndKeys()
+{
+    const QList<QAction *> bar = m_window->menuBar()->actions();
+    QCOMPARE(bar.last()->text(), QStringLiteral("Проект"));
+    QStringList items;
+    for (QAction *item : bar.last()->menu()->actions()) {
+        if (!item->isSeparator())
+            items << item->text() + u' ' + item->shortcut().toString();
+    }
+    QCOMPARE(items, QStringList({"Новый Ctrl+N", "Открыть… Ctrl+O", "Сохранить Ctrl+S",
+                                 "Сохранить как… Ctrl+Shift+S", "Свойства… "}));
+    QCOMPARE(m_window->windowTitle(), kCaption); // the design's, while no file is open
+}
+
+void TestProjectMenu::designsPathClosesWithoutAQuestion()
+{
+    User::calculateWith(*m_window, InputData{56, 0.1, 2, 3, 5.5, 3});
+    QVERIFY(m_window->close());
+    QVERIFY(m_fixture.boxes.isEmpty());
+}
+
+void TestProjectMenu::typedPriceIsAskedAboutOnClose_data()
+{
+    QTest::addColumn<QList<MessageBox::Answer>>("answers");
+    QTest::addColumn<bool>("saveDialogChooses");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    using A = MessageBox::Answer;
+    QTest::newRow("Отмена keeps the program open") << QList<A>{A::Cancel} << false << false << false;
+    QTest::newRow("Нет closes without saving") << QList<A>{A::No} << false << true << false;
+    QTest::newRow("Да saves, then closes") << QList<A>{A::Yes, A::Ok} << true << true << true;
+    QTest::newRow("Да, then cancelling the save dialog, keeps it open")
+        << QList<A>{A::Yes} << false << false << false;
+}
+
+void TestProjectMenu::typedPriceIsAskedAboutOnClose()
+{
+    QFETCH(QList<MessageBox::Answer>, answers);
+    QFETCH(bool, saveDialogChooses);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+
+    typePrice(3, QStringLiteral("38,20"));
+    m_fixture.answers = answers;
+    const QString path = m_fixture.path(QStringLiteral("Проект.oblinor"));
+    if (answers.first() == MessageBox::Answer::Yes)
+        m_fixture.choices << (saveDialogChooses ? std::optional<QString>(path) : std::nullopt);
+
+    QCOMPARE(m_window->close(), closes);
+    QCOMPARE(m_window->isVisible(), !closes);
+    QVERIFY(!m_fixture.boxes.isEmpty());
+    const MessageBox::Request &question = m_fixture.boxes.first();
+    QCOMPARE(question.notice.text, QStringLiteral("Сохранить изменения в проекте «Без имени»?"));
+    QCOMPARE(question.buttons, MessageBox::Buttons::YesNoCancel);
+    QCOMPARE(QFileInfo::exists(path), saved);
+    if (saved) {
+        const Result<ProjectContents> read = ProjectFile::open(path);
+        QVERIFY(read);
+        QCOMPARE(read.value().prices.priceOfRow(3), std::optional<Kopecks>(3820));
+        QCOMPARE(m_fixture.dialogs.last().mode, FileDialog::Mode::Save);
+        QVERIFY(m_fixture.dialogs.last().proposedPath.endsWith(QStringLiteral("Проект.oblinor")));
+    }
+}
+
+void TestProjectMenu::openSetsTheViewsAndTheCaption()
+{
+    const QString path = m_fixture.path(QStringLiteral("дом.oblinor"));
+    QVERIFY(ProjectFile::save(path, aProject()));
+    User::calculateWith(*m_window, InputData{56, 0.1, 2, 3, 5.5, 3});
+    SmetaWindow *smeta = User::openSmetaWindow(*m_window);
+    Form2 *input = User::openInputWindow(*m_window);
+
+    m_fixture.choices << m_fixture.path(QStringLiteral("дом")); // the extension is added
+    action(*m_window, "ProektOtkryt")->trigger();
+
+    QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" — дом.oblinor"));
+    QCOMPARE(User::field(*input, 0)->text(), QStringLiteral("40"));
+    QCOMPARE(User::field(*input, 1)->text(), QStringLiteral("0,15"));
+    // The table is back at its start-up texts, and waits for a calculation.
+    QCOMPARE(User::tableCell(*m_window, SpecColumn::Quantity, 0)->text(), QString());
+    QVERIFY(User::calculateAction(*m_window)->isEnabled());
+    QCOMPARE(User::priceField(*smeta, 0)->text(), QStringLiteral("412,50"));
+    QCOMPARE(User::smetaTotal(*smeta)->text(), QStringLiteral("Выполните расчёт"));
+    QVERIFY(m_fixture.boxes.isEmpty());
+
+    input->close();
+    User::calculate(*m_window);
+    SpecTable expected;
+    expected.setUp();
+    QVERIFY(CalculateQuantities(aProject().inputs, expected));
+    QCOMPARE(User::tableCell(*m_window, SpecColumn::Quantity, 0)->text(), expected[0].Quantity);
+    QVERIFY(m_window->close()); // nothing changed since it was opened
+    QVERIFY(m_fixture.boxes.isEmpty());
+}
+
+void TestProjectMenu::refusedFileChangesNothing()
+{
+    const QString path = m_fixture.path(QStringLiteral("новее.oblinor"));
+    Files::write(path, R"({"format": "oblinor-project", "version": 2})");
+    typePrice(0, QStringLiteral("1"));
+    m_fixture.answers << MessageBox::Answer::No; // the typed price may go
+    m_fixture.choices << path;
+    action(*m_window, "ProektOtkryt")->trigger();
+    QCOMPARE(m_fixture.boxes.size(), 2);
+    QCOMPARE(m_fixture.boxes.last().notice.icon, Notice::Icon::Stop);
+    QVERIFY2(m_fixture.boxes.last().notice.text.contains(
+                 QStringLiteral("Файл создан более новой версией программы")),
+             qPrintable(m_fixture.boxes.last().notice.text));
+    QCOMPARE(m_window->prices().priceOfRow(0), std::optional<Kopecks>(100));
+    QCOMPARE(m_window->windowTitle(), kCaption);
+}
+
+void TestProjectMenu::saveAsThenSaveWritesTheFile()
+{
+    ProjectDialog::setHook([](const ProjectHeader &) {
+        ProjectHeader header;
+        header.object = QStringLiteral("Баня: сруб");
+        return std::optional<ProjectHeader>(header);
+    });
+    action(*m_window, "ProektSvoistva")->trigger();
+    const QString path = m_fixture.nextChoice(QStringLiteral("баня"));
+    m_fixture.answers << MessageBox::Answer::Ok;
+    action(*m_window, "ProektSohranitKak")->trigger();
+    // The object's name proposed, with what a file name cannot hold replaced.
+    QVERIFY2(m_fixture.dialogs.last().proposedPath.endsWith(QStringLiteral("Баня_ сруб.oblinor")),
+             qPrintable(m_fixture.dialogs.last().proposedPath));
+    QVERIFY(QFileInfo::exists(path + QStringLiteral(".oblinor")));
+    QCOMPARE(m_fixture.boxes.last().notice.icon, Notice::Icon::Information);
+    QVERIFY(m_fixture.boxes.last().notice.text.startsWith(QStringLiteral("Проект сохранён.")));
+    QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" — баня.oblinor"));
+
+    // With a file, any change is asked about; «Сохранить» writes it without a dialog.
+    User::calculateWith(*m_window, InputData{20, 0.1, 2, 3, 5.5, 3});
+    QVERIFY(m_window->project().needsSaveQuestion());
+    const int dialogs = m_fixture.dialogs.size();
+    action(*m_window, "ProektSohranit")->trigger();
+    QCOMPARE(m_fixture.dialogs.size(), dialogs);
+    const Result<ProjectContents> read = ProjectFile::open(path + QStringLiteral(".oblinor"));
+    QVERIFY(read);
+    QCOMPARE(read.value().inputs.FacadeArea, 20.0);
+    QCOMPARE(read.value().header.object, QStringLiteral("Баня: сруб"));
+    QVERIFY(!m_window->project().needsSaveQuestion());
+}
+
+void TestProjectMenu::newAsksThenStartsAfresh()
+{
+    typePrice(0, QStringLiteral("5"));
+    m_fixture.answers << MessageBox::Answer::Cancel;
+    action(*m_window, "ProektNovy")->trigger();
+    QCOMPARE(m_window->prices().count(), 1); // cancelled: nothing changed
+
+    m_fixture.answers << MessageBox::Answer::No;
+    action(*m_window, "ProektNovy")->trigger();
+    QCOMPARE(m_window->prices().count(), 0);
+    QCOMPARE(User::priceField(*m_window->smetaWindow(), 0)->text(), QString());
+    QVERIFY(User::calculateAction(*m_window)->isEnabled()); // the default inputs are known
+}
+
+// The real dialog, driven from inside its own event loop.
+void TestProjectMenu::propertiesDialogEditsTheHeader()
+{
+    // A closed main window ends the application's loop, after which no
+    // dialog's loop would run: a loop of the application's own clears that.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    m_fixture.whenModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<ProjectDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Свойства проекта"));
+        User::typeInto(dialog->field(QStringLiteral("customer")), QStringLiteral("Иванов"));
+        User::typeInto(dialog->field(QStringLiteral("date")), QStringLiteral("31.02.2026"));
+        QVERIFY(User::isRed(dialog->field(QStringLiteral("date"))));
+        dialog->accept(); // refused: no such day
+        QVERIFY(dialog->isVisible());
+        dialog->field(QStringLiteral("date"))->setText(QStringLiteral("05.01.2027"));
+        QVERIFY(!User::isRed(dialog->field(QStringLiteral("date"))));
+        dialog->accept();
+    });
+    action(*m_window, "ProektSvoistva")->trigger();
+    QCOMPARE(m_window->project().header().customer, QStringLiteral("Иванов"));
+    QCOMPARE(m_window->project().header().date, QDate(2027, 1, 5));
+    QVERIFY(m_window->project().needsSaveQuestion());
+}
+
+OBLINOR_GUI_TEST_MAIN(TestProjectMenu)
+#include "tst_projectmenu.moc"

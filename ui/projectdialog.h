@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "spec/project.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+
+// «Свойства проекта»: the header's fields, labelled, the date as дд.мм.гггг.
+// OK is refused while the date is neither empty nor a date.
+class ProjectDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ProjectDialog(const ProjectHeader &header, QWidget *parent = nullptr);
+
+    // The header the fields give; none while the date is not a date.
+    std::optional<ProjectHeader> header() const;
+    QLineEdit *field(const QString &objectName) const;
+
+    void accept() override;
+
+    // The dialog, modal, until OK (the header) or a cancel (none). With a
+    // hook set, no dialog is shown: the hook answers.
+    static std::optional<ProjectHeader> edit(QWidget *parent, const ProjectHeader &header);
+    using Hook = std::function<std::optional<ProjectHeader>(const ProjectHeader &)>;
+    static void setHook(Hook hook);
+
+private:
+    std::array<QLineEdit *, 7> m_fields{};
+};
