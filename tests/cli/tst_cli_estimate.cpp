@@ -102,7 +102,7 @@ void TestCliEstimate::pricesAddTwoColumnsAndATotal()
     QVERIFY2(rows, qPrintable(text));
     QCOMPARE(rows->size(), 1 + SpecTable::RowCount + 1);
     QCOMPARE(rows->front(),
-             header() << QStringLiteral("Цена за ед., руб.") << QStringLiteral("Стоимость, руб."));
+             header() << QStringLiteral("Цена, руб.") << QStringLiteral("Стоимость, руб."));
     const Rows expected = expectedRows(caseTagged("defaults"));
     for (int r = 0; r < SpecTable::RowCount; ++r)
         QCOMPARE(rows->at(r + 1).mid(0, kColumns), expected[r]); // the five columns as before
@@ -156,7 +156,7 @@ void TestCliEstimate::explanationsStayTheLastColumn()
     for (const QStringList &row : *rows)
         QCOMPARE(row.size(), kColumns + 3);
     QCOMPARE(rows->front().mid(kColumns),
-             (QStringList{"Цена за ед., руб.", "Стоимость, руб.", "Как посчитано"}));
+             (QStringList{"Цена, руб.", "Стоимость, руб.", "Как посчитано"}));
     QCOMPARE(rows->at(1).mid(kColumns, 2), (QStringList{"410,00", "34030,00"}));
     QVERIFY(!rows->at(1).last().isEmpty());
     QCOMPARE(rows->last().mid(kColumns), (QStringList{QString(), "35759,26", QString()}));

@@ -140,8 +140,8 @@ void TestWorkbookReaders::cellsHoldNumbersFormulasAndFormats()
     const QJsonObject cells = sheet[QStringLiteral("cells")].toObject();
     const auto cell = [&cells](const QString &at) { return cells[at].toObject(); };
 
-    const QStringList headers = {"Марка",  "Обозначение",       "Наименование",   "Ед. изм.",
-                                 "Кол-во", "Цена за ед., руб.", "Стоимость, руб."};
+    const QStringList headers = {"Марка",  "Обозначение", "Наименование",   "Ед. изм.",
+                                 "Кол-во", "Цена, руб.",  "Стоимость, руб."};
     for (int column = 0; column < headers.size(); ++column) {
         const QJsonObject header = cell(QChar(u'A' + column) + QStringLiteral("1"));
         QCOMPARE(header[QStringLiteral("value")].toString(), headers[column]);
@@ -189,7 +189,7 @@ void TestWorkbookReaders::cellsHoldNumbersFormulasAndFormats()
     const QString longestName = Catalogue::rows()[9].name.toString();
     QVERIFY(widths[QStringLiteral("C")].toDouble() >= longestName.size());
     QVERIFY(widths[QStringLiteral("C")].toDouble() < 2 * longestName.size());
-    QVERIFY(widths[QStringLiteral("F")].toDouble() >= Estimate::priceHeader().size());
+    QVERIFY(widths[QStringLiteral("F")].toDouble() >= PriceList::priceHeader().size());
     QVERIFY(widths[QStringLiteral("A")].toDouble() >= QStringLiteral("ШС 4,2.16 Ц").size());
 }
 

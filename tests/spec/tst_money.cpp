@@ -243,8 +243,8 @@ void TestMoney::theGridHoldsNumbersASpreadsheetCanAdd()
     const Estimate estimate(PricedTables::calculated("defaults"), prices, true);
     const QList<QStringList> grid = estimate.grid();
     QCOMPARE(grid.size(), 1 + SpecTable::RowCount + 1);
-    QCOMPARE(grid[0], (QStringList{"Марка", "Наименование", "Ед. изм.", "Кол-во",
-                                   "Цена за ед., руб.", "Стоимость, руб."}));
+    QCOMPARE(grid[0], (QStringList{"Марка", "Наименование", "Ед. изм.", "Кол-во", "Цена, руб.",
+                                   "Стоимость, руб."}));
     const CatalogueRow &screws = Catalogue::rows()[14];
     QCOMPARE(grid[15], (QStringList{screws.mark.toString(), screws.name.toString(), "шт", "1478",
                                     "1234,56", "1824679,68"}));
