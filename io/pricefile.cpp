@@ -20,8 +20,9 @@ constexpr char16_t kSeparator = u';';
 
 QString quoted(const QString &field)
 {
-    if (!field.contains(kSeparator) && !field.contains(u'"') && !field.contains(u'\r')
-        && !field.contains(u'\n'))
+    // A comma too: a spreadsheet importing with its default separators splits on it.
+    if (!field.contains(kSeparator) && !field.contains(u',') && !field.contains(u'"')
+        && !field.contains(u'\r') && !field.contains(u'\n'))
         return field;
     QString escaped = field;
     escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
@@ -164,20 +165,29 @@ QStringList PriceFile::header()
 {
     return {Catalogue::columnHeader(SpecColumn::Mark).trimmed(),
             Catalogue::columnHeader(SpecColumn::Name).trimmed(),
-            Catalogue::columnHeader(SpecColumn::Unit).trimmed(), kPriceHeader};
+            Catalogue::columnHeader(SpecColumn::Unit).trimmed(),
+            kPriceHeader,
+            Order::unitHeader(),
+            Order::packHeader()};
 }
 
 QString PriceFile::withCsvExtension(const QString &path) { return withExtension(path, u".csv"); }
 
 QByteArray PriceFile::encode(const PriceList &prices)
 {
+    return encode(prices, OrderSettings::inTableUnits().units);
+}
+
+QByteArray PriceFile::encode(const PriceList &prices, const Units &units)
+{
     QString text = line(header());
     const auto rows = Catalogue::rows();
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const CatalogueRow &entry = rows[std::size_t(row)];
         const std::optional<Kopecks> price = prices.priceOfRow(row);
+        const PurchaseUnit &unit = units[std::size_t(row)];
         text += line({entry.mark.toString(), entry.name.toString(), entry.unit.toString(),
-                      price ? Money::priceText(*price) : QString()});
+                      price ? Money::priceText(*price) : QString(), unit.unit, unit.pack.text()});
     }
     // The mark tells a spreadsheet that the file is UTF-8, not the system's code page.
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
@@ -185,7 +195,12 @@ QByteArray PriceFile::encode(const PriceList &prices)
 
 Result<Saved> PriceFile::save(const QString &path, const PriceList &prices)
 {
-    const QByteArray bytes = encode(prices);
+    return save(path, prices, OrderSettings::inTableUnits().units);
+}
+
+Result<Saved> PriceFile::save(const QString &path, const PriceList &prices, const Units &units)
+{
+    const QByteArray bytes = encode(prices, units);
     return saveReplacing(path, [&bytes](QIODevice &file) {
         return writeAll(file, bytes.constData(), bytes.size());
     });
@@ -222,14 +237,24 @@ Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
             QString(),
             QStringLiteral("первая строка — не заголовок «%1»").arg(header().join(kSeparator))};
     qsizetype priceColumn = -1;
+    qsizetype unitColumn = -1;
+    qsizetype packColumn = -1;
     for (qsizetype i = 0; i < record.fields.size(); ++i) {
-        if (record.fields[i].trimmed() == kPriceHeader)
+        const QString name = record.fields[i].trimmed();
+        if (name == kPriceHeader)
             priceColumn = i;
+        else if (name == Order::unitHeader())
+            unitColumn = i;
+        else if (name == Order::packHeader())
+            packColumn = i;
     }
     if (priceColumn < 0)
         return Failure{QString(), QStringLiteral("в заголовке нет столбца «%1»").arg(kPriceHeader)};
 
     Contents contents;
+    // A list without the two columns, as every list was before them: its
+    // prices are per the table's unit.
+    contents.hasUnits = unitColumn >= 0 || packColumn >= 0;
     std::array<int, SpecTable::RowCount> lineOfRow{}; // 0: not met yet
     for (;;) {
         const Result<bool> more = reader->next(record);
@@ -254,6 +279,25 @@ Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
                                           .arg(earlier)
                                           .arg(record.line)};
         lineOfRow[std::size_t(row)] = record.line;
+        const QString unitText = unitColumn >= 0 ? record.fields.value(unitColumn).trimmed()
+                                                 : QString();
+        const QString packText = packColumn >= 0 ? record.fields.value(packColumn).trimmed()
+                                                 : QString();
+        if (!unitText.isEmpty() || !packText.isEmpty()) {
+            PurchaseUnit unit = OrderSettings::tableUnitOfRow(row);
+            if (!unitText.isEmpty())
+                unit.unit = unitText;
+            if (!packText.isEmpty()) {
+                const std::optional<Decimal> pack = Order::parsePack(packText);
+                if (!pack)
+                    return Failure{QString(),
+                                   QStringLiteral("строка %1: «%2» — не кратность; кратность — %3")
+                                       .arg(record.line)
+                                       .arg(packText, Order::packRule())};
+                unit.pack = *pack;
+            }
+            contents.units[std::size_t(row)] = unit;
+        }
         const QString priceText = record.fields.value(priceColumn);
         if (priceText.isEmpty())
             continue;

@@ -155,17 +155,6 @@ private:
 
 double roubles(Kopecks kopecks) { return double(kopecks) / 100; }
 
-// What ROUND(E*F,2) comes to in a spreadsheet's doubles, for a cost too
-// large for the program to hold exactly.
-double spreadsheetCost(const QString &quantity, Kopecks price)
-{
-    const std::optional<double> value = TextToNumber(quantity);
-    if (!value)
-        return 0;
-    const double cost = std::round(*value * double(price)) / 100;
-    return std::isfinite(cost) ? cost : 0;
-}
-
 // A column of the sheet: the estimate's, and the designation after the
 // mark, as the sheet of the drawing has it.
 struct SheetColumn
@@ -174,6 +163,7 @@ struct SheetColumn
     std::optional<SpecColumn> tableColumn;
     Estimate::Field field;
     Estimate::Kind kind;
+    bool designation = false;
 };
 
 std::vector<SheetColumn> sheetColumns()
@@ -183,7 +173,7 @@ std::vector<SheetColumn> sheetColumns()
         columns.push_back({column.header, column.tableColumn, column.field, column.kind});
         if (column.field == Estimate::Field::Mark)
             columns.push_back({QStringLiteral("Обозначение"), SpecColumn::Designation,
-                               Estimate::Field::Mark, Estimate::Kind::Text});
+                               Estimate::Field::Mark, Estimate::Kind::Text, true});
     }
     return columns;
 }
@@ -200,123 +190,285 @@ QString columnLetters(std::size_t column)
 std::size_t sheetColumnOf(const std::vector<SheetColumn> &columns, Estimate::Field field)
 {
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].field == field && columns[c].kind != Estimate::Kind::Text)
+        if (columns[c].field == field && !columns[c].designation)
             return c;
     }
     return 0;
 }
 
-void writeSpecification(Book &book, const SpecTable &table, const PriceList &prices)
+// The number of a text the estimate shows, as a spreadsheet holds it.
+std::optional<double> number(const QString &text) { return TextToNumber(text); }
+
+struct Formats
+{
+    lxw_format *title, *header, *text, *number, *money, *caption, *captionMoney, *warning,
+        *warningMoney, *heading, *setting;
+};
+
+Formats makeFormats(Book &book)
+{
+    Formats f{};
+    const auto framed = [&book](bool bold) {
+        lxw_format *format = book.format();
+        format_set_border(format, LXW_BORDER_THIN);
+        if (bold)
+            format_set_bold(format);
+        return format;
+    };
+    f.title = book.format();
+    format_set_bold(f.title);
+    format_set_font_size(f.title, 14);
+    f.header = framed(true);
+    format_set_text_wrap(f.header);
+    format_set_align(f.header, LXW_ALIGN_CENTER);
+    format_set_align(f.header, LXW_ALIGN_VERTICAL_CENTER);
+    f.text = framed(false);
+    f.number = framed(false);
+    f.money = framed(false);
+    format_set_num_format(f.money, kMoneyFormat);
+    f.caption = book.format();
+    format_set_bold(f.caption);
+    format_set_align(f.caption, LXW_ALIGN_RIGHT);
+    f.captionMoney = framed(true);
+    format_set_num_format(f.captionMoney, kMoneyFormat);
+    // An incomplete total: not bold, in the colour of a warning.
+    f.warning = book.format();
+    format_set_font_color(f.warning, 0xC00000);
+    format_set_align(f.warning, LXW_ALIGN_RIGHT);
+    f.warningMoney = framed(false);
+    format_set_font_color(f.warningMoney, 0xC00000);
+    format_set_num_format(f.warningMoney, kMoneyFormat);
+    f.heading = framed(true);
+    f.setting = framed(false);
+    return f;
+}
+
+void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &table)
 {
     lxw_worksheet *sheet = book.sheet(QStringLiteral("Спецификация"));
     if (!sheet)
         return;
-    lxw_format *header = book.format();
-    format_set_bold(header);
-    format_set_bottom(header, LXW_BORDER_THIN);
-    lxw_format *money = book.format();
-    format_set_num_format(money, kMoneyFormat);
-    lxw_format *summaryCaption = book.format();
-    format_set_bold(summaryCaption);
-    lxw_format *summaryMoney = book.format();
-    format_set_bold(summaryMoney);
-    format_set_num_format(summaryMoney, kMoneyFormat);
-
+    const Formats f = makeFormats(book);
     const std::vector<SheetColumn> columns = sheetColumns();
-    const QString quantityLetters = columnLetters(sheetColumnOf(columns, Estimate::Field::Quantity));
-    const std::size_t priceColumn = sheetColumnOf(columns, Estimate::Field::Price);
-    const std::size_t costColumn = sheetColumnOf(columns, Estimate::Field::Cost);
-    const QString priceLetters = columnLetters(priceColumn);
-    const QString costLetters = columnLetters(costColumn);
-    const lxw_row_t firstRow = 1;
-    const lxw_row_t lastRow = SpecTable::RowCount; // zero-based: 1 + 16 − 1
-    const auto range = [&](const QString &letters) {
-        return QStringLiteral("%1%2:%1%3").arg(letters).arg(firstRow + 1).arg(lastRow + 1);
+    const auto letters = [&](Estimate::Field field) {
+        return columnLetters(sheetColumnOf(columns, field));
     };
-
+    const QString quantityLetters = letters(Estimate::Field::Quantity);
+    const QString orderLetters = letters(Estimate::Field::Order);
+    const QString packLetters = letters(Estimate::Field::Pack);
+    const QString priceLetters = letters(Estimate::Field::Price);
+    const QString costLetters = letters(Estimate::Field::Cost);
+    const lxw_col_t costColumn = lxw_col_t(sheetColumnOf(columns, Estimate::Field::Cost));
+    const lxw_col_t nameColumn = lxw_col_t(sheetColumnOf(columns, Estimate::Field::Name));
+    const lxw_col_t settingColumn = lxw_col_t(sheetColumnOf(columns, Estimate::Field::Unit));
     Widths widths;
+
+    // The header: the title, who it is for and who made it.
+    lxw_row_t at = 0;
+    const Estimate::Heading &heading = estimate.heading();
+    const QString title = heading.number.trimmed().isEmpty()
+                              ? QStringLiteral("Смета")
+                              : QStringLiteral("Смета № %1").arg(heading.number.trimmed());
+    book.check(worksheet_write_string(sheet, at++, 0, book.text(title), f.title));
+    for (const auto &[caption, text] : heading.fields) {
+        if (caption == QStringLiteral("Номер сметы"))
+            continue; // in the title
+        book.check(worksheet_write_string(sheet, at++, 0,
+                                          book.text(caption + QStringLiteral(": ") + text), nullptr));
+    }
+    ++at;
+
+    // The settings in cells of their own, which the formulas refer to.
+    const OrderSettings &order = estimate.order();
+    const auto absolute = [&](lxw_row_t row) {
+        return QStringLiteral("$%1$%2").arg(columnLetters(settingColumn)).arg(row + 1);
+    };
+    book.check(worksheet_write_string(sheet, at, nameColumn,
+                                      book.text(QStringLiteral("Запас на подрезку, %")), f.caption));
+    book.check(worksheet_write_number(sheet, at, settingColumn,
+                                      number(order.allowance.text()).value_or(0), f.setting));
+    const QString allowanceCell = absolute(at++);
+    QString rateCell;
+    if (order.vat.rate) {
+        book.check(worksheet_write_string(
+            sheet, at, nameColumn,
+            book.text(order.vat.included ? QStringLiteral("Ставка НДС (в ценах), %")
+                                         : QStringLiteral("Ставка НДС (сверх цен), %")),
+            f.caption));
+        book.check(worksheet_write_number(sheet, at, settingColumn, *order.vat.rate, f.setting));
+        rateCell = absolute(at++);
+    } else {
+        book.check(worksheet_write_string(sheet, at, nameColumn,
+                                          book.text(QStringLiteral("Ставка НДС")), f.caption));
+        book.check(worksheet_write_string(sheet, at++, settingColumn,
+                                          book.text(Vat::rateText(std::nullopt)), f.setting));
+    }
+    ++at;
+
+    const lxw_row_t headerRow = at++;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const lxw_col_t column = lxw_col_t(c);
-        book.check(worksheet_write_string(sheet, 0, column, book.text(columns[c].header), header));
+        book.check(worksheet_write_string(sheet, headerRow, column, book.text(columns[c].header),
+                                          f.header));
         widths.fit(column, columns[c].header);
     }
-    worksheet_freeze_panes(sheet, 1, 0);
+    book.check(worksheet_set_row(sheet, headerRow, 30, nullptr));
+    worksheet_freeze_panes(sheet, headerRow + 1, 0);
+    book.check(worksheet_repeat_rows(sheet, headerRow, headerRow));
 
-    // The formulas carry what the spreadsheet computes from the cells
-    // beside them: the program's exact cost, 0 where a cell is empty.
-    const Estimate estimate(table, prices, true);
+    // Every cell of a line, its formulas carrying the program's values.
     double total = 0;
-    for (int row = 0; row < SpecTable::RowCount; ++row) {
-        const lxw_row_t at = lxw_row_t(row + 1);
-        const SpecRow &cells = table[row];
-        const Estimate::Line &line = estimate.lines()[std::size_t(row)];
+    const auto writeLine = [&](const Estimate::Line &line, const SpecRow *row) {
+        const lxw_row_t r = at++;
+        const QString n = QString::number(r + 1);
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            const SheetColumn &sheetColumn = columns[c];
-            const lxw_col_t column = lxw_col_t(c);
-            if (sheetColumn.kind == Estimate::Kind::Text) {
-                const QString &text = cells.cell(*sheetColumn.tableColumn);
-                if (!text.isEmpty())
-                    book.check(worksheet_write_string(sheet, at, column, book.text(text), nullptr));
-                widths.fit(column, text);
-            } else if (sheetColumn.kind == Estimate::Kind::Quantity) {
-                if (const std::optional<double> quantity = TextToNumber(cells.Quantity))
-                    book.check(worksheet_write_number(sheet, at, column, *quantity, nullptr));
-                else if (!cells.Quantity.isEmpty())
-                    book.check(worksheet_write_string(sheet, at, column, book.text(cells.Quantity),
-                                                      nullptr));
-                widths.fit(column, cells.Quantity);
-            } else if (sheetColumn.field == Estimate::Field::Price) {
-                if (line.price) {
-                    book.check(worksheet_write_number(sheet, at, column, roubles(*line.price), money));
-                    widths.fit(column, Money::text(*line.price));
+            const SheetColumn &column = columns[c];
+            const lxw_col_t col = lxw_col_t(c);
+            QString text;
+            if (column.designation)
+                text = row ? row->Designation : QString();
+            else
+                text = line.text(column.field, true);
+            switch (column.field) {
+            case Estimate::Field::Number:
+                book.check(worksheet_write_number(sheet, r, col, line.number, f.number));
+                break;
+            case Estimate::Field::Quantity:
+            case Estimate::Field::Pack:
+                if (const std::optional<double> value = number(text))
+                    book.check(worksheet_write_number(sheet, r, col, *value, f.number));
+                else
+                    book.check(worksheet_write_string(sheet, r, col, book.text(text), f.text));
+                break;
+            case Estimate::Field::Order: {
+                const double value = line.order ? number(line.order->text()).value_or(0) : 0;
+                QString formula;
+                if (line.extra) {
+                    formula = QStringLiteral("=%1%2").arg(quantityLetters, n);
+                } else {
+                    const QString allowance = line.withAllowance
+                                                  ? QStringLiteral("*(1+%1/100)").arg(allowanceCell)
+                                                  : QString();
+                    formula = QStringLiteral("=IF(%1%2<=0,0,ROUNDUP(%1%2%3/%4%2,%5))")
+                                  .arg(quantityLetters, n, allowance, packLetters)
+                                  .arg(line.hundredths ? 2 : 0);
                 }
-            } else {
-                double cost = 0;
-                if (line.price && line.cost)
-                    cost = line.cost->ok() ? roubles(line.cost->kopecks)
-                                           : spreadsheetCost(cells.Quantity, *line.price);
-                const QString formula =
-                    QStringLiteral("=ROUND(%1%3*%2%3,2)").arg(quantityLetters, priceLetters).arg(row + 2);
-                book.check(worksheet_write_formula_num(sheet, at, column, book.text(formula), money,
-                                                       cost));
-                total += cost;
+                if (line.order)
+                    book.check(worksheet_write_formula_num(sheet, r, col, book.text(formula),
+                                                           f.number, value));
+                else
+                    book.check(worksheet_write_blank(sheet, r, col, f.number));
+                break;
             }
+            case Estimate::Field::Price:
+                if (line.price)
+                    book.check(worksheet_write_number(sheet, r, col, roubles(*line.price), f.money));
+                else
+                    book.check(worksheet_write_blank(sheet, r, col, f.money));
+                break;
+            case Estimate::Field::Cost:
+                // An unpriced position's cost stays empty, not 0,00.
+                if (line.price && line.cost) {
+                    const double cost = line.cost->ok() ? roubles(line.cost->kopecks) : 0;
+                    const QString formula =
+                        QStringLiteral("=ROUND(%1%3*%2%3,2)").arg(orderLetters, priceLetters, n);
+                    book.check(worksheet_write_formula_num(sheet, r, col, book.text(formula),
+                                                           f.money, cost));
+                    total += cost;
+                } else {
+                    book.check(worksheet_write_blank(sheet, r, col, f.money));
+                }
+                break;
+            default:
+                if (text.isEmpty())
+                    book.check(worksheet_write_blank(sheet, r, col, f.text));
+                else
+                    book.check(worksheet_write_string(sheet, r, col, book.text(text), f.text));
+                break;
+            }
+            if (column.field == Estimate::Field::Price || column.field == Estimate::Field::Cost)
+                widths.fit(col, line.text(column.field, false));
+            else
+                widths.fit(col, text);
         }
+    };
+    const lxw_row_t firstRow = at;
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        writeLine(estimate.lines()[std::size_t(row)], &table[row]);
+    QStringList priceRanges = {QStringLiteral("%1%2:%1%3").arg(priceLetters).arg(firstRow + 1).arg(at)};
+    if (!estimate.extras().isEmpty()) {
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            book.check(worksheet_write_blank(sheet, at, lxw_col_t(c), f.heading));
+        book.check(worksheet_write_string(sheet, at++, nameColumn,
+                                          book.text(Estimate::extrasCaption()), f.heading));
+        const lxw_row_t firstExtra = at;
+        for (const Estimate::Line &line : estimate.extras())
+            writeLine(line, nullptr);
+        priceRanges << QStringLiteral("%1%2:%1%3").arg(priceLetters).arg(firstExtra + 1).arg(at);
     }
-
-    const QList<Estimate::SummaryLine> summary = estimate.summary();
-    lxw_row_t at = lastRow + 1;
-    for (const Estimate::SummaryLine &line : summary) {
-        book.check(worksheet_write_string(sheet, at, 0, book.text(line.caption), summaryCaption));
-        QString formula;
-        double value = 0;
-        switch (line.kind) {
-        case Estimate::SummaryLine::Kind::Total:
-            formula = QStringLiteral("=SUM(%1)").arg(range(costLetters));
-            value = line.kopecks ? roubles(*line.kopecks) : total;
-            break;
-        }
-        book.check(worksheet_write_formula_num(sheet, at, lxw_col_t(costColumn), book.text(formula),
-                                               summaryMoney, value));
-        widths.fit(lxw_col_t(costColumn), Money::text(line.kopecks.value_or(Money::Max)));
-        ++at;
-    }
+    const QString costRange = QStringLiteral("%1%2:%1%3").arg(costLetters).arg(firstRow + 1).arg(at);
 
     // Counted by the spreadsheet too, so that a price typed there is no
     // longer counted as missing.
-    for (const Estimate::SummaryLine &line : summary) {
+    QStringList blanks;
+    for (const QString &range : priceRanges)
+        blanks << QStringLiteral("COUNTBLANK(%1)").arg(range);
+    const QString unpriced = blanks.join(u'+');
+    QString totalCell, vatCell;
+    for (const Estimate::SummaryLine &line : estimate.summary()) {
+        const lxw_row_t r = at++;
+        lxw_format *caption = line.incomplete ? f.warning : f.caption;
+        lxw_format *amount = line.incomplete ? f.warningMoney : f.captionMoney;
+        if (line.wide) {
+            book.check(worksheet_write_string(sheet, r, 0, book.text(line.caption),
+                                              line.incomplete ? f.warning : nullptr));
+            continue;
+        }
+        // The caption without its note, which the formula gives again.
+        QString bare = line.caption;
+        const QString note = QStringLiteral(" (%1)").arg(estimate.unpricedText());
+        if (line.incomplete && bare.endsWith(note))
+            bare.chop(note.size());
+        const QString captionFormula =
+            QStringLiteral("=\"%1\"&IF(%2=0,\"\",\" (без цены: \"&(%2)&\" поз.)\")").arg(bare, unpriced);
+        book.check(worksheet_write_formula_str(sheet, r, costColumn - 1, book.text(captionFormula),
+                                               caption, book.text(line.caption)));
+        const double value = line.kopecks ? roubles(*line.kopecks) : 0;
+        const QString here = QStringLiteral("%1%2").arg(costLetters).arg(r + 1);
+        QString formula;
         switch (line.kind) {
-        case Estimate::SummaryLine::Kind::Total: {
-            const QString unpriced =
-                QStringLiteral("=IF(COUNTBLANK(%1)=0,\"\",\"без цены: \"&COUNTBLANK(%1)&\" поз.\")")
-                    .arg(range(priceLetters));
-            book.check(worksheet_write_formula_str(sheet, at++, 0, book.text(unpriced), nullptr,
-                                                   book.text(line.note)));
+        case Estimate::SummaryLine::Kind::Total:
+            formula = QStringLiteral("=SUM(%1)").arg(costRange);
+            totalCell = here;
             break;
+        case Estimate::SummaryLine::Kind::Vat:
+            vatCell = here;
+            if (!estimate.order().vat.rate)
+                break; // «НДС не облагается»: nothing to compute
+            formula = estimate.order().vat.included
+                          ? QStringLiteral("=ROUND(%1*%2/(100+%2),2)").arg(totalCell, rateCell)
+                          : QStringLiteral("=ROUND(%1*%2/100,2)").arg(totalCell, rateCell);
+            break;
+        case Estimate::SummaryLine::Kind::Due:
+            formula = QStringLiteral("=%1+%2").arg(totalCell, vatCell);
+            break;
+        case Estimate::SummaryLine::Kind::Words: break;
         }
-        }
+        if (formula.isEmpty())
+            book.check(worksheet_write_blank(sheet, r, costColumn, amount));
+        else
+            book.check(worksheet_write_formula_num(sheet, r, costColumn, book.text(formula), amount,
+                                                   line.kopecks ? value : total));
+        widths.fit(costColumn, Money::text(line.kopecks.value_or(Money::Max)));
     }
     widths.apply(book, sheet);
+
+    // One page wide on A4 landscape, the columns' header on every page.
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, 9);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    book.check(worksheet_set_footer(sheet, "&CЛист &P из &N"));
+    worksheet_set_margins(sheet, 0.4, 0.4, 0.6, 0.6);
 }
 
 void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
@@ -363,6 +515,12 @@ QString libraryReason(lxw_error error)
 Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &prices,
                                    const ReportInputs &inputs)
 {
+    return build(table, Estimate(table, prices, true), inputs);
+}
+
+Result<QByteArray> Workbook::build(const SpecTable &table, const Estimate &estimate,
+                                   const ReportInputs &inputs)
+{
     // libxlsxwriter writes only to a named file: it goes to a folder of our
     // own, is read back, and the caller saves the bytes where they belong.
     const QTemporaryDir folder;
@@ -384,7 +542,7 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
         properties.author = const_cast<char *>(author.constData());
         properties.created = time_t(now.toSecsSinceEpoch());
         book.check(workbook_set_properties(book.workbook(), &properties));
-        writeSpecification(book, table, prices);
+        writeSpecification(book, estimate, table);
         writeInputs(book, inputs, now);
         book.close();
         if (!book.ok())
@@ -399,7 +557,13 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
 Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const PriceList &prices,
                              const ReportInputs &inputs)
 {
-    const Result<QByteArray> bytes = build(table, prices, inputs);
+    return save(path, table, Estimate(table, prices, true), inputs);
+}
+
+Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const Estimate &estimate,
+                             const ReportInputs &inputs)
+{
+    const Result<QByteArray> bytes = build(table, estimate, inputs);
     if (!bytes)
         return Failure{path, bytes.failure().reason};
     const QByteArray &workbook = bytes.value();

@@ -5,6 +5,7 @@
 #include "io/result.h"
 #include "io/savefile.h"
 #include "spec/catalogue.h"
+#include "spec/estimate.h"
 #include "spec/pricelist.h"
 
 #include <QByteArray>
@@ -28,10 +29,14 @@ namespace Workbook {
 
 // The workbook's bytes; a failure (without a path) when libxlsxwriter fails.
 Result<QByteArray> build(const SpecTable &table, const PriceList &prices, const ReportInputs &inputs);
+// The same of an estimate with its order, VAT and header; the table gives the designations.
+Result<QByteArray> build(const SpecTable &table, const Estimate &estimate, const ReportInputs &inputs);
 
 // build() written to `path` through a temporary file that replaces it only
 // once all of it is written.
 Result<Saved> save(const QString &path, const SpecTable &table, const PriceList &prices,
+                   const ReportInputs &inputs);
+Result<Saved> save(const QString &path, const SpecTable &table, const Estimate &estimate,
                    const ReportInputs &inputs);
 
 } // namespace Workbook

@@ -15,6 +15,14 @@ PurchaseUnit OrderSettings::tableUnitOfRow(int row)
     return {Catalogue::rows()[std::size_t(row)].unit.toString(), Decimal(1)};
 }
 
+OrderSettings OrderSettings::inTableUnits()
+{
+    OrderSettings settings;
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        settings.units[std::size_t(row)] = tableUnitOfRow(row);
+    return settings;
+}
+
 PurchaseUnit OrderSettings::catalogueUnitOfRow(int row)
 {
     const CataloguePurchase purchase = Catalogue::purchaseOfRow(row);

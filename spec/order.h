@@ -54,6 +54,7 @@ struct OrderSettings
     // Each position in the table's own unit with «Кратность» 1: what prices
     // meant before purchase units were kept.
     static PurchaseUnit tableUnitOfRow(int row);
+    static OrderSettings inTableUnits();
     static PurchaseUnit catalogueUnitOfRow(int row);
 
     friend bool operator==(const OrderSettings &a, const OrderSettings &b)
@@ -64,6 +65,11 @@ struct OrderSettings
 };
 
 namespace Order {
+
+// The price list's headers of the purchase unit and the «Кратность», and
+// wherever else they are written: what is written reads back as a price list.
+inline QString unitHeader() { return QStringLiteral("Ед. закупки"); }
+inline QString packHeader() { return QStringLiteral("Кратность"); }
 
 // The most an allowance may be, in percent.
 inline constexpr int MaxAllowance = 100;

@@ -4,6 +4,7 @@
 #include "spec/calculation.h"
 #include "spec/catalogue.h"
 #include "spec/estimate.h"
+#include "spec/order.h"
 #include "spec/pricelist.h"
 
 #include <QDate>
@@ -44,6 +45,8 @@ struct ProjectContents
     InputData inputs;
     PriceList prices;
     ProjectHeader header;
+    // Purchase units, allowance, VAT and the lines of works and services.
+    OrderSettings order;
 
     // The inputs compare by their bits: a value typed again is no change.
     friend bool operator==(const ProjectContents &a, const ProjectContents &b);
@@ -83,6 +86,8 @@ public:
     void setPrices(const PriceList &prices);
     const ProjectHeader &header() const { return m_contents.header; }
     void setHeader(const ProjectHeader &header);
+    const OrderSettings &order() const { return m_contents.order; }
+    void setOrder(const OrderSettings &order);
 
     // Runs the calculation on the inputs; false when it stopped.
     bool calculate();
@@ -114,6 +119,7 @@ signals:
     void tableChanged(); // a calculation ran, or the table was reset
     void pricesChanged();
     void headerChanged();
+    void orderChanged();
     void fileChanged(); // another file, or saved
     void changed();     // any of these
 

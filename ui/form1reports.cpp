@@ -120,7 +120,6 @@ void Form1::saveWorkbook()
                QStringLiteral(".xlsx")});
     if (!path)
         return;
-    const Result<Saved> saved = Workbook::save(*path, m_project.table(), m_project.prices(),
-                                               pageInputs());
+    const Result<Saved> saved = Workbook::save(*path, m_project.table(), estimate(), pageInputs());
     MessageBox::show(this, Report::workbookNotice(*path, saved));
 }
