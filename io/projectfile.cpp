@@ -418,7 +418,9 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
     }
     if (!prices.isEmpty())
         root.insert(u"prices"_s, prices);
-    root.insert(u"order"_s, orderObject(contents));
+    // Left out only while nothing is priced and the order is the catalogue's.
+    if (!prices.isEmpty() || !(contents.order == OrderSettings()))
+        root.insert(u"order"_s, orderObject(contents));
 
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
