@@ -66,6 +66,7 @@ private:
     void buildTable(QWidget *client);
     void addCopyButton(QWidget *client, SpecColumn column, int left);
     void buildMenus();
+    void addHelpMenu(QMenuBar *bar);
     void nameTheKeys();
     void refreshTable();
     void refreshCaption();

@@ -175,7 +175,7 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
 
     // The menu bar: two commands, the drop-down, the estimate after it, the project last.
     const QList<QAction *> bar = m_window->menuBar()->actions();
-    QCOMPARE(bar.size(), 5);
+    QCOMPARE(bar.size(), 6);
     QCOMPARE(bar[0], User::inputAction(*m_window));
     QCOMPARE(bar[1], User::calculateAction(*m_window));
     QCOMPARE(bar[2]->menu(), menu);
