@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drawing/pdfreport.h"
+#include "report/specpage.h"
 #include "spec/estimate.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "drawing/formdxf.h"
-#include "drawing/pdfreport.h"
+#include "report/specpage.h"
 #include "spec/calculation.h"
 #include "spec/catalogue.h"
 #include "spec/estimate.h"

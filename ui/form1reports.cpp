@@ -66,6 +66,8 @@ ReportInputs Form1::pageInputs() const
     }
     inputs.values = m_project.calculatedInputs();
     inputs.date = Clock::now().date(); // the day the page is made
+    inputs.failure = m_project.failureReason();
+    inputs.object = m_project.header().object;
     return inputs;
 }
 

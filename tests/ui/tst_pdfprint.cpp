@@ -240,6 +240,16 @@ void TestPdfPrint::pageTellsTheLastCalculation()
     const QString misplaced = outOfOrder(drawnText(pdf), cells);
     QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
 
+    // A failed calculation's partial quantities cannot pass for a result:
+    // above the sheet, why it stopped and that they are not final.
+    const bool failed = ReportInputs::State(state) == ReportInputs::State::Failed;
+    const QString aboveSheet = text.left(text.indexOf(QStringLiteral("Спецификация элементов")));
+    QVERIFY2(aboveSheet.contains(QStringLiteral(
+                 "Расчёт не выполнен: ККУ: деление на ноль: высота отделки фасада = 0"))
+                 == failed,
+             qPrintable(aboveSheet));
+    QCOMPARE(aboveSheet.contains(QStringLiteral("Количества не окончательные")), failed);
+
     const bool listsValues = calculate;
     QCOMPARE(block.contains(QStringLiteral("Расчёт не выполнен")), !calculate);
     QCOMPARE(block.contains(QStringLiteral("Ошибка в исходных данных!")),
