@@ -114,8 +114,9 @@ Term combine(const Term &first, Operation operation, const Term &second, double 
     if (!first.described && !second.described)
         return term;
     term.described = true;
-    const Term a = written(first);
-    const Term b = written(second);
+    Term constant; // at most one side is
+    const Term &a = first.described ? first : (constant = written(first));
+    const Term &b = second.described ? second : (constant = written(second));
 
     // Sums run left to right, so only a sum on the right needs its
     // parentheses; a quotient shows every compound operand grouped, as the
