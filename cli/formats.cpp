@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -39,22 +40,31 @@ QString csvField(const QString &cell)
            + QLatin1Char('"');
 }
 
-// The header and the sixteen rows; with an estimate its two columns and
-// the total line.
+// The header and the sixteen rows; with an estimate its own columns after
+// the table's and its summary lines.
 QList<QStringList> gridOf(const SpecTable &table, const Estimate *estimate)
 {
     QList<QStringList> rows = TableText::grid(table);
     if (!estimate)
         return rows;
-    const QList<QStringList> priced = estimate->grid(); // header, rows, total line
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        rows[r] << priced[r].mid(4); // price and cost
-    const QStringList &total = priced.last();
-    QStringList line(SpecColumnCount + 2);
-    line.front() = total.front();
-    line[int(SpecColumn::Name)] = total[1];
-    line.back() = total.back();
-    rows << line;
+    const QList<QStringList> priced = estimate->grid(); // header, rows, summary lines
+    const auto &columns = Estimate::columns();
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (!columns[c].tableColumn)
+                rows[r] << priced[r][qsizetype(c)];
+        }
+    }
+    // Each summary cell under the column it stands in in the estimate.
+    const qsizetype width = rows.front().size();
+    for (qsizetype r = rows.size(); r < priced.size(); ++r) {
+        QStringList &line = rows.emplace_back(width);
+        qsizetype at = SpecColumnCount;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const qsizetype to = columns[c].tableColumn ? qsizetype(*columns[c].tableColumn) : at++;
+            line[to] = priced[r][qsizetype(c)];
+        }
+    }
     return rows;
 }
 
@@ -214,8 +224,15 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
     rows += "    ]";
     QList<std::pair<const char *, QByteArray>> document = {{"inputs", jsonObject(inputs, 1)},
                                                            {"rows", rows}};
-    if (estimate)
-        document.append({"total", jsonMoney(heldAmount(estimate->total()))});
+    // A key for each summary line: "total".
+    const QList<Estimate::SummaryLine> summary = estimate ? estimate->summary()
+                                                          : QList<Estimate::SummaryLine>();
+    std::vector<QByteArray> keys;
+    keys.reserve(std::size_t(summary.size())); // the members point into them
+    for (const Estimate::SummaryLine &line : summary) {
+        keys.push_back(line.name.toLower().toUtf8());
+        document.append({keys.back().constData(), jsonMoney(line.kopecks)});
+    }
     return jsonObject(document, 0) + '\n';
 }
 

@@ -15,11 +15,11 @@ namespace Cli {
 // With `explained` (--explain), every format also tells how each quantity
 // was reached, a line per row as Calculation::Explanation::line() writes it.
 //
-// With `estimate` (--prices), two more columns follow the five, Цена за ед.,
-// руб. and Стоимость, руб., money with two decimals and no grouping, empty
-// where a position has none, and after the rows a total line: «Итого», how
-// many positions have no price (in the name's column), the total (in the
-// cost's). JSON rows get "price" and "cost" (roubles as exact decimals,
+// With `estimate` (--prices), the estimate's own columns follow the five,
+// Цена, руб. and Стоимость, руб., money with two decimals and no grouping,
+// empty where a position has none, and after the rows its summary lines:
+// «Итого», how many positions have no price (in the name's column), the
+// total (in the cost's). JSON rows get "price" and "cost" (roubles as exact decimals,
 // 1234.50; null where none), and the object ends with "total" (null when it
 // cannot be held).
 

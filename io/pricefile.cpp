@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kPriceHeader = QStringLiteral("Цена, руб.");
+const QString kPriceHeader = PriceList::priceHeader();
 const QString kNotAPriceFile = QStringLiteral(" — это не файл цен");
 constexpr char16_t kSeparator = u';';
 

@@ -14,30 +14,8 @@ constexpr double kTablePt = 9;
 constexpr double kPaddingMm = 1.2;
 constexpr double kHeadingGapMm = 5;
 
-// The columns' shares of the width, and how their texts sit.
-struct Column
-{
-    double share;
-    Qt::Alignment align;
-};
-constexpr std::array<Column, 6> kColumns = {{
-    {0.12, Qt::AlignHCenter},
-    {0.38, Qt::AlignLeft},
-    {0.08, Qt::AlignHCenter},
-    {0.11, Qt::AlignRight},
-    {0.14, Qt::AlignRight},
-    {0.17, Qt::AlignRight},
-}};
-
-QStringList lineTexts(const Estimate::Line &line)
-{
-    return {line.mark,
-            line.name,
-            line.unit,
-            line.quantity,
-            line.price ? Money::text(*line.price) : QString(),
-            Estimate::costText(line.cost)};
-}
+// The columns' shares of the width, in the estimate's order.
+constexpr std::array<double, Estimate::ColumnCount> kShares = {0.12, 0.38, 0.08, 0.11, 0.14, 0.17};
 
 } // namespace
 
@@ -61,10 +39,11 @@ void Report::paintEstimatePage(QPainter &painter, const QRectF &area, const Esti
     painter.drawText(QPointF(area.left(), y), QStringLiteral("Смета"));
     y += headingMetrics.descent() + kHeadingGapMm * perMm;
 
-    std::array<double, kColumns.size() + 1> edges{};
+    const auto &columns = Estimate::columns();
+    std::array<double, kShares.size() + 1> edges{};
     edges[0] = area.left();
-    for (std::size_t c = 0; c < kColumns.size(); ++c)
-        edges[c + 1] = edges[c] + kColumns[c].share * area.width();
+    for (std::size_t c = 0; c < kShares.size(); ++c)
+        edges[c + 1] = edges[c] + kShares[c] * area.width();
     edges.back() = area.right();
 
     // A name too long for its column takes a second line; every row is as
@@ -77,20 +56,15 @@ void Report::paintEstimatePage(QPainter &painter, const QRectF &area, const Esti
     };
     const double tableTop = y;
     painter.setFont(text);
-    QStringList headers;
-    for (const SpecColumn column : Estimate::TableColumns)
-        headers << Catalogue::columnHeader(column).trimmed();
-    headers << Estimate::priceHeader() << Estimate::costHeader();
-    for (std::size_t c = 0; c < kColumns.size(); ++c)
+    for (std::size_t c = 0; c < columns.size(); ++c)
         painter.drawText(cellRect(c, y, headerHeight), Qt::AlignCenter | Qt::TextWordWrap,
-                         headers[qsizetype(c)]);
+                         columns[c].header);
     y += headerHeight;
     for (const Estimate::Line &line : estimate.lines()) {
-        const QStringList cells = lineTexts(line);
-        for (std::size_t c = 0; c < kColumns.size(); ++c)
+        for (std::size_t c = 0; c < columns.size(); ++c)
             painter.drawText(cellRect(c, y, rowHeight),
-                             kColumns[c].align | Qt::AlignVCenter | Qt::TextWordWrap,
-                             cells[qsizetype(c)]);
+                             columns[c].alignment | Qt::AlignVCenter | Qt::TextWordWrap,
+                             line.text(columns[c].field, false));
         y += rowHeight;
     }
     const double tableBottom = y;
@@ -101,22 +75,30 @@ void Report::paintEstimatePage(QPainter &painter, const QRectF &area, const Esti
     for (const double edge : edges)
         painter.drawLine(QPointF(edge, tableTop), QPointF(edge, tableBottom));
 
-    // The total under the costs, framed like them.
-    painter.setPen(Qt::black);
-    painter.setFont(bold);
-    const double totalHeight = metrics.lineSpacing() + 2 * padding;
-    painter.drawText(QRectF(area.left() + padding, y, edges[5] - area.left() - 2 * padding, totalHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, Estimate::totalCaption());
-    painter.drawText(cellRect(5, y, totalHeight), Qt::AlignRight | Qt::AlignVCenter,
-                     estimate.totalText());
-    painter.setPen(QPen(Qt::black, ReportLineMm * perMm, Qt::SolidLine, Qt::FlatCap));
-    painter.drawRect(QRectF(edges[5], y, edges[6] - edges[5], totalHeight));
-    y += totalHeight;
-    if (const QString unpriced = estimate.unpricedText(); !unpriced.isEmpty()) {
+    // The summary under the costs, its amounts framed like them, the
+    // notes after it.
+    const std::size_t cost = std::size_t(Estimate::columnOf(Estimate::Field::Cost));
+    const double summaryHeight = metrics.lineSpacing() + 2 * padding;
+    const QList<Estimate::SummaryLine> summary = estimate.summary();
+    for (const Estimate::SummaryLine &line : summary) {
+        painter.setPen(Qt::black);
+        painter.setFont(bold);
+        painter.drawText(QRectF(area.left() + padding, y, edges[cost] - area.left() - 2 * padding,
+                                summaryHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, line.caption);
+        painter.drawText(cellRect(cost, y, summaryHeight), Qt::AlignRight | Qt::AlignVCenter,
+                         line.shown);
+        painter.setPen(QPen(Qt::black, ReportLineMm * perMm, Qt::SolidLine, Qt::FlatCap));
+        painter.drawRect(QRectF(edges[cost], y, edges[cost + 1] - edges[cost], summaryHeight));
+        y += summaryHeight;
+    }
+    for (const Estimate::SummaryLine &line : summary) {
+        if (line.note.isEmpty())
+            continue;
         painter.setPen(Qt::black);
         painter.setFont(text);
         y += metrics.ascent() + padding;
-        painter.drawText(QPointF(area.left() + padding, y), unpriced);
+        painter.drawText(QPointF(area.left() + padding, y), line.note);
     }
     painter.restore();
 }

@@ -10,9 +10,9 @@
 class QPainter;
 
 // The estimate as a page of the report, in the style of the sheet's page:
-// the heading «Смета», the table Марка, Наименование, Ед. изм., Кол-во,
-// Цена за ед., руб., Стоимость, руб. with black rules, the line «Итого» in
-// bold and, under it, how many positions have no price.
+// the heading «Смета», the estimate's columns with black rules, its summary
+// lines («Итого») in bold and, under them, their notes (how many positions
+// have no price).
 namespace Report {
 
 void paintEstimatePage(QPainter &painter, const QRectF &area, const Estimate &estimate);

@@ -17,10 +17,13 @@
 #include <cmath>
 #include <deque>
 #include <locale.h>
+#include <vector>
 
 namespace {
 
-const char *const kMoneyFormat = "#,##0.00";
+// No grouping: a spreadsheet saving the sheet as CSV writes the money as
+// shown, and a price list takes no grouped number.
+const char *const kMoneyFormat = "0.00";
 constexpr double kWidestColumn = 80;
 
 // libxlsxwriter writes numbers with printf's "%.16G", which follows
@@ -165,6 +168,46 @@ double spreadsheetCost(const QString &quantity, Kopecks price)
     return std::isfinite(cost) ? cost : 0;
 }
 
+// A column of the sheet: the estimate's, and the designation after the
+// mark, as the sheet of the drawing has it.
+struct SheetColumn
+{
+    QString header;
+    std::optional<SpecColumn> tableColumn;
+    Estimate::Field field;
+    Estimate::Kind kind;
+};
+
+std::vector<SheetColumn> sheetColumns()
+{
+    std::vector<SheetColumn> columns;
+    for (const Estimate::Column &column : Estimate::columns()) {
+        columns.push_back({column.header, column.tableColumn, column.field, column.kind});
+        if (column.field == Estimate::Field::Mark)
+            columns.push_back({QStringLiteral("Обозначение"), SpecColumn::Designation,
+                               Estimate::Field::Mark, Estimate::Kind::Text});
+    }
+    return columns;
+}
+
+// The spreadsheet's letters of a column: A to Z, then AA.
+QString columnLetters(std::size_t column)
+{
+    QString letters;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QLatin1Char(char('A' + (n - 1) % 26)));
+    return letters;
+}
+
+std::size_t sheetColumnOf(const std::vector<SheetColumn> &columns, Estimate::Field field)
+{
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].field == field && columns[c].kind != Estimate::Kind::Text)
+            return c;
+    }
+    return 0;
+}
+
 void writeSpecification(Book &book, const SpecTable &table, const PriceList &prices)
 {
     lxw_worksheet *sheet = book.sheet(QStringLiteral("Спецификация"));
@@ -175,25 +218,29 @@ void writeSpecification(Book &book, const SpecTable &table, const PriceList &pri
     format_set_bottom(header, LXW_BORDER_THIN);
     lxw_format *money = book.format();
     format_set_num_format(money, kMoneyFormat);
-    lxw_format *totalCaption = book.format();
-    format_set_bold(totalCaption);
-    lxw_format *totalMoney = book.format();
-    format_set_bold(totalMoney);
-    format_set_num_format(totalMoney, kMoneyFormat);
+    lxw_format *summaryCaption = book.format();
+    format_set_bold(summaryCaption);
+    lxw_format *summaryMoney = book.format();
+    format_set_bold(summaryMoney);
+    format_set_num_format(summaryMoney, kMoneyFormat);
+
+    const std::vector<SheetColumn> columns = sheetColumns();
+    const QString quantityLetters = columnLetters(sheetColumnOf(columns, Estimate::Field::Quantity));
+    const std::size_t priceColumn = sheetColumnOf(columns, Estimate::Field::Price);
+    const std::size_t costColumn = sheetColumnOf(columns, Estimate::Field::Cost);
+    const QString priceLetters = columnLetters(priceColumn);
+    const QString costLetters = columnLetters(costColumn);
+    const lxw_row_t firstRow = 1;
+    const lxw_row_t lastRow = SpecTable::RowCount; // zero-based: 1 + 16 − 1
+    const auto range = [&](const QString &letters) {
+        return QStringLiteral("%1%2:%1%3").arg(letters).arg(firstRow + 1).arg(lastRow + 1);
+    };
 
     Widths widths;
-    const QStringList headers = {
-        Catalogue::columnHeader(SpecColumn::Mark).trimmed(),
-        QStringLiteral("Обозначение"), // as the sheet of the drawing spells it
-        Catalogue::columnHeader(SpecColumn::Name).trimmed(),
-        Catalogue::columnHeader(SpecColumn::Unit).trimmed(),
-        Catalogue::columnHeader(SpecColumn::Quantity).trimmed(),
-        Estimate::priceHeader(),
-        Estimate::costHeader(),
-    };
-    for (lxw_col_t column = 0; column < lxw_col_t(headers.size()); ++column) {
-        book.check(worksheet_write_string(sheet, 0, column, book.text(headers[column]), header));
-        widths.fit(column, headers[column]);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const lxw_col_t column = lxw_col_t(c);
+        book.check(worksheet_write_string(sheet, 0, column, book.text(columns[c].header), header));
+        widths.fit(column, columns[c].header);
     }
     worksheet_freeze_panes(sheet, 1, 0);
 
@@ -204,48 +251,73 @@ void writeSpecification(Book &book, const SpecTable &table, const PriceList &pri
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const lxw_row_t at = lxw_row_t(row + 1);
         const SpecRow &cells = table[row];
-        const QString texts[] = {cells.Mark, cells.Designation, cells.Name, cells.Unit};
-        for (lxw_col_t column = 0; column < 4; ++column) {
-            if (!texts[column].isEmpty())
-                book.check(worksheet_write_string(sheet, at, column, book.text(texts[column]), nullptr));
-            widths.fit(column, texts[column]);
-        }
-        if (const std::optional<double> quantity = TextToNumber(cells.Quantity))
-            book.check(worksheet_write_number(sheet, at, 4, *quantity, nullptr));
-        else if (!cells.Quantity.isEmpty())
-            book.check(worksheet_write_string(sheet, at, 4, book.text(cells.Quantity), nullptr));
-        widths.fit(4, cells.Quantity);
-
         const Estimate::Line &line = estimate.lines()[std::size_t(row)];
-        double cost = 0;
-        if (line.price) {
-            book.check(worksheet_write_number(sheet, at, 5, roubles(*line.price), money));
-            widths.fit(5, Money::text(*line.price));
-            if (line.cost)
-                cost = line.cost->ok() ? roubles(line.cost->kopecks)
-                                       : spreadsheetCost(cells.Quantity, *line.price);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const SheetColumn &sheetColumn = columns[c];
+            const lxw_col_t column = lxw_col_t(c);
+            if (sheetColumn.kind == Estimate::Kind::Text) {
+                const QString &text = cells.cell(*sheetColumn.tableColumn);
+                if (!text.isEmpty())
+                    book.check(worksheet_write_string(sheet, at, column, book.text(text), nullptr));
+                widths.fit(column, text);
+            } else if (sheetColumn.kind == Estimate::Kind::Quantity) {
+                if (const std::optional<double> quantity = TextToNumber(cells.Quantity))
+                    book.check(worksheet_write_number(sheet, at, column, *quantity, nullptr));
+                else if (!cells.Quantity.isEmpty())
+                    book.check(worksheet_write_string(sheet, at, column, book.text(cells.Quantity),
+                                                      nullptr));
+                widths.fit(column, cells.Quantity);
+            } else if (sheetColumn.field == Estimate::Field::Price) {
+                if (line.price) {
+                    book.check(worksheet_write_number(sheet, at, column, roubles(*line.price), money));
+                    widths.fit(column, Money::text(*line.price));
+                }
+            } else {
+                double cost = 0;
+                if (line.price && line.cost)
+                    cost = line.cost->ok() ? roubles(line.cost->kopecks)
+                                           : spreadsheetCost(cells.Quantity, *line.price);
+                const QString formula =
+                    QStringLiteral("=ROUND(%1%3*%2%3,2)").arg(quantityLetters, priceLetters).arg(row + 2);
+                book.check(worksheet_write_formula_num(sheet, at, column, book.text(formula), money,
+                                                       cost));
+                total += cost;
+            }
         }
-        const QString formula = QStringLiteral("=ROUND(E%1*F%1,2)").arg(row + 2);
-        book.check(worksheet_write_formula_num(sheet, at, 6, book.text(formula), money, cost));
-        total += cost;
     }
 
-    const lxw_row_t totalRow = SpecTable::RowCount + 1;
-    book.check(worksheet_write_string(sheet, totalRow, 0, book.text(Estimate::totalCaption()),
-                                      totalCaption));
-    if (estimate.total().ok())
-        total = roubles(estimate.total().kopecks);
-    const QString sum = QStringLiteral("=SUM(G2:G%1)").arg(SpecTable::RowCount + 1);
-    book.check(worksheet_write_formula_num(sheet, totalRow, 6, book.text(sum), totalMoney, total));
-    widths.fit(6, Money::text(estimate.total().ok() ? estimate.total().kopecks : Money::Max));
+    const QList<Estimate::SummaryLine> summary = estimate.summary();
+    lxw_row_t at = lastRow + 1;
+    for (const Estimate::SummaryLine &line : summary) {
+        book.check(worksheet_write_string(sheet, at, 0, book.text(line.caption), summaryCaption));
+        QString formula;
+        double value = 0;
+        switch (line.kind) {
+        case Estimate::SummaryLine::Kind::Total:
+            formula = QStringLiteral("=SUM(%1)").arg(range(costLetters));
+            value = line.kopecks ? roubles(*line.kopecks) : total;
+            break;
+        }
+        book.check(worksheet_write_formula_num(sheet, at, lxw_col_t(costColumn), book.text(formula),
+                                               summaryMoney, value));
+        widths.fit(lxw_col_t(costColumn), Money::text(line.kopecks.value_or(Money::Max)));
+        ++at;
+    }
 
     // Counted by the spreadsheet too, so that a price typed there is no
     // longer counted as missing.
-    const QString range = QStringLiteral("F2:F%1").arg(SpecTable::RowCount + 1);
-    const QString unpriced =
-        QStringLiteral("=IF(COUNTBLANK(%1)=0,\"\",\"без цены: \"&COUNTBLANK(%1)&\" поз.\")").arg(range);
-    book.check(worksheet_write_formula_str(sheet, totalRow + 1, 0, book.text(unpriced), nullptr,
-                                           book.text(estimate.unpricedText())));
+    for (const Estimate::SummaryLine &line : summary) {
+        switch (line.kind) {
+        case Estimate::SummaryLine::Kind::Total: {
+            const QString unpriced =
+                QStringLiteral("=IF(COUNTBLANK(%1)=0,\"\",\"без цены: \"&COUNTBLANK(%1)&\" поз.\")")
+                    .arg(range(priceLetters));
+            book.check(worksheet_write_formula_str(sheet, at++, 0, book.text(unpriced), nullptr,
+                                                   book.text(line.note)));
+            break;
+        }
+        }
+    }
     widths.apply(book, sheet);
 }
 

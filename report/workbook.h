@@ -15,9 +15,9 @@
 // the total formulas, so that a changed price changes the total.
 //
 // Sheet «Спецификация»: a bold header frozen above the sixteen rows, columns
-// Марка, Обозначение, Наименование, Ед. изм., Кол-во, Цена за ед., руб.,
-// Стоимость, руб. (A to G); each cost =ROUND(E2*F2,2), the total under them
-// =SUM(G2:G17), and under it how many positions have no price. Every formula
+// the estimate's, with Обозначение after Марка (A to G: …, Кол-во, Цена, руб.,
+// Стоимость, руб.); each cost =ROUND(E2*F2,2), the summary lines under them
+// (the total =SUM(G2:G17)), and under those how many positions have no price. Every formula
 // carries the value the program computed as well, since a spreadsheet that
 // does not recalculate on opening (LibreOffice by default, every file
 // preview) would show 0 for it. Sheet «Исходные данные»: what the table was

@@ -41,9 +41,12 @@ struct Outcome
     Explanations rows;
 };
 
-// CalculateQuantities, each step also telling how it reached its number:
-// the steps that compute are the ones that describe.
-Outcome calculate(const InputData &input, SpecTable &table);
+enum class Explain { No, Yes };
+
+// CalculateQuantities, each step also telling how it reached its number
+// (the steps that compute are the ones that describe); with Explain::No the
+// same steps without the texts, four times as fast, and `rows` left empty.
+Outcome calculate(const InputData &input, SpecTable &table, Explain explain = Explain::Yes);
 
 // Piece rows: one spare piece, ties to even (448 -> 449, 9.9 -> 10, 10.9 -> 12).
 double roundPieces(double value);

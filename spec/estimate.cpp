@@ -60,23 +60,85 @@ QString Estimate::unpricedText() const
     return QStringLiteral("без цены: %1 поз.").arg(m_unpriced);
 }
 
+const std::array<Estimate::Column, Estimate::ColumnCount> &Estimate::columns()
+{
+    static const std::array<Column, ColumnCount> columns = [] {
+        const auto table = [](Field field, SpecColumn column, Qt::Alignment alignment, Kind kind) {
+            return Column{field, Catalogue::columnHeader(column).trimmed(), alignment, kind, column};
+        };
+        return std::array<Column, ColumnCount>{{
+            table(Field::Mark, SpecColumn::Mark, Qt::AlignHCenter, Kind::Text),
+            table(Field::Name, SpecColumn::Name, Qt::AlignLeft, Kind::Text),
+            table(Field::Unit, SpecColumn::Unit, Qt::AlignHCenter, Kind::Text),
+            table(Field::Quantity, SpecColumn::Quantity, Qt::AlignRight, Kind::Quantity),
+            // The price list's own header, so that what is written reads back as one.
+            {Field::Price, PriceList::priceHeader(), Qt::AlignRight, Kind::Money, std::nullopt},
+            {Field::Cost, costHeader(), Qt::AlignRight, Kind::Money, std::nullopt},
+        }};
+    }();
+    return columns;
+}
+
+int Estimate::columnOf(Field field)
+{
+    const auto &all = columns();
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (all[std::size_t(c)].field == field)
+            return c;
+    }
+    return -1;
+}
+
+QString Estimate::Line::text(Field field, bool plain) const
+{
+    switch (field) {
+    case Field::Mark: return mark;
+    case Field::Name: return name;
+    case Field::Unit: return unit;
+    case Field::Quantity: return quantity;
+    case Field::Price:
+        if (!price)
+            return QString();
+        return plain ? Money::plainText(*price) : Money::text(*price);
+    case Field::Cost: return plain ? plainCost(cost) : costText(cost);
+    }
+    return QString();
+}
+
+QList<Estimate::SummaryLine> Estimate::summary() const
+{
+    SummaryLine total{.kind = SummaryLine::Kind::Total,
+                      .name = QStringLiteral("Total"),
+                      .caption = QStringLiteral("Итого"),
+                      .note = unpricedText(),
+                      .noteName = QStringLiteral("Unpriced"),
+                      .shown = totalText(),
+                      .plain = totalText(),
+                      .kopecks = std::nullopt};
+    if (m_calculated && m_total.ok()) {
+        total.plain = Money::plainText(m_total.kopecks);
+        total.kopecks = m_total.kopecks;
+    }
+    return {total};
+}
+
 QList<QStringList> Estimate::grid() const
 {
     QList<QStringList> rows;
     QStringList &header = rows.emplace_back();
-    for (const SpecColumn column : TableColumns)
-        header << Catalogue::columnHeader(column).trimmed();
-    header << priceHeader() << costHeader();
+    for (const Column &column : columns())
+        header << column.header;
     for (const Line &line : m_lines) {
-        rows.append({line.mark, line.name, line.unit, line.quantity,
-                     line.price ? Money::plainText(*line.price) : QString(), plainCost(line.cost)});
+        QStringList &cells = rows.emplace_back();
+        for (const Column &column : columns())
+            cells << line.text(column.field, true);
     }
-    QString total;
-    if (!m_calculated)
-        total = totalText();
-    else
-        total = m_total.ok() ? Money::plainText(m_total.kopecks) : totalText();
-    rows.append({totalCaption(), unpricedText(), QString(), QString(), QString(), total});
+    for (const SummaryLine &line : summary()) {
+        QStringList &cells = rows.emplace_back(ColumnCount);
+        cells[columnOf(Field::Mark)] = line.caption;
+        cells[columnOf(Field::Name)] = line.note;
+        cells[columnOf(Field::Cost)] = line.plain;
+    }
     return rows;
 }
 

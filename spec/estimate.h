@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QtCore/qnamespace.h>
+
 #include <array>
 #include <optional>
 
@@ -18,19 +20,53 @@
 class Estimate
 {
 public:
-    // The estimate's columns after Марка, Наименование, Ед. изм. and Кол-во.
-    static QString priceHeader() { return QStringLiteral("Цена за ед., руб."); }
+    // What a column of the estimate shows of each position.
+    enum class Field { Mark, Name, Unit, Quantity, Price, Cost };
+    enum class Kind {
+        Text,     // as the table holds it
+        Quantity, // the table's quantity, a number in the locale's form
+        Money,    // kopecks, or what stands in their place
+    };
+    struct Column
+    {
+        Field field;
+        QString header;
+        Qt::Alignment alignment; // across the column, in a framed table
+        Kind kind;
+        // The table's own column it shows, none for the estimate's own.
+        std::optional<SpecColumn> tableColumn;
+    };
+    static constexpr int ColumnCount = 6;
+    // The estimate's columns, in its order.
+    static const std::array<Column, ColumnCount> &columns();
+    // Where a field's column stands among them.
+    static int columnOf(Field field);
+
     static QString costHeader() { return QStringLiteral("Стоимость, руб."); }
-    static QString totalCaption() { return QStringLiteral("Итого"); }
-    // The table columns the estimate shows, in its order.
-    static constexpr std::array<SpecColumn, 4> TableColumns = {
-        SpecColumn::Mark, SpecColumn::Name, SpecColumn::Unit, SpecColumn::Quantity};
 
     struct Line
     {
         QString mark, name, unit, quantity; // the table's texts as they stand
         std::optional<Kopecks> price;
         std::optional<Money::Amount> cost; // none: no price, or no quantity to price
+
+        // The text of a field: money grouped as shown, or `plain` for a
+        // spreadsheet (two decimals, no grouping).
+        QString text(Field field, bool plain) const;
+    };
+
+    // A line under the positions: its caption in the mark's column, a note
+    // in the name's, an amount in the cost's.
+    struct SummaryLine
+    {
+        enum class Kind { Total };
+        Kind kind;
+        QString name; // for whoever must tell the lines apart: "Total"
+        QString caption;
+        QString note, noteName;         // "без цены: 3 поз.", "Unpriced"
+        QString shown;                  // grouped money, or what stands in its place
+        QString plain;                  // money without grouping, or the same words
+        std::optional<Kopecks> kopecks; // the amount when there is one to show
     };
 
     // `calculated`: the table holds the quantities of a calculation that
@@ -53,7 +89,10 @@ public:
     // "без цены: 3 поз.", or empty when every position has a price.
     QString unpricedText() const;
 
-    // Header, sixteen rows and the total line, for the clipboard and the
+    // The lines under the positions, in their order: «Итого».
+    QList<SummaryLine> summary() const;
+
+    // Header, sixteen rows and the summary lines, for the clipboard and the
     // text formats: money without grouping, so that a spreadsheet pastes
     // numbers it can add up.
     QList<QStringList> grid() const;

@@ -4,6 +4,7 @@
 #include "spec/catalogue.h"
 #include "spec/money.h"
 
+#include <QString>
 #include <QStringView>
 
 #include <array>
@@ -13,6 +14,10 @@
 class PriceList
 {
 public:
+    // The price's column, in a price list and wherever else a price is
+    // written: what is written reads back as a price list.
+    static QString priceHeader() { return QStringLiteral("Цена, руб."); }
+
     std::optional<Kopecks> price(QStringView mark) const;
     // False, with nothing changed, for a mark the catalogue lacks.
     bool setPrice(QStringView mark, std::optional<Kopecks> price);

@@ -21,17 +21,18 @@
 
 namespace {
 
-// The columns in twips, each framed cell overlapping its neighbour's frame.
-enum Column { MarkColumn, NameColumn, UnitColumn, QuantityColumn, PriceColumn, CostColumn };
+// The estimate's columns in twips, each framed cell overlapping its neighbour's frame.
 constexpr int kWidths[] = {1185, 5400, 1005, 1110, 1500, 1800};
 constexpr int kColumnCount = int(std::size(kWidths));
+static_assert(kColumnCount == Estimate::ColumnCount);
 constexpr int kOverlap = 15;
 constexpr int kHeaderHeight = 510;
 constexpr int kRowTop = kHeaderHeight - kOverlap;
 constexpr int kRowPitch = 315;
 constexpr int kRowHeight = 330;
-constexpr int kTotalTop = kRowTop + kRowPitch * SpecTable::RowCount + 90;
-constexpr int kButtonTop = kTotalTop + kRowHeight + 180;
+// The summary lines a little apart from the positions, one pitch each.
+constexpr int kSummaryTop = kRowTop + kRowPitch * SpecTable::RowCount + 90;
+constexpr int kButtonGap = 180;
 constexpr int kButtonWidth = 2100;
 constexpr int kButtonHeight = 375;
 
@@ -66,6 +67,20 @@ SpecTable freshTable()
 
 const QString kPriceFiles = QStringLiteral("Списки цен (*.csv)");
 
+// The object names of a row's cells: SmetaMark_0, SmetaCost_0…
+QString cellName(Estimate::Field field)
+{
+    switch (field) {
+    case Estimate::Field::Mark: return QStringLiteral("Mark");
+    case Estimate::Field::Name: return QStringLiteral("Name");
+    case Estimate::Field::Unit: return QStringLiteral("Unit");
+    case Estimate::Field::Quantity: return QStringLiteral("Quantity");
+    case Estimate::Field::Price: return QStringLiteral("Price");
+    case Estimate::Field::Cost: return QStringLiteral("Cost");
+    }
+    return QString();
+}
+
 } // namespace
 
 SmetaWindow::SmetaWindow(QWidget *parent)
@@ -77,42 +92,42 @@ SmetaWindow::SmetaWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Смета"));
     setWindowIcon(applicationIcon());
     setFont(WindowFont::font());
-    setFixedSize(Twips::size(kClientWidth, kButtonTop + kButtonHeight + 120));
+    const QList<Estimate::SummaryLine> summary = m_estimate.summary();
+    const int buttonTop = kSummaryTop + kRowPitch * int(summary.size() - 1) + kRowHeight + kButtonGap;
+    setFixedSize(Twips::size(kClientWidth, buttonTop + kButtonHeight + 120));
 
-    const QStringList headers = {
-        Catalogue::columnHeader(SpecColumn::Mark).trimmed(),
-        Catalogue::columnHeader(SpecColumn::Name).trimmed(),
-        Catalogue::columnHeader(SpecColumn::Unit).trimmed(),
-        Catalogue::columnHeader(SpecColumn::Quantity).trimmed(),
-        Estimate::priceHeader(),
-        Estimate::costHeader(),
-    };
+    const auto &columns = Estimate::columns();
     for (int column = 0; column < kColumnCount; ++column) {
         QLabel *header = makeCell(this, QStringLiteral("SmetaHeader_%1").arg(column), column, 0,
                                   kHeaderHeight, Qt::AlignCenter);
         header->setWordWrap(true);
-        header->setText(headers[column]);
+        header->setText(columns[std::size_t(column)].header);
     }
+    const int priceColumn = Estimate::columnOf(Estimate::Field::Price);
 
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         Row &cells = m_rows[std::size_t(row)];
         const int top = kRowTop + kRowPitch * row;
-        const auto cell = [&](const char *name, int column, Qt::Alignment alignment) {
-            return makeCell(this, QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(row), column,
-                            top, kRowHeight, alignment | Qt::AlignVCenter);
-        };
-        cells.mark = cell("SmetaMark", MarkColumn, Qt::AlignHCenter);
-        cells.name = cell("SmetaName", NameColumn, Qt::AlignLeft);
-        cells.name->setIndent(Twips::toPixels(60));
-        cells.unit = cell("SmetaUnit", UnitColumn, Qt::AlignHCenter);
-        cells.quantity = cell("SmetaQuantity", QuantityColumn, Qt::AlignHCenter);
-        cells.cost = cell("SmetaCost", CostColumn, Qt::AlignRight);
-        cells.cost->setIndent(Twips::toPixels(60));
+        for (int column = 0; column < kColumnCount; ++column) {
+            const Estimate::Column &layout = columns[std::size_t(column)];
+            if (column == priceColumn)
+                continue; // a field to type in
+            // The quantities stand centred, as the main window's table has them.
+            const Qt::Alignment alignment = layout.kind == Estimate::Kind::Quantity
+                                                ? Qt::AlignHCenter
+                                                : layout.alignment;
+            QLabel *cell = makeCell(this,
+                                    QStringLiteral("Smeta%1_%2").arg(cellName(layout.field)).arg(row),
+                                    column, top, kRowHeight, alignment | Qt::AlignVCenter);
+            if (alignment != Qt::AlignHCenter)
+                cell->setIndent(Twips::toPixels(60));
+            cells.cells[std::size_t(column)] = cell;
+        }
 
         auto *price = new QLineEdit(this);
         price->setObjectName(QStringLiteral("SmetaPrice_%1").arg(row));
-        price->setGeometry(Twips::rect(left(PriceColumn), top, kWidths[PriceColumn], kRowHeight));
-        price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        price->setGeometry(Twips::rect(left(priceColumn), top, kWidths[priceColumn], kRowHeight));
+        price->setAlignment(columns[std::size_t(priceColumn)].alignment | Qt::AlignVCenter);
         price->setAccessibleName(QStringLiteral("Цена за единицу: %1").arg(m_table[row].Mark));
         connect(price, &QLineEdit::textChanged, this, [this, row] { priceEdited(row); });
         // Enter goes down the column, as in a spreadsheet; from the last row to the first.
@@ -124,21 +139,29 @@ SmetaWindow::SmetaWindow(QWidget *parent)
         cells.price = price;
     }
 
-    m_totalCaption = makeCell(this, QStringLiteral("SmetaTotalCaption"), MarkColumn, kTotalTop,
-                              kRowHeight, Qt::AlignCenter);
-    m_totalCaption->setText(Estimate::totalCaption());
-    m_unpriced = makeCell(this, QStringLiteral("SmetaUnpriced"), NameColumn, kTotalTop, kRowHeight,
-                          Qt::AlignLeft | Qt::AlignVCenter);
-    m_unpriced->setIndent(Twips::toPixels(60));
-    m_unpriced->setFrameStyle(QFrame::NoFrame);
-    m_unpriced->setAutoFillBackground(false);
-    m_total = makeCell(this, QStringLiteral("SmetaTotal"), CostColumn, kTotalTop, kRowHeight,
-                       Qt::AlignRight | Qt::AlignVCenter);
-    m_total->setIndent(Twips::toPixels(60));
-    for (QLabel *bold : {m_totalCaption, m_total}) {
-        QFont font = bold->font();
-        font.setBold(true);
-        bold->setFont(font);
+    const int markColumn = Estimate::columnOf(Estimate::Field::Mark);
+    const int nameColumn = Estimate::columnOf(Estimate::Field::Name);
+    const int costColumn = Estimate::columnOf(Estimate::Field::Cost);
+    for (qsizetype i = 0; i < summary.size(); ++i) {
+        const Estimate::SummaryLine &line = summary[i];
+        const int top = kSummaryTop + kRowPitch * int(i);
+        SummaryCells &cells = m_summary.emplace_back();
+        cells.caption = makeCell(this, QStringLiteral("Smeta%1Caption").arg(line.name), markColumn,
+                                 top, kRowHeight, Qt::AlignCenter);
+        cells.caption->setText(line.caption);
+        cells.note = makeCell(this, QStringLiteral("Smeta%1").arg(line.noteName), nameColumn, top,
+                              kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
+        cells.note->setIndent(Twips::toPixels(60));
+        cells.note->setFrameStyle(QFrame::NoFrame);
+        cells.note->setAutoFillBackground(false);
+        cells.amount = makeCell(this, QStringLiteral("Smeta%1").arg(line.name), costColumn, top,
+                                kRowHeight, Qt::AlignRight | Qt::AlignVCenter);
+        cells.amount->setIndent(Twips::toPixels(60));
+        for (QLabel *bold : {cells.caption, cells.amount}) {
+            QFont font = bold->font();
+            font.setBold(true);
+            bold->setFont(font);
+        }
     }
 
     const struct
@@ -155,7 +178,7 @@ SmetaWindow::SmetaWindow(QWidget *parent)
     for (const auto &button : buttons) {
         auto *push = new QPushButton(button.text, this);
         push->setObjectName(QLatin1String(button.name));
-        push->setGeometry(Twips::rect(buttonLeft, kButtonTop, kButtonWidth, kButtonHeight));
+        push->setGeometry(Twips::rect(buttonLeft, buttonTop, kButtonWidth, kButtonHeight));
         push->setAutoDefault(false);
         connect(push, &QPushButton::clicked, this, button.handler);
         buttonLeft += kButtonWidth + 120;
@@ -175,10 +198,11 @@ void SmetaWindow::setTable(const SpecTable &table, bool calculated)
     m_calculated = calculated;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const Row &cells = m_rows[std::size_t(row)];
-        cells.mark->setText(table[row].Mark);
-        cells.name->setText(table[row].Name);
-        cells.unit->setText(table[row].Unit);
-        cells.quantity->setText(table[row].Quantity);
+        for (const Estimate::Column &column : Estimate::columns()) {
+            if (column.tableColumn)
+                cells.cells[std::size_t(Estimate::columnOf(column.field))]->setText(
+                    table[row].cell(*column.tableColumn));
+        }
     }
     refresh();
 }
@@ -206,10 +230,16 @@ void SmetaWindow::priceEdited(int row)
 void SmetaWindow::refresh()
 {
     m_estimate = Estimate(m_table, m_prices, m_calculated);
-    for (int row = 0; row < SpecTable::RowCount; ++row)
-        m_rows[std::size_t(row)].cost->setText(Estimate::costText(m_estimate.lines()[row].cost));
-    m_total->setText(m_estimate.totalText());
-    m_unpriced->setText(m_estimate.unpricedText());
+    const std::size_t cost = std::size_t(Estimate::columnOf(Estimate::Field::Cost));
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        m_rows[std::size_t(row)].cells[cost]->setText(
+            m_estimate.lines()[std::size_t(row)].text(Estimate::Field::Cost, false));
+    }
+    const QList<Estimate::SummaryLine> summary = m_estimate.summary();
+    for (qsizetype i = 0; i < summary.size() && i < qsizetype(m_summary.size()); ++i) {
+        m_summary[std::size_t(i)].amount->setText(summary[i].shown);
+        m_summary[std::size_t(i)].note->setText(summary[i].note);
+    }
 }
 
 void SmetaWindow::bringToFront()

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -51,12 +52,16 @@ signals:
 private:
     struct Row
     {
-        QLabel *mark = nullptr;
-        QLabel *name = nullptr;
-        QLabel *unit = nullptr;
-        QLabel *quantity = nullptr;
+        // By the estimate's column; none in the price's, which is a field.
+        std::array<QLabel *, Estimate::ColumnCount> cells{};
         QLineEdit *price = nullptr;
-        QLabel *cost = nullptr;
+    };
+    // A summary line: its caption, its note and its amount.
+    struct SummaryCells
+    {
+        QLabel *caption = nullptr;
+        QLabel *note = nullptr;
+        QLabel *amount = nullptr;
     };
 
     void priceEdited(int row);
@@ -68,9 +73,8 @@ private:
     bool refuseRedField();
 
     std::array<Row, SpecTable::RowCount> m_rows;
-    QLabel *m_totalCaption = nullptr;
-    QLabel *m_unpriced = nullptr;
-    QLabel *m_total = nullptr;
+    // As many as the estimate has summary lines, in their order.
+    std::vector<SummaryCells> m_summary;
 
     SpecTable m_table;
     bool m_calculated = false;

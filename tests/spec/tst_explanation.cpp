@@ -440,10 +440,24 @@ void TestExplanation::explainingChangesNothingOfTheCalculation()
     bare.setUp();
     explained.setUp();
     const bool completed = CalculateQuantities(inputsOf(inputs), bare);
-    QCOMPARE(Calculation::calculate(inputsOf(inputs), explained).completed, completed);
+    const Calculation::Outcome outcome = Calculation::calculate(inputsOf(inputs), explained);
+    QCOMPARE(outcome.completed, completed);
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         QCOMPARE(explained[row].Quantity, bare[row].Quantity);
         QCOMPARE(explained[row].Name, bare[row].Name);
+    }
+
+    // Without the explanations: the same outcome, no texts.
+    SpecTable unexplained;
+    unexplained.setUp();
+    const Calculation::Outcome plain = Calculation::calculate(inputsOf(inputs), unexplained,
+                                                              Calculation::Explain::No);
+    QCOMPARE(plain.completed, completed);
+    QCOMPARE(plain.failedRow, outcome.failedRow);
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        QCOMPARE(unexplained[row].Quantity, bare[row].Quantity);
+        QVERIFY(plain.rows[std::size_t(row)].isEmpty());
+        QVERIFY(plain.rows[std::size_t(row)].working.isEmpty());
     }
 }
 

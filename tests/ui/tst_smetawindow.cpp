@@ -240,8 +240,8 @@ void TestSmetaWindow::copyPutsTheEstimateOnTheClipboard()
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     QVERIFY(copied);
     const QString text = copied->text();
-    QVERIFY(text.startsWith(QStringLiteral(
-        "Марка\tНаименование\tЕд. изм.\tКол-во\tЦена за ед., руб.\tСтоимость, руб.\r\n")));
+    QVERIFY(text.startsWith(
+        QStringLiteral("Марка\tНаименование\tЕд. изм.\tКол-во\tЦена, руб.\tСтоимость, руб.\r\n")));
     // Money without grouping, so that a spreadsheet pastes numbers.
     QVERIFY(text.contains(QStringLiteral("\tшт\t1478\t1234,56\t1824679,68\r\n")));
     QVERIFY(text.contains(QStringLiteral("Сайдинг МП СК-14*226х3000\tшт\t83\t\t\r\n")));
