@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drawing/formdxf.h"
+#include "report/source.h"
 #include "report/specpage.h"
 #include "spec/calculation.h"
 #include "spec/catalogue.h"
@@ -82,7 +83,7 @@ private:
 
     // The page of the report: saved as PDF, printed, or the table copied whole.
     void addPageReportActions(QMenu *reportMenu);
-    ReportInputs pageInputs() const;
+    Report::Source reportSource() const;
     void savePdfReport();
     void printReport();
     void copyWholeTable();
