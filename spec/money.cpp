@@ -1,92 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spec/money.h"
 
+#include "spec/decimal.h"
 #include "spec/numbers.h"
 
 #include <QLocale>
 
-#include <string_view>
 
 namespace {
-
-// GCC and Clang both have it; __extension__ keeps -Wpedantic quiet about it.
-__extension__ typedef __int128 Wide;
-
-// The decimal a NumberToText text stands for: sign × digits × 10^exponent.
-struct Decimal
-{
-    bool negative = false;
-    std::uint64_t digits = 0;
-    int exponent = 0;
-};
-
-// More digits than this would not leave the product with a price room in a
-// Wide; NumberToText writes fifteen at most.
-constexpr int kMaxDigits = 18;
-// A Wide holds every power of ten up to 10^38.
-constexpr int kMaxPowerOfTen = 38;
-
-enum class Read { Ok, NotANumber, TooManyDigits };
-
-Read readDecimal(std::string_view ascii, Decimal &out)
-{
-    std::size_t at = 0;
-    if (at < ascii.size() && ascii[at] == '-') {
-        out.negative = true;
-        ++at;
-    }
-    int significant = 0;
-    int pendingZeros = 0; // zeros after the last non-zero digit, not yet taken in
-    bool fraction = false;
-    bool anyDigit = false;
-    for (; at < ascii.size(); ++at) {
-        const char c = ascii[at];
-        if (c == '.') {
-            fraction = true;
-            continue;
-        }
-        if (c < '0' || c > '9')
-            break;
-        anyDigit = true;
-        if (fraction)
-            --out.exponent;
-        if (c == '0') {
-            if (significant > 0)
-                ++pendingZeros; // kept as an exponent unless a digit follows
-            continue;
-        }
-        if (significant + pendingZeros + 1 > kMaxDigits)
-            return Read::TooManyDigits;
-        significant += pendingZeros + 1;
-        for (; pendingZeros > 0; --pendingZeros)
-            out.digits *= 10;
-        out.digits = out.digits * 10 + std::uint64_t(c - '0');
-    }
-    if (!anyDigit)
-        return Read::NotANumber;
-    out.exponent += pendingZeros;
-    if (at < ascii.size() && (ascii[at] == 'e' || ascii[at] == 'E')) {
-        ++at;
-        bool negativeExponent = false;
-        if (at < ascii.size() && (ascii[at] == '-' || ascii[at] == '+'))
-            negativeExponent = ascii[at++] == '-';
-        int exponent = 0;
-        for (; at < ascii.size() && ascii[at] >= '0' && ascii[at] <= '9'; ++at) {
-            if (exponent < 100000) // far past where any product leaves the range
-                exponent = exponent * 10 + (ascii[at] - '0');
-        }
-        out.exponent += negativeExponent ? -exponent : exponent;
-    }
-    return at == ascii.size() ? Read::Ok : Read::NotANumber;
-}
-
-Wide powerOfTen(int exponent)
-{
-    Wide power = 1;
-    for (int i = 0; i < exponent; ++i)
-        power *= 10;
-    return power;
-}
 
 QLocale moneyLocale(bool grouped)
 {
@@ -119,27 +40,19 @@ std::optional<Kopecks> Money::parsePrice(const QString &text)
     const std::optional<std::string> ascii = NumberTextAscii(text);
     if (!ascii)
         return std::nullopt;
-    Kopecks kopecks = 0;
     int decimals = -1; // none before the point
     for (const char c : *ascii) {
-        if (c == '.') {
+        if (c == '.')
             decimals = 0;
-            continue;
-        }
-        if (c < '0' || c > '9')
+        else if (c < '0' || c > '9')
             return std::nullopt; // a sign or an exponent
-        if (decimals >= 0 && ++decimals > 2)
-            return std::nullopt;
-        kopecks = kopecks * 10 + (c - '0');
-        if (kopecks > Max)
+        else if (decimals >= 0 && ++decimals > 2)
             return std::nullopt;
     }
-    for (int i = decimals < 0 ? 0 : decimals; i < 2; ++i) {
-        kopecks *= 10;
-        if (kopecks > Max)
-            return std::nullopt;
-    }
-    return kopecks;
+    const std::optional<Decimal> price = Decimal::fromAscii(*ascii);
+    if (!price)
+        return std::nullopt;
+    return price->scaled(2, Max);
 }
 
 QString Money::priceRule()
@@ -155,37 +68,15 @@ std::optional<Money::Amount> Money::cost(const QString &quantity, Kopecks price)
     const std::optional<std::string> ascii = NumberTextAscii(quantity);
     if (!ascii)
         return std::nullopt;
-    Decimal decimal;
-    switch (readDecimal(*ascii, decimal)) {
-    case Read::NotANumber: return std::nullopt;
-    case Read::TooManyDigits: return Amount{Amount::State::TooLarge, 0};
-    case Read::Ok: break;
-    }
-    // Below 10^18 × 10^15: room to spare in a Wide.
-    Wide product = Wide(decimal.digits) * Wide(price < 0 ? -price : price);
-    if (product != 0 && decimal.exponent >= 0) {
-        for (int i = 0; i < decimal.exponent; ++i) {
-            product *= 10;
-            if (product > Max)
-                return Amount{Amount::State::TooLarge, 0};
-        }
-    } else if (product != 0) {
-        const int down = -decimal.exponent;
-        if (down > kMaxPowerOfTen) {
-            product = 0; // less than a thousandth of a kopeck
-        } else {
-            const Wide divisor = powerOfTen(down);
-            const Wide remainder = product % divisor;
-            product /= divisor;
-            if (2 * remainder >= divisor) // half a kopeck and more: away from zero
-                ++product;
-        }
-    }
-    if (product > Max)
-        return Amount{Amount::State::TooLarge, 0};
-    const bool negative = decimal.negative != (price < 0);
-    const Kopecks kopecks = Kopecks(product);
-    return Amount{Amount::State::Value, negative ? -kopecks : kopecks};
+    constexpr Amount tooLarge{Amount::State::TooLarge, 0};
+    // A number whose digits cannot be held cannot be priced to the kopeck.
+    const std::optional<Decimal> decimal = Decimal::fromAscii(*ascii);
+    if (!decimal)
+        return tooLarge;
+    const std::optional<Kopecks> kopecks = (*decimal * Decimal(price, -2)).rounded(2).scaled(2, Max);
+    if (!kopecks)
+        return tooLarge;
+    return Amount{Amount::State::Value, *kopecks};
 }
 
 void Money::Sum::add(const Amount &amount)
