@@ -284,6 +284,8 @@ public:
             m_current = row;
             const double value = quantity(Catalogue::rows()[row].mark).value;
             RowRecord &record = m_records[row];
+            if (record.reached == Reached::Not) // rounding a first pass made elsewhere
+                record.firstPass = m_table[row].Quantity;
             record.pieces = m_table[row].Unit == Catalogue::PieceUnit;
             const double rounded = record.pieces ? Calculation::roundPieces(value)
                                                  : Calculation::roundHundredths(value);
