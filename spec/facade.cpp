@@ -102,18 +102,6 @@ QString fieldName(Facades::Field field)
     return QString();
 }
 
-Facades::Refusal refused(const Facade &facade, int index, int opening, Facades::Field field,
-                         const QString &reason)
-{
-    QString where = Facades::label(facade, index);
-    if (opening >= 0) {
-        const Opening::Kind kind = facade.openings[opening].kind;
-        where += u", "_s + Facades::kindName(kind).toLower() + u' ' + NumberToText(opening + 1);
-    }
-    return Facades::Refusal{index, opening, field, reason,
-                            where + u": "_s + fieldName(field) + u" — "_s + reason};
-}
-
 std::optional<QString> lengthFault(double value)
 {
     if (!std::isfinite(value))
@@ -142,6 +130,18 @@ QString Facades::kindName(Opening::Kind kind)
 QString Facades::shapeName(Facade::Shape shape)
 {
     return shape == Facade::Shape::Rectangle ? u"Прямоугольный"_s : u"С фронтоном"_s;
+}
+
+Facades::Refusal Facades::refused(const Facade &facade, int index, int opening,
+                                  Facades::Field field, const QString &reason)
+{
+    QString where = label(facade, index);
+    if (opening >= 0) {
+        const Opening::Kind kind = facade.openings[opening].kind;
+        where += u", "_s + kindName(kind).toLower() + u' ' + NumberToText(opening + 1);
+    }
+    return Refusal{index, opening, field, reason,
+                   where + u": "_s + fieldName(field) + u" — "_s + reason};
 }
 
 std::optional<int> Facades::countOf(double value)

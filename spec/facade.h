@@ -76,6 +76,9 @@ struct Refusal
     QString message; // the reason with the facade and the field named
 };
 
+// A refusal of the field, its message naming the facade (and the opening).
+Refusal refused(const Facade &facade, int index, int opening, Field field, const QString &reason);
+
 // The first refusal of a facade's values, in the order the window lists
 // its fields; none when the facade can be calculated.
 std::optional<Refusal> refusal(const Facade &facade, int index);
