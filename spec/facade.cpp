@@ -50,12 +50,14 @@ struct Areas
     QString windowWords;  // "2 × (1,2 + 1,4) × 2"
 };
 
-Areas areasOf(const Facade &facade)
+// The words of the working only where they are shown.
+Areas areasOf(const Facade &facade, bool words = true)
 {
     Areas areas;
     const Decimal width = exact(facade.width);
     areas.gross = width * exact(facade.height);
-    areas.grossWords = text(facade.width) + u" × "_s + text(facade.height);
+    if (words)
+        areas.grossWords = text(facade.width) + u" × "_s + text(facade.height);
     if (facade.shape == Facade::Shape::Gable) {
         // Half of a product of two decimals always ends.
         const std::optional<Decimal> triangle = (width * exact(facade.gable) / Decimal(2)).exact();
@@ -63,7 +65,9 @@ Areas areasOf(const Facade &facade)
             areas.gross = areas.gross + *triangle;
         else
             areas.held = false;
-        areas.grossWords += u" + "_s + text(facade.width) + u" × "_s + text(facade.gable) + u" / 2"_s;
+        if (words)
+            areas.grossWords += u" + "_s + text(facade.width) + u" × "_s + text(facade.gable)
+                                + u" / 2"_s;
     }
     QStringList openingTerms;
     QStringList windowTerms;
@@ -72,9 +76,12 @@ Areas areasOf(const Facade &facade)
         const Decimal h = exact(opening.height);
         const Decimal n = exact(opening.count);
         areas.openings = areas.openings + n * w * h;
+        if (opening.kind == Opening::Kind::Window)
+            areas.windowPerimeter = areas.windowPerimeter + Decimal(2) * (w + h) * n;
+        if (!words)
+            continue;
         openingTerms << counted(opening.count, text(opening.width) + u" × "_s + text(opening.height));
         if (opening.kind == Opening::Kind::Window) {
-            areas.windowPerimeter = areas.windowPerimeter + Decimal(2) * (w + h) * n;
             QString term = u"2 × ("_s + text(opening.width) + u" + "_s + text(opening.height) + u')';
             if (opening.count != 1)
                 term += u" × "_s + NumberToText(opening.count);
@@ -195,7 +202,7 @@ std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index
         }
     }
 
-    const Areas areas = areasOf(facade);
+    const Areas areas = areasOf(facade, false);
     if (!areas.held || !areas.gross.ok() || !areas.openings.ok() || !areas.windowPerimeter.ok())
         return refused(facade, index, -1, Field::Width, u"слишком много значащих цифр в размерах"_s);
     if (!facade.openings.isEmpty() && !(areas.openings < areas.gross)) {
@@ -223,9 +230,10 @@ double Facades::houseCorners(const QList<Facade> &facades)
     return TextToNumber(sum.text()).value_or(std::nan(""));
 }
 
-Facades::Derived Facades::derive(const Facade &facade, double insulationThickness, double panelLength)
+Facades::Derived Facades::derive(const Facade &facade, double insulationThickness,
+                                 double panelLength, bool explain)
 {
-    const Areas areas = areasOf(facade);
+    const Areas areas = areasOf(facade, explain);
     const Decimal net = areas.gross - areas.openings;
     Derived derived;
     derived.grossArea = areas.gross.text();
@@ -250,6 +258,11 @@ Facades::Derived Facades::derive(const Facade &facade, double insulationThicknes
     texts[4] = areas.windowPerimeter.text();
     texts[5] = NumberToText(panelLength);
 
+    if (!explain) {
+        for (int i = 0; i < InputData::FieldCount; ++i)
+            derived.values.field(i) = TextToNumber(texts[i]).value_or(std::nan(""));
+        return derived;
+    }
     QString area = gable ? u"ширина × высота + ширина × фронтон / 2"_s : u"ширина × высота"_s;
     QString working = areas.grossWords;
     if (!facade.openings.isEmpty()) {
@@ -281,7 +294,7 @@ Facades::Totals Facades::totals(const QList<Facade> &facades)
 {
     Decimal gross, openings, windows, corners;
     for (const Facade &facade : facades) {
-        const Areas areas = areasOf(facade);
+        const Areas areas = areasOf(facade, false);
         const Decimal count = exact(facade.count);
         gross = gross + count * areas.gross;
         openings = openings + count * areas.openings;

@@ -107,8 +107,9 @@ struct Derived
 };
 
 // For a facade that refusal() lets through, with the house's insulation
-// thickness and panel length.
-Derived derive(const Facade &facade, double insulationThickness, double panelLength);
+// thickness and panel length; the explanations are left empty unless `explain`.
+Derived derive(const Facade &facade, double insulationThickness, double panelLength,
+               bool explain = true);
 
 // The house: every facade's totals times its count, summed exactly.
 struct Totals

@@ -40,7 +40,7 @@ House::Outcome House::calculate(const QList<Facade> &facades, double insulationT
     for (int i = 0; i < facades.size(); ++i) {
         const Facade &facade = facades[i];
         parts.append(Part{Facades::label(facade, i), facade.count,
-                          Facades::derive(facade, insulationThickness, panelLength).values});
+                          Facades::derive(facade, insulationThickness, panelLength, false).values});
     }
     return calculate(parts, panelLength, table);
 }
