@@ -16,6 +16,8 @@ namespace {
 // A count beyond this is a slip of the keyboard, and it keeps every count
 // product well inside the digits the sums hold.
 constexpr int kLargestCount = 1000000;
+constexpr double kLongest = 1000;
+constexpr double kShortest = 0.001;
 // Digits past the point for a mean height that does not end.
 constexpr int kQuotientDecimals = 24;
 
@@ -115,6 +117,12 @@ std::optional<QString> lengthFault(double value)
         return u"не число"_s;
     if (value <= 0)
         return u"должна быть больше нуля"_s;
+    // Beyond a kilometre or below a millimetre a length is a slip of the
+    // keyboard; the bounds also keep every area a number a double holds.
+    if (value > kLongest)
+        return u"больше "_s + NumberToText(kLongest) + u" м"_s;
+    if (value < kShortest)
+        return u"меньше "_s + NumberToText(kShortest) + u" м"_s;
     return std::nullopt;
 }
 

@@ -132,6 +132,12 @@ void TestFacade::refusals_data()
     };
     Facade f = rectangle(0, 3);
     row("width 0", f, -1, Facades::Field::Width, u"Фасад 2: ширина — должна быть больше нуля"_s);
+    f = rectangle(1000.5, 3);
+    row("width beyond a kilometre", f, -1, Facades::Field::Width, u"Фасад 2: ширина — больше 1000 м"_s);
+    f = rectangle(4, 3);
+    f.openings = {Opening{Opening::Kind::Window, 0.0005, 1, 1}};
+    row("opening below a millimetre", f, 0, Facades::Field::OpeningWidth,
+        u"Фасад 2, окно 1: ширина — меньше 0.001 м"_s);
     f = rectangle(4, -1);
     f.name = u"Торец"_s;
     row("height below 0, named", f, -1, Facades::Field::Height,
