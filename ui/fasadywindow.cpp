@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/fasadywindow.h"
 
+#include "spec/inputfields.h"
 #include "spec/numbers.h"
 #include "ui/fieldcolour.h"
 #include "ui/messagebox.h"
@@ -244,9 +245,13 @@ FasadyWindow::Parsed FasadyWindow::parse(const FacadeTexts &texts, int index)
     };
     const auto number = [&](const QString &text, int opening, Facades::Field field) {
         const std::optional<double> value = TextToNumber(text);
-        if (!value)
-            refuse(opening, field,
-                   text.isEmpty() ? u"не заполнено"_s : u"«"_s + text + u"» — не число"_s);
+        if (!value) {
+            QString reason = text.isEmpty() ? u"не заполнено"_s : u"«"_s + text + u"» — не число"_s;
+            // The other decimal point is the likeliest slip: say which one is meant.
+            if (const std::optional<QString> corrected = InputFields::withLocalePoint(text))
+                reason += u". "_s + InputFields::decimalPointHint(*corrected);
+            refuse(opening, field, reason);
+        }
         return value.value_or(std::nan(""));
     };
     const auto count = [&](const QString &text, int opening, Facades::Field field) {

@@ -116,7 +116,10 @@ void TestFasadyWindow::refusedFieldIsRedAndNamed_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("fixed");
     QTest::newRow("width not a number")
-        << u"facadeWidth"_s << u"10,5"_s << u"Фасад 1: ширина — «10,5» — не число"_s << u"10"_s;
+        << u"facadeWidth"_s << u"10 м"_s << u"Фасад 1: ширина — «10 м» — не число"_s << u"10"_s;
+    QTest::newRow("the other decimal point")
+        << u"facadeHeight"_s << u"2,7"_s
+        << u"Фасад 1: высота — «2,7» — не число. Десятичный разделитель — точка: 2.7"_s << u"3"_s;
     QTest::newRow("height 0") << u"facadeHeight"_s << u"0"_s
                               << u"Фасад 1: высота — должна быть больше нуля"_s << u"3"_s;
     QTest::newRow("count a fraction")
