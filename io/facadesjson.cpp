@@ -221,6 +221,26 @@ QJsonArray FacadesJson::toJson(const QList<Facade> &facades)
     return array;
 }
 
+QJsonArray FacadesJson::derivedInputsJson(const QList<Facade> &facades, double insulationThickness,
+                                          double panelLength)
+{
+    static const char16_t *const keys[InputData::FieldCount] = {
+        u"FacadeArea",   u"InsulationThickness", u"CornerCount",
+        u"FinishHeight", u"WindowPerimeter",     u"PanelLength",
+    };
+    QJsonArray array;
+    for (const Facade &facade : facades) {
+        const Facades::Derived derived = Facades::derive(facade, insulationThickness, panelLength,
+                                                         false);
+        QJsonObject inputs;
+        for (int i = 0; i < InputData::FieldCount; ++i)
+            inputs.insert(QString::fromUtf16(keys[i]), derived.values.field(i));
+        array.append(
+            QJsonObject{{u"name"_s, facade.name}, {u"count"_s, facade.count}, {u"inputs"_s, inputs}});
+    }
+    return array;
+}
+
 Result<QList<Facade>> FacadesJson::fromJson(const QJsonValue &value)
 {
     if (!value.isArray())

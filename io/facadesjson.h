@@ -23,4 +23,11 @@ QJsonArray toJson(const QList<Facade> &facades);
 // 0 — должно быть больше нуля»); its path is left for the caller's file.
 Result<QList<Facade>> fromJson(const QJsonValue &value);
 
+// What the command line's JSON tells of each facade: [{"name": …, "count": …,
+// "inputs": {"FacadeArea": 39.165, …}}], the six inputs it gives the
+// calculation as JSON numbers, the values of the texts «Фасады» shows. For
+// facades that Facades::refusal() lets through.
+QJsonArray derivedInputsJson(const QList<Facade> &facades, double insulationThickness,
+                             double panelLength);
+
 } // namespace FacadesJson

@@ -73,6 +73,7 @@ private slots:
     void readsAWrittenFile();
     void refusals_data();
     void refusals();
+    void derivedInputsAreTheShownNumbers();
 };
 
 void TestFacadesJson::writesTheIssuesForm()
@@ -186,6 +187,28 @@ void TestFacadesJson::refusals()
     QVERIFY(!read.ok());
     QCOMPARE(read.failure().reason, reason);
     QVERIFY(read.failure().path.isEmpty());
+}
+
+void TestFacadesJson::derivedInputsAreTheShownNumbers()
+{
+    QLocale::setDefault(QLocale(u"ru_RU"_s));
+    const QJsonArray array = FacadesJson::derivedInputsJson(sample(), 0.1, 3);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(array.size(), 2);
+    const QJsonObject front = array[0].toObject();
+    QCOMPARE(front[u"name"_s].toString(), u"Фасад 1"_s);
+    QCOMPARE(front[u"count"_s].toInt(), 1);
+    const QJsonObject inputs = front[u"inputs"_s].toObject();
+    // 42,525 − 3,36 − 1,89; the mean height 4,05 exactly, not 42.525 / 10.5 in doubles.
+    QCOMPARE(inputs[u"FacadeArea"_s].toDouble(), 37.275);
+    QCOMPARE(inputs[u"FinishHeight"_s].toDouble(), 4.05);
+    QCOMPARE(inputs[u"WindowPerimeter"_s].toDouble(), 10.4);
+    QCOMPARE(inputs[u"CornerCount"_s].toDouble(), 1.0);
+    QCOMPARE(inputs[u"InsulationThickness"_s].toDouble(), 0.1);
+    QCOMPARE(inputs[u"PanelLength"_s].toDouble(), 3.0);
+    // 0.30000000000000004 × 2,7 shown with 15 digits: 0,81.
+    QCOMPARE(array[1].toObject()[u"inputs"_s].toObject()[u"FacadeArea"_s].toDouble(), 0.81);
+    QCOMPARE(array[1].toObject()[u"count"_s].toInt(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestFacadesJson)
