@@ -129,6 +129,12 @@ void TestFacadesReport::pdfPageShowsTheFacadesAndTheTotals()
                                     u"Дом в целом"_s, u"127,575"_s, u"Лист 2 из 2"_s}) {
         QVERIFY2(text.contains(expected), qPrintable(expected + u" not in\n"_s + text));
     }
+    // Every page counted: the sheet's and each of the facades'.
+    const QString many = writePdf(dir, house(50, 20));
+    const int pages = 1 + int(Report::facadesPerPage(house(50, 20)).size());
+    QVERIFY(Poppler::info(many).contains(QRegularExpression(u"Pages:\\s+%1\\n"_s.arg(pages))));
+    QVERIFY(Poppler::layoutText(many).contains(u"Лист %1 из %1"_s.arg(pages)));
+
     // The house: 3 × 42,525 gross, 3 × (3,36 + 1,89) of openings, 3 × 10,4 of windows.
     QVERIFY(text.contains(u"15,75"_s));
     QVERIFY(text.contains(u"111,825"_s));
