@@ -25,11 +25,33 @@ constexpr int kQuotientDecimals = 24;
 // 15 typed digits prints back as those digits at its shortest.
 Decimal exact(double value)
 {
-    char buffer[512];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    Q_ASSERT(written.ec == std::errc()); // the longest finite double takes about 330
-    return Decimal::fromAscii(std::string_view(buffer, std::size_t(written.ptr - buffer)))
-        .value_or(Decimal(0));
+    // The shortest form has at most 17 significant digits: they fit a whole
+    // number, and the exponent says where the point goes.
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific);
+    if (written.ec != std::errc())
+        return Decimal(0);
+    std::int64_t digits = 0;
+    int fraction = 0;
+    bool afterPoint = false;
+    const char *at = buffer;
+    const bool negative = *at == '-';
+    if (negative)
+        ++at;
+    for (; at < written.ptr && *at != 'e'; ++at) {
+        if (*at == '.') {
+            afterPoint = true;
+            continue;
+        }
+        digits = digits * 10 + (*at - '0');
+        if (afterPoint)
+            ++fraction;
+    }
+    int exponent = 0;
+    if (at < written.ptr)
+        std::from_chars(at + (at[1] == '+' ? 2 : 1), written.ptr, exponent);
+    return Decimal(negative ? -digits : digits, exponent - fraction);
 }
 
 Decimal exact(int value) { return Decimal(std::int64_t(value)); }
