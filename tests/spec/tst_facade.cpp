@@ -46,6 +46,8 @@ private slots:
     void workedExampleGivesTheSixInputs_data() { addLocaleRows(); }
     void workedExampleGivesTheSixInputs();
     void meanHeightIsExactWhereDoublesAreNot();
+    void areasAreExactForEveryTypedLength_data();
+    void areasAreExactForEveryTypedLength();
     void doorsReduceTheAreaOnly();
     void explanationsShowTheWorking();
     void refusals_data();
@@ -89,6 +91,28 @@ void TestFacade::meanHeightIsExactWhereDoublesAreNot()
 
     // Shown with NumberToText, so calculated with the number shown.
     QCOMPARE(derived.values.FinishHeight, TextToNumber(derived.texts[3]).value());
+}
+
+void TestFacade::areasAreExactForEveryTypedLength_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QString>("area");
+    QTest::newRow("millimetres") << 0.007 << 2.5 << u"0.0175"_s;
+    QTest::newRow("a kilometre") << 999.999 << 1000.0 << u"999999"_s;
+    QTest::newRow("fifteen digits") << 123.456789012345 << 1.0 << u"123.456789012345"_s;
+    // 0.1 × 0.3 is 0.030000000000000002 in doubles.
+    QTest::newRow("tenths") << 0.1 << 0.3 << u"0.03"_s;
+    QTest::newRow("a product past fifteen digits") << 1.23456789 << 9.87654321 << u"12.1932631112635"_s;
+}
+
+void TestFacade::areasAreExactForEveryTypedLength()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(QString, area);
+    QVERIFY(!Facades::refusal(rectangle(width, height), 0));
+    QCOMPARE(Facades::derive(rectangle(width, height), 0.1, 3).texts[0], area);
 }
 
 void TestFacade::doorsReduceTheAreaOnly()
