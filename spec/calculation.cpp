@@ -287,6 +287,8 @@ public:
             m_current = row;
             const double value = quantity(Catalogue::rows()[row].mark).value;
             RowRecord &record = m_records[row];
+            if (record.reached == Reached::Not) // rounding a first pass made elsewhere
+                record.firstPass = m_table[row].Quantity;
             record.pieces = m_table[row].Unit == Catalogue::PieceUnit;
             const double rounded = record.pieces ? Calculation::roundPieces(value)
                                                  : Calculation::roundHundredths(value);
@@ -307,6 +309,9 @@ public:
 
     Calculation::Explanations explain() const;
     int failedRow() const { return m_failed; }
+    QString failure() const;
+    // A first pass alone is complete without its rounding.
+    void runsFirstPassOnly() { m_firstPassOnly = true; }
 
 private:
     static int rowOf(QStringView mark)
@@ -323,6 +328,7 @@ private:
     std::array<RowRecord, SpecTable::RowCount> m_records;
     int m_current = 0;
     int m_failed = -1;
+    bool m_firstPassOnly = false;
 };
 
 // The names put in for the inputs' marks.
@@ -373,7 +379,9 @@ Calculation::Explanations Steps::explain() const
                 explanation.working += u" (до сотых)"_s;
             break;
         case Reached::FirstPass:
-            explanation.working = value + u" (не округлено — "_s + stopped + u')';
+            explanation.working = m_failed < 0 && m_firstPassOnly
+                                      ? value
+                                      : value + u" (не округлено — "_s + stopped + u')';
             break;
         case Reached::Failed:
             explanation.working = record.firstPass.isEmpty() ? fault
@@ -385,7 +393,14 @@ Calculation::Explanations Steps::explain() const
     return explanations;
 }
 
-void runSteps(Steps &steps)
+QString Steps::failure() const
+{
+    if (m_failed < 0)
+        return QString();
+    return named(m_records[m_failed].fault, Catalogue::InputNameLength::Full);
+}
+
+void runFirstPass(Steps &steps)
 {
     const Term area = steps.input(&InputData::FacadeArea);
     const Term thickness = steps.input(&InputData::InsulationThickness);
@@ -415,15 +430,18 @@ void runSteps(Steps &steps)
     // These two work with the 15-digit texts just shown, not the doubles.
     steps.store(u"ШС 4,2.16 Ц", [&] { return 2 * q(u"ККУ") + (2 * q(u"КПГ")) / 0.226; });
     steps.store(u"ШС 4,2.20 Ц", [&] { return (q(u"ПНС") / 0.3 + q(u"Ф.Ц") / 0.3) + windows / 0.3; });
-
-    steps.round();
 }
 
-// Runs every step; on the first that fails, notes it and stops.
-bool run(Steps &steps)
+enum class Passes { Both, First, Rounding };
+
+// Runs the steps of `passes`; on the first that fails, notes it and stops.
+bool run(Steps &steps, Passes passes = Passes::Both)
 {
     try {
-        runSteps(steps);
+        if (passes != Passes::Rounding)
+            runFirstPass(steps);
+        if (passes != Passes::First)
+            steps.round();
         return true;
     } catch (const StepFailed &failure) {
         steps.failed(failure);
@@ -457,7 +475,34 @@ Calculation::Outcome Calculation::calculate(const InputData &input, SpecTable &t
     Outcome outcome;
     outcome.completed = run(steps);
     outcome.failedRow = steps.failedRow();
+    outcome.failure = steps.failure();
     if (explained)
+        outcome.rows = steps.explain();
+    return outcome;
+}
+
+Calculation::Outcome Calculation::firstPass(const InputData &input, SpecTable &table, bool describe)
+{
+    Steps steps(input, table, describe);
+    steps.runsFirstPassOnly();
+    Outcome outcome;
+    outcome.completed = run(steps, Passes::First);
+    outcome.failedRow = steps.failedRow();
+    outcome.failure = steps.failure();
+    if (describe)
+        outcome.rows = steps.explain();
+    return outcome;
+}
+
+Calculation::Outcome Calculation::roundingPass(SpecTable &table, bool describe)
+{
+    const InputData unused;
+    Steps steps(unused, table, describe);
+    Outcome outcome;
+    outcome.completed = run(steps, Passes::Rounding);
+    outcome.failedRow = steps.failedRow();
+    outcome.failure = steps.failure();
+    if (describe)
         outcome.rows = steps.explain();
     return outcome;
 }
