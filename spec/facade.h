@@ -21,6 +21,8 @@ struct Opening
     double width = 0;
     double height = 0;
     int count = 1;
+
+    friend bool operator==(const Opening &, const Opening &) = default;
 };
 
 struct Facade
@@ -37,6 +39,8 @@ struct Facade
     // on each: fractions allowed, as the six inputs allow them.
     double corners = 0;
     QList<Opening> openings;
+
+    friend bool operator==(const Facade &, const Facade &) = default;
 };
 
 namespace Facades {
