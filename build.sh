@@ -37,7 +37,7 @@ esac
 packages="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n qt6-l10n-tools fonts-liberation2 libbenchmark-dev
 python3-ezdxf poppler-utils desktop-file-utils appstream dpkg-dev file man-db clang libclang-rt-14-dev
 clang-format lintian libreoffice-draw librecad xvfb xauth libxlsxwriter-dev python3-openpyxl
-libreoffice-calc locales"
+libreoffice-calc locales libxml2-utils shared-mime-info"
 
 # The Windows part: the cross-compiler (its posix threads variant) and zlib for
 # it, Wine to run the tests and the installer, NSIS and zip for the packages.

@@ -111,7 +111,7 @@ constexpr DxfGroup kFixedPart[] = {
     {9, "$ATTDIA"}, {70, "0"},
     {9, "$ATTREQ"}, {70, "1"},
     {9, "$HANDLING"}, {70, "1"},
-    {9, "$HANDSEED"}, {5, "2D8"},
+    {9, "$HANDSEED"}, {5, "2D8", DxfComputed::HandleSeed},
     {9, "$SURFTAB1"}, {70, "6"},
     {9, "$SURFTAB2"}, {70, "6"},
     {9, "$SURFTYPE"}, {70, "6"},

@@ -18,6 +18,9 @@ enum class DxfComputed : std::uint8_t {
     ViewCentreY,
     ViewHeight,
     ViewAspect,
+    // $HANDSEED: above the last entity's handle, and never below the value
+    // given, which is the sheet's own.
+    HandleSeed,
 };
 
 // One group of a DXF file: the code and its value as it is written (an

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -341,15 +342,19 @@ Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lin
 
     const ComputedValues computed = computedValues(texts, lines);
     GroupWriter out(device);
+    // A reader gives new entities handles from $HANDSEED on: past the last
+    // of ours, in a drawing of more than 250 entities (the sheet has at most 116).
+    const unsigned long long nextHandle = kFirstHandle + std::size_t(texts.size())
+                                          + std::size_t(lines.size());
     for (const DxfGroup &group : dxfFixedPart()) {
         if (group.computed == DxfComputed::None)
             out.group(group.code, group.value);
+        else if (group.computed == DxfComputed::HandleSeed)
+            out.handle(std::max(nextHandle, std::stoull(group.value, nullptr, 16)));
         else
             out.real(group.code, computed[std::size_t(group.computed)]);
     }
 
-    // Handles simply keep counting past the fixed $HANDSEED in a drawing of
-    // more than 250 entities; the sheet has at most 116.
     unsigned long long handle = kFirstHandle;
     for (const TextElement &text : texts) {
         out.group(0, "TEXT");

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/pdfreport.h"
 
-#include "spec/numbers.h"
-
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -11,8 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-namespace {
 
 bool canBePainted(const FormDXF &canvas)
 {
@@ -25,8 +21,9 @@ bool canBePainted(const FormDXF &canvas)
               });
 }
 
+namespace {
+
 constexpr double kMarginMm = 15;
-constexpr double kPointsPerInch = 72;
 constexpr double kMmPerInch = 25.4;
 
 // The DXF sets every text 300 high (the height of a capital) on a baseline
@@ -34,41 +31,7 @@ constexpr double kMmPerInch = 25.4;
 // of 420, so drawing that font on the same baseline gives the DXF's look.
 constexpr double kBaselineBelowTop = 300;
 
-// The block beneath the sheet, in points and millimetres of the page.
-constexpr double kBlockGapMm = 8;
-constexpr double kHeadingPt = ReportHeadingPt;
-constexpr double kBlockTextPt = ReportTextPt;
-constexpr double kValueGapMm = 6;
 constexpr double kLineMm = ReportLineMm;
-
-QFont blockFont(double points) { return reportPageFont(points); }
-
-// The lines of the block, each a caption and, in the rows of inputs, a value.
-struct BlockLine
-{
-    QString text;
-    QString value;
-    bool hasValue = false;
-    bool apart = false; // half a line above it
-};
-
-QList<BlockLine> blockLines(const ReportInputs &inputs)
-{
-    QList<BlockLine> lines;
-    for (const QString &note : inputs.notes())
-        lines.append({note, {}, false});
-    if (inputs.showsValues()) {
-        for (int i = 0; i < InputData::FieldCount; ++i)
-            lines.append({Catalogue::inputCaption(i), NumberToText(inputs.values.field(i)), true,
-                          i == 0 && !lines.isEmpty()});
-    }
-    if (inputs.date.isValid())
-        lines.append({QStringLiteral("Дата: ") + inputs.date.toString(QStringLiteral("dd.MM.yyyy")),
-                      {},
-                      false,
-                      true});
-    return lines;
-}
 
 // Where the canvas draws, in canvas units: its lines (the sheet's frame), and
 // its lines and texts together.
@@ -124,18 +87,6 @@ void paintCanvas(QPainter &painter, const QTransform &toPage, const FormDXF &can
 
 } // namespace
 
-QStringList ReportInputs::notes() const
-{
-    switch (state) {
-    case State::NotCalculated: return {QStringLiteral("Расчёт не выполнен")};
-    case State::Failed:
-        return {QStringLiteral("Расчёт закончился сообщением «Ошибка в исходных данных!»."),
-                QStringLiteral("Расчёт выполнялся со значениями:")};
-    case State::Calculated: break;
-    }
-    return {};
-}
-
 QFont reportPageFont(double points)
 {
     // The family the element font resolved to, so the page embeds one font.
@@ -151,22 +102,12 @@ QPageLayout reportPageLayout()
                        QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
 }
 
-void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF &canvas,
-                            const ReportInputs &inputs)
+double paintCanvasPage(QPainter &painter, const QRectF &area, const FormDXF &canvas, double keepBelow)
 {
-    QPaintDevice *device = painter.device();
-    const double perMm = device->logicalDpiY() / kMmPerInch;
-    const QFont heading = blockFont(kHeadingPt);
-    const QFont body = blockFont(kBlockTextPt);
-    const QFontMetricsF headingMetrics(heading, device);
-    const QFontMetricsF bodyMetrics(body, device);
-    const QList<BlockLine> lines = blockLines(inputs);
-    const double blockHeight = kBlockGapMm * perMm + headingMetrics.lineSpacing() * 1.5
-                               + bodyMetrics.lineSpacing() * double(lines.size() + 2);
-
+    const double perMm = painter.device()->logicalDpiY() / kMmPerInch;
     // The sheet's frame fills the width; a text that runs over the frame may
     // run into the margins. Only a drawing whose texts would leave the paper,
-    // or too tall to leave room for the block, is made smaller.
+    // or too tall to leave room below it, is made smaller.
     const Extent extent = drawingExtent(canvas);
     const double margin = kMarginMm * perMm;
     double left = extent.lines.left(), right = extent.lines.right();
@@ -181,7 +122,7 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     const double top = extent.all.top(), height = extent.all.height();
     double scale = right > left ? area.width() / (right - left) : 1;
     if (height > 0)
-        scale = std::min(scale, std::max(area.height() - blockHeight, 0.0) / height);
+        scale = std::min(scale, std::max(area.height() - keepBelow, 0.0) / height);
     QTransform toPage;
     toPage.translate(area.left(), area.top());
     toPage.scale(scale, scale);
@@ -191,77 +132,22 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     painter.setRenderHint(QPainter::Antialiasing);
     if (scale > 0)
         paintCanvas(painter, toPage, canvas, kLineMm * perMm / scale);
-
-    painter.setPen(Qt::black);
-    double y = area.top() + height * scale + kBlockGapMm * perMm;
-    painter.setFont(heading);
-    y += headingMetrics.ascent();
-    painter.drawText(QPointF(area.left(), y), QStringLiteral("Исходные данные"));
-    y += headingMetrics.descent() + headingMetrics.lineSpacing() * 0.5;
-
-    double captionWidth = 0;
-    for (const BlockLine &line : lines) {
-        if (line.hasValue)
-            captionWidth = std::max(captionWidth, bodyMetrics.horizontalAdvance(line.text));
-    }
-    const double valueLeft = area.left() + captionWidth + kValueGapMm * perMm;
-    painter.setFont(body);
-    for (const BlockLine &line : lines) {
-        if (line.apart)
-            y += bodyMetrics.lineSpacing() * 0.5;
-        y += bodyMetrics.ascent();
-        painter.drawText(QPointF(area.left(), y), line.text);
-        if (line.hasValue)
-            painter.drawText(QPointF(valueLeft, y), line.value);
-        y += bodyMetrics.descent() + bodyMetrics.leading();
-    }
     painter.restore();
+    return height * scale;
 }
 
-namespace {
-
-// "Лист 1 из 2" at the foot of the area, right-aligned; the area above it
-// is what the page's own painting gets.
-QRectF paintSheetNumber(QPainter &painter, const QRectF &area, int page, int pages)
+Result<> paintPages(QPagedPaintDevice &device, const QList<ReportPage> &pages)
 {
-    const QFont font = blockFont(kBlockTextPt);
-    const QFontMetricsF metrics(font, painter.device());
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(
-        QRectF(area.left(), area.bottom() - metrics.height(), area.width(), metrics.height()),
-        Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Лист %1 из %2").arg(page).arg(pages));
-    painter.restore();
-    return QRectF(area.left(), area.top(), area.width(), area.height() - 2 * metrics.height());
-}
-
-} // namespace
-
-Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas,
-                                const ReportInputs &inputs, const QList<ReportPage> &morePages)
-{
-    // A position that is not a number would leave no page to speak of, and a
-    // width factor that is not a positive number no text.
-    if (!canBePainted(canvas))
-        return Failure{QString(), QStringLiteral("положение элемента чертежа не является числом или "
-                                                 "коэффициент ширины текста — положительным числом")};
     device.setPageLayout(reportPageLayout());
     QPainter painter;
     if (!painter.begin(&device))
         return Failure{QString(), QStringLiteral("страницу не удалось начать")};
     // The painter's origin is the corner of the margins on every paged device.
     const QRectF page(0, 0, device.width(), device.height());
-    const int pages = 1 + int(morePages.size());
-    // A single page keeps the whole area, and no number.
-    const auto area = [&](int number) {
-        return pages == 1 ? page : paintSheetNumber(painter, page, number, pages);
-    };
-    paintSpecificationPage(painter, area(1), canvas, inputs);
-    for (int i = 0; i < morePages.size(); ++i) {
-        if (!device.newPage())
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !device.newPage())
             return Failure{QString(), QStringLiteral("следующую страницу не удалось начать")};
-        morePages[i](painter, area(i + 2));
+        pages[i](painter, page);
     }
     if (!painter.end())
         return Failure{QString(), QStringLiteral("страницу не удалось закончить")};

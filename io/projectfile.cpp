@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/projectfile.h"
 
+#include "io/facadesjson.h"
 #include "io/filename.h"
 #include "io/inputfile.h"
 #include "io/platform.h"
@@ -33,7 +34,7 @@ constexpr const char16_t *kInputKeys[InputData::FieldCount] = {
 
 // What version 1 holds that this build does not read yet: a file with them
 // was made by a later build, and reading it would drop what they hold.
-const QStringList kLaterMembers = {u"source"_s, u"facades"_s};
+const QStringList kLaterMembers = {};
 
 struct HeaderMember
 {
@@ -376,6 +377,17 @@ QJsonObject orderObject(const ProjectContents &contents)
     return object;
 }
 
+Result<> readSource(const QJsonValue &value, ProjectContents::Source &source)
+{
+    if (value == QJsonValue(u"inputs"_s))
+        source = ProjectContents::Source::Inputs;
+    else if (value == QJsonValue(u"facades"_s))
+        source = ProjectContents::Source::Facades;
+    else
+        return refused(member({}, u"source"_s), shown(value) + u" — не «inputs» и не «facades»"_s);
+    return {};
+}
+
 } // namespace
 
 QString ProjectFile::withProjectExtension(const QString &path)
@@ -422,6 +434,13 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
     if (!prices.isEmpty() || !(contents.order == OrderSettings()))
         root.insert(u"order"_s, orderObject(contents));
 
+    // The design's own path writes neither: a file of six values and prices
+    // stays the one it always was.
+    if (contents.source == ProjectContents::Source::Facades)
+        root.insert(u"source"_s, u"facades"_s);
+    if (!contents.facades.isEmpty())
+        root.insert(u"facades"_s, FacadesJson::toJson(contents.facades));
+
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -464,7 +483,15 @@ Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes)
             read = readPrices(*it, contents.prices);
         else if (key == u"order")
             read = readOrder(*it, contents.order, unitGiven);
-        else
+        else if (key == u"source")
+            read = readSource(*it, contents.source);
+        else if (key == u"facades") {
+            Result<QList<Facade>> facades = FacadesJson::fromJson(*it);
+            if (facades)
+                contents.facades = std::move(facades).value();
+            else
+                read = facades.failure();
+        } else
             read = refused(member({}, key), u"неизвестное поле"_s);
         if (!read)
             return read.failure();
@@ -476,6 +503,8 @@ Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes)
         if (contents.prices.priceOfRow(row) && !unitGiven[std::size_t(row)])
             contents.order.units[std::size_t(row)] = OrderSettings::tableUnitOfRow(row);
     }
+    if (contents.source == ProjectContents::Source::Facades && contents.facades.isEmpty())
+        return refused(member({}, u"source"_s), u"«facades», но фасадов в файле нет"_s);
     return contents;
 }
 

@@ -9,11 +9,12 @@
 #include <QString>
 
 // The project file: UTF-8 JSON, «.oblinor», holding what a job's run must not
-// lose: the header, the six inputs and the prices.
+// lose: the header, the six inputs, the prices and the house's facades.
 //   {"format": "oblinor-project", "version": 1,
 //    "header": {"object": …, "date": "2026-12-26", …},
 //    "inputs": {"FacadeArea": 56, …},
-//    "prices": {"ККУ": "38.20", …}}
+//    "prices": {"ККУ": "38.20", …},
+//    "source": "facades", "facades": [{"name": …, "width": 10.5, …}]}
 // Inputs are JSON numbers written to read back to the same double, prices
 // strings with a full stop and at most two decimals, so a file is the same
 // whatever the locale it was saved in. Members not set are left out.

@@ -85,6 +85,8 @@ struct Block
     double height = 0;
     bool tableRow = false; // the column headers go before it on a new page
     std::function<void(QPainter &, double perMm, const QPointF &origin)> paint;
+    bool ruled = false; // framed as a row of the table
+    bool spans = false; // across the table's width, no inner rules
 };
 
 struct Layout
@@ -203,9 +205,9 @@ Block lineBlock(const Layout &layout, const Estimate::Line &line)
                 for (std::size_t c = 0; c < all.size(); ++c) {
                     const QRectF cell = scaled(cellMm(layout, c, c, 0, height), perMm, origin);
                     paintText(painter, cell, perMm, all[c].alignment, line.text(all[c].field, false));
-                    frame(painter, cell, perMm);
                 }
-            }};
+            },
+            true};
 }
 
 Block headerBlock(const Layout &layout)
@@ -219,9 +221,9 @@ Block headerBlock(const Layout &layout)
                     const QRectF cell = scaled(cellMm(layout, c, c, 0, layout.headerHeight), perMm,
                                                origin);
                     paintText(painter, cell, perMm, Qt::AlignHCenter, all[c].header);
-                    frame(painter, cell, perMm);
                 }
-            }};
+            },
+            true};
 }
 
 QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double width)
@@ -249,14 +251,15 @@ QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double wid
     if (!estimate.extras().isEmpty()) {
         const double height = lineMm(layout.bold) + 2 * kPaddingMm;
         blocks << Block{
-            height, true, [layout, height](QPainter &painter, double perMm, const QPointF &origin) {
+            height, true,
+            [layout, height](QPainter &painter, double perMm, const QPointF &origin) {
                 const QRectF cell = scaled(cellMm(layout, 0, Estimate::ColumnCount - 1, 0, height),
                                            perMm, origin);
                 painter.setFont(layout.bold);
                 painter.setPen(Qt::black);
                 paintText(painter, cell, perMm, Qt::AlignHCenter, Estimate::extrasCaption());
-                frame(painter, cell, perMm);
-            }};
+            },
+            true, true};
         for (const Estimate::Line &line : estimate.extras())
             blocks << lineBlock(layout, line);
     }
@@ -300,6 +303,14 @@ QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double wid
 
 } // namespace
 
+void Report::paintEstimatePage(QPainter &painter, const QRectF &area, const Estimate &estimate)
+{
+    const double perMm = painter.device()->logicalDpiY() / kMmPerInch;
+    const QList<ReportPage> pages = estimatePages(estimate, area.size() / perMm, true);
+    if (!pages.isEmpty())
+        pages.front()(painter, area);
+}
+
 QSizeF Report::estimateAreaMm()
 {
     const QRectF page = reportPageLayout().paintRect(QPageLayout::Millimeter);
@@ -312,9 +323,9 @@ QList<ReportPage> Report::estimatePages(const Estimate &estimate)
     return estimatePages(estimate, estimateAreaMm());
 }
 
-QList<ReportPage> Report::estimatePages(const Estimate &estimate, const QSizeF &areaMm)
+QList<ReportPage> Report::estimatePages(const Estimate &estimate, const QSizeF &areaMm, bool always)
 {
-    if (estimate.pricedPositions() == 0)
+    if (estimate.pricedPositions() == 0 && !always)
         return {};
     const double width = areaMm.width();
     const Layout layout = layOut(estimate, width);
@@ -325,30 +336,72 @@ QList<ReportPage> Report::estimatePages(const Estimate &estimate, const QSizeF &
     using Page = QList<std::pair<double, Block>>;
     auto pages = std::make_shared<QList<Page>>();
     pages->emplaceBack();
-    double y = 0;
+    double filled = 0;
     bool inTable = false;
     for (const Block &block : blocks) {
         const bool headed = block.tableRow && !inTable;
-        if (y > 0 && y + block.height + (headed ? header.height : 0) > areaMm.height()) {
+        if (filled > 0 && filled + block.height + (headed ? header.height : 0) > areaMm.height()) {
             pages->emplaceBack();
-            y = 0;
+            filled = 0;
         }
-        if (block.tableRow && (!inTable || y == 0)) {
-            pages->last().append({y, header});
-            y += header.height;
+        if (block.tableRow && (!inTable || filled == 0)) {
+            pages->last().append({filled, header});
+            filled += header.height;
         }
         inTable = inTable || block.tableRow;
-        pages->last().append({y, block});
-        y += block.height;
+        pages->last().append({filled, block});
+        filled += block.height;
     }
     QList<ReportPage> painted;
     for (qsizetype p = 0; p < pages->size(); ++p) {
-        painted << [pages, p](QPainter &painter, const QRectF &area) {
+        painted << [pages, p, layout](QPainter &painter, const QRectF &area) {
             const double perMm = painter.device()->logicalDpiY() / kMmPerInch;
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
-            for (const auto &[top, block] : pages->at(p))
+            const Page &page = pages->at(p);
+            for (const auto &[top, block] : page)
                 block.paint(painter, perMm, QPointF(area.left(), area.top() + top * perMm));
+            // The table's rules: one across under every row, the outer edges
+            // down the whole table, the inner ones down the rows they divide.
+            painter.setPen(QPen(Qt::black, ReportLineMm * perMm, Qt::SolidLine, Qt::FlatCap));
+            const auto x = [&](double mm) { return area.left() + mm * perMm; };
+            const auto y = [&](double mm) { return area.top() + mm * perMm; };
+            const double left = layout.edges.front();
+            const double right = layout.edges.back();
+            std::optional<double> tableTop, innerTop;
+            const auto inner = [&](double bottom) {
+                if (innerTop)
+                    for (std::size_t c = 1; c + 1 < layout.edges.size(); ++c)
+                        painter.drawLine(QPointF(x(layout.edges[c]), y(*innerTop)),
+                                         QPointF(x(layout.edges[c]), y(bottom)));
+                innerTop.reset();
+            };
+            const auto close = [&](double bottom) {
+                inner(bottom);
+                if (!tableTop)
+                    return;
+                painter.drawLine(QPointF(x(left), y(*tableTop)), QPointF(x(left), y(bottom)));
+                painter.drawLine(QPointF(x(right), y(*tableTop)), QPointF(x(right), y(bottom)));
+                tableTop.reset();
+            };
+            double bottom = 0;
+            for (const auto &[top, block] : page) {
+                if (!block.ruled) {
+                    close(bottom);
+                    continue;
+                }
+                if (!tableTop) {
+                    tableTop = top;
+                    painter.drawLine(QPointF(x(left), y(top)), QPointF(x(right), y(top)));
+                }
+                if (block.spans)
+                    inner(top);
+                else if (!innerTop)
+                    innerTop = top;
+                bottom = top + block.height;
+                painter.drawLine(QPointF(x(left), y(bottom)), QPointF(x(right), y(bottom)));
+            }
+            close(bottom);
             painter.restore();
         };
     }

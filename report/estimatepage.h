@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drawing/pdfreport.h"
+#include "report/specpage.h"
 #include "spec/estimate.h"
 
 #include <QList>
@@ -25,7 +25,10 @@ namespace Report {
 // one page it always was. `area` is the part of a page the estimate gets:
 // the page inside its margins, less the sheet number's lines.
 QList<ReportPage> estimatePages(const Estimate &estimate);
-QList<ReportPage> estimatePages(const Estimate &estimate, const QSizeF &areaMm);
+QList<ReportPage> estimatePages(const Estimate &estimate, const QSizeF &areaMm, bool always = false);
+
+// The first of the pages laid out for `area`, priced or not.
+void paintEstimatePage(QPainter &painter, const QRectF &area, const Estimate &estimate);
 
 // The part of an A4 portrait page inside reportPageLayout()'s margins, less
 // the lines of «Лист N из M», in millimetres.

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "drawing/formdxf.h"
-#include "drawing/pdfreport.h"
 #include "io/result.h"
+#include "report/specpage.h"
 
 #include <QByteArray>
 #include <QString>

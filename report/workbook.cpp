@@ -21,7 +21,9 @@
 
 namespace {
 
-const char *const kMoneyFormat = "#,##0.00";
+// No grouping: a spreadsheet saving the sheet as CSV writes the money as
+// shown, and a price list takes no grouped number.
+const char *const kMoneyFormat = "0.00";
 constexpr double kWidestColumn = 80;
 
 // libxlsxwriter writes numbers with printf's "%.16G", which follows

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drawing/pdfreport.h"
 #include "io/result.h"
 #include "io/savefile.h"
+#include "report/specpage.h"
 #include "spec/catalogue.h"
 #include "spec/estimate.h"
 #include "spec/pricelist.h"

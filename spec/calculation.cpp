@@ -23,25 +23,6 @@ constexpr char16_t kInputMark = 0xE000;
 // window's font is then about 600 pixels wide).
 constexpr qsizetype kWidestFormula = 100;
 
-// Whether the steps running now also write down how they got their values.
-// The window and oblinor-cli want every explanation; a bare calculation runs
-// the same steps four times as fast without them.
-thread_local bool t_describing = false;
-
-class Describing
-{
-public:
-    explicit Describing(bool on)
-        : m_was(std::exchange(t_describing, on))
-    {}
-    ~Describing() { t_describing = m_was; }
-    Describing(const Describing &) = delete;
-    Describing &operator=(const Describing &) = delete;
-
-private:
-    bool m_was;
-};
-
 enum class Shape { Number, Sum, Product }; // Product: × and / alike
 enum class Operation { Add, Multiply, Divide };
 
@@ -56,17 +37,19 @@ struct Term
     Shape shape = Shape::Number;
     QString fault;    // the first operation that left the finite numbers
     QStringList rows; // the marks of the rows whose quantities it reads
+    // Whether it carries its texts: a calculation that explains nothing
+    // runs the same steps four times as fast without them.
+    bool described = false;
     // The length of the negative number the numbers start with, if they do:
     // inside a formula it goes in parentheses, 2 + (-3) × 1,1.
     qsizetype negativeLead = 0;
 
     Term() = default;
+    // A constant of a formula, written out only when it meets a term that
+    // is described: a bare calculation never formats it.
     Term(double constant)
         : value(constant)
-    {
-        if (t_describing)
-            numbers = words = NumberToText(constant);
-    }
+    {}
 
     // The numbers as they read after an operator.
     QString inner() const
@@ -78,12 +61,13 @@ struct Term
 };
 
 // A number read from an input or a row, as a formula takes it.
-Term leaf(double value, QString words, QString numbers)
+Term leaf(double value, QString words, QString numbers, bool described)
 {
     Term term;
     term.value = value;
-    if (!t_describing)
+    if (!described)
         return term;
+    term.described = true;
     term.words = std::move(words);
     term.numbers = std::move(numbers);
     if (value < 0)
@@ -109,13 +93,30 @@ QString equation(std::initializer_list<QString> parts)
     return text;
 }
 
-Term combine(const Term &a, Operation operation, const Term &b, double value)
+// A constant with its texts, beside a described term.
+Term written(const Term &constant)
+{
+    if (constant.described)
+        return constant;
+    Term term = constant;
+    term.numbers = term.words = NumberToText(constant.value);
+    term.described = true;
+    return term;
+}
+
+Term combine(const Term &first, Operation operation, const Term &second, double value)
 {
     Term term;
     term.value = value;
     term.shape = operation == Operation::Add ? Shape::Sum : Shape::Product;
-    if (!t_describing)
+    // Every formula reads an input or a row: a term that is not described
+    // beside one that is can only be a constant.
+    if (!first.described && !second.described)
         return term;
+    term.described = true;
+    Term constant; // at most one side is
+    const Term &a = first.described ? first : (constant = written(first));
+    const Term &b = second.described ? second : (constant = written(second));
 
     // Sums run left to right, so only a sum on the right needs its
     // parentheses; a quotient shows every compound operand grouped, as the
@@ -205,9 +206,11 @@ struct RowRecord
 class Steps
 {
 public:
-    Steps(const InputData &input, SpecTable &table)
+    // `describing`: each step also writes down how it got its value.
+    Steps(const InputData &input, SpecTable &table, bool describing)
         : m_input(input)
         , m_table(table)
+        , m_describing(describing)
     {}
 
     Term input(double InputData::*member) const
@@ -219,7 +222,7 @@ public:
             if (&fields.field(i) == &(fields.*member))
                 words = QChar(char16_t(kInputMark + i));
         }
-        return leaf(value, words, t_describing ? NumberToText(value) : QString());
+        return leaf(value, words, m_describing ? NumberToText(value) : QString(), m_describing);
     }
 
     // The quantity the row shows now: its text, read back.
@@ -230,8 +233,8 @@ public:
         if (!value)
             throw StepFailed{m_current, u"текст «"_s + text + u"» строки «"_s + mark.toString()
                                             + u"» не читается как число"_s};
-        Term term = leaf(*value, mark.toString(), text);
-        if (t_describing)
+        Term term = leaf(*value, mark.toString(), text, m_describing);
+        if (m_describing)
             term.rows << term.words;
         return term;
     }
@@ -270,7 +273,7 @@ public:
         const QString &text = m_table[rowOf(from)].Quantity;
         m_table[m_current].Quantity = text;
         RowRecord &record = m_records[m_current];
-        if (t_describing)
+        if (m_describing)
             record.words = u"количество "_s + from.toString() + u" до округления"_s;
         record.numbers = text;
         record.firstPass = text;
@@ -284,6 +287,8 @@ public:
             m_current = row;
             const double value = quantity(Catalogue::rows()[row].mark).value;
             RowRecord &record = m_records[row];
+            if (record.reached == Reached::Not) // rounding a first pass made elsewhere
+                record.firstPass = m_table[row].Quantity;
             record.pieces = m_table[row].Unit == Catalogue::PieceUnit;
             const double rounded = record.pieces ? Calculation::roundPieces(value)
                                                  : Calculation::roundHundredths(value);
@@ -304,6 +309,9 @@ public:
 
     Calculation::Explanations explain() const;
     int failedRow() const { return m_failed; }
+    QString failure() const;
+    // A first pass alone is complete without its rounding.
+    void runsFirstPassOnly() { m_firstPassOnly = true; }
 
 private:
     static int rowOf(QStringView mark)
@@ -316,9 +324,11 @@ private:
 
     const InputData &m_input;
     SpecTable &m_table;
+    bool m_describing = false;
     std::array<RowRecord, SpecTable::RowCount> m_records;
     int m_current = 0;
     int m_failed = -1;
+    bool m_firstPassOnly = false;
 };
 
 // The names put in for the inputs' marks.
@@ -369,7 +379,9 @@ Calculation::Explanations Steps::explain() const
                 explanation.working += u" (до сотых)"_s;
             break;
         case Reached::FirstPass:
-            explanation.working = value + u" (не округлено — "_s + stopped + u')';
+            explanation.working = m_failed < 0 && m_firstPassOnly
+                                      ? value
+                                      : value + u" (не округлено — "_s + stopped + u')';
             break;
         case Reached::Failed:
             explanation.working = record.firstPass.isEmpty() ? fault
@@ -381,7 +393,14 @@ Calculation::Explanations Steps::explain() const
     return explanations;
 }
 
-void runSteps(Steps &steps)
+QString Steps::failure() const
+{
+    if (m_failed < 0)
+        return QString();
+    return named(m_records[m_failed].fault, Catalogue::InputNameLength::Full);
+}
+
+void runFirstPass(Steps &steps)
 {
     const Term area = steps.input(&InputData::FacadeArea);
     const Term thickness = steps.input(&InputData::InsulationThickness);
@@ -411,15 +430,18 @@ void runSteps(Steps &steps)
     // These two work with the 15-digit texts just shown, not the doubles.
     steps.store(u"ШС 4,2.16 Ц", [&] { return 2 * q(u"ККУ") + (2 * q(u"КПГ")) / 0.226; });
     steps.store(u"ШС 4,2.20 Ц", [&] { return (q(u"ПНС") / 0.3 + q(u"Ф.Ц") / 0.3) + windows / 0.3; });
-
-    steps.round();
 }
 
-// Runs every step; on the first that fails, notes it and stops.
-bool run(Steps &steps)
+enum class Passes { Both, First, Rounding };
+
+// Runs the steps of `passes`; on the first that fails, notes it and stops.
+bool run(Steps &steps, Passes passes = Passes::Both)
 {
     try {
-        runSteps(steps);
+        if (passes != Passes::Rounding)
+            runFirstPass(steps);
+        if (passes != Passes::First)
+            steps.round();
         return true;
     } catch (const StepFailed &failure) {
         steps.failed(failure);
@@ -446,20 +468,46 @@ double Calculation::roundHundredths(double value)
     return std::nearbyint(scaled) / 100;
 }
 
-Calculation::Outcome Calculation::calculate(const InputData &input, SpecTable &table)
+Calculation::Outcome Calculation::calculate(const InputData &input, SpecTable &table, Explain explain)
 {
-    const Describing describing(true);
-    Steps steps(input, table);
+    const bool explained = explain == Explain::Yes;
+    Steps steps(input, table, explained);
     Outcome outcome;
     outcome.completed = run(steps);
     outcome.failedRow = steps.failedRow();
-    outcome.rows = steps.explain();
+    outcome.failure = steps.failure();
+    if (explained)
+        outcome.rows = steps.explain();
+    return outcome;
+}
+
+Calculation::Outcome Calculation::firstPass(const InputData &input, SpecTable &table, bool describe)
+{
+    Steps steps(input, table, describe);
+    steps.runsFirstPassOnly();
+    Outcome outcome;
+    outcome.completed = run(steps, Passes::First);
+    outcome.failedRow = steps.failedRow();
+    outcome.failure = steps.failure();
+    if (describe)
+        outcome.rows = steps.explain();
+    return outcome;
+}
+
+Calculation::Outcome Calculation::roundingPass(SpecTable &table, bool describe)
+{
+    const InputData unused;
+    Steps steps(unused, table, describe);
+    Outcome outcome;
+    outcome.completed = run(steps, Passes::Rounding);
+    outcome.failedRow = steps.failedRow();
+    outcome.failure = steps.failure();
+    if (describe)
+        outcome.rows = steps.explain();
     return outcome;
 }
 
 bool CalculateQuantities(const InputData &input, SpecTable &table)
 {
-    const Describing describing(false);
-    Steps steps(input, table);
-    return run(steps);
+    return Calculation::calculate(input, table, Calculation::Explain::No).completed;
 }

@@ -38,12 +38,24 @@ struct Outcome
 {
     bool completed = false;
     int failedRow = -1; // the row whose step failed; -1 when none did
+    QString failure; // why it failed, in words ("деление на ноль: …"); empty when none did
     Explanations rows;
 };
 
-// CalculateQuantities, each step also telling how it reached its number:
-// the steps that compute are the ones that describe.
-Outcome calculate(const InputData &input, SpecTable &table);
+enum class Explain { No, Yes };
+
+// CalculateQuantities, each step also telling how it reached its number
+// (the steps that compute are the ones that describe); with Explain::No the
+// same steps without the texts, four times as fast, and `rows` left empty.
+Outcome calculate(const InputData &input, SpecTable &table, Explain explain = Explain::Yes);
+
+// The two passes apart, for a bill summed from several first passes before
+// it is rounded once. firstPass runs steps 1 and 2 only (row 0's name and
+// the sixteen first-pass texts); roundingPass rounds the quantity texts the
+// table holds. Each fails and stops as the whole calculation does; the
+// explanations are left empty unless `describe`.
+Outcome firstPass(const InputData &input, SpecTable &table, bool describe = true);
+Outcome roundingPass(SpecTable &table, bool describe = true);
 
 // Piece rows: one spare piece, ties to even (448 -> 449, 9.9 -> 10, 10.9 -> 12).
 double roundPieces(double value);

@@ -244,18 +244,22 @@ std::partial_ordering operator<=>(const Decimal &a, const Decimal &b)
     const int signB = b.m_digits < 0 ? -1 : b.m_digits > 0;
     if (signA != signB || signA == 0)
         return signA <=> signB;
-    // Same sign: the order of magnitude first, then the digits aligned,
-    // which then fit since both have as many places before the point.
+    // Same sign: the order of magnitude first, then the digits aligned.
     const long long magnitudeA = (long long)digitCount(a.m_digits) + a.m_exponent;
     const long long magnitudeB = (long long)digitCount(b.m_digits) + b.m_exponent;
     if (magnitudeA != magnitudeB)
         return signA > 0 ? magnitudeA <=> magnitudeB : magnitudeB <=> magnitudeA;
+    // A side that no longer fits once aligned is the larger in magnitude.
+    const std::partial_ordering larger = signA > 0 ? std::partial_ordering::greater
+                                                   : std::partial_ordering::less;
+    const std::partial_ordering smaller = signA > 0 ? std::partial_ordering::less
+                                                    : std::partial_ordering::greater;
     Wide alignedA = a.m_digits;
     Wide alignedB = b.m_digits;
-    if (a.m_exponent > b.m_exponent)
-        shiftUp(alignedA, a.m_exponent - b.m_exponent, alignedA);
-    else
-        shiftUp(alignedB, b.m_exponent - a.m_exponent, alignedB);
+    if (a.m_exponent > b.m_exponent && !shiftUp(a.m_digits, a.m_exponent - b.m_exponent, alignedA))
+        return larger;
+    if (b.m_exponent > a.m_exponent && !shiftUp(b.m_digits, b.m_exponent - a.m_exponent, alignedB))
+        return smaller;
     return alignedA <=> alignedB;
 }
 

@@ -18,25 +18,44 @@ QLocale moneyLocale(bool grouped)
     return locale;
 }
 
+// The locale's own digits (Arabic, Persian…) as ASCII ones, which the
+// quantities beside the money are written in.
+QString asciiDigits(const QString &text, const QLocale &locale)
+{
+    const QList<uint> zero = locale.zeroDigit().toUcs4();
+    if (zero.size() != 1 || zero.front() == U'0')
+        return text;
+    QList<uint> codes = text.toUcs4();
+    for (uint &code : codes) {
+        if (code >= zero.front() && code <= zero.front() + 9)
+            code = U'0' + (code - zero.front());
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(codes.constData()), codes.size());
+}
+
 QString moneyText(Kopecks amount, bool grouped)
 {
     const QLocale locale = moneyLocale(grouped);
     // Max is far from the ends of the type, so the magnitude always exists.
     const std::uint64_t magnitude = amount < 0 ? std::uint64_t(-(amount + 1)) + 1
                                                : std::uint64_t(amount);
-    QString kopecks = locale.toString(qulonglong(magnitude % 100));
-    if (magnitude % 100 < 10)
-        kopecks.prepend(locale.zeroDigit());
-    QString text = locale.toString(qulonglong(magnitude / 100)) + locale.decimalPoint() + kopecks;
+    const int kopecks = int(magnitude % 100);
+    // The locale's grouping, its decimal point and its minus sign.
+    QString text = locale.toString(qulonglong(magnitude / 100)) + locale.decimalPoint()
+                   + QLatin1Char(char('0' + kopecks / 10)) + QLatin1Char(char('0' + kopecks % 10));
     if (amount < 0)
         text.prepend(locale.negativeSign());
-    return text;
+    return asciiDigits(text, locale);
 }
 
 } // namespace
 
 std::optional<Kopecks> Money::parsePrice(const QString &text)
 {
+    // TextToNumber takes a plus sign, which a price has no more than a minus.
+    const QString plus = QLocale().positiveSign();
+    if (text.startsWith(u'+') || (!plus.isEmpty() && text.startsWith(plus)))
+        return std::nullopt;
     const std::optional<std::string> ascii = NumberTextAscii(text);
     if (!ascii)
         return std::nullopt;

@@ -20,7 +20,8 @@ inline constexpr Kopecks Max = 999'999'999'999'999;
 
 // A price as the user types it, in the default QLocale's form (its decimal
 // point and digits, as TextToNumber reads them): zero or more, at most two
-// decimals, no sign, exponent or digit grouping, at most Max. None for any
+// decimals, no sign (neither minus nor plus), exponent or digit grouping, at
+// most Max. None for any
 // other text, the empty one included.
 std::optional<Kopecks> parsePrice(const QString &text);
 
@@ -64,7 +65,8 @@ private:
 };
 
 // Money as shown: two decimals and the locale's digit grouping (ru_RU
-// "3 812,03"), the locale's own minus sign.
+// "3 812,03"), the locale's own minus sign. The digits are ASCII in every
+// locale, as NumberToText writes the quantities beside it.
 QString text(Kopecks amount);
 
 // Money for a spreadsheet or the command line: two decimals, the locale's

@@ -2,6 +2,7 @@
 #include "spec/project.h"
 
 #include "spec/clock.h"
+#include "spec/house.h"
 #include "spec/numbers.h"
 
 #include <bit>
@@ -38,7 +39,8 @@ bool operator==(const ProjectContents &a, const ProjectContents &b)
             != std::bit_cast<std::uint64_t>(b.inputs.field(i)))
             return false;
     }
-    return a.prices == b.prices && a.header == b.header && a.order == b.order;
+    return a.prices == b.prices && a.header == b.header && a.source == b.source
+           && a.facades == b.facades && a.order == b.order;
 }
 
 Project::Project(QObject *parent)
@@ -59,11 +61,14 @@ void Project::reset(const ProjectContents &contents, const QString &filePath)
     m_explanations = {};
     m_outcome = Outcome::NotCalculated;
     m_failedRow = -1;
+    m_failedFacade = -1;
+    m_failure.clear();
     emit inputsChanged();
     emit tableChanged();
     emit pricesChanged();
     emit headerChanged();
     emit orderChanged();
+    emit facadesChanged();
     emit fileChanged();
     emit changed();
 }
@@ -81,6 +86,22 @@ void Project::applyInputs(const InputData &inputs)
     m_contents.inputs = inputs;
     m_inputsKnown = true; // and never unknown again
     emitChange(&Project::inputsChanged);
+}
+
+void Project::applyFacades(const QList<Facade> &facades)
+{
+    m_contents.facades = facades;
+    m_contents.source = ProjectContents::Source::Facades;
+    m_inputsKnown = true;
+    emitChange(&Project::facadesChanged);
+}
+
+void Project::useInputs()
+{
+    if (!facadesAreTheSource())
+        return;
+    m_contents.source = ProjectContents::Source::Inputs;
+    emitChange(&Project::facadesChanged);
 }
 
 void Project::setPrices(const PriceList &prices)
@@ -109,20 +130,37 @@ void Project::setOrder(const OrderSettings &order)
 
 bool Project::calculate()
 {
-    const Calculation::Outcome outcome = Calculation::calculate(m_contents.inputs, m_table);
-    m_explanations = outcome.rows;
-    m_outcome = outcome.completed ? Outcome::Completed : Outcome::Failed;
-    m_failedRow = outcome.failedRow;
     m_calculatedInputs = m_contents.inputs;
+    m_failedFacade = -1;
+    m_failure.clear();
+    if (facadesAreTheSource()) {
+        const House::Outcome house = House::calculate(m_contents.facades,
+                                                      m_contents.inputs.InsulationThickness,
+                                                      m_contents.inputs.PanelLength, m_table);
+        m_explanations = house.rows;
+        m_outcome = house.completed ? Outcome::Completed : Outcome::Failed;
+        m_failedRow = house.failedRow;
+        m_failedFacade = house.failedFacade;
+        m_failure = house.failure;
+        m_calculatedFacades = m_contents.facades;
+    } else {
+        const Calculation::Outcome outcome = Calculation::calculate(m_contents.inputs, m_table);
+        m_explanations = outcome.rows;
+        m_outcome = outcome.completed ? Outcome::Completed : Outcome::Failed;
+        m_failedRow = outcome.failedRow;
+        m_calculatedFacades.clear();
+    }
     emitChange(&Project::tableChanged);
-    return outcome.completed;
+    return m_outcome == Outcome::Completed;
 }
 
 QString Project::failureReason() const
 {
     if (m_outcome != Outcome::Failed)
         return QString();
-    if (m_failedRow < 0) // a step failed without a row of its own
+    if (!m_failure.isEmpty())
+        return m_failure; // the house's: «Фасад 2: …», which names the facade
+    if (m_failedRow < 0)  // a step failed without a row of its own
         return u"ошибка в исходных данных"_s;
     return Catalogue::rows()[std::size_t(m_failedRow)].mark.toString() + u": "_s
            + m_explanations[std::size_t(m_failedRow)].working;

@@ -4,6 +4,7 @@
 #include "spec/calculation.h"
 #include "spec/catalogue.h"
 #include "spec/estimate.h"
+#include "spec/facade.h"
 #include "spec/order.h"
 #include "spec/pricelist.h"
 
@@ -42,11 +43,18 @@ struct ProjectHeader
 // lose. Two documents are the same file when these are equal.
 struct ProjectContents
 {
+    // Where the calculation takes its inputs from: the six values, the
+    // design's own path, or the house's facades (with the six values'
+    // insulation thickness and panel length).
+    enum class Source { Inputs, Facades };
+
     InputData inputs;
     PriceList prices;
     ProjectHeader header;
     // Purchase units, allowance, VAT and the lines of works and services.
     OrderSettings order;
+    Source source = Source::Inputs;
+    QList<Facade> facades; // kept when the six values are the source
 
     // The inputs compare by their bits: a value typed again is no change.
     friend bool operator==(const ProjectContents &a, const ProjectContents &b);
@@ -82,6 +90,15 @@ public:
     bool inputsKnown() const { return m_inputsKnown; }
     void applyInputs(const InputData &inputs);
 
+    // The facades, and whether the calculation takes them: applying them
+    // makes them the source and the inputs known.
+    ProjectContents::Source source() const { return m_contents.source; }
+    bool facadesAreTheSource() const { return source() == ProjectContents::Source::Facades; }
+    const QList<Facade> &facades() const { return m_contents.facades; }
+    void applyFacades(const QList<Facade> &facades);
+    // The six values become the source again; the facades stay in the document.
+    void useInputs();
+
     const PriceList &prices() const { return m_contents.prices; }
     void setPrices(const PriceList &prices);
     const ProjectHeader &header() const { return m_contents.header; }
@@ -97,8 +114,13 @@ public:
     bool calculated() const { return m_outcome == Outcome::Completed; }
     // The inputs the table was calculated from; meaningful after a calculation.
     const InputData &calculatedInputs() const { return m_calculatedInputs; }
+    // The facades it was calculated from; none when the six values were the source.
+    const QList<Facade> &calculatedFacades() const { return m_calculatedFacades; }
+    // The facade whose calculation failed; -1 when none did.
+    int failedFacade() const { return m_failedFacade; }
     // Why the calculation stopped, as the failing row's tooltip says it:
-    // «ККУ: деление на ноль: …»; empty unless it failed.
+    // «ККУ: деление на ноль: …» («Фасад 2: …» for a facade); empty unless
+    // it failed.
     QString failureReason() const;
     // The one estimate of the table: nothing is priced unless it is calculated.
     Estimate estimate() const;
@@ -120,8 +142,9 @@ signals:
     void pricesChanged();
     void headerChanged();
     void orderChanged();
-    void fileChanged(); // another file, or saved
-    void changed();     // any of these
+    void facadesChanged(); // the list, or whether it is the source
+    void fileChanged();    // another file, or saved
+    void changed();        // any of these
 
 private:
     void emitChange(void (Project::*which)());
@@ -134,5 +157,8 @@ private:
     Calculation::Explanations m_explanations{};
     Outcome m_outcome = Outcome::NotCalculated;
     int m_failedRow = -1;
+    int m_failedFacade = -1;
+    QString m_failure;
     InputData m_calculatedInputs;
+    QList<Facade> m_calculatedFacades;
 };

@@ -7,6 +7,7 @@
 #include "spec/clock.h"
 #include "spec/numbers.h"
 #include "spec/tabletext.h"
+#include "ui/aboutbox.h"
 #include "ui/appicon.h"
 #include "ui/copybutton.h"
 #include "ui/filedialog.h"
@@ -201,9 +202,22 @@ void Form1::buildMenus()
     addPageReportActions(reportMenu);
     addSmetaAction(bar);
     addProjectMenu(bar);
+    addHelpMenu(bar);
     reportMenu->setToolTipsVisible(true);
     nameTheKeys();
     bar->installEventFilter(this); // the menu bar shows no tooltips of its own
+}
+
+void Form1::addHelpMenu(QMenuBar *bar)
+{
+    QMenu *help = bar->addMenu(QStringLiteral("Справка"));
+    help->setObjectName(QStringLiteral("Spravka"));
+    QAction *about = help->addAction(QStringLiteral("О программе"));
+    about->setObjectName(QStringLiteral("OProgramme"));
+    connect(about, &QAction::triggered, this, [this] { AboutBox::showAbout(this); });
+    QAction *aboutQt = help->addAction(QStringLiteral("О Qt"));
+    aboutQt->setObjectName(QStringLiteral("OQt"));
+    connect(aboutQt, &QAction::triggered, this, [this] { AboutBox::showAboutQt(this); });
 }
 
 void Form1::nameTheKeys()

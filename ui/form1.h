@@ -2,7 +2,8 @@
 #pragma once
 
 #include "drawing/formdxf.h"
-#include "drawing/pdfreport.h"
+#include "report/source.h"
+#include "report/specpage.h"
 #include "spec/calculation.h"
 #include "spec/catalogue.h"
 #include "spec/estimate.h"
@@ -66,6 +67,7 @@ private:
     void buildTable(QWidget *client);
     void addCopyButton(QWidget *client, SpecColumn column, int left);
     void buildMenus();
+    void addHelpMenu(QMenuBar *bar);
     void nameTheKeys();
     void refreshTable();
     void refreshCaption();
@@ -81,7 +83,7 @@ private:
 
     // The page of the report: saved as PDF, printed, or the table copied whole.
     void addPageReportActions(QMenu *reportMenu);
-    ReportInputs pageInputs() const;
+    Report::Source reportSource() const;
     void savePdfReport();
     void printReport();
     void copyWholeTable();

@@ -4,6 +4,7 @@
 #include "report/estimatepage.h"
 #include "report/messages.h"
 #include "report/pdfdocument.h"
+#include "report/source.h"
 #include "report/specreport.h"
 #include "report/workbook.h"
 #include "spec/clock.h"
@@ -22,18 +23,6 @@
 
 // The report as a page: the sheet of the DXF report and the inputs beneath it.
 
-namespace {
-
-// The sheet as the DXF report draws it, on a canvas of its own: the report's
-// canvas keeps the drawing of the last DXF report.
-FormDXF pageCanvas(const SpecTable &table)
-{
-    FormDXF canvas;
-    drawSpecificationReport(canvas, table);
-    return canvas;
-}
-
-} // namespace
 
 void Form1::addPageReportActions(QMenu *reportMenu)
 {
@@ -56,17 +45,9 @@ void Form1::addPageReportActions(QMenu *reportMenu)
     connect(copyAction, &QAction::triggered, this, &Form1::copyWholeTable);
 }
 
-ReportInputs Form1::pageInputs() const
+Report::Source Form1::reportSource() const
 {
-    ReportInputs inputs;
-    switch (m_project.outcome()) {
-    case Project::Outcome::NotCalculated: inputs.state = ReportInputs::State::NotCalculated; break;
-    case Project::Outcome::Completed: inputs.state = ReportInputs::State::Calculated; break;
-    case Project::Outcome::Failed: inputs.state = ReportInputs::State::Failed; break;
-    }
-    inputs.values = m_project.calculatedInputs();
-    inputs.date = Clock::now().date(); // the day the page is made
-    return inputs;
+    return Report::sourceOf(m_project, Clock::now().date()); // the day the document is made
 }
 
 void Form1::savePdfReport()
@@ -76,8 +57,9 @@ void Form1::savePdfReport()
                QStringLiteral(".pdf")});
     if (!path)
         return;
-    const Result<Saved> saved = writeSpecificationPdfFile(pageCanvas(m_project.table()), pageInputs(),
-                                                          *path, Report::estimatePages(estimate()));
+    const Report::Source source = reportSource();
+    const Result<Saved> saved = writeSpecificationPdfFile(Report::sheetOf(source), source.inputs,
+                                                          *path, Report::morePagesOf(source));
     MessageBox::show(this, Report::pdfNotice(*path, saved));
 }
 
@@ -89,8 +71,9 @@ void Form1::printReport()
     printer.setPageLayout(reportPageLayout()); // the dialog offers the page it will get
     if (!PrintDialog::exec(this, printer))
         return;
-    if (printSpecificationPage(printer, pageCanvas(m_project.table()), pageInputs(),
-                               Report::estimatePages(estimate())))
+    const Report::Source source = reportSource();
+    if (printSpecificationPage(printer, Report::sheetOf(source), source.inputs,
+                               Report::morePagesOf(source)))
         return;
     // The printer tells no reason; the user can at least tell where it went.
     const QString where =
@@ -120,6 +103,7 @@ void Form1::saveWorkbook()
                QStringLiteral(".xlsx")});
     if (!path)
         return;
-    const Result<Saved> saved = Workbook::save(*path, m_project.table(), estimate(), pageInputs());
+    const Report::Source source = reportSource();
+    const Result<Saved> saved = Workbook::save(*path, source.table, source.estimate, source.inputs);
     MessageBox::show(this, Report::workbookNotice(*path, saved));
 }

@@ -12,6 +12,7 @@
 #include "report/workbook.h"
 #include "spec/clock.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,6 +62,8 @@ private slots:
     void aWorkbookOntoAnotherFileIsABadCommandLine();
     void pdfWithPricesHasTheEstimatesPage();
     void helpNamesTheNewOptions();
+    void csvOutputReadsBackAsThePriceList_data();
+    void csvOutputReadsBackAsThePriceList();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -315,6 +318,32 @@ void TestCliEstimate::helpNamesTheNewOptions()
     const QString text = QString::fromUtf8(help.out);
     QVERIFY(text.contains(QStringLiteral("--prices ФАЙЛ")));
     QVERIFY(text.contains(QStringLiteral("--xlsx ПУТЬ")));
+}
+
+void TestCliEstimate::csvOutputReadsBackAsThePriceList_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("en_US") << "en_US";
+    QTest::newRow("ru_RU") << "ru_RU";
+}
+
+void TestCliEstimate::csvOutputReadsBackAsThePriceList()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    // Money with decimals and thousands, a price of 0, rows without one.
+    const PriceList prices = PricedTables::inTurn({123456, 5, std::nullopt, 0, 99999999999});
+    const Run run = runCli({"--locale", locale, "--format", "csv", "--prices", savedPrices(prices)});
+    QCOMPARE(run.status, 0);
+
+    QBuffer output;
+    output.setData(run.out);
+    QVERIFY(output.open(QIODevice::ReadOnly));
+    const Result<PriceFile::Contents> read = PriceFile::read(output);
+    QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
+    QCOMPARE(read.value().prices, prices);
+    // Only the total line is no position.
+    QCOMPARE(read.value().unknownMarks, QStringList{QStringLiteral("Итого")});
 }
 
 QTEST_GUILESS_MAIN(TestCliEstimate)

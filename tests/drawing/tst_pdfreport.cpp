@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <optional>
 
@@ -671,11 +672,16 @@ void TestPdfReport::creationDateIsTheReportClocks_data()
     QTest::addColumn<QByteArray>("sourceDateEpoch");
     QTest::addColumn<bool>("fixed");
     QTest::addColumn<QDateTime>("expected");
+    QTest::addColumn<QByteArray>("zone"); // the local time zone, TZ; empty: the machine's
     const QDateTime stamp(QDate(2025, 3, 14), QTime(1, 59, 26), Qt::UTC);
-    QTest::newRow("fixed by a test") << QByteArray() << true << stamp;
+    QTest::newRow("fixed by a test") << QByteArray() << true << stamp << QByteArray();
     QTest::newRow("SOURCE_DATE_EPOCH")
-        << QByteArray::number(stamp.toSecsSinceEpoch()) << false << stamp;
-    QTest::newRow("fixed wins over SOURCE_DATE_EPOCH") << QByteArray("0") << true << stamp;
+        << QByteArray::number(stamp.toSecsSinceEpoch()) << false << stamp << QByteArray();
+    QTest::newRow("fixed wins over SOURCE_DATE_EPOCH")
+        << QByteArray("0") << true << stamp << QByteArray();
+    // The writer stamps the local zone: behind UTC, and half an hour off the hour.
+    QTest::newRow("New York") << QByteArray() << true << stamp << QByteArray("America/New_York");
+    QTest::newRow("Kolkata") << QByteArray() << true << stamp << QByteArray("Asia/Kolkata");
 }
 
 void TestPdfReport::creationDateIsTheReportClocks()
@@ -683,6 +689,20 @@ void TestPdfReport::creationDateIsTheReportClocks()
     QFETCH(QByteArray, sourceDateEpoch);
     QFETCH(bool, fixed);
     QFETCH(QDateTime, expected);
+    QFETCH(QByteArray, zone);
+    if (!zone.isEmpty()) {
+#ifdef Q_OS_WIN
+        QSKIP("Windows' C library takes no IANA zone name in TZ");
+#endif
+        qputenv("TZ", zone);
+        tzset();
+    }
+    const auto restoreZone = qScopeGuard([&zone] {
+        if (!zone.isEmpty()) {
+            qunsetenv("TZ");
+            tzset();
+        }
+    });
     if (!sourceDateEpoch.isEmpty())
         qputenv("SOURCE_DATE_EPOCH", sourceDateEpoch);
     Clock::setFixed(fixed ? std::optional(expected) : std::nullopt);
@@ -698,6 +718,8 @@ void TestPdfReport::creationDateIsTheReportClocks()
                                                 .match(info);
     QVERIFY2(created.hasMatch(), qPrintable(info));
     QCOMPARE(QDateTime::fromString(created.captured(1), Qt::ISODate).toUTC(), expected);
+    if (zone == "Asia/Kolkata")
+        QVERIFY2(created.captured(1).endsWith(QStringLiteral("+05:30")), qPrintable(info));
 }
 
 void TestPdfReport::canvasWithoutAPlaceWritesNothing_data()

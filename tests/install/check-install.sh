@@ -4,6 +4,7 @@
 # see it: the file list, the desktop entry and the AppStream data through
 # their validators, the icons' sizes, the manual page, and the installed
 # oblinor-cli against the one in the build folder.
+# Also the project file's MIME type, validated and taken by a scratch database.
 #   check-install.sh CMAKE BUILD_DIR WORK_DIR FILE_LIST APP_ID VERSION
 set -eu
 cmake=$1 build=$2 work=$3 list=$4 id=$5 version=$6
@@ -43,6 +44,19 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
     fail "the AppStream data does not launch $id.desktop"
 grep -q "<id>$id</id>" "$metainfo" || fail "the AppStream id is not $id"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream data has no release $version"
+
+# The project file's type: valid shared-mime-info XML, which the database
+# tool takes and then names the type of a project file by its name; the
+# desktop entry opens that type with the file it is given.
+mime=$p/share/mime/packages/$id.xml
+xmllint --noout "$mime" 2>"$work/xmllint.err" || fail "xmllint: $(cat "$work/xmllint.err")"
+mkdir -p "$work/mime/packages"
+cp "$mime" "$work/mime/packages/"
+update-mime-database "$work/mime" 2>"$work/mime.err" || fail "update-mime-database: $(cat "$work/mime.err")"
+grep -q '^application/x-oblinor-project:\*\.oblinor$' "$work/mime/globs" ||
+    fail "the MIME database has no glob *.oblinor: $(cat "$work/mime/globs")"
+grep -qx 'MimeType=application/x-oblinor-project;' "$desktop" || fail "the desktop entry takes no project files"
+grep -q '^Exec=oblinor %f$' "$desktop" || fail "the desktop entry passes no file"
 
 # Each PNG is as large as the folder it sits in says (width and height are
 # the big-endian words at bytes 16 and 20).

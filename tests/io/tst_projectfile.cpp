@@ -4,6 +4,7 @@
 #include "io/inputfile.h"
 #include "io/projectfile.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -35,6 +36,22 @@ ProjectContents everything()
         {QStringLiteral("Монтаж \"под ключ\""), QStringLiteral("м2"), Decimal(561, -1), 45000},
         {QStringLiteral("Доставка"), QString(), std::nullopt, std::nullopt},
     };
+    contents.source = ProjectContents::Source::Facades;
+    Facade gable;
+    gable.name = QStringLiteral("Торец «С»");
+    gable.count = 2;
+    gable.shape = Facade::Shape::Gable;
+    gable.width = 10.5;
+    gable.height = 3;
+    gable.gable = 2.1;
+    gable.corners = 1;
+    gable.openings = {{Opening::Kind::Window, 1.2, 1.4, 2}, {Opening::Kind::Door, 0.9, 2.1, 1}};
+    Facade wall;
+    wall.name = QStringLiteral("Фасад 2");
+    wall.width = 8;
+    wall.height = 3;
+    wall.corners = 0.5;
+    contents.facades = {gable, wall};
     return contents;
 }
 
@@ -127,6 +144,14 @@ void TestProjectFile::unsetMembersAreLeftOut()
 
     root = QJsonDocument::fromJson(ProjectFile::encode(ProjectContents{}).value()).object();
     QCOMPARE(root.keys(), QStringList({"format", "inputs", "version"}));
+
+    // Facades kept while the six values are the source: the list, no "source".
+    ProjectContents kept = everything();
+    kept.source = ProjectContents::Source::Inputs;
+    root = QJsonDocument::fromJson(ProjectFile::encode(kept).value()).object();
+    QVERIFY(root.contains(u"facades"));
+    QVERIFY(!root.contains(u"source"));
+    QVERIFY(ProjectFile::decode(ProjectFile::encode(kept).value()).value() == kept);
 }
 
 void TestProjectFile::theIssuesOrderReads()
@@ -198,8 +223,6 @@ void TestProjectFile::refusals_data()
     QTest::newRow("version not a number")
         << QByteArray(R"({"format": "oblinor-project", "version": "1"})")
         << "\"version\": «1» — не номер версии";
-    QTest::newRow("facades not read yet")
-        << v1(R"("facades": [])") << "Файл создан более новой версией программы (поле \"facades\")";
     QTest::newRow("order not an object") << v1(R"("order": [])") << "\"order\": список — не объект";
     QTest::newRow("unknown order member")
         << v1(R"("order": {"discount": 5})") << "\"order\".\"discount\": неизвестное поле";
@@ -243,6 +266,15 @@ void TestProjectFile::refusals_data()
     QTest::newRow("unknown extra member")
         << v1(R"("order": {"extras": [{"name": "Монтаж", "vat": 1}]})")
         << "\"order\".\"extras\"[0].\"vat\": неизвестное поле";
+    QTest::newRow("facades as the source, none given")
+        << v1(R"("source": "facades")") << "\"source\": «facades», но фасадов в файле нет";
+    QTest::newRow("another source")
+        << v1(R"("source": "walls")") << "\"source\": «walls» — не «inputs» и не «facades»";
+    QTest::newRow("a facade's opening of no width")
+        << v1(R"("facades": [{"name": "Фасад 1", "count": 1, "shape": "rectangle", "width": 10,
+                             "height": 3, "corners": 1,
+                             "openings": [{"kind": "window", "width": 0, "height": 1, "count": 1}]}])")
+        << "facades[0].openings[0].width";
     QTest::newRow("unknown member") << v1(R"("colour": "red")") << "\"colour\": неизвестное поле";
     QTest::newRow("unknown input")
         << v1(R"("x": 1)").replace("\"PanelLength\": 3", "\"PanelLength\": 3, \"Depth\": 1")

@@ -2,6 +2,7 @@
 #include "common/files.h"
 #include "common/hosttool.h"
 #include "common/pricedtables.h"
+#include "io/pricefile.h"
 #include "report/pdfdocument.h"
 #include "report/workbook.h"
 #include "spec/clock.h"
@@ -114,6 +115,8 @@ private slots:
     void inputsSheetTellsWhatTheTableWasCalculatedFrom();
     void numbersStayNumbersUnderACommaLocale();
     void libreOfficeRecalculatesToTheProgramsTotal();
+    void savedAsCsvByLibreOfficeItReadsBackAsThePriceList_data();
+    void savedAsCsvByLibreOfficeItReadsBackAsThePriceList();
 
 private:
     QTemporaryDir m_dir;
@@ -163,14 +166,14 @@ void TestWorkbookReaders::cellsHoldNumbersFormulasAndFormats()
         if (line.price) {
             QCOMPARE(price[QStringLiteral("type")].toString(), QStringLiteral("n"));
             QCOMPARE(price[QStringLiteral("value")].toDouble(), roubles(*line.price));
-            QCOMPARE(price[QStringLiteral("format")].toString(), QStringLiteral("#,##0.00"));
+            QCOMPARE(price[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
         } else {
             QVERIFY2(price.isEmpty(), "a position without a price has an empty price cell");
         }
         const QJsonObject cost = cell("G" + r);
         QCOMPARE(cost[QStringLiteral("type")].toString(), QStringLiteral("f"));
         QCOMPARE(cost[QStringLiteral("value")].toString(), QStringLiteral("=ROUND(E%1*F%1,2)").arg(r));
-        QCOMPARE(cost[QStringLiteral("format")].toString(), QStringLiteral("#,##0.00"));
+        QCOMPARE(cost[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
         QCOMPARE(cost[QStringLiteral("stored")].toDouble(),
                  line.cost ? roubles(line.cost->kopecks) : 0.0);
     }
@@ -179,7 +182,7 @@ void TestWorkbookReaders::cellsHoldNumbersFormulasAndFormats()
     QVERIFY(cell("A18")[QStringLiteral("bold")].toBool());
     QCOMPARE(cell("G18")[QStringLiteral("value")].toString(), QStringLiteral("=SUM(G2:G17)"));
     QCOMPARE(cell("G18")[QStringLiteral("stored")].toDouble(), roubles(estimate.total().kopecks));
-    QCOMPARE(cell("G18")[QStringLiteral("format")].toString(), QStringLiteral("#,##0.00"));
+    QCOMPARE(cell("G18")[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
     QVERIFY(cell("A19")[QStringLiteral("value")].toString().contains(
         QStringLiteral("COUNTBLANK(F2:F17)")));
     QCOMPARE(cell("A19")[QStringLiteral("stored")].toString(), QStringLiteral("без цены: 4 поз."));
@@ -321,6 +324,41 @@ void TestWorkbookReaders::libreOfficeRecalculatesToTheProgramsTotal()
             QCOMPARE(field(rows, 18, 0), estimate.unpricedText());
         }
     }
+}
+
+void TestWorkbookReaders::savedAsCsvByLibreOfficeItReadsBackAsThePriceList_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("en_US") << "en_US";
+    QTest::newRow("ru_RU") << "ru_RU";
+}
+
+void TestWorkbookReaders::savedAsCsvByLibreOfficeItReadsBackAsThePriceList()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    const PriceList prices = PricedTables::inTurn({123456, 5, std::nullopt, 0, 99999999999});
+    const QString book = saved(m_dir.filePath(locale + QStringLiteral(".xlsx")),
+                               PricedTables::calculated("defaults"), prices,
+                               inputsOf(ReportInputs::State::Calculated));
+    // As a user saves it: Calc in the same locale, comma-separated UTF-8,
+    // the cells as shown (the last option).
+    const QString folder = m_dir.filePath(QStringLiteral("csv-") + locale);
+    const QString profile = m_dir.filePath(QStringLiteral("profile-") + locale);
+    run(QStringLiteral("env"),
+        {QStringLiteral("LC_ALL=%1.UTF-8").arg(locale), QStringLiteral("LANG=%1.UTF-8").arg(locale),
+         QStringLiteral("soffice"), QStringLiteral("--headless"),
+         QStringLiteral("-env:UserInstallation=file://") + HostTool::hostPath(profile),
+         QStringLiteral("--convert-to"),
+         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
+         QStringLiteral("--outdir"), folder, book},
+        240000);
+
+    QFile csv(folder + u'/' + locale + QStringLiteral(".csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const Result<PriceFile::Contents> read = PriceFile::read(csv);
+    QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
+    QCOMPARE(read.value().prices, prices);
 }
 
 QTEST_GUILESS_MAIN(TestWorkbookReaders)

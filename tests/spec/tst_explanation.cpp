@@ -138,6 +138,8 @@ private slots:
     void numbersOfEachExplanationGiveTheQuantityShown();
     void explainingChangesNothingOfTheCalculation_data();
     void explainingChangesNothingOfTheCalculation();
+    void negativeAndZeroInputsAreWrittenExactly_data();
+    void negativeAndZeroInputsAreWrittenExactly();
 };
 
 void TestExplanation::defaultInputsExplainEveryRow_data()
@@ -438,11 +440,66 @@ void TestExplanation::explainingChangesNothingOfTheCalculation()
     bare.setUp();
     explained.setUp();
     const bool completed = CalculateQuantities(inputsOf(inputs), bare);
-    QCOMPARE(Calculation::calculate(inputsOf(inputs), explained).completed, completed);
+    const Calculation::Outcome outcome = Calculation::calculate(inputsOf(inputs), explained);
+    QCOMPARE(outcome.completed, completed);
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         QCOMPARE(explained[row].Quantity, bare[row].Quantity);
         QCOMPARE(explained[row].Name, bare[row].Name);
     }
+
+    // Without the explanations: the same outcome, no texts.
+    SpecTable unexplained;
+    unexplained.setUp();
+    const Calculation::Outcome plain = Calculation::calculate(inputsOf(inputs), unexplained,
+                                                              Calculation::Explain::No);
+    QCOMPARE(plain.completed, completed);
+    QCOMPARE(plain.failedRow, outcome.failedRow);
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        QCOMPARE(unexplained[row].Quantity, bare[row].Quantity);
+        QVERIFY(plain.rows[std::size_t(row)].isEmpty());
+        QVERIFY(plain.rows[std::size_t(row)].working.isEmpty());
+    }
+}
+
+void TestExplanation::negativeAndZeroInputsAreWrittenExactly_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("expected");
+    // A negative number leads a formula bare and is bracketed after an
+    // operator; a zero is a number like any other.
+    QTest::newRow("negative first")
+        << 0
+        << "МП СК-14*226 = площадь облицовки фасада / (длина панелей × 0,226): -10 / (3 × 0,226) "
+           "= -14,7492625368732 → -14 шт (штучная позиция: +0,6 и до целого)";
+    QTest::newRow("zero times a negative")
+        << 1
+        << "Утепл.(НГ) = толщина утеплителя × площадь облицовки фасада: 0 × (-10) = 0 → 0 (до сотых)";
+    QTest::newRow("negative after a plus")
+        << 4
+        << "КПГ = (2 × площадь облицовки фасада) / длина панелей + площадь облицовки фасада / 0,5: "
+           "(2 × (-10)) / 3 + (-10) / 0,5 = -26,6666666666667 → -26,67 (до сотых)";
+    QTest::newRow("zero thickness in a sum")
+        << 11
+        << "Ф.Ц = ((толщина утеплителя + 0,1) × периметр всех окон) / 2: ((0 + 0,1) × 5,5) / 2 = "
+           "0,275 → 0,28 (до сотых)";
+    QTest::newRow("a negative piece count keeps its spare piece")
+        << 12
+        << "ДС = площадь облицовки фасада × 8: -10 × 8 = -80 → -79 шт (штучная позиция: +0,6 и до целого)";
+}
+
+void TestExplanation::negativeAndZeroInputsAreWrittenExactly()
+{
+    QFETCH(int, row);
+    QFETCH(QString, expected);
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    SpecTable table;
+    table.setUp();
+    InputData input;
+    input.FacadeArea = -10;
+    input.InsulationThickness = 0;
+    const Calculation::Outcome outcome = Calculation::calculate(input, table);
+    QVERIFY(outcome.completed);
+    QCOMPARE(lines(outcome)[row], expected);
 }
 
 QTEST_GUILESS_MAIN(TestExplanation)

@@ -43,6 +43,9 @@ private slots:
     void withoutACompletedCalculationNothingIsPriced();
     void aCostBeyondTheRangeMakesTheTotalTooLarge();
     void theGridHoldsNumbersASpreadsheetCanAdd();
+    void thePriceRuleNamesTheLocalesDecimalPoint_data();
+    void thePriceRuleNamesTheLocalesDecimalPoint();
+    void aHugeQuantityIsPricedTooLargeAndSaysSo();
 };
 
 void TestMoney::costIsExactToTheKopeck_data()
@@ -95,6 +98,12 @@ void TestMoney::costIsExactToTheKopeck_data()
         {"price beyond range", "1", "10000000000000", kRefused},
         {"largest price", "1", "9999999999999.99", QStringLiteral("999999999999999")},
         {"price not a number", "83", "руб", kRefused},
+        {"plus sign price", "83", "+5", kRefused},
+        // Within the digits a decimal holds, beyond what money keeps.
+        {"twenty-digit price", "1", "10000000000000000101", kRefused},
+        {"price past the limit by a kopeck", "1", "10000000000000.00", kRefused},
+        {"a quantity of 1e+100", "1e+100", "0.01", kTooLarge},
+        {"a quantity of 1e+100 at no price", "1e+100", "0", QStringLiteral("0")},
     };
     for (const char *locale : {"en_US", "ru_RU"}) {
         const QLocale form(QString::fromLatin1(locale));
@@ -152,9 +161,12 @@ void TestMoney::moneyIsShownWithTwoDecimalsAndGrouping_data()
                            << QStringLiteral("1,234,567.89") << QStringLiteral("1234567.89");
     QTest::newRow("en_US zero") << QStringLiteral("en_US") << qint64(0) << QStringLiteral("0.00")
                                 << QStringLiteral("0.00");
-    // The kopecks keep their leading zero in the locale's own digits.
-    QTest::newRow("ar_EG digits") << QStringLiteral("ar_EG") << qint64(5) << QStringLiteral("٠٫٠٥")
-                                  << QStringLiteral("٠٫٠٥");
+    // ASCII digits, as the quantities beside the money have them, with the
+    // locale's decimal point and grouping.
+    QTest::newRow("ar_EG digits") << QStringLiteral("ar_EG") << qint64(5) << QStringLiteral("0٫05")
+                                  << QStringLiteral("0٫05");
+    QTest::newRow("fa_IR digits") << QStringLiteral("fa_IR") << qint64(123456789)
+                                  << QStringLiteral("1٬234٬567٫89") << QStringLiteral("1234567٫89");
 }
 
 void TestMoney::moneyIsShownWithTwoDecimalsAndGrouping()
@@ -252,6 +264,43 @@ void TestMoney::theGridHoldsNumbersASpreadsheetCanAdd()
     QCOMPARE(grid.last(), (QStringList{"Итого", "без цены: 15 поз.", "", "", "", "1824679,68"}));
     QVERIFY(estimate.plainText().endsWith(
         QStringLiteral("Итого\tбез цены: 15 поз.\t\t\t\t1824679,68\r\n")));
+}
+
+void TestMoney::thePriceRuleNamesTheLocalesDecimalPoint_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("rule");
+    QTest::newRow("en_US") << "en_US"
+                           << "число не меньше нуля, не более двух знаков после «.»";
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << "число не меньше нуля, не более двух знаков после «,»";
+}
+
+void TestMoney::thePriceRuleNamesTheLocalesDecimalPoint()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, rule);
+    QLocale::setDefault(QLocale(locale));
+    QCOMPARE(Money::priceRule(), rule);
+}
+
+void TestMoney::aHugeQuantityIsPricedTooLargeAndSaysSo()
+{
+    SpecTable table = PricedTables::calculated("defaults");
+    table[14].Quantity = QStringLiteral("1e+100");
+    PriceList prices;
+    prices.setPriceOfRow(14, 1);
+    prices.setPriceOfRow(12, 100);
+    const Estimate estimate(table, prices, true);
+    const Money::Amount tooLarge{Money::Amount::State::TooLarge, 0};
+    QCOMPARE(estimate.lines()[14].cost, std::optional(tooLarge));
+    QCOMPARE(estimate.lines()[14].text(Estimate::Field::Cost, false), QStringLiteral("слишком велика"));
+    QCOMPARE(estimate.lines()[14].text(Estimate::Field::Cost, true), QStringLiteral("слишком велика"));
+    QVERIFY(estimate.lines()[12].cost->ok());
+    QCOMPARE(estimate.total(), tooLarge);
+    QCOMPARE(estimate.totalText(), QStringLiteral("сумма слишком велика"));
+    QCOMPARE(estimate.summary().front().kopecks, std::nullopt);
+    QCOMPARE(estimate.grid().last().last(), QStringLiteral("сумма слишком велика"));
 }
 
 QTEST_APPLESS_MAIN(TestMoney)

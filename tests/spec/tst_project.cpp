@@ -49,6 +49,7 @@ private slots:
     void anyChangeCountsWithAFile();
     void changesAreSignalled();
     void headerFieldsLeaveOutWhatIsNotSet();
+    void facadesAsTheSourceCalculateTheHouse();
 };
 
 void TestProject::calculatesAsTheCalculationItself_data()
@@ -205,6 +206,44 @@ void TestProject::headerFieldsLeaveOutWhatIsNotSet()
     QCOMPARE(fields[2].text, QStringLiteral("Петров"));
     header.date = QDate(2027, 1, 5);
     QCOMPARE(header.fields(QDate(2026, 12, 26))[1].text, QStringLiteral("05.01.2027"));
+}
+
+void TestProject::facadesAsTheSourceCalculateTheHouse()
+{
+    Facade wall;
+    wall.name = QStringLiteral("Фасад 1");
+    wall.width = 10;
+    wall.height = 3;
+    wall.corners = 2;
+    wall.openings = {{Opening::Kind::Window, 1.5, 1, 1}};
+
+    Project project;
+    project.applyInputs(InputData{});
+    QVERIFY(!project.needsSaveQuestion());
+    project.applyFacades({wall});
+    QVERIFY(project.facadesAreTheSource());
+    QVERIFY(project.needsSaveQuestion()); // the facades are beyond the six values
+    QVERIFY(project.calculate());
+
+    // One facade of one is the design's table for the six numbers it gives.
+    SpecTable direct;
+    direct.setUp();
+    QVERIFY(CalculateQuantities(InputData{28.5, 0.1, 2, 3, 5, 3}, direct));
+    QCOMPARE(texts(project.table()), texts(direct));
+    QCOMPARE(project.calculatedFacades().size(), 1);
+
+    wall.height = 0.0001; // a keyboard slip the house refuses
+    Facade second = wall;
+    second.name = QStringLiteral("Фасад 2");
+    project.applyFacades({project.facades().first(), second});
+    QVERIFY(!project.calculate());
+    QVERIFY2(project.failureReason().startsWith(QStringLiteral("Фасад 2")),
+             qPrintable(project.failureReason()));
+    QCOMPARE(texts(project.table()), texts(direct)); // no partial sums written
+
+    project.useInputs();
+    QVERIFY(!project.facadesAreTheSource());
+    QCOMPARE(project.facades().size(), 2); // kept in the document
 }
 
 QTEST_GUILESS_MAIN(TestProject)

@@ -175,7 +175,7 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
 
     // The menu bar: two commands, the drop-down, the estimate after it, the project last.
     const QList<QAction *> bar = m_window->menuBar()->actions();
-    QCOMPARE(bar.size(), 5);
+    QCOMPARE(bar.size(), 6);
     QCOMPARE(bar[0], User::inputAction(*m_window));
     QCOMPARE(bar[1], User::calculateAction(*m_window));
     QCOMPARE(bar[2]->menu(), menu);
@@ -239,6 +239,16 @@ void TestPdfPrint::pageTellsTheLastCalculation()
             !User::tableCell(*m_window, SpecColumn::Quantity, SpecTable::RowCount - 1)->text().isEmpty());
     const QString misplaced = outOfOrder(drawnText(pdf), cells);
     QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
+
+    // A failed calculation's partial quantities cannot pass for a result:
+    // above the sheet, why it stopped and that they are not final.
+    const bool failed = ReportInputs::State(state) == ReportInputs::State::Failed;
+    const QString aboveSheet = text.left(text.indexOf(QStringLiteral("Спецификация элементов")));
+    QVERIFY2(aboveSheet.contains(QStringLiteral(
+                 "Расчёт не выполнен: ККУ: деление на ноль: высота отделки фасада = 0"))
+                 == failed,
+             qPrintable(aboveSheet));
+    QCOMPARE(aboveSheet.contains(QStringLiteral("Количества не окончательные")), failed);
 
     const bool listsValues = calculate;
     QCOMPARE(block.contains(QStringLiteral("Расчёт не выполнен")), !calculate);

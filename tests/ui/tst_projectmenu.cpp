@@ -3,9 +3,11 @@
 #include "common/guifixture.h"
 #include "common/windows.h"
 #include "io/projectfile.h"
+#include "spec/version.h"
 #include "ui/projectdialog.h"
 
 #include <QDialogButtonBox>
+#include <QMessageBox>
 
 // The project from the main window: the menu «Проект», its file, its header,
 // and the question before unsaved work is lost.
@@ -62,6 +64,7 @@ private slots:
     void saveAsThenSaveWritesTheFile();
     void newAsksThenStartsAfresh();
     void propertiesDialogEditsTheHeader();
+    void aboutBoxNamesTheLicence();
 
 private:
     void typePrice(int row, const QString &text)
@@ -74,10 +77,11 @@ private:
 
 void TestProjectMenu::menuHasItsCommandsAndKeys()
 {
-    const QList<QAction *> bar = m_window->menuBar()->actions();
-    QCOMPARE(bar.last()->text(), QStringLiteral("Проект"));
+    QMenu *menu = m_window->findChild<QMenu *>(QStringLiteral("Proekt"));
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QStringLiteral("Проект"));
     QStringList items;
-    for (QAction *item : bar.last()->menu()->actions()) {
+    for (QAction *item : menu->actions()) {
         if (!item->isSeparator())
             items << item->text() + u' ' + item->shortcut().toString();
     }
@@ -254,6 +258,33 @@ void TestProjectMenu::propertiesDialogEditsTheHeader()
     QCOMPARE(m_window->project().header().customer, QStringLiteral("Иванов"));
     QCOMPARE(m_window->project().header().date, QDate(2027, 1, 5));
     QVERIFY(m_window->project().needsSaveQuestion());
+}
+
+// The GPL asks an interactive program to show its notices: the real box.
+void TestProjectMenu::aboutBoxNamesTheLicence()
+{
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec(); // as above: a loop for the box's own
+    QString text;
+    QString details;
+    QString detailsButton;
+    m_fixture.whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        text = box->text();
+        details = box->detailedText();
+        for (QAbstractButton *button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::ActionRole)
+                detailsButton = button->text();
+        }
+        box->accept();
+    });
+    m_window->findChild<QAction *>(QStringLiteral("OProgramme"))->trigger();
+    QVERIFY2(text.startsWith(QStringLiteral("Облинор, версия " OBLINOR_VERSION)), qPrintable(text));
+    QVERIFY(
+        text.contains(QStringLiteral("GNU GPL 3 или более поздняя версия, без каких-либо гарантий")));
+    QVERIFY(details.contains(QStringLiteral("GNU GENERAL PUBLIC LICENSE")));
+    QVERIFY(!detailsButton.isEmpty()); // the licence one click away
 }
 
 OBLINOR_GUI_TEST_MAIN(TestProjectMenu)

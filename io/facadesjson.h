@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "io/result.h"
+#include "spec/facade.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QList>
+
+// The facades as a project file keeps them, under "facades":
+//   [{"name": "Фасад 1", "count": 1, "shape": "rectangle" | "gable",
+//     "width": 10.5, "height": 3, "gable": 2.1, "corners": 1,
+//     "openings": [{"kind": "window" | "door", "width": 1.2, "height": 1.4, "count": 2}]}]
+// Numbers are JSON numbers; "gable" is there for a gable wall only.
+namespace FacadesJson {
+
+QJsonArray toJson(const QList<Facade> &facades);
+
+// Read strictly: every member there and of its type, none unknown, and the
+// values such that Facades::refusal() lets them through. A refusal's
+// reason starts with the member it concerns («facades[1].openings[0].width:
+// 0 — должно быть больше нуля»); its path is left for the caller's file.
+Result<QList<Facade>> fromJson(const QJsonValue &value);
+
+// What the command line's JSON tells of each facade: [{"name": …, "count": …,
+// "inputs": {"FacadeArea": 39.165, …}}], the six inputs it gives the
+// calculation as JSON numbers, the values of the texts «Фасады» shows. For
+// facades that Facades::refusal() lets through.
+QJsonArray derivedInputsJson(const QList<Facade> &facades, double insulationThickness,
+                             double panelLength);
+
+} // namespace FacadesJson

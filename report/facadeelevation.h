@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "spec/facade.h"
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+// A facade as the documents draw it, in metres with Y up from the ground at
+// its left corner: its outline, its openings and its dimensions. The data
+// give the openings no position, so they stand evenly spaced along the wall,
+// windows with their sills at 0,9 m and doors on the ground.
+namespace Report {
+
+struct Dimension
+{
+    QPointF from; // horizontal ones are drawn below the wall, vertical ones left of it
+    QPointF to;
+    QString text; // the length in metres, in the locale's form
+};
+
+struct Elevation
+{
+    QList<QPointF> outline; // closed: the last point joins the first
+    QList<QRectF> openings; // left, bottom, width, height
+    QList<Dimension> dimensions;
+    double width = 0;
+    double top = 0; // the ridge of a gable wall, the eaves of a rectangle
+};
+
+Elevation elevationOf(const Facade &facade);
+
+// «Масштаб 1:100; расположение проёмов условное»: what every drawing of
+// facades says under its heading.
+QString facadesNote(int scale);
+QString openingsNote();
+
+// «Фасад 1 × 2», the facade's caption on the drawings.
+QString facadeCaption(const Facade &facade, int index);
+
+} // namespace Report

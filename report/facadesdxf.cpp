@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/facadesdxf.h"
+
+#include "report/facadeelevation.h"
+#include "report/specreport.h"
+#include "spec/numbers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Millimetres, the drawing's unit.
+constexpr double kPerMetre = 1000;
+constexpr double kTextHeight = 300; // every text of the writer
+constexpr double kDimensionOffset = 700;
+constexpr double kTick = 150;
+constexpr double kLineStep = 450;
+constexpr double kFacadeGap = 3500;
+// DXF colours.
+constexpr qint32 kOutlineColour = 7;
+constexpr qint32 kOpeningColour = 5;
+constexpr qint32 kDimensionColour = 3;
+
+// The canvas turns Y down and the writer turns it up again: a point of the
+// drawing, Y up, is (x, -y) on the canvas.
+class Drawing
+{
+public:
+    explicit Drawing(FormDXF &canvas)
+        : m_canvas(canvas)
+    {}
+
+    void line(double x1, double y1, double x2, double y2, qint32 colour)
+    {
+        m_canvas.AddLine(x1, -y1, x2, -y2, colour);
+    }
+    // A text whose baseline starts at x, y.
+    void text(double x, double y, const QString &caption)
+    {
+        m_canvas.AddText(x, -y - kTextHeight, caption);
+    }
+    void centredText(double middle, double y, const QString &caption)
+    {
+        text(middle, y, caption);
+        m_canvas.lastText().Left = float(middle - m_canvas.lastText().fittedWidth() / 2);
+    }
+    void rightAlignedText(double right, double y, const QString &caption)
+    {
+        text(right, y, caption);
+        m_canvas.lastText().Left = float(right - m_canvas.lastText().fittedWidth());
+    }
+    double textWidth() const { return m_canvas.lastText().fittedWidth(); }
+
+private:
+    FormDXF &m_canvas;
+};
+
+// Draws one facade with its left corner on the ground at x0; gives the
+// right edge of what it drew.
+double drawFacade(Drawing &drawing, double x0, const Facade &facade, int index,
+                  double insulationThickness, double panelLength)
+{
+    const Report::Elevation elevation = Report::elevationOf(facade);
+    const auto X = [&](double metres) { return x0 + metres * kPerMetre; };
+    const auto Y = [](double metres) { return metres * kPerMetre; };
+    double right = X(elevation.width);
+
+    for (qsizetype i = 0; i < elevation.outline.size(); ++i) {
+        const QPointF &a = elevation.outline[i];
+        const QPointF &b = elevation.outline[(i + 1) % elevation.outline.size()];
+        drawing.line(X(a.x()), Y(a.y()), X(b.x()), Y(b.y()), kOutlineColour);
+    }
+    for (const QRectF &opening : elevation.openings) {
+        const double l = X(opening.left()), r = X(opening.right());
+        const double b = Y(opening.top()), t = Y(opening.bottom()); // QRectF's top is the lower y here
+        drawing.line(l, b, r, b, kOpeningColour);
+        drawing.line(r, b, r, t, kOpeningColour);
+        drawing.line(r, t, l, t, kOpeningColour);
+        drawing.line(l, t, l, b, kOpeningColour);
+    }
+    for (const Report::Dimension &dimension : elevation.dimensions) {
+        const bool horizontal = dimension.from.y() == dimension.to.y();
+        if (horizontal) {
+            const double y = -kDimensionOffset;
+            const double a = X(dimension.from.x()), b = X(dimension.to.x());
+            drawing.line(a, 0, a, y - kTick, kDimensionColour);
+            drawing.line(b, 0, b, y - kTick, kDimensionColour);
+            drawing.line(a, y, b, y, kDimensionColour);
+            for (const double end : {a, b})
+                drawing.line(end - kTick, y - kTick, end + kTick, y + kTick, kDimensionColour);
+            drawing.centredText((a + b) / 2, y + kTick / 2, dimension.text);
+        } else {
+            const double x = x0 - kDimensionOffset;
+            const double a = Y(dimension.from.y()), b = Y(dimension.to.y());
+            drawing.line(x0, a, x - kTick, a, kDimensionColour);
+            drawing.line(x0, b, x - kTick, b, kDimensionColour);
+            drawing.line(x, a, x, b, kDimensionColour);
+            for (const double end : {a, b})
+                drawing.line(x - kTick, end - kTick, x + kTick, end + kTick, kDimensionColour);
+            drawing.rightAlignedText(x - kTick, (a + b) / 2 - kTextHeight / 2, dimension.text);
+        }
+    }
+    drawing.text(x0, Y(elevation.top) + kTextHeight, Report::facadeCaption(facade, index));
+    right = std::max(right, x0 + drawing.textWidth());
+
+    const Facades::Derived derived = Facades::derive(facade, insulationThickness, panelLength);
+    double y = -kDimensionOffset - 2 * kLineStep;
+    for (int i = 0; i < InputData::FieldCount; ++i) {
+        drawing.text(x0, y,
+                     Catalogue::inputName(i, Catalogue::InputNameLength::Brief) + u": "_s
+                         + derived.texts[i]);
+        right = std::max(right, x0 + drawing.textWidth());
+        y -= kLineStep;
+    }
+    return right;
+}
+
+} // namespace
+
+QString Report::facadesTitle() { return u"Фасады"_s; }
+
+void Report::drawFacades(FormDXF &canvas, const QList<Facade> &facades, double insulationThickness,
+                         double panelLength)
+{
+    canvas.ResetOLL();
+    Drawing drawing(canvas);
+    double highest = 0;
+    for (const Facade &facade : facades)
+        highest = std::max(highest, elevationOf(facade).top * kPerMetre);
+    const double headingY = highest + 4 * kLineStep;
+    drawing.text(-kDimensionOffset * 2, headingY,
+                 facadesTitle() + u"; "_s + openingsNote() + u"; размеры в метрах"_s);
+
+    double x = 0;
+    for (int i = 0; i < facades.size(); ++i)
+        x = drawFacade(drawing, x, facades[i], i, insulationThickness, panelLength) + kFacadeGap;
+
+    const Facades::Totals totals = Facades::totals(facades);
+    const QStringList lines = {
+        u"Дом в целом:"_s,
+        u"площадь без вычета проёмов "_s + totals.grossArea + u" м2"_s,
+        u"площадь проёмов "_s + totals.openingsArea + u" м2"_s,
+        u"площадь облицовки "_s + totals.netArea + u" м2"_s,
+        u"периметр окон "_s + totals.windowPerimeter + u" м"_s,
+        u"углов "_s + totals.corners,
+        u"толщина утеплителя "_s + NumberToText(insulationThickness) + u" м"_s,
+        u"длина панелей "_s + NumberToText(panelLength) + u" м"_s,
+    };
+    double y = highest;
+    for (const QString &line : lines) {
+        drawing.text(x, y, line);
+        y -= kLineStep;
+    }
+}
+
+QString Report::proposedFacadesDxfPath()
+{
+    const QString folder = QFileInfo(reportFolder()).isDir() ? reportFolder() : QDir::homePath();
+    return QDir::toNativeSeparators(folder + u'/' + facadesTitle() + u".dxf"_s);
+}
+
+Result<Saved> Report::writeFacadesDxf(FormDXF &canvas, const QList<Facade> &facades,
+                                      double insulationThickness, double panelLength,
+                                      const QString &path)
+{
+    drawFacades(canvas, facades, insulationThickness, panelLength);
+    return writeDxfFile(canvas, path);
+}

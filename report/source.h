@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "drawing/formdxf.h"
+#include "report/specpage.h"
+#include "spec/calculation.h"
+#include "spec/estimate.h"
+#include "spec/project.h"
+
+#include <QDate>
+#include <QList>
+
+// What every document of a run is made from, the window's and the command
+// line's alike: the project as it stands on the day the document is made.
+// Each document is built from one of these, then saved.
+namespace Report {
+
+struct Source
+{
+    SpecTable table;
+    Calculation::Explanations explanations{};
+    ReportInputs inputs; // the page's inputs block, dated
+    Estimate estimate;   // nothing priced unless the calculation completed
+    ProjectHeader header;
+    // Whether the documents carry the estimate: a position has a price.
+    bool priced = false;
+};
+
+Source sourceOf(const Project &project, QDate date);
+
+// The sheet of the DXF report, drawn on a canvas of its own.
+FormDXF sheetOf(const Source &source);
+
+// The pages after the sheet's: the estimate's when priced, none otherwise,
+// so that a report without prices stays the one page it always was.
+QList<ReportPage> morePagesOf(const Source &source);
+
+} // namespace Report

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "drawing/formdxf.h"
+#include "drawing/pdfreport.h"
+#include "io/result.h"
+#include "spec/catalogue.h"
+
+#include <QDate>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QPagedPaintDevice;
+class QPainter;
+
+// The report as a page: the sheet of the DXF report and beneath it the
+// inputs that the table shown was calculated from; after a failed
+// calculation a warning above the sheet that its quantities are no result.
+
+// What the block "Исходные данные" beneath the sheet tells.
+struct ReportInputs
+{
+    enum class State {
+        NotCalculated, // "Расчёт не выполнен"
+        Calculated,    // the inputs of the calculation shown in the table
+        Failed, // the calculation stopped with "Ошибка в исходных данных!"
+    };
+
+    State state = State::NotCalculated;
+    InputData values; // the inputs the calculation used; not shown when NotCalculated
+    QDate date;       // the date the page shows; none when invalid
+    // Why a failed calculation stopped, as its failing row tells it; the
+    // page then warns above the sheet. Empty: no warning.
+    QString failure{};
+    // The object the inputs are of, named in the block's heading when set.
+    QString object{};
+
+    // What the block says of the calculation before the six inputs, or, when
+    // they are not shown, in their place; every report tells it alike.
+    QStringList notes() const;
+    bool showsValues() const { return state != State::NotCalculated; }
+    // The warning's lines, «Расчёт не выполнен: …» and «Количества не
+    // окончательные», or none.
+    QStringList warning() const;
+};
+
+// Paints the page into `area`, the part of the page inside the margins in
+// the painter's coordinates.
+void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF &canvas,
+                            const ReportInputs &inputs);
+
+// Sets `device` to reportPageLayout() and paints the page on it, then each
+// of `morePages` on a page of its own: a PDF writer, or a printer that the
+// print dialog has set up. With more than one page, each is numbered at its
+// foot, "Лист 1 из 2". Refused, with nothing painted, when a position on the
+// canvas is not a finite number or a width factor not a positive one, or
+// when no painter could be opened on the device; the failure names no path.
+Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas,
+                                const ReportInputs &inputs, const QList<ReportPage> &morePages = {});

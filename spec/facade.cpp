@@ -1,0 +1,336 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "spec/facade.h"
+
+#include "spec/decimal.h"
+#include "spec/numbers.h"
+
+#include <QStringList>
+
+#include <charconv>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A count beyond this is a slip of the keyboard, and it keeps every count
+// product well inside the digits the sums hold.
+constexpr int kLargestCount = 1000000;
+constexpr double kLongest = 1000;
+constexpr double kShortest = 0.001;
+// Digits past the point for a mean height that does not end.
+constexpr int kQuotientDecimals = 24;
+
+// The exact decimal a typed length stands for: a double read from at most
+// 15 typed digits prints back as those digits at its shortest.
+Decimal exact(double value)
+{
+    // The shortest form has at most 17 significant digits: they fit a whole
+    // number, and the exponent says where the point goes.
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific);
+    if (written.ec != std::errc())
+        return Decimal(0);
+    std::int64_t digits = 0;
+    int fraction = 0;
+    bool afterPoint = false;
+    const char *at = buffer;
+    const bool negative = *at == '-';
+    if (negative)
+        ++at;
+    for (; at < written.ptr && *at != 'e'; ++at) {
+        if (*at == '.') {
+            afterPoint = true;
+            continue;
+        }
+        digits = digits * 10 + (*at - '0');
+        if (afterPoint)
+            ++fraction;
+    }
+    int exponent = 0;
+    if (at < written.ptr)
+        std::from_chars(at + (at[1] == '+' ? 2 : 1), written.ptr, exponent);
+    return Decimal(negative ? -digits : digits, exponent - fraction);
+}
+
+Decimal exact(int value) { return Decimal(std::int64_t(value)); }
+
+QString text(double value) { return exact(value).text(); }
+
+QString counted(int count, const QString &term)
+{
+    return count == 1 ? term : NumberToText(count) + u" × "_s + term;
+}
+
+struct Areas
+{
+    Decimal gross;
+    Decimal openings;
+    Decimal windowPerimeter;
+    bool held = true;     // false when a result needed more digits than a decimal holds
+    QString grossWords;   // "10,5 × 3 + 10,5 × 2,1 / 2"
+    QString openingWords; // "2 × 1,2 × 1,4 + 0,9 × 2,1"
+    QString windowWords;  // "2 × (1,2 + 1,4) × 2"
+};
+
+// The words of the working only where they are shown.
+Areas areasOf(const Facade &facade, bool words = true)
+{
+    Areas areas;
+    const Decimal width = exact(facade.width);
+    areas.gross = width * exact(facade.height);
+    if (words)
+        areas.grossWords = text(facade.width) + u" × "_s + text(facade.height);
+    if (facade.shape == Facade::Shape::Gable) {
+        // Half of a product of two decimals always ends.
+        const std::optional<Decimal> triangle = (width * exact(facade.gable) / Decimal(2)).exact();
+        if (triangle)
+            areas.gross = areas.gross + *triangle;
+        else
+            areas.held = false;
+        if (words)
+            areas.grossWords += u" + "_s + text(facade.width) + u" × "_s + text(facade.gable)
+                                + u" / 2"_s;
+    }
+    QStringList openingTerms;
+    QStringList windowTerms;
+    for (const Opening &opening : facade.openings) {
+        const Decimal w = exact(opening.width);
+        const Decimal h = exact(opening.height);
+        const Decimal n = exact(opening.count);
+        areas.openings = areas.openings + n * w * h;
+        if (opening.kind == Opening::Kind::Window)
+            areas.windowPerimeter = areas.windowPerimeter + Decimal(2) * (w + h) * n;
+        if (!words)
+            continue;
+        openingTerms << counted(opening.count, text(opening.width) + u" × "_s + text(opening.height));
+        if (opening.kind == Opening::Kind::Window) {
+            QString term = u"2 × ("_s + text(opening.width) + u" + "_s + text(opening.height) + u')';
+            if (opening.count != 1)
+                term += u" × "_s + NumberToText(opening.count);
+            windowTerms << term;
+        }
+    }
+    areas.openingWords = openingTerms.join(u" + "_s);
+    areas.windowWords = windowTerms.join(u" + "_s);
+    return areas;
+}
+
+QString fieldName(Facades::Field field)
+{
+    switch (field) {
+    case Facades::Field::Name: return u"название"_s;
+    case Facades::Field::Count: return u"количество"_s;
+    case Facades::Field::Width: return u"ширина"_s;
+    case Facades::Field::Height: return u"высота"_s;
+    case Facades::Field::Gable: return u"высота фронтона"_s;
+    case Facades::Field::Corners: return u"число углов"_s;
+    case Facades::Field::OpeningWidth: return u"ширина"_s;
+    case Facades::Field::OpeningHeight: return u"высота"_s;
+    case Facades::Field::OpeningCount: return u"количество"_s;
+    }
+    return QString();
+}
+
+std::optional<QString> lengthFault(double value)
+{
+    if (!std::isfinite(value))
+        return u"не число"_s;
+    if (value <= 0)
+        return u"должна быть больше нуля"_s;
+    // Beyond a kilometre or below a millimetre a length is a slip of the
+    // keyboard; the bounds also keep every area a number a double holds.
+    if (value > kLongest)
+        return u"больше "_s + NumberToText(kLongest) + u" м"_s;
+    if (value < kShortest)
+        return u"меньше "_s + NumberToText(kShortest) + u" м"_s;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString Facades::proposedName(int index) { return u"Фасад "_s + NumberToText(index + 1); }
+
+QString Facades::label(const Facade &facade, int index)
+{
+    const QString number = proposedName(index);
+    const QString name = facade.name.trimmed();
+    return name.isEmpty() || name == number ? number : number + u" «"_s + name + u'»';
+}
+
+QString Facades::kindName(Opening::Kind kind)
+{
+    return kind == Opening::Kind::Window ? u"Окно"_s : u"Дверь"_s;
+}
+
+QString Facades::shapeName(Facade::Shape shape)
+{
+    return shape == Facade::Shape::Rectangle ? u"Прямоугольный"_s : u"С фронтоном"_s;
+}
+
+Facades::Refusal Facades::refused(const Facade &facade, int index, int opening,
+                                  Facades::Field field, const QString &reason)
+{
+    QString where = label(facade, index);
+    if (opening >= 0) {
+        const Opening::Kind kind = facade.openings[opening].kind;
+        where += u", "_s + kindName(kind).toLower() + u' ' + NumberToText(opening + 1);
+    }
+    return Refusal{index, opening, field, reason,
+                   where + u": "_s + fieldName(field) + u" — "_s + reason};
+}
+
+std::optional<int> Facades::countOf(double value)
+{
+    if (!std::isfinite(value) || value < 1 || value > kLargestCount || value != std::floor(value))
+        return std::nullopt;
+    return int(value);
+}
+
+std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index)
+{
+    const auto count = [](int value) { return value >= 1 && value <= kLargestCount; };
+    const QString wholeCount = u"должно быть целым числом от 1 до "_s + NumberToText(kLargestCount);
+    if (!count(facade.count))
+        return refused(facade, index, -1, Field::Count, wholeCount);
+    if (const auto fault = lengthFault(facade.width))
+        return refused(facade, index, -1, Field::Width, *fault);
+    if (const auto fault = lengthFault(facade.height))
+        return refused(facade, index, -1, Field::Height, *fault);
+    if (facade.shape == Facade::Shape::Gable) {
+        if (const auto fault = lengthFault(facade.gable))
+            return refused(facade, index, -1, Field::Gable, *fault);
+    }
+    if (!std::isfinite(facade.corners) || facade.corners < 0)
+        return refused(facade, index, -1, Field::Corners,
+                       std::isfinite(facade.corners) ? u"не может быть меньше нуля"_s : u"не число"_s);
+
+    for (int i = 0; i < facade.openings.size(); ++i) {
+        const Opening &opening = facade.openings[i];
+        if (const auto fault = lengthFault(opening.width))
+            return refused(facade, index, i, Field::OpeningWidth, *fault);
+        if (const auto fault = lengthFault(opening.height))
+            return refused(facade, index, i, Field::OpeningHeight, *fault);
+        if (!count(opening.count))
+            return refused(facade, index, i, Field::OpeningCount, wholeCount);
+        if (opening.width > facade.width)
+            return refused(facade, index, i, Field::OpeningWidth,
+                           text(opening.width) + u" м больше ширины фасада "_s + text(facade.width)
+                               + u" м"_s);
+        if (exact(opening.height)
+            > exact(facade.height)
+                  + (facade.shape == Facade::Shape::Gable ? exact(facade.gable) : Decimal(0))) {
+            const QString limit = facade.shape == Facade::Shape::Gable ? u"высоты фасада с фронтоном "_s
+                                                                       : u"высоты фасада "_s;
+            return refused(
+                facade, index, i, Field::OpeningHeight,
+                text(opening.height) + u" м больше "_s + limit + exact(facade.height).text()
+                    + (facade.shape == Facade::Shape::Gable ? QString(u" + "_s + text(facade.gable))
+                                                            : QString())
+                    + u" м"_s);
+        }
+    }
+
+    const Areas areas = areasOf(facade, false);
+    if (!areas.held || !areas.gross.ok() || !areas.openings.ok() || !areas.windowPerimeter.ok())
+        return refused(facade, index, -1, Field::Width, u"слишком много значащих цифр в размерах"_s);
+    if (!facade.openings.isEmpty() && !(areas.openings < areas.gross)) {
+        return refused(facade, index, facade.openings.size() - 1, Field::OpeningCount,
+                       u"проёмы ("_s + areas.openings.text() + u" м²) не оставляют площади фасада ("_s
+                           + areas.gross.text() + u" м²)"_s);
+    }
+    return std::nullopt;
+}
+
+std::optional<Facades::Refusal> Facades::refusal(const QList<Facade> &facades)
+{
+    for (int i = 0; i < facades.size(); ++i) {
+        if (std::optional<Refusal> found = refusal(facades[i], i))
+            return found;
+    }
+    return std::nullopt;
+}
+
+double Facades::houseCorners(const QList<Facade> &facades)
+{
+    Decimal sum;
+    for (const Facade &facade : facades)
+        sum = sum + exact(facade.corners) * exact(facade.count);
+    return TextToNumber(sum.text()).value_or(std::nan(""));
+}
+
+Facades::Derived Facades::derive(const Facade &facade, double insulationThickness,
+                                 double panelLength, bool explain)
+{
+    const Areas areas = areasOf(facade, explain);
+    const Decimal net = areas.gross - areas.openings;
+    Derived derived;
+    derived.grossArea = areas.gross.text();
+    derived.openingsArea = areas.openings.text();
+
+    const bool gable = facade.shape == Facade::Shape::Gable;
+    QString height;
+    if (gable) {
+        const Ratio mean = areas.gross / exact(facade.width);
+        const std::optional<Decimal> ends = mean.exact();
+        height = ends ? ends->text() : mean.rounded(kQuotientDecimals).text();
+    } else {
+        height = text(facade.height);
+    }
+
+    auto &texts = derived.texts;
+    auto &explanations = derived.explanations;
+    texts[0] = net.text();
+    texts[1] = NumberToText(insulationThickness);
+    texts[2] = text(facade.corners);
+    texts[3] = height;
+    texts[4] = areas.windowPerimeter.text();
+    texts[5] = NumberToText(panelLength);
+
+    if (!explain) {
+        for (int i = 0; i < InputData::FieldCount; ++i)
+            derived.values.field(i) = TextToNumber(texts[i]).value_or(std::nan(""));
+        return derived;
+    }
+    QString area = gable ? u"ширина × высота + ширина × фронтон / 2"_s : u"ширина × высота"_s;
+    QString working = areas.grossWords;
+    if (!facade.openings.isEmpty()) {
+        area += u" − проёмы"_s;
+        working += u" − "_s
+                   + (facade.openings.size() > 1 ? u'(' + areas.openingWords + u')' : areas.openingWords)
+                   + u" = "_s + derived.grossArea + u" − "_s + derived.openingsArea;
+    }
+    explanations[0] = u"площадь облицовки = "_s + area + u" = "_s + working + u" = "_s + texts[0]
+                      + u" м²"_s;
+    explanations[1] = u"толщина утеплителя дома: "_s + texts[1] + u" м"_s;
+    explanations[2] = u"углы этого фасада: "_s + texts[2];
+    explanations[3] = gable ? u"средняя высота = площадь до вычета проёмов / ширина = "_s
+                                  + derived.grossArea + u" / "_s + text(facade.width) + u" = "_s
+                                  + texts[3] + u" м"_s
+                            : u"высота фасада: "_s + texts[3] + u" м"_s;
+    explanations[4] = areas.windowWords.isEmpty()
+                          ? u"окон нет: 0 м"_s
+                          : u"периметр окон = Σ 2 × (ширина + высота) × количество = "_s
+                                + areas.windowWords + u" = "_s + texts[4] + u" м"_s;
+    explanations[5] = u"длина панелей дома: "_s + texts[5] + u" м"_s;
+
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        derived.values.field(i) = TextToNumber(texts[i]).value_or(std::nan(""));
+    return derived;
+}
+
+Facades::Totals Facades::totals(const QList<Facade> &facades)
+{
+    Decimal gross, openings, windows, corners;
+    for (const Facade &facade : facades) {
+        const Areas areas = areasOf(facade, false);
+        const Decimal count = exact(facade.count);
+        gross = gross + count * areas.gross;
+        openings = openings + count * areas.openings;
+        windows = windows + count * areas.windowPerimeter;
+        corners = corners + count * exact(facade.corners);
+    }
+    return Totals{gross.text(), openings.text(), (gross - openings).text(), windows.text(),
+                  corners.text()};
+}

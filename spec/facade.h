@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "spec/catalogue.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// A wall of the house as the builder measures it: its outline, a gable on
+// top if it has one, its openings and its share of the house's corners.
+// Lengths in metres, as typed.
+
+struct Opening
+{
+    enum class Kind { Window, Door };
+
+    Kind kind = Kind::Window;
+    double width = 0;
+    double height = 0;
+    int count = 1;
+
+    friend bool operator==(const Opening &, const Opening &) = default;
+};
+
+struct Facade
+{
+    enum class Shape { Rectangle, Gable };
+
+    QString name;
+    int count = 1; // identical walls: two end walls are one facade × 2
+    Shape shape = Shape::Rectangle;
+    double width = 0;
+    double height = 0; // to the eaves for a gable wall
+    double gable = 0;  // the triangle's height above the eaves; a gable wall's only
+    // Each corner of the house counted once, on one of its two walls or half
+    // on each: fractions allowed, as the six inputs allow them.
+    double corners = 0;
+    QList<Opening> openings;
+
+    friend bool operator==(const Facade &, const Facade &) = default;
+};
+
+namespace Facades {
+
+// «Фасад 3», the name proposed for the facade at this index.
+QString proposedName(int index);
+// How messages name the facade at this index: «Фасад 2», or «Фасад 2 «Торец»»
+// when it is named otherwise.
+QString label(const Facade &facade, int index);
+// «Окно», «Дверь».
+QString kindName(Opening::Kind kind);
+// «Прямоугольный», «С фронтоном».
+QString shapeName(Facade::Shape shape);
+
+// The fields a refusal can name.
+enum class Field {
+    Name,
+    Count,
+    Width,
+    Height,
+    Gable,
+    Corners,
+    OpeningWidth,
+    OpeningHeight,
+    OpeningCount
+};
+
+// Why a facade list cannot be applied: which facade, which opening (-1 for
+// the facade's own fields, or where the openings together are at fault) and
+// field, and the message that names them («Фасад 2, окно 1: ширина …»).
+struct Refusal
+{
+    int facade = -1;
+    int opening = -1;
+    Field field = Field::Width;
+    QString reason; // the reason alone: «ширина окна 12 больше ширины фасада 10,5»
+    QString message; // the reason with the facade and the field named
+};
+
+// A refusal of the field, its message naming the facade (and the opening).
+Refusal refused(const Facade &facade, int index, int opening, Field field, const QString &reason);
+
+// The first refusal of a facade's values, in the order the window lists
+// its fields; none when the facade can be calculated.
+std::optional<Refusal> refusal(const Facade &facade, int index);
+std::optional<Refusal> refusal(const QList<Facade> &facades);
+
+// The whole number a count's text gives: at least 1; none otherwise.
+std::optional<int> countOf(double value);
+
+// Σ corners over the facades, each times its count: a box of four walls
+// with one corner each is 4.
+double houseCorners(const QList<Facade> &facades);
+
+// The six inputs a facade gives the calculation, worked out in exact
+// decimals from its dimensions and shown with NumberToText; the
+// calculation receives TextToNumber of those texts, so the texts shown and
+// the numbers calculated with are one.
+struct Derived
+{
+    InputData values;
+    std::array<QString, InputData::FieldCount> texts;
+    // How each was reached («39,165 = 42,525 − 3,36 …»), in input field order.
+    std::array<QString, InputData::FieldCount> explanations;
+    // The facade's own sizes behind them, in the same exact decimals, as texts.
+    QString grossArea;
+    QString openingsArea;
+};
+
+// For a facade that refusal() lets through, with the house's insulation
+// thickness and panel length; the explanations are left empty unless `explain`.
+Derived derive(const Facade &facade, double insulationThickness, double panelLength,
+               bool explain = true);
+
+// The house: every facade's totals times its count, summed exactly.
+struct Totals
+{
+    QString grossArea;
+    QString openingsArea;
+    QString netArea;
+    QString windowPerimeter;
+    QString corners;
+};
+Totals totals(const QList<Facade> &facades);
+
+} // namespace Facades

@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "io/facadesjson.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<Facade> sample()
+{
+    Facade front;
+    front.name = u"Фасад 1"_s;
+    front.shape = Facade::Shape::Gable;
+    front.width = 10.5;
+    front.height = 3;
+    front.gable = 2.1;
+    front.corners = 1;
+    front.openings = {Opening{Opening::Kind::Window, 1.2, 1.4, 2},
+                      Opening{Opening::Kind::Door, 0.9, 2.1, 1}};
+    Facade side;
+    side.name = u"Боковой «левый»"_s;
+    side.count = 2;
+    side.width = 0.1 + 0.2; // 0.30000000000000004: every bit of a double comes back
+    side.height = 2.7;
+    side.corners = 0.5;
+    return {front, side};
+}
+
+QJsonValue parsed(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object().value(u"facades"_s);
+}
+
+bool same(const QList<Facade> &a, const QList<Facade> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const Facade &x = a[i], &y = b[i];
+        if (x.name != y.name || x.count != y.count || x.shape != y.shape || x.width != y.width
+            || x.height != y.height || x.gable != y.gable || x.corners != y.corners
+            || x.openings.size() != y.openings.size())
+            return false;
+        for (qsizetype j = 0; j < x.openings.size(); ++j) {
+            const Opening &p = x.openings[j], &q = y.openings[j];
+            if (p.kind != q.kind || p.width != q.width || p.height != q.height || p.count != q.count)
+                return false;
+        }
+    }
+    return true;
+}
+
+const QByteArray kGood = R"({"facades": [
+  {"name": "Фасад 1", "count": 1, "shape": "rectangle", "width": 10, "height": 3, "corners": 1,
+   "openings": []},
+  {"name": "Фасад 2", "count": 2, "shape": "gable", "width": 6, "height": 3, "gable": 2, "corners": 1,
+   "openings": [{"kind": "window", "width": 1.2, "height": 1.4, "count": 1},
+                {"kind": "door", "width": 0.9, "height": 2.1, "count": 1}]}]})";
+
+} // namespace
+
+class TestFacadesJson : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheIssuesForm();
+    void readsBackWhatItWrote_data();
+    void readsBackWhatItWrote();
+    void readsAWrittenFile();
+    void refusals_data();
+    void refusals();
+    void derivedInputsAreTheShownNumbers();
+};
+
+void TestFacadesJson::writesTheIssuesForm()
+{
+    const QJsonArray array = FacadesJson::toJson(sample());
+    QCOMPARE(array.size(), 2);
+    const QJsonObject front = array[0].toObject();
+    QCOMPARE(front.keys(), (QStringList{u"corners"_s, u"count"_s, u"gable"_s, u"height"_s,
+                                        u"name"_s, u"openings"_s, u"shape"_s, u"width"_s}));
+    QCOMPARE(front[u"shape"_s].toString(), u"gable"_s);
+    QVERIFY(front[u"width"_s].isDouble());
+    QCOMPARE(front[u"openings"_s].toArray()[1].toObject()[u"kind"_s].toString(), u"door"_s);
+    const QJsonObject side = array[1].toObject();
+    QVERIFY(!side.contains(u"gable"_s)); // a rectangle has none
+    QCOMPARE(side[u"shape"_s].toString(), u"rectangle"_s);
+    QCOMPARE(side[u"count"_s].toInt(), 2);
+}
+
+void TestFacadesJson::readsBackWhatItWrote_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("en_US") << u"en_US"_s;
+    QTest::newRow("ru_RU") << u"ru_RU"_s;
+}
+
+void TestFacadesJson::readsBackWhatItWrote()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    const QByteArray bytes =
+        QJsonDocument(QJsonObject{{u"facades"_s, FacadesJson::toJson(sample())}}).toJson();
+    const Result<QList<Facade>> read = FacadesJson::fromJson(parsed(bytes));
+    QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.failure().reason));
+    QVERIFY(same(read.value(), sample()));
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestFacadesJson::readsAWrittenFile()
+{
+    const Result<QList<Facade>> read = FacadesJson::fromJson(parsed(kGood));
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().size(), 2);
+    QCOMPARE(read.value()[1].gable, 2.0);
+    QCOMPARE(read.value()[1].openings[1].kind, Opening::Kind::Door);
+    QVERIFY(FacadesJson::fromJson(QJsonArray()).ok()); // none is a list too
+    const Result<QList<Facade>> object = FacadesJson::fromJson(QJsonObject());
+    QVERIFY(!object.ok());
+    QCOMPARE(object.failure().reason, u"facades: объект — не список"_s);
+}
+
+void TestFacadesJson::refusals_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("reason");
+
+    const auto row = [](const char *tag, const char *from, const char *to, const QString &reason) {
+        QTest::newRow(tag) << QByteArray(from) << QByteArray(to) << reason;
+    };
+    row("opening width 0", R"("width": 1.2)", R"("width": 0)",
+        u"facades[1].openings[0].width: должна быть больше нуля"_s);
+    row("opening width a text", R"("width": 1.2)", R"("width": "1,2")",
+        u"facades[1].openings[0].width: «1,2» — не число"_s);
+    row("opening wider than its wall", R"("width": 1.2)", R"("width": 6.5)",
+        u"facades[1].openings[0].width: 6.5 м больше ширины фасада 6 м"_s);
+    row("door higher than the gable's top", R"("height": 2.1)", R"("height": 5.5)",
+        u"facades[1].openings[1].height: 5.5 м больше высоты фасада с фронтоном 3 + 2 м"_s);
+    row("unknown kind", R"("kind": "door")", R"("kind": "gate")",
+        u"facades[1].openings[1].kind: «gate» — не одно из: window, door"_s);
+    row("count a fraction", R"("count": 2)", R"("count": 1.5)",
+        u"facades[1].count: 1.5 — не целое число от 1 и больше"_s);
+    row("count 0", R"("count": 2)", R"("count": 0)",
+        u"facades[1].count: 0 — не целое число от 1 и больше"_s);
+    row("gable missing", R"("gable": 2, )", "",
+        u"facades[1].gable: нет значения у фасада с фронтоном"_s);
+    row("gable on a rectangle", R"("width": 10, )", R"("width": 10, "gable": 1, )",
+        u"facades[0].gable: у прямоугольного фасада фронтона нет"_s);
+    row("unknown member", R"("corners": 1,
+   "openings": [])",
+        R"("corners": 1, "colour": "red",
+   "openings": [])",
+        u"facades[0].colour: неизвестное поле"_s);
+    row("member missing", R"("corners": 1,
+   "openings": [])",
+        R"("openings": [])", u"facades[0].corners: нет значения"_s);
+    row("name not a text", R"("name": "Фасад 1")", R"("name": 1)", u"facades[0].name: 1 — не текст"_s);
+    row("negative corners", R"("corners": 1,
+   "openings": [])",
+        R"("corners": -1,
+   "openings": [])",
+        u"facades[0].corners: не может быть меньше нуля"_s);
+    row("openings not a list", R"("openings": [])", R"("openings": {})",
+        u"facades[0].openings: объект — не список"_s);
+    row("an opening not an object", R"([{"kind": "window")", R"([7, {"kind": "window")",
+        u"facades[1].openings[0]: 7 — не объект"_s);
+}
+
+void TestFacadesJson::refusals()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, reason);
+    QByteArray json = kGood;
+    const qsizetype at = json.indexOf(from);
+    QVERIFY2(at >= 0, from.constData());
+    json.replace(at, from.size(), to);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const Result<QList<Facade>> read = FacadesJson::fromJson(document.object().value(u"facades"_s));
+    QVERIFY(!read.ok());
+    QCOMPARE(read.failure().reason, reason);
+    QVERIFY(read.failure().path.isEmpty());
+}
+
+void TestFacadesJson::derivedInputsAreTheShownNumbers()
+{
+    QLocale::setDefault(QLocale(u"ru_RU"_s));
+    const QJsonArray array = FacadesJson::derivedInputsJson(sample(), 0.1, 3);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(array.size(), 2);
+    const QJsonObject front = array[0].toObject();
+    QCOMPARE(front[u"name"_s].toString(), u"Фасад 1"_s);
+    QCOMPARE(front[u"count"_s].toInt(), 1);
+    const QJsonObject inputs = front[u"inputs"_s].toObject();
+    // 42,525 − 3,36 − 1,89; the mean height 4,05 exactly, not 42.525 / 10.5 in doubles.
+    QCOMPARE(inputs[u"FacadeArea"_s].toDouble(), 37.275);
+    QCOMPARE(inputs[u"FinishHeight"_s].toDouble(), 4.05);
+    QCOMPARE(inputs[u"WindowPerimeter"_s].toDouble(), 10.4);
+    QCOMPARE(inputs[u"CornerCount"_s].toDouble(), 1.0);
+    QCOMPARE(inputs[u"InsulationThickness"_s].toDouble(), 0.1);
+    QCOMPARE(inputs[u"PanelLength"_s].toDouble(), 3.0);
+    // 0.30000000000000004 × 2,7 shown with 15 digits: 0,81.
+    QCOMPARE(array[1].toObject()[u"inputs"_s].toObject()[u"FacadeArea"_s].toDouble(), 0.81);
+    QCOMPARE(array[1].toObject()[u"count"_s].toInt(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestFacadesJson)
+#include "tst_facadesjson.moc"

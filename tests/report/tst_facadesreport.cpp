@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/hosttool.h"
+#include "common/poppler.h"
+#include "drawing/dxfwriter.h"
+#include "report/facadesdxf.h"
+#include "report/facadespages.h"
+#include "report/pdfdocument.h"
+#include "report/specreport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Facade workedExample(const QString &name = u"Фасад 1"_s)
+{
+    Facade facade;
+    facade.name = name;
+    facade.shape = Facade::Shape::Gable;
+    facade.width = 10.5;
+    facade.height = 3;
+    facade.gable = 2.1;
+    facade.corners = 1;
+    facade.openings = {Opening{Opening::Kind::Window, 1.2, 1.4, 2},
+                       Opening{Opening::Kind::Door, 0.9, 2.1, 1}};
+    return facade;
+}
+
+// A house of `count` facades of `openings` openings each.
+QList<Facade> house(int count, int openings)
+{
+    QList<Facade> facades;
+    for (int i = 0; i < count; ++i) {
+        Facade facade;
+        facade.name = Facades::proposedName(i);
+        facade.width = 6 + i % 5;
+        facade.height = 3;
+        facade.corners = 0.5;
+        for (int j = 0; j < openings; ++j)
+            facade.openings << Opening{j % 4 == 0 ? Opening::Kind::Door : Opening::Kind::Window,
+                                       0.2, 1, 1};
+        facades << facade;
+    }
+    return facades;
+}
+
+QString writePdf(const QTemporaryDir &dir, const QList<Facade> &facades)
+{
+    SpecTable table;
+    table.setUp();
+    FormDXF canvas;
+    drawSpecificationReport(canvas, table);
+    const Result<QByteArray> pdf = specificationPdf(canvas, ReportInputs{},
+                                                    Report::facadesPages(facades, 0.1, 3));
+    if (!pdf)
+        return QString();
+    const QString path = dir.filePath(u"report.pdf"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf.value()) != pdf.value().size())
+        return QString();
+    return path;
+}
+
+} // namespace
+
+class TestFacadesReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void oneScaleFitsTheWidestAndTheHighest();
+    void severalFacadesShareAPage();
+    void pdfPageShowsTheFacadesAndTheTotals();
+    void dxfIsAtRealSizeAndReadsBack();
+    void sheetKeepsItsHandleSeed();
+};
+
+void TestFacadesReport::oneScaleFitsTheWidestAndTheHighest()
+{
+    QCOMPARE(Report::facadesScale({workedExample()}), 150); // 10,5 m in 80 mm
+    Facade wide = workedExample();
+    wide.width = 40;
+    QCOMPARE(Report::facadesScale({workedExample(), wide}), 500);
+    Facade high = workedExample();
+    high.height = 28;
+    QCOMPARE(Report::facadesScale({high}), 500); // 30,1 m in 64 mm
+    high.height = 30;
+    QCOMPARE(Report::facadesScale({high}), 1000); // 32,1 m is 64,2 mm at 1:500
+}
+
+void TestFacadesReport::severalFacadesShareAPage()
+{
+    QCOMPARE(Report::facadesPerPage({workedExample()}), QList<int>{1});
+    QCOMPARE(Report::facadesPerPage({}), QList<int>{});
+    const QList<int> pages = Report::facadesPerPage(house(50, 20));
+    QVERIFY(pages.size() > 1);
+    QVERIFY(pages[0] > 1);
+    int sum = 0;
+    for (const int count : pages)
+        sum += count;
+    QCOMPARE(sum, 50);
+    QCOMPARE(Report::facadesPages(house(50, 20), 0.1, 3).size(), pages.size());
+}
+
+void TestFacadesReport::pdfPageShowsTheFacadesAndTheTotals()
+{
+    if (!HostTool::has(u"pdftotext"_s))
+        QSKIP("pdftotext is not installed");
+    QLocale::setDefault(QLocale(u"ru_RU"_s));
+    QTemporaryDir dir;
+    Facade end = workedExample(u"Торец"_s);
+    end.count = 2;
+    const QString path = writePdf(dir, {workedExample(), end});
+    QVERIFY(!path.isEmpty());
+    QVERIFY(Poppler::info(path).contains(QRegularExpression(u"Pages:\\s+2\\n"_s)));
+    const QString text = Poppler::layoutText(path);
+    for (const QString &expected : {u"Фасады"_s, u"Масштаб 1:150; расположение проёмов условное"_s,
+                                    u"Фасад 1"_s, u"Торец × 2"_s, u"37,275"_s, u"4,05"_s, u"10,4"_s,
+                                    u"Дом в целом"_s, u"127,575"_s, u"Лист 2 из 2"_s}) {
+        QVERIFY2(text.contains(expected), qPrintable(expected + u" not in\n"_s + text));
+    }
+    // Every page counted: the sheet's and each of the facades'.
+    const QString many = writePdf(dir, house(50, 20));
+    const int pages = 1 + int(Report::facadesPerPage(house(50, 20)).size());
+    QVERIFY(Poppler::info(many).contains(QRegularExpression(u"Pages:\\s+%1\\n"_s.arg(pages))));
+    QVERIFY(Poppler::layoutText(many).contains(u"Лист %1 из %1"_s.arg(pages)));
+
+    // The house: 3 × 42,525 gross, 3 × (3,36 + 1,89) of openings, 3 × 10,4 of windows.
+    QVERIFY(text.contains(u"15,75"_s));
+    QVERIFY(text.contains(u"111,825"_s));
+    QVERIFY(text.contains(u"31,2"_s));
+}
+
+void TestFacadesReport::dxfIsAtRealSizeAndReadsBack()
+{
+#ifndef OBLINOR_PYTHON
+    QSKIP("no Python with ezdxf was found at configure time");
+#else
+    const HostTool::Output has = HostTool::run(QStringLiteral(OBLINOR_PYTHON),
+                                               {u"-c"_s, u"import ezdxf"_s});
+    if (has.status != 0)
+        QSKIP("Python's ezdxf module is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Фасады.dxf"_s);
+    FormDXF canvas;
+    QList<Facade> facades = house(50, 20);
+    facades.prepend(workedExample());
+    const Result<Saved> saved = Report::writeFacadesDxf(canvas, facades, 0.1, 3, path);
+    QVERIFY(saved.ok());
+    QVERIFY(canvas.Line1().size() + canvas.Text1().size() > 1000); // thousands of entities
+
+    const HostTool::Output read = HostTool::run(
+        QStringLiteral(OBLINOR_PYTHON), {QStringLiteral(OBLINOR_SCRIPTS "/read_facades_dxf.py"), path});
+    QVERIFY2(read.status == 0, read.err.constData());
+    const QJsonObject facts = QJsonDocument::fromJson(read.out).object();
+    QCOMPARE(facts[u"version"_s].toString(), u"AC1009"_s);
+    QCOMPARE(facts[u"encoding"_s].toString(), u"cp1251"_s);
+    QCOMPARE(facts[u"styles"_s].toArray(), QJsonArray{u"UNICODE"_s});
+    QCOMPARE(facts[u"lines"_s].toInt(), canvas.Line1().size());
+    // The worked example's wall is 10 500 units wide: a millimetre each.
+    QVERIFY(facts[u"horizontal"_s].toArray().contains(10500.0));
+    QVERIFY(facts[u"horizontal"_s].toArray().contains(1200.0)); // its windows
+    const QJsonArray texts = facts[u"texts"_s].toArray();
+    QVERIFY(texts.contains(u"Фасад 1"_s));
+    QVERIFY(texts.contains(u"Фасад 50"_s));
+    QVERIFY(texts.contains(u"10.5"_s));
+    QVERIFY(texts.contains(u"площадь: 37.275"_s));
+    QVERIFY(texts.first().toString().contains(u"расположение проёмов условное"_s));
+    // A reader's next handle lies above every one of ours.
+    QVERIFY(facts[u"handseed"_s].toInt() > facts[u"lastHandle"_s].toInt());
+    // The extents hold every entity's points, and the view looks at them.
+    const QJsonArray min = facts[u"extmin"_s].toArray(), max = facts[u"extmax"_s].toArray();
+    const QJsonArray low = facts[u"minimum"_s].toArray(), high = facts[u"maximum"_s].toArray();
+    for (int axis = 0; axis < 2; ++axis) {
+        QVERIFY(min[axis].toDouble() <= low[axis].toDouble());
+        QVERIFY(max[axis].toDouble() >= high[axis].toDouble());
+        const double centre = facts[u"viewCentre"_s].toArray()[axis].toDouble();
+        QVERIFY(qAbs(centre - (min[axis].toDouble() + max[axis].toDouble()) / 2) < 1);
+    }
+    QVERIFY(facts[u"viewHeight"_s].toDouble() >= max[1].toDouble() - min[1].toDouble());
+#endif
+}
+
+void TestFacadesReport::sheetKeepsItsHandleSeed()
+{
+    SpecTable table;
+    table.setUp();
+    FormDXF canvas;
+    drawSpecificationReport(canvas, table);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(writeDxf(canvas, buffer).ok());
+    QVERIFY(buffer.data().contains("$HANDSEED\r\n  5\r\n2D8\r\n"));
+}
+
+QTEST_MAIN(TestFacadesReport)
+#include "tst_facadesreport.moc"

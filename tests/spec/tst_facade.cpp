@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/localetext.h"
+#include "spec/calculation.h"
+#include "spec/facade.h"
+#include "spec/numbers.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// 10,5 × 3 with a gable of 2,1 and two windows 1,2 × 1,4.
+Facade workedExample()
+{
+    Facade facade;
+    facade.name = u"Фасад 1"_s;
+    facade.shape = Facade::Shape::Gable;
+    facade.width = 10.5;
+    facade.height = 3;
+    facade.gable = 2.1;
+    facade.corners = 1;
+    facade.openings = {Opening{Opening::Kind::Window, 1.2, 1.4, 2}};
+    return facade;
+}
+
+Facade rectangle(double width, double height)
+{
+    Facade facade;
+    facade.width = width;
+    facade.height = height;
+    return facade;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Facade)
+
+class TestFacade : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void workedExampleGivesTheSixInputs_data() { addLocaleRows(); }
+    void workedExampleGivesTheSixInputs();
+    void meanHeightIsExactWhereDoublesAreNot();
+    void areasAreExactForEveryTypedLength_data();
+    void areasAreExactForEveryTypedLength();
+    void doorsReduceTheAreaOnly();
+    void explanationsShowTheWorking();
+    void refusals_data();
+    void refusals();
+    void openingUpToTheGableTopIsAllowed();
+    void houseCornersCountEachCornerOnce();
+    void totalsSumCountTimesEachFacade();
+};
+
+void TestFacade::workedExampleGivesTheSixInputs()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+
+    const Facades::Derived derived = Facades::derive(workedExample(), 0.1, 3);
+    QCOMPARE(derived.grossArea, inLocale(u"42.525"_s));
+    QCOMPARE(derived.openingsArea, inLocale(u"3.36"_s));
+    const QStringList expected = {u"39.165"_s, u"0.1"_s, u"1"_s, u"4.05"_s, u"10.4"_s, u"3"_s};
+    for (int i = 0; i < InputData::FieldCount; ++i) {
+        QCOMPARE(derived.texts[i], inLocale(expected[i]));
+        QCOMPARE(derived.values.field(i), expected[i].toDouble());
+    }
+
+    // The starter strip, area / height: short of the width 10,5 by the openings' share.
+    SpecTable table;
+    table.setUp();
+    QVERIFY(Calculation::firstPass(derived.values, table).completed);
+    QCOMPARE(table[5].Quantity, inLocale(u"9.67037037037037"_s));
+}
+
+void TestFacade::meanHeightIsExactWhereDoublesAreNot()
+{
+    // 3 × 2 + 3 × 1,4 / 2 = 8,1; 8,1 / 3 is 2,7 exactly, 2.6999999999999997 in doubles.
+    Facade facade = rectangle(3, 2);
+    facade.shape = Facade::Shape::Gable;
+    facade.gable = 1.4;
+    QVERIFY((3 * 2 + 3 * 1.4 / 2) / 3 != 2.7);
+    const Facades::Derived derived = Facades::derive(facade, 0.1, 3);
+    QCOMPARE(derived.texts[3], u"2.7"_s);
+    QCOMPARE(derived.values.FinishHeight, 2.7);
+
+    // Shown with NumberToText, so calculated with the number shown.
+    QCOMPARE(derived.values.FinishHeight, TextToNumber(derived.texts[3]).value());
+}
+
+void TestFacade::areasAreExactForEveryTypedLength_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QString>("area");
+    QTest::newRow("millimetres") << 0.007 << 2.5 << u"0.0175"_s;
+    QTest::newRow("a kilometre") << 999.999 << 1000.0 << u"999999"_s;
+    QTest::newRow("fifteen digits") << 123.456789012345 << 1.0 << u"123.456789012345"_s;
+    // 0.1 × 0.3 is 0.030000000000000002 in doubles.
+    QTest::newRow("tenths") << 0.1 << 0.3 << u"0.03"_s;
+    QTest::newRow("a product past fifteen digits") << 1.23456789 << 9.87654321 << u"12.1932631112635"_s;
+}
+
+void TestFacade::areasAreExactForEveryTypedLength()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(QString, area);
+    QVERIFY(!Facades::refusal(rectangle(width, height), 0));
+    QCOMPARE(Facades::derive(rectangle(width, height), 0.1, 3).texts[0], area);
+}
+
+void TestFacade::doorsReduceTheAreaOnly()
+{
+    Facade facade = rectangle(6, 3);
+    facade.openings = {Opening{Opening::Kind::Door, 0.9, 2.1, 1},
+                       Opening{Opening::Kind::Window, 1.5, 1.2, 3}};
+    const Facades::Derived derived = Facades::derive(facade, 0.15, 2.5);
+    // 18 − 1,89 − 5,4 = 10,71; windows 3 × 2 × 2,7 = 16,2.
+    QCOMPARE(derived.texts[0], u"10.71"_s);
+    QCOMPARE(derived.texts[3], u"3"_s);
+    QCOMPARE(derived.texts[4], u"16.2"_s);
+    QCOMPARE(derived.texts[1], u"0.15"_s);
+    QCOMPARE(derived.texts[5], u"2.5"_s);
+}
+
+void TestFacade::explanationsShowTheWorking()
+{
+    QLocale::setDefault(QLocale(u"ru_RU"_s));
+    const Facades::Derived derived = Facades::derive(workedExample(), 0.1, 3);
+    QCOMPARE(derived.explanations[0],
+             u"площадь облицовки = ширина × высота + ширина × фронтон / 2 − проёмы = 10,5 × 3 + "
+             "10,5 × 2,1 / 2 − 2 × 1,2 × 1,4 = 42,525 − 3,36 = 39,165 м²"_s);
+    QCOMPARE(derived.explanations[3],
+             u"средняя высота = площадь до вычета проёмов / ширина = 42,525 / 10,5 = 4,05 м"_s);
+    QCOMPARE(derived.explanations[4],
+             u"периметр окон = Σ 2 × (ширина + высота) × количество = 2 × (1,2 + 1,4) × 2 = 10,4 м"_s);
+    QCOMPARE(Facades::derive(rectangle(4, 2.5), 0.1, 3).explanations[4], u"окон нет: 0 м"_s);
+}
+
+void TestFacade::refusals_data()
+{
+    QTest::addColumn<Facade>("facade");
+    QTest::addColumn<int>("opening");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("message");
+
+    const auto row = [](const char *tag, Facade facade, int opening, Facades::Field field,
+                        const QString &message) {
+        QTest::newRow(tag) << facade << opening << int(field) << message;
+    };
+    Facade f = rectangle(0, 3);
+    row("width 0", f, -1, Facades::Field::Width, u"Фасад 2: ширина — должна быть больше нуля"_s);
+    f = rectangle(1000.5, 3);
+    row("width beyond a kilometre", f, -1, Facades::Field::Width, u"Фасад 2: ширина — больше 1000 м"_s);
+    f = rectangle(4, 3);
+    f.openings = {Opening{Opening::Kind::Window, 0.0005, 1, 1}};
+    row("opening below a millimetre", f, 0, Facades::Field::OpeningWidth,
+        u"Фасад 2, окно 1: ширина — меньше 0.001 м"_s);
+    f = rectangle(4, -1);
+    f.name = u"Торец"_s;
+    row("height below 0, named", f, -1, Facades::Field::Height,
+        u"Фасад 2 «Торец»: высота — должна быть больше нуля"_s);
+    f = rectangle(4, std::nan(""));
+    row("height not a number", f, -1, Facades::Field::Height, u"Фасад 2: высота — не число"_s);
+    f = rectangle(4, 3);
+    f.shape = Facade::Shape::Gable;
+    row("gable 0 on a gable wall", f, -1, Facades::Field::Gable,
+        u"Фасад 2: высота фронтона — должна быть больше нуля"_s);
+    f = rectangle(4, 3);
+    f.count = 0;
+    row("count 0", f, -1, Facades::Field::Count,
+        u"Фасад 2: количество — должно быть целым числом от 1 до 1000000"_s);
+    f = rectangle(4, 3);
+    f.corners = -0.5;
+    row("corners below 0", f, -1, Facades::Field::Corners,
+        u"Фасад 2: число углов — не может быть меньше нуля"_s);
+    f = rectangle(4, 3);
+    f.openings = {Opening{Opening::Kind::Window, 1, 1, 1}, Opening{Opening::Kind::Door, 4.5, 2, 1}};
+    row("door wider than the facade", f, 1, Facades::Field::OpeningWidth,
+        u"Фасад 2, дверь 2: ширина — 4.5 м больше ширины фасада 4 м"_s);
+    f = rectangle(4, 3);
+    f.openings = {Opening{Opening::Kind::Window, 1, 3.2, 1}};
+    row("window higher than a rectangle", f, 0, Facades::Field::OpeningHeight,
+        u"Фасад 2, окно 1: высота — 3.2 м больше высоты фасада 3 м"_s);
+    f.shape = Facade::Shape::Gable;
+    f.gable = 0.1;
+    row("window higher than the gable's top", f, 0, Facades::Field::OpeningHeight,
+        u"Фасад 2, окно 1: высота — 3.2 м больше высоты фасада с фронтоном 3 + 0.1 м"_s);
+    f = rectangle(4, 3);
+    f.openings = {Opening{Opening::Kind::Window, 1, 0, 1}};
+    row("opening height 0", f, 0, Facades::Field::OpeningHeight,
+        u"Фасад 2, окно 1: высота — должна быть больше нуля"_s);
+    f.openings = {Opening{Opening::Kind::Window, 1, 1, 0}};
+    row("opening count 0", f, 0, Facades::Field::OpeningCount,
+        u"Фасад 2, окно 1: количество — должно быть целым числом от 1 до 1000000"_s);
+    f.openings = {Opening{Opening::Kind::Window, 2, 3, 1}, Opening{Opening::Kind::Door, 2, 3, 1}};
+    row("openings leave no area", f, 1, Facades::Field::OpeningCount,
+        u"Фасад 2, дверь 2: количество — проёмы (12 м²) не оставляют площади фасада (12 м²)"_s);
+}
+
+void TestFacade::refusals()
+{
+    QFETCH(Facade, facade);
+    QFETCH(int, opening);
+    QFETCH(int, field);
+    QFETCH(QString, message);
+
+    const QList<Facade> house = {rectangle(5, 3), facade};
+    const std::optional<Facades::Refusal> refusal = Facades::refusal(house);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->facade, 1);
+    QCOMPARE(refusal->opening, opening);
+    QCOMPARE(int(refusal->field), field);
+    QCOMPARE(refusal->message, message);
+    QVERIFY(!Facades::refusal({rectangle(5, 3)}));
+}
+
+void TestFacade::openingUpToTheGableTopIsAllowed()
+{
+    Facade facade = rectangle(4, 3);
+    facade.shape = Facade::Shape::Gable;
+    facade.gable = 1.5;
+    facade.openings = {Opening{Opening::Kind::Window, 1, 4.5, 1}};
+    QVERIFY(!Facades::refusal(facade, 0));
+    QCOMPARE(Facades::derive(facade, 0.1, 3).texts[0], u"10.5"_s);
+}
+
+void TestFacade::houseCornersCountEachCornerOnce()
+{
+    // A box: two walls × 2, each holding one corner: 4, not 8.
+    Facade side = rectangle(10, 3);
+    side.count = 2;
+    side.corners = 1;
+    Facade end = rectangle(6, 3);
+    end.count = 2;
+    end.corners = 1;
+    QCOMPARE(Facades::houseCorners({side, end}), 4.0);
+    // Or half of each corner on both of its walls.
+    side.corners = end.corners = 0.5;
+    side.count = end.count = 2;
+    QCOMPARE(Facades::houseCorners({side, end}), 2.0);
+}
+
+void TestFacade::totalsSumCountTimesEachFacade()
+{
+    Facade side = rectangle(10, 3);
+    side.count = 2;
+    side.corners = 1;
+    side.openings = {Opening{Opening::Kind::Window, 1.2, 1.4, 2},
+                     Opening{Opening::Kind::Door, 0.9, 2.1, 1}};
+    const Facades::Totals totals = Facades::totals({side, workedExample()});
+    // 2 × 30 + 42,525; 2 × (3,36 + 1,89) + 3,36; 2 × 10,4 + 10,4.
+    QCOMPARE(totals.grossArea, u"102.525"_s);
+    QCOMPARE(totals.openingsArea, u"13.86"_s);
+    QCOMPARE(totals.netArea, u"88.665"_s);
+    QCOMPARE(totals.windowPerimeter, u"31.2"_s);
+    QCOMPARE(totals.corners, u"3"_s);
+}
+
+QTEST_GUILESS_MAIN(TestFacade)
+#include "tst_facade.moc"

@@ -1,0 +1,542 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/fasadywindow.h"
+
+#include "spec/inputfields.h"
+#include "spec/numbers.h"
+#include "ui/fieldcolour.h"
+#include "ui/messagebox.h"
+#include "ui/windowfont.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kMessageColour(200, 0, 0);
+const QColor kRefusedEntry(255, 200, 200);
+
+enum OpeningColumn { KindColumn, WidthColumn, HeightColumn, CountColumn, OpeningColumns };
+
+QString numberText(double value) { return std::isfinite(value) ? NumberToText(value) : QString(); }
+
+FasadyWindow::FacadeTexts textsOf(const Facade &facade)
+{
+    FasadyWindow::FacadeTexts texts;
+    texts.name = facade.name;
+    texts.count = NumberToText(facade.count);
+    texts.shape = facade.shape;
+    texts.width = numberText(facade.width);
+    texts.height = numberText(facade.height);
+    texts.gable = facade.shape == Facade::Shape::Gable ? numberText(facade.gable) : QString();
+    texts.corners = numberText(facade.corners);
+    for (const Opening &opening : facade.openings) {
+        texts.openings.append({opening.kind, numberText(opening.width), numberText(opening.height),
+                               NumberToText(opening.count)});
+    }
+    return texts;
+}
+
+FasadyWindow::FacadeTexts proposedFacade(int index)
+{
+    Facade facade;
+    facade.name = Facades::proposedName(index);
+    facade.width = 10;
+    facade.height = 3;
+    return textsOf(facade);
+}
+
+QLineEdit *newField(QWidget *parent, const QString &name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+} // namespace
+
+FasadyWindow::FasadyWindow(const QList<Facade> &facades, double insulationThickness,
+                           double panelLength, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_thickness(insulationThickness)
+    , m_panel(panelLength)
+{
+    setObjectName(u"FasadyWindow"_s);
+    setWindowTitle(u"Фасады"_s);
+    setFont(WindowFont::font());
+
+    for (const Facade &facade : facades)
+        m_texts.append(textsOf(facade));
+    if (m_texts.isEmpty())
+        m_texts.append(proposedFacade(0));
+    for (int i = 0; i < m_texts.size(); ++i)
+        m_parsed.append(parse(m_texts[i], i));
+    m_failures = QStringList(QList<QString>(m_texts.size()));
+
+    auto *outer = new QHBoxLayout(this);
+
+    // The list of walls and the house's corners.
+    auto *left = new QVBoxLayout;
+    outer->addLayout(left, 1);
+    left->addWidget(new QLabel(u"Фасады дома:"_s, this));
+    m_list = new QListWidget(this);
+    m_list->setObjectName(u"facadeList"_s);
+    left->addWidget(m_list, 1);
+    auto *listButtons = new QHBoxLayout;
+    left->addLayout(listButtons);
+    auto *add = new QPushButton(u"Добавить фасад"_s, this);
+    add->setObjectName(u"addFacade"_s);
+    auto *remove = new QPushButton(u"Удалить фасад"_s, this);
+    remove->setObjectName(u"removeFacade"_s);
+    listButtons->addWidget(add);
+    listButtons->addWidget(remove);
+    m_houseCorners = new QLabel(this);
+    m_houseCorners->setObjectName(u"houseCorners"_s);
+    m_houseCorners->setToolTip(u"Каждый угол дома считается один раз: на одном из двух его фасадов "
+                               "или по половине на каждом"_s);
+    left->addWidget(m_houseCorners);
+
+    // The facade chosen.
+    auto *right = new QVBoxLayout;
+    outer->addLayout(right, 3);
+    auto *wall = new QGroupBox(u"Фасад"_s, this);
+    right->addWidget(wall);
+    auto *form = new QFormLayout(wall);
+    m_name = newField(wall, u"facadeName"_s);
+    m_count = newField(wall, u"facadeCount"_s);
+    m_shape = new QComboBox(wall);
+    m_shape->setObjectName(u"facadeShape"_s);
+    m_shape->addItem(Facades::shapeName(Facade::Shape::Rectangle));
+    m_shape->addItem(Facades::shapeName(Facade::Shape::Gable));
+    m_width = newField(wall, u"facadeWidth"_s);
+    m_height = newField(wall, u"facadeHeight"_s);
+    m_gable = newField(wall, u"facadeGable"_s);
+    m_corners = newField(wall, u"facadeCorners"_s);
+    m_corners->setToolTip(u"Углы этого фасада из числа углов (внутренних, внешних) здания; дробное "
+                          "число — часть угла, поделённого с соседним фасадом"_s);
+    form->addRow(u"Название:"_s, m_name);
+    form->addRow(u"Количество:"_s, m_count);
+    form->addRow(u"Форма:"_s, m_shape);
+    form->addRow(u"Ширина, м:"_s, m_width);
+    form->addRow(u"Высота до карниза, м:"_s, m_height);
+    form->addRow(u"Высота фронтона, м:"_s, m_gable);
+    form->addRow(u"Число углов:"_s, m_corners);
+
+    auto *openings = new QGroupBox(u"Проёмы"_s, this);
+    right->addWidget(openings, 1);
+    auto *openingsLayout = new QVBoxLayout(openings);
+    m_openings = new QTableWidget(0, OpeningColumns, openings);
+    m_openings->setObjectName(u"openings"_s);
+    m_openings->setHorizontalHeaderLabels({u"Вид"_s, u"Ширина, м"_s, u"Высота, м"_s, u"Количество"_s});
+    m_openings->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_openings->verticalHeader()->setVisible(false);
+    m_openings->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_openings->setSelectionMode(QAbstractItemView::SingleSelection);
+    openingsLayout->addWidget(m_openings);
+    auto *openingButtons = new QHBoxLayout;
+    openingsLayout->addLayout(openingButtons);
+    auto *addOpening = new QPushButton(u"Добавить проём"_s, openings);
+    addOpening->setObjectName(u"addOpening"_s);
+    auto *removeOpening = new QPushButton(u"Удалить проём"_s, openings);
+    removeOpening->setObjectName(u"removeOpening"_s);
+    openingButtons->addWidget(addOpening);
+    openingButtons->addWidget(removeOpening);
+    openingButtons->addStretch();
+
+    auto *derived = new QGroupBox(u"Исходные данные расчёта по этому фасаду"_s, this);
+    right->addWidget(derived);
+    auto *derivedForm = new QFormLayout(derived);
+    for (int i = 0; i < InputData::FieldCount; ++i) {
+        auto *field = newField(derived, u"derived_%1"_s.arg(i));
+        field->setReadOnly(true);
+        m_derived[i] = field;
+        derivedForm->addRow(Catalogue::inputCaption(i), field);
+    }
+    auto *uncounted = new QLabel(u"Не входят в расчёт: кромки фронтонов, откосы дверей."_s, this);
+    uncounted->setObjectName(u"uncounted"_s);
+    right->addWidget(uncounted);
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(u"message"_s);
+    m_message->setWordWrap(true);
+    QPalette palette = m_message->palette();
+    palette.setColor(QPalette::WindowText, kMessageColour);
+    m_message->setPalette(palette);
+    right->addWidget(m_message);
+
+    auto *applyButton = new QPushButton(u"Применить"_s, this);
+    applyButton->setObjectName(u"apply"_s);
+    applyButton->setToolTip(u"Применить (Enter)"_s);
+    applyButton->setAutoDefault(false);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(applyButton);
+    right->addLayout(bottom);
+
+    for (int i = 0; i < m_texts.size(); ++i)
+        m_list->addItem(entryText(i));
+
+    connect(add, &QPushButton::clicked, this, &FasadyWindow::addFacade);
+    connect(remove, &QPushButton::clicked, this, &FasadyWindow::removeFacade);
+    connect(addOpening, &QPushButton::clicked, this, &FasadyWindow::addOpening);
+    connect(removeOpening, &QPushButton::clicked, this, &FasadyWindow::removeOpening);
+    connect(applyButton, &QPushButton::clicked, this, &FasadyWindow::apply);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != m_current)
+            selectFacade(row);
+    });
+
+    const struct
+    {
+        QLineEdit *edit;
+        QString FacadeTexts::*text;
+    } fields[] = {
+        {m_name, &FacadeTexts::name},   {m_count, &FacadeTexts::count},
+        {m_width, &FacadeTexts::width}, {m_height, &FacadeTexts::height},
+        {m_gable, &FacadeTexts::gable}, {m_corners, &FacadeTexts::corners},
+    };
+    for (const auto &field : fields) {
+        QString FacadeTexts::*text = field.text;
+        connect(field.edit, &QLineEdit::textChanged, this, [this, text](const QString &typed) {
+            if (m_loading)
+                return;
+            m_texts[m_current].*text = typed;
+            edited();
+        });
+        connect(field.edit, &QLineEdit::returnPressed, this, &FasadyWindow::apply);
+    }
+    connect(m_shape, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_loading)
+            return;
+        m_texts[m_current].shape = index == 0 ? Facade::Shape::Rectangle : Facade::Shape::Gable;
+        m_gable->setEnabled(index != 0);
+        edited();
+    });
+
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+
+    selectFacade(0);
+}
+
+FasadyWindow::Parsed FasadyWindow::parse(const FacadeTexts &texts, int index)
+{
+    Parsed parsed;
+    Facade &facade = parsed.facade;
+    facade.name = texts.name;
+    facade.shape = texts.shape;
+    const auto refuse = [&](int opening, Facades::Field field, const QString &reason) {
+        if (!parsed.refusal)
+            parsed.refusal = Facades::refused(facade, index, opening, field, reason);
+    };
+    const auto number = [&](const QString &text, int opening, Facades::Field field) {
+        const std::optional<double> value = TextToNumber(text);
+        if (!value) {
+            QString reason = text.isEmpty() ? u"не заполнено"_s : u"«"_s + text + u"» — не число"_s;
+            // The other decimal point is the likeliest slip: say which one is meant.
+            if (const std::optional<QString> corrected = InputFields::withLocalePoint(text))
+                reason += u". "_s + InputFields::decimalPointHint(*corrected);
+            refuse(opening, field, reason);
+        }
+        return value.value_or(std::nan(""));
+    };
+    const auto count = [&](const QString &text, int opening, Facades::Field field) {
+        const double value = number(text, opening, field);
+        const std::optional<int> whole = Facades::countOf(value);
+        if (!whole && std::isfinite(value))
+            refuse(opening, field, u"должно быть целым числом от 1 и больше"_s);
+        return whole.value_or(0);
+    };
+
+    facade.count = count(texts.count, -1, Facades::Field::Count);
+    facade.width = number(texts.width, -1, Facades::Field::Width);
+    facade.height = number(texts.height, -1, Facades::Field::Height);
+    if (facade.shape == Facade::Shape::Gable)
+        facade.gable = number(texts.gable, -1, Facades::Field::Gable);
+    facade.corners = number(texts.corners, -1, Facades::Field::Corners);
+    for (int i = 0; i < texts.openings.size(); ++i) {
+        const OpeningTexts &typed = texts.openings[i];
+        facade.openings.append(Opening{typed.kind, 0, 0, 1});
+        Opening &opening = facade.openings.last();
+        opening.width = number(typed.width, i, Facades::Field::OpeningWidth);
+        opening.height = number(typed.height, i, Facades::Field::OpeningHeight);
+        opening.count = count(typed.count, i, Facades::Field::OpeningCount);
+    }
+    // The fields' own order: a text that is no number comes first only
+    // where it comes first in the window.
+    const std::optional<Facades::Refusal> values = Facades::refusal(facade, index);
+    if (!parsed.refusal)
+        parsed.refusal = values;
+    return parsed;
+}
+
+std::optional<Facades::Refusal> FasadyWindow::firstRefusal() const
+{
+    for (const Parsed &parsed : m_parsed) {
+        if (parsed.refusal)
+            return parsed.refusal;
+    }
+    return std::nullopt;
+}
+
+QList<Facade> FasadyWindow::facades() const
+{
+    QList<Facade> list;
+    for (const Parsed &parsed : m_parsed)
+        list.append(parsed.facade);
+    return list;
+}
+
+void FasadyWindow::setCalculationFailure(int facade, const QString &failure)
+{
+    if (facade < 0 || facade >= m_failures.size())
+        return;
+    m_failures[facade] = failure;
+    QListWidgetItem *item = m_list->item(facade);
+    item->setToolTip(failure);
+}
+
+void FasadyWindow::selectFacade(int index)
+{
+    if (index < 0 || index >= m_texts.size())
+        return;
+    m_current = index;
+    if (m_list->currentRow() != index)
+        m_list->setCurrentRow(index);
+    loadEditor();
+    showState();
+}
+
+void FasadyWindow::loadEditor()
+{
+    m_loading = true;
+    const FacadeTexts &texts = m_texts[m_current];
+    m_name->setText(texts.name);
+    m_count->setText(texts.count);
+    m_shape->setCurrentIndex(texts.shape == Facade::Shape::Rectangle ? 0 : 1);
+    m_gable->setEnabled(texts.shape == Facade::Shape::Gable);
+    m_width->setText(texts.width);
+    m_height->setText(texts.height);
+    m_gable->setText(texts.gable);
+    m_corners->setText(texts.corners);
+    loadOpenings();
+    m_loading = false;
+}
+
+void FasadyWindow::loadOpenings()
+{
+    const QList<OpeningTexts> &openings = m_texts[m_current].openings;
+    m_openings->setRowCount(0);
+    m_openings->setRowCount(int(openings.size()));
+    for (int row = 0; row < openings.size(); ++row) {
+        auto *kind = new QComboBox(m_openings);
+        kind->setObjectName(u"openingKind_%1"_s.arg(row));
+        kind->addItem(Facades::kindName(Opening::Kind::Window));
+        kind->addItem(Facades::kindName(Opening::Kind::Door));
+        kind->setCurrentIndex(openings[row].kind == Opening::Kind::Window ? 0 : 1);
+        connect(kind, &QComboBox::currentIndexChanged, this, [this, row](int index) {
+            if (m_loading)
+                return;
+            m_texts[m_current].openings[row].kind = index == 0 ? Opening::Kind::Window
+                                                               : Opening::Kind::Door;
+            edited();
+        });
+        m_openings->setCellWidget(row, KindColumn, kind);
+
+        const struct
+        {
+            int column;
+            const char16_t *name;
+            QString OpeningTexts::*text;
+        } cells[] = {
+            {WidthColumn, u"openingWidth_%1", &OpeningTexts::width},
+            {HeightColumn, u"openingHeight_%1", &OpeningTexts::height},
+            {CountColumn, u"openingCount_%1", &OpeningTexts::count},
+        };
+        for (const auto &cell : cells) {
+            auto *edit = newField(m_openings, QString::fromUtf16(cell.name).arg(row));
+            edit->setText(openings[row].*cell.text);
+            edit->setFrame(false);
+            QString OpeningTexts::*text = cell.text;
+            connect(edit, &QLineEdit::textChanged, this, [this, row, text](const QString &typed) {
+                if (m_loading)
+                    return;
+                m_texts[m_current].openings[row].*text = typed;
+                edited();
+            });
+            connect(edit, &QLineEdit::returnPressed, this, &FasadyWindow::apply);
+            m_openings->setCellWidget(row, cell.column, edit);
+        }
+    }
+}
+
+void FasadyWindow::edited()
+{
+    m_parsed[m_current] = parse(m_texts[m_current], m_current);
+    m_failures[m_current].clear(); // what the last calculation said no longer holds
+    m_list->item(m_current)->setToolTip(QString());
+    m_list->item(m_current)->setText(entryText(m_current));
+    showState();
+}
+
+QString FasadyWindow::entryText(int index) const
+{
+    const FacadeTexts &texts = m_texts[index];
+    const QString name = texts.name.trimmed().isEmpty() ? Facades::proposedName(index) : texts.name;
+    const std::optional<double> count = TextToNumber(texts.count);
+    return count && *count != 1 ? name + u" × "_s + texts.count : name;
+}
+
+QLineEdit *FasadyWindow::fieldOf(const Facades::Refusal &refusal) const
+{
+    if (refusal.facade != m_current)
+        return nullptr;
+    const auto cell = [&](int column) -> QLineEdit * {
+        return qobject_cast<QLineEdit *>(m_openings->cellWidget(refusal.opening, column));
+    };
+    switch (refusal.field) {
+    case Facades::Field::Name: return m_name;
+    case Facades::Field::Count: return m_count;
+    case Facades::Field::Width: return m_width;
+    case Facades::Field::Height: return m_height;
+    case Facades::Field::Gable: return m_gable;
+    case Facades::Field::Corners: return m_corners;
+    case Facades::Field::OpeningWidth: return cell(WidthColumn);
+    case Facades::Field::OpeningHeight: return cell(HeightColumn);
+    case Facades::Field::OpeningCount: return cell(CountColumn);
+    }
+    return nullptr;
+}
+
+void FasadyWindow::showState()
+{
+    // Red: every field whose text is no number, and the one the facades refuse.
+    QList<QLineEdit *> fields = {m_count, m_width, m_height, m_corners};
+    if (m_gable->isEnabled())
+        fields << m_gable;
+    for (int row = 0; row < m_openings->rowCount(); ++row) {
+        for (int column : {WidthColumn, HeightColumn, CountColumn})
+            fields << qobject_cast<QLineEdit *>(m_openings->cellWidget(row, column));
+    }
+    const std::optional<Facades::Refusal> &own = m_parsed[m_current].refusal;
+    QLineEdit *refused = own ? fieldOf(*own) : nullptr;
+    for (QLineEdit *field : fields)
+        colourField(field, field != refused && TextToNumber(field->text()).has_value());
+    colourField(m_gable,
+                !m_gable->isEnabled() || (m_gable != refused && TextToNumber(m_gable->text())));
+
+    for (int i = 0; i < m_parsed.size(); ++i)
+        m_list->item(i)->setBackground(m_parsed[i].refusal ? QBrush(kRefusedEntry) : QBrush());
+
+    const std::optional<Facades::Refusal> first = firstRefusal();
+    m_message->setText(first ? first->message : QString());
+
+    if (own) {
+        for (QLineEdit *field : m_derived) {
+            field->clear();
+            field->setToolTip(own->message);
+        }
+    } else {
+        const Facades::Derived derived = Facades::derive(m_parsed[m_current].facade, m_thickness,
+                                                         m_panel);
+        for (int i = 0; i < InputData::FieldCount; ++i) {
+            m_derived[i]->setText(derived.texts[i]);
+            m_derived[i]->setToolTip(derived.explanations[i]);
+        }
+    }
+
+    bool cornersKnown = true;
+    for (const Parsed &parsed : m_parsed) {
+        if (!(parsed.facade.corners >= 0) || parsed.facade.count < 1)
+            cornersKnown = false;
+    }
+    m_houseCorners->setText(u"Углов в доме: "_s
+                            + (cornersKnown ? NumberToText(Facades::houseCorners(facades())) : u"—"_s));
+}
+
+void FasadyWindow::addFacade()
+{
+    const int index = int(m_texts.size());
+    m_texts.append(proposedFacade(index));
+    m_parsed.append(parse(m_texts.last(), index));
+    m_failures.append(QString());
+    m_list->addItem(entryText(index));
+    selectFacade(index);
+}
+
+void FasadyWindow::removeFacade()
+{
+    // A house has at least one wall.
+    if (m_texts.size() <= 1)
+        return;
+    const int index = m_current;
+    m_texts.removeAt(index);
+    m_failures.removeAt(index);
+    m_parsed.clear();
+    for (int i = 0; i < m_texts.size(); ++i)
+        m_parsed.append(parse(m_texts[i], i)); // the labels after it move up by one
+    m_current = -1;
+    delete m_list->takeItem(index);
+    for (int i = 0; i < m_texts.size(); ++i)
+        m_list->item(i)->setText(entryText(i));
+    selectFacade(std::min(index, int(m_texts.size()) - 1));
+}
+
+void FasadyWindow::addOpening()
+{
+    m_texts[m_current].openings.append(OpeningTexts{Opening::Kind::Window, u"1"_s, u"1"_s, u"1"_s});
+    m_loading = true;
+    loadOpenings();
+    m_loading = false;
+    edited();
+}
+
+void FasadyWindow::removeOpening()
+{
+    QList<OpeningTexts> &openings = m_texts[m_current].openings;
+    int row = m_openings->currentRow();
+    if (row < 0 || row >= openings.size())
+        row = int(openings.size()) - 1;
+    if (row < 0)
+        return;
+    openings.removeAt(row);
+    m_loading = true;
+    loadOpenings();
+    m_loading = false;
+    edited();
+}
+
+void FasadyWindow::apply()
+{
+    if (const std::optional<Facades::Refusal> refusal = firstRefusal()) {
+        selectFacade(refusal->facade);
+        MessageBox::show(this, Notice{.text = refusal->message + u'.', .icon = Notice::Icon::Warning});
+        if (QLineEdit *field = fieldOf(*refusal)) {
+            field->setFocus();
+            field->selectAll();
+        }
+        return;
+    }
+    emit applied(facades());
+    close();
+}
+
+void FasadyWindow::closeEvent(QCloseEvent *event)
+{
+    emit closed();
+    event->accept();
+}
