@@ -28,6 +28,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Gone at once for whoever looks the window's controls up by name; deleted
+// when the event that removed it is over.
+void discard(QWidget *widget)
+{
+    widget->setObjectName(QString());
+    widget->hide();
+    widget->deleteLater();
+}
+
 SpecTable freshTable()
 {
     SpecTable table;
@@ -449,7 +458,7 @@ void SmetaWindow::rebuildExtras()
     }
     m_extraRows.clear();
     if (m_extrasHeading) {
-        m_extrasHeading->deleteLater();
+        discard(m_extrasHeading);
         m_extrasHeading = nullptr;
     }
     QWidget *sheet = m_grid->parentWidget();
@@ -503,9 +512,9 @@ void SmetaWindow::rebuildExtras()
 void SmetaWindow::rebuildSummary(const QList<Estimate::SummaryLine> &summary)
 {
     for (const SummaryCells &cells : m_summary) {
-        cells.caption->deleteLater();
+        discard(cells.caption);
         if (cells.amount)
-            cells.amount->deleteLater();
+            discard(cells.amount);
     }
     m_summary.clear();
     QWidget *sheet = m_grid->parentWidget();

@@ -112,7 +112,7 @@ void TestSmetaWindow::typedPricesGiveCostsAndTheTotal()
     QCOMPARE(User::costCell(*m_window, 14)->text(), screwCost);
     QCOMPARE(User::costCell(*m_window, 2)->text(), filmCost);
     QCOMPARE(User::smetaTotal(*m_window)->text(), total);
-    QCOMPARE(User::smetaUnpriced(*m_window)->text(), QStringLiteral("без цены: 14 поз."));
+    QCOMPARE(User::smetaUnpriced(*m_window)->text(), QStringLiteral("Итого (без цены: 14 поз.)"));
     QVERIFY(!changed.isEmpty());
     const PriceList told = changed.last().first().value<PriceList>();
     QCOMPARE(told.priceOfRow(14), std::optional<Kopecks>(117));
@@ -138,7 +138,7 @@ void TestSmetaWindow::everyKeystrokeCounts()
     QTest::keyClick(field, Qt::Key_Delete);
     QCOMPARE(User::costCell(*m_window, 14)->text(), QString());
     QCOMPARE(User::smetaTotal(*m_window)->text(), QStringLiteral("0,00"));
-    QCOMPARE(User::smetaUnpriced(*m_window)->text(), QStringLiteral("без цены: 16 поз."));
+    QCOMPARE(User::smetaUnpriced(*m_window)->text(), QStringLiteral("Итого (без цены: 16 поз.)"));
 }
 
 void TestSmetaWindow::notAPriceIsRedAndGivesNoCost_data()
@@ -164,7 +164,7 @@ void TestSmetaWindow::notAPriceIsRedAndGivesNoCost()
     type(1, QStringLiteral("100")); // 5,6 m³ elsewhere
     type(0, typed);
     QLineEdit *field = User::priceField(*m_window, 0);
-    QCOMPARE(User::isRed(field), red);
+    QCOMPARE(User::isFramedRed(field), red);
     if (!red) // exactly the window's own base colour, as in the input window
         QCOMPARE(field->palette().color(QPalette::Base), m_window->palette().color(QPalette::Base));
     QCOMPARE(User::costCell(*m_window, 0)->text(), cost);
@@ -173,7 +173,7 @@ void TestSmetaWindow::notAPriceIsRedAndGivesNoCost()
                                                   : cost == "0,00" ? "560,00"
                                                                    : ru("34 590,00"));
     QCOMPARE(User::smetaUnpriced(*m_window)->text(),
-             QStringLiteral("без цены: %1 поз.").arg(cost.isEmpty() ? 15 : 14));
+             QStringLiteral("Итого (без цены: %1 поз.)").arg(cost.isEmpty() ? 15 : 14));
 }
 
 void TestSmetaWindow::aNewTableChangesQuantitiesAndCosts()
@@ -228,8 +228,9 @@ void TestSmetaWindow::escapeHidesAndThePricesStay()
     QVERIFY(m_window); // hidden, not deleted
     m_window->bringToFront();
     QCOMPARE(User::priceField(*m_window, 5)->text(), QStringLiteral("abc"));
-    QVERIFY(User::isRed(User::priceField(*m_window, 5)));
-    QCOMPARE(User::costCell(*m_window, 6)->text(), ru("1 773,65"));
+    QVERIFY(User::isFramedRed(User::priceField(*m_window, 5)));
+    // ПСТС, 18,67 м.п., bought as 7 pieces of 3 м.п.
+    QCOMPARE(User::costCell(*m_window, 6)->text(), QStringLiteral("665,00"));
 }
 
 void TestSmetaWindow::copyPutsTheEstimateOnTheClipboard()
@@ -240,13 +241,18 @@ void TestSmetaWindow::copyPutsTheEstimateOnTheClipboard()
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     QVERIFY(copied);
     const QString text = copied->text();
-    QVERIFY(text.startsWith(
-        QStringLiteral("Марка\tНаименование\tЕд. изм.\tКол-во\tЦена, руб.\tСтоимость, руб.\r\n")));
+    QVERIFY(text.startsWith(QStringLiteral("№\tМарка\tНаименование\tЕд. изм.\tКол-во\tК заказу\t"
+                                           "Ед. закупки\tКратность\tЦена, руб.\tСтоимость, руб.\r\n")));
     // Money without grouping, so that a spreadsheet pastes numbers.
-    QVERIFY(text.contains(QStringLiteral("\tшт\t1478\t1234,56\t1824679,68\r\n")));
-    QVERIFY(text.contains(QStringLiteral("Сайдинг МП СК-14*226х3000\tшт\t83\t\t\r\n")));
-    QVERIFY(text.endsWith(QStringLiteral("Итого\tбез цены: 15 поз.\t\t\t\t1824679,68\r\n")));
-    QCOMPARE(text.count(QStringLiteral("\r\n")), 18);
+    QVERIFY(text.contains(QStringLiteral("\tшт\t1478\t1478\tшт\t1\t1234,56\t1824679,68\r\n")));
+    QVERIFY(text.contains(QStringLiteral("Сайдинг МП СК-14*226х3000\tшт\t83\t83\tшт\t1\t\t\r\n")));
+    QVERIFY(text.contains(QStringLiteral("\tИтого (без цены: 15 поз.)\t\t\t\t\t\t\t\t1824679,68\r\n")));
+    QVERIFY(text.contains(
+        QStringLiteral("\tв т. ч. НДС 22 % (без цены: 15 поз.)\t\t\t\t\t\t\t\t329040,60\r\n")));
+    QVERIFY(text.endsWith(QStringLiteral("\tВсего к оплате (без цены: 15 поз.): Один миллион восемьсот "
+                                         "двадцать четыре тысячи шестьсот семьдесят девять рублей 68 "
+                                         "копеек\t\t\t\t\t\t\t\t\r\n")));
+    QCOMPARE(text.count(QStringLiteral("\r\n")), 20);
     QVERIFY(copied->hasHtml());
     QVERIFY(copied->html().contains(QStringLiteral("<td>1824679,68</td>")));
     QVERIFY(copied->html().contains(QStringLiteral("<th>Стоимость, руб.</th>")));
@@ -264,7 +270,8 @@ void TestSmetaWindow::savedPricesOpenAgain()
     QCOMPARE(m_fixture.dialogs.size(), 1);
     QCOMPARE(m_fixture.dialogs[0].mode, FileDialog::Mode::Save);
     QCOMPARE(m_fixture.dialogs[0].nameFilter, QStringLiteral("Списки цен (*.csv)"));
-    QCOMPARE(Files::bytes(chosen + ".csv"), PriceFile::encode(m_window->prices()));
+    QCOMPARE(Files::bytes(chosen + ".csv"),
+             PriceFile::encode(m_window->prices(), m_window->order().units));
     QVERIFY(m_fixture.boxes.isEmpty());
 
     for (int row = 0; row < SpecTable::RowCount; ++row)
@@ -312,7 +319,7 @@ void TestSmetaWindow::replacingAFileAsksFirst()
     m_fixture.choices << path;
     m_fixture.answers << MessageBox::Answer::Yes;
     User::click(*m_window, Design::SavePricesButton);
-    QCOMPARE(Files::bytes(path), PriceFile::encode(m_window->prices()));
+    QCOMPARE(Files::bytes(path), PriceFile::encode(m_window->prices(), m_window->order().units));
     QCOMPARE(m_fixture.boxes.size(), 2);
     QCOMPARE(m_fixture.boxes[1].buttons, MessageBox::Buttons::YesNo);
 }
@@ -328,7 +335,7 @@ void TestSmetaWindow::openingASuppliersFileWarnsOfUnknownMarks()
     QCOMPARE(priceTexts()[12], QStringLiteral("3,20"));
     QCOMPARE(priceTexts()[11], QStringLiteral("99,00"));
     QCOMPARE(priceTexts()[4], QString()); // the file's prices replace all
-    QVERIFY(!User::isRed(User::priceField(*m_window, 4)));
+    QVERIFY(!User::isFramedRed(User::priceField(*m_window, 4)));
     QCOMPARE(m_fixture.boxes.size(), 1);
     QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Warning);
     QVERIFY2(m_fixture.boxes[0].notice.text.endsWith(QStringLiteral("пропущены:\nГВЛ")),
