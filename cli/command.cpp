@@ -169,7 +169,7 @@ std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &pa
         return Exit{FileMalformed,
                     QStringLiteral("список цен %1: %2")
                         .arg(Cli::quotedPath(path), Cli::escaped(read.failure().reason))};
-    PriceFileRead result{read.value().prices, QString()};
+    PriceFileRead result{read.value().prices, QString(), read.value().units};
     if (!read.value().unknownMarks.isEmpty()) {
         QStringList marks;
         for (const QString &mark : read.value().unknownMarks)
@@ -213,12 +213,19 @@ Cli::Outcome Cli::run(const Request &request)
     }
     const InputData input = std::get<InputData>(withOptions(fromFile));
 
+    if (request.allowanceText && !Order::parseAllowance(*request.allowanceText))
+        return {UsageError,
+                {},
+                QStringLiteral("значение параметра --allowance: %1 — нужно %2")
+                    .arg(Cli::quoted(*request.allowanceText), Order::allowanceRule())};
     PriceList prices;
+    std::array<std::optional<PurchaseUnit>, SpecTable::RowCount> units{};
     if (request.pricesPath) {
         std::variant<PriceFileRead, Exit> read = readPriceFile(*request.pricesPath);
         if (const Exit *exit = std::get_if<Exit>(&read))
             return {exit->status, {}, exit->message};
         prices = std::get<PriceFileRead>(read).prices;
+        units = std::get<PriceFileRead>(read).units;
         const QString &unknown = std::get<PriceFileRead>(read).warning;
         if (!unknown.isEmpty())
             warning += (warning.isEmpty() ? QString() : QStringLiteral("\noblinor-cli: ")) + unknown;
@@ -234,8 +241,19 @@ Cli::Outcome Cli::run(const Request &request)
             message += u'\n' + calculated.rows[calculated.failedRow].line();
         return {CalculationFailed, {}, message};
     }
+    // The list's own units; a list without them is priced per the table's unit.
+    OrderSettings order;
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        if (units[std::size_t(row)])
+            order.units[std::size_t(row)] = *units[std::size_t(row)];
+        else if (prices.priceOfRow(row))
+            order.units[std::size_t(row)] = OrderSettings::tableUnitOfRow(row);
+    }
+    if (request.allowanceText)
+        order.allowance = *Order::parseAllowance(*request.allowanceText);
+    order.vat = {request.vatRate, !request.vatExcluded};
     const std::optional<Estimate> estimate = request.pricesPath ? std::optional<Estimate>(
-                                                 std::in_place, table, prices, true)
+                                                 std::in_place, table, prices, order, true)
                                                                 : std::nullopt;
     const Estimate *priced = estimate ? &*estimate : nullptr;
 

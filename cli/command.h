@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "spec/order.h"
+
 #include "cli/options.h"
 #include "spec/pricelist.h"
 
@@ -51,6 +53,8 @@ struct PriceFileRead
 {
     PriceList prices;
     QString warning; // set when the file lists marks the catalogue lacks
+    // The purchase unit of each line that gives one (see PriceFile::Contents).
+    std::array<std::optional<PurchaseUnit>, SpecTable::RowCount> units{};
 };
 
 // A price list file read as the estimate window's Open reads it, prices in

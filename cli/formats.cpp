@@ -49,9 +49,13 @@ QList<QStringList> gridOf(const SpecTable &table, const Estimate *estimate)
         return rows;
     const QList<QStringList> priced = estimate->grid(); // header, rows, summary lines
     const auto &columns = Estimate::columns();
+    // The table's columns number its rows already: «№» is the estimate's own.
+    const auto own = [&columns](std::size_t c) {
+        return !columns[c].tableColumn && columns[c].field != Estimate::Field::Number;
+    };
     for (qsizetype r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (!columns[c].tableColumn)
+            if (own(c))
                 rows[r] << priced[r][qsizetype(c)];
         }
     }
@@ -61,6 +65,8 @@ QList<QStringList> gridOf(const SpecTable &table, const Estimate *estimate)
         QStringList &line = rows.emplace_back(width);
         qsizetype at = SpecColumnCount;
         for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (columns[c].field == Estimate::Field::Number)
+                continue;
             const qsizetype to = columns[c].tableColumn ? qsizetype(*columns[c].tableColumn) : at++;
             line[to] = priced[r][qsizetype(c)];
         }
@@ -174,15 +180,15 @@ QByteArray jsonObject(const QList<std::pair<const char *, QByteArray>> &members,
     return out + QByteArray(4 * indent, ' ') + '}';
 }
 
-// Roubles as an exact JSON number, "1234.50"; null for no amount.
+// Roubles as a string of exact digits, "1234.50"; null for no amount.
 QByteArray jsonMoney(std::optional<Kopecks> kopecks)
 {
     if (!kopecks)
         return QByteArrayLiteral("null");
     const Kopecks value = *kopecks;
     const Kopecks magnitude = value < 0 ? -value : value; // within ±Money::Max
-    return (value < 0 ? QByteArray("-") : QByteArray()) + QByteArray::number(magnitude / 100) + '.'
-           + QByteArray::number(magnitude % 100).rightJustified(2, '0');
+    return '"' + (value < 0 ? QByteArray("-") : QByteArray()) + QByteArray::number(magnitude / 100)
+           + '.' + QByteArray::number(magnitude % 100).rightJustified(2, '0') + '"';
 }
 
 std::optional<Kopecks> heldAmount(const std::optional<Money::Amount> &amount)
@@ -213,6 +219,10 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
             {"value", value ? jsonNumber(*value) : QByteArray("null")}};
         if (estimate) {
             const Estimate::Line &line = estimate->lines()[std::size_t(r)];
+            members.append({"order", line.order ? QByteArray::fromStdString(line.order->ascii())
+                                                : QByteArray("null")});
+            members.append({"orderUnit", jsonString(line.purchase.unit)});
+            members.append({"pack", QByteArray::fromStdString(line.purchase.pack.ascii())});
             members.append({"price", jsonMoney(line.price)});
             members.append({"cost", jsonMoney(heldAmount(line.cost))});
         }
@@ -224,14 +234,30 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
     rows += "    ]";
     QList<std::pair<const char *, QByteArray>> document = {{"inputs", jsonObject(inputs, 1)},
                                                            {"rows", rows}};
-    // A key for each summary line: "total".
-    const QList<Estimate::SummaryLine> summary = estimate ? estimate->summary()
-                                                          : QList<Estimate::SummaryLine>();
-    std::vector<QByteArray> keys;
-    keys.reserve(std::size_t(summary.size())); // the members point into them
-    for (const Estimate::SummaryLine &line : summary) {
-        keys.push_back(line.name.toLower().toUtf8());
-        document.append({keys.back().constData(), jsonMoney(line.kopecks)});
+    if (estimate) {
+        QByteArray extras = "[";
+        for (const Estimate::Line &line : estimate->extras()) {
+            extras += extras.size() > 1 ? ", " : "";
+            extras += jsonObject(
+                {{"name", jsonString(line.name)},
+                 {"unit", jsonString(line.unit)},
+                 {"quantity",
+                  line.order ? QByteArray::fromStdString(line.order->ascii()) : QByteArray("null")},
+                 {"price", jsonMoney(line.price)},
+                 {"cost", jsonMoney(heldAmount(line.cost))}},
+                2);
+        }
+        document.append({"extras", extras + "]"});
+        document.append({"total", jsonMoney(heldAmount(estimate->total()))});
+        const Vat::Setting &vat = estimate->order().vat;
+        document.append({"vat", vat.rate ? jsonObject({{"rate", QByteArray::number(*vat.rate)},
+                                                       {"included", vat.included ? "true" : "false"},
+                                                       {"amount", jsonMoney(estimate->vat())}},
+                                                      1)
+                                         : QByteArray("null")});
+        document.append({"due", jsonMoney(estimate->due())});
+        document.append({"dueInWords", estimate->due() ? jsonString(estimate->dueInWords())
+                                                       : QByteArray("null")});
     }
     return jsonObject(document, 0) + '\n';
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/options.h"
 
+#include "spec/vat.h"
+
 #include "cli/reports.h"
 #include "spec/numbers.h"
 #include "spec/version.h"
@@ -129,7 +131,11 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arg
     const QCommandLineOption locale(QStringLiteral("locale"), QString(), QStringLiteral("ИМЯ"));
     const QCommandLineOption prices(QStringLiteral("prices"), QString(), QStringLiteral("ФАЙЛ"));
     const QCommandLineOption explain(QStringLiteral("explain"));
-    parser.addOptions({help, version, format, locale, prices, explain});
+    const QCommandLineOption allowance(QStringLiteral("allowance"), QString(),
+                                       QStringLiteral("ПРОЦЕНТ"));
+    const QCommandLineOption vat(QStringLiteral("vat"), QString(), QStringLiteral("СТАВКА"));
+    const QCommandLineOption vatExcluded(QStringLiteral("vat-excluded"));
+    parser.addOptions({help, version, format, locale, prices, explain, allowance, vat, vatExcluded});
     QList<QCommandLineOption> inputs;
     for (const InputOption &input : kInputOptions) {
         inputs.append(
@@ -174,6 +180,21 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arg
         if (request.pricesPath->isEmpty())
             return usage(QStringLiteral("пустое имя списка цен (--prices)"));
     }
+    if (parser.isSet(allowance))
+        request.allowanceText = parser.value(allowance);
+    if (parser.isSet(vat)) {
+        const QString rate = parser.value(vat);
+        bool number = false;
+        const int value = rate.toInt(&number);
+        if (rate == u"none")
+            request.vatRate.reset();
+        else if (number && Vat::isKnownRate(value) && rate == QString::number(value))
+            request.vatRate = value;
+        else
+            return usage(QStringLiteral("неизвестная ставка НДС %1: нужно 22, 20, 10, 7, 5, 0 или none")
+                             .arg(quoted(rate)));
+    }
+    request.vatExcluded = parser.isSet(vatExcluded);
     if (parser.isSet(locale)) {
         request.locale = localeNamed(parser.value(locale));
         if (!request.locale)
@@ -266,6 +287,11 @@ QString Cli::helpText()
                "  --prices ФАЙЛ         список цен (CSV, как его сохраняет окно «Смета»):\n"
                "                        в каждом формате ещё цена и стоимость каждой\n"
                "                        позиции и итог\n"
+               "  --allowance ПРОЦЕНТ   запас на подрезку, от 0 до 100 (по умолчанию 0),\n"
+               "                        для «К заказу» каждой позиции\n"
+               "  --vat СТАВКА          ставка НДС: 22 (по умолчанию), 20, 10, 7, 5, 0\n"
+               "                        или none — без НДС\n"
+               "  --vat-excluded        цены без НДС: НДС начисляется сверх итога\n"
                "  --locale ИМЯ          числовой формат исходных данных и количеств,\n"
                "                        например ru_RU или en_US (по умолчанию —\n"
                "                        настройки пользователя)\n"

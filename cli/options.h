@@ -61,10 +61,13 @@ struct Request
     // locale is known.
     std::array<std::optional<QString>, InputData::FieldCount> inputTexts;
     Format format = Format::Table;
-    std::vector<ReportRequest> reports; // in the order given
-    std::optional<QString> pricesPath;  // a price list, as the estimate window saves it
-    std::optional<QLocale> locale;      // none: the user's own
-    bool explain = false;               // how each quantity was reached, with the table
+    std::vector<ReportRequest> reports;   // in the order given
+    std::optional<QString> pricesPath;    // a price list, as the estimate window saves it
+    std::optional<QString> allowanceText; // --allowance, read once the locale is known
+    std::optional<int> vatRate = 22;      // --vat; none: «Без НДС»
+    bool vatExcluded = false;             // --vat-excluded: VAT on top of the prices
+    std::optional<QLocale> locale;        // none: the user's own
+    bool explain = false;                 // how each quantity was reached, with the table
     bool help = false;
     bool version = false;
 };
