@@ -83,8 +83,8 @@ QList<QStringList> gridWith(const SpecTable &table, const Calculation::Explanati
         rows[0] << QStringLiteral("Как посчитано");
         for (int r = 0; r < SpecTable::RowCount; ++r)
             rows[r + 1] << (*explained)[r].line();
-        if (estimate)
-            rows.last() << QString(); // the total line explains nothing
+        for (qsizetype r = 1 + SpecTable::RowCount; r < rows.size(); ++r)
+            rows[r] << QString(); // the lines under the positions explain nothing
     }
     return rows;
 }

@@ -25,8 +25,10 @@ Result<> writePage(const Cli::ReportSource &source, QIODevice &device)
 
 Result<> writeWorkbook(const Cli::ReportSource &source, QIODevice &device)
 {
-    const Result<QByteArray> workbook = Workbook::build(
-        source.table, source.prices, {ReportInputs::State::Calculated, source.input, source.date});
+    const ReportInputs inputs{ReportInputs::State::Calculated, source.input, source.date};
+    const Result<QByteArray> workbook = source.estimate
+                                            ? Workbook::build(source.table, *source.estimate, inputs)
+                                            : Workbook::build(source.table, source.prices, inputs);
     if (!workbook)
         return workbook.failure();
     if (!writeAll(device, workbook.value().constData(), workbook.value().size()))

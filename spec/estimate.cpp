@@ -225,8 +225,9 @@ QList<QStringList> Estimate::grid() const
             lineCells(line);
     }
     for (const SummaryLine &line : summary()) {
+        // In the name's column, so that a list read back takes no caption for a mark.
         QStringList &cells = rows.emplace_back(ColumnCount);
-        cells[columnOf(Field::Mark)] = line.caption;
+        cells[columnOf(Field::Name)] = line.caption;
         if (!line.wide)
             cells[columnOf(Field::Cost)] = line.plain;
     }

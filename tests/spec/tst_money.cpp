@@ -263,10 +263,10 @@ void TestMoney::theGridHoldsNumbersASpreadsheetCanAdd()
                                     "1478", "1478", "шт", "1", "1234,56", "1824679,68"}));
     QCOMPARE(grid[1].mid(8), (QStringList{QString(), QString()}));
     QCOMPARE(grid[17],
-             (QStringList{"", "Итого (без цены: 15 поз.)", "", "", "", "", "", "", "", "1824679,68"}));
+             (QStringList{"", "", "Итого (без цены: 15 поз.)", "", "", "", "", "", "", "1824679,68"}));
     QCOMPARE(grid[18][9], QStringLiteral("329040,60"));
     QVERIFY(estimate.plainText().contains(
-        QStringLiteral("\tИтого (без цены: 15 поз.)\t\t\t\t\t\t\t\t1824679,68\r\n")));
+        QStringLiteral("\t\tИтого (без цены: 15 поз.)\t\t\t\t\t\t\t1824679,68\r\n")));
 }
 
 void TestMoney::thePriceRuleNamesTheLocalesDecimalPoint_data()

@@ -246,12 +246,12 @@ void TestSmetaWindow::copyPutsTheEstimateOnTheClipboard()
     // Money without grouping, so that a spreadsheet pastes numbers.
     QVERIFY(text.contains(QStringLiteral("\tшт\t1478\t1478\tшт\t1\t1234,56\t1824679,68\r\n")));
     QVERIFY(text.contains(QStringLiteral("Сайдинг МП СК-14*226х3000\tшт\t83\t83\tшт\t1\t\t\r\n")));
-    QVERIFY(text.contains(QStringLiteral("\tИтого (без цены: 15 поз.)\t\t\t\t\t\t\t\t1824679,68\r\n")));
+    QVERIFY(text.contains(QStringLiteral("\t\tИтого (без цены: 15 поз.)\t\t\t\t\t\t\t1824679,68\r\n")));
     QVERIFY(text.contains(
-        QStringLiteral("\tв т. ч. НДС 22 % (без цены: 15 поз.)\t\t\t\t\t\t\t\t329040,60\r\n")));
-    QVERIFY(text.endsWith(QStringLiteral("\tВсего к оплате (без цены: 15 поз.): Один миллион восемьсот "
+        QStringLiteral("\t\tв т. ч. НДС 22 % (без цены: 15 поз.)\t\t\t\t\t\t\t329040,60\r\n")));
+    QVERIFY(text.endsWith(QStringLiteral("\t\tВсего к оплате (без цены: 15 поз.): Один миллион восемьсот "
                                          "двадцать четыре тысячи шестьсот семьдесят девять рублей 68 "
-                                         "копеек\t\t\t\t\t\t\t\t\r\n")));
+                                         "копеек\t\t\t\t\t\t\t\r\n")));
     QCOMPARE(text.count(QStringLiteral("\r\n")), 20);
     QVERIFY(copied->hasHtml());
     QVERIFY(copied->html().contains(QStringLiteral("<td>1824679,68</td>")));
