@@ -17,6 +17,8 @@ namespace {
 const QString kPriceHeader = PriceList::priceHeader();
 const QString kNotAPriceFile = QStringLiteral(" — это не файл цен");
 constexpr char16_t kSeparator = u';';
+// How far down the header may stand: below an estimate's title, header and settings.
+constexpr int kHeaderSearch = 16;
 
 QString quoted(const QString &field)
 {
@@ -218,19 +220,30 @@ Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
             QStringLiteral("строка %1 длиннее %2 знаков").arg(line).arg(InputFile::MaxLineLength)
                 + kNotAPriceFile};
 
-    // The separator is the one that leaves "Марка" alone in the header's first field.
+    // The separator is the one that leaves "Марка" alone in a field of the
+    // header: the first line, or one of the first few of an estimate saved
+    // from its workbook, whose title and settings stand above its columns.
     const QString markHeader = header().front();
     std::optional<CsvReader> reader;
     CsvReader::Record record;
+    qsizetype markColumn = 0;
     for (const QChar separator : {QChar(u';'), QChar(u',')}) {
         CsvReader trial(text, separator);
-        const Result<bool> first = trial.next(record);
-        if (!first)
-            return first.failure();
-        if (first.value() && record.fields.front().trimmed() == markHeader) {
-            reader = trial;
-            break;
+        for (int line = 0; line < kHeaderSearch && !reader; ++line) {
+            const Result<bool> next = trial.next(record);
+            if (!next)
+                return next.failure();
+            if (!next.value())
+                break;
+            const qsizetype at = record.fields.indexOf(markHeader);
+            const bool first = at == 0 || (at > 0 && record.fields.first().trimmed() == u"№");
+            if (at >= 0 && (line == 0 ? record.fields.front().trimmed() == markHeader : first)) {
+                reader = trial;
+                markColumn = at;
+            }
         }
+        if (reader)
+            break;
     }
     if (!reader)
         return Failure{
@@ -264,7 +277,7 @@ Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
             break;
         if (isBlank(record.fields))
             continue;
-        const QString mark = record.fields.front().trimmed();
+        const QString mark = record.fields.value(markColumn).trimmed();
         if (mark.isEmpty())
             continue; // a subtotal or a note, not a position
         const int row = Catalogue::rowOf(mark);

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a workbook with openpyxl and prints what it holds as JSON: the
 document's title, creator and creation time, and for each sheet its name,
-frozen pane, column widths and every cell that holds something: its value
+frozen pane, column widths, print setup and every cell that holds something
+or is formatted: its value
 (a formula as its text), openpyxl's type letter, number format, boldness and
 the result stored with a formula.
 
@@ -35,7 +36,9 @@ def main():
         cells = {}
         for row in sheet.iter_rows():
             for cell in row:
-                if cell.value is None:
+                # An empty cell counts when it is formatted: money keeps
+                # its two decimals even before a price is typed.
+                if cell.value is None and cell.number_format == "General":
                     continue
                 cells[cell.coordinate] = {
                     "value": plain(cell.value),
@@ -48,6 +51,16 @@ def main():
             "name": sheet.title,
             "freeze": sheet.freeze_panes,
             "widths": {key: dim.width for key, dim in sheet.column_dimensions.items()},
+            "print": {
+                "orientation": sheet.page_setup.orientation,
+                "paperSize": sheet.page_setup.paperSize,
+                "fitToWidth": sheet.page_setup.fitToWidth,
+                "fitToHeight": sheet.page_setup.fitToHeight,
+                "fitToPage": bool(sheet.sheet_properties.pageSetUpPr
+                                  and sheet.sheet_properties.pageSetUpPr.fitToPage),
+                "titleRows": sheet.print_title_rows,
+                "footer": sheet.oddFooter.center.text,
+            },
             "cells": cells,
         })
     json.dump(result, sys.stdout, ensure_ascii=False)

@@ -111,6 +111,7 @@ private slots:
     }
 
     void cellsHoldNumbersFormulasAndFormats();
+    void theOrderAndVatOnTopAreFormulasOfTheirCells();
     void inputsSheetTellsWhatTheTableWasCalculatedFrom_data();
     void inputsSheetTellsWhatTheTableWasCalculatedFrom();
     void numbersStayNumbersUnderACommaLocale();
@@ -139,61 +140,138 @@ void TestWorkbookReaders::cellsHoldNumbersFormulasAndFormats()
     QCOMPARE(sheets.size(), 2);
     const QJsonObject sheet = sheets[0].toObject();
     QCOMPARE(sheet[QStringLiteral("name")].toString(), QStringLiteral("Спецификация"));
-    QCOMPARE(sheet[QStringLiteral("freeze")].toString(), QStringLiteral("A2")); // the header stays
+    // The title and the settings above, the columns' header frozen under them.
+    QCOMPARE(sheet[QStringLiteral("freeze")].toString(), QStringLiteral("A7"));
     const QJsonObject cells = sheet[QStringLiteral("cells")].toObject();
     const auto cell = [&cells](const QString &at) { return cells[at].toObject(); };
+    QCOMPARE(cell("A1")[QStringLiteral("value")].toString(), QStringLiteral("Смета"));
+    QCOMPARE(cell("D3")[QStringLiteral("value")].toString(), QStringLiteral("Запас на подрезку, %"));
+    QCOMPARE(cell("E3")[QStringLiteral("value")].toDouble(), 0.0);
+    QCOMPARE(cell("E4")[QStringLiteral("value")].toDouble(), 22.0);
 
-    const QStringList headers = {"Марка",  "Обозначение", "Наименование",   "Ед. изм.",
-                                 "Кол-во", "Цена, руб.",  "Стоимость, руб."};
+    const QStringList headers = {"№",         "Марка",      "Обозначение",    "Наименование",
+                                 "Ед. изм.",  "Кол-во",     "К заказу",       "Ед. закупки",
+                                 "Кратность", "Цена, руб.", "Стоимость, руб."};
     for (int column = 0; column < headers.size(); ++column) {
-        const QJsonObject header = cell(QChar(u'A' + column) + QStringLiteral("1"));
+        const QJsonObject header = cell(QChar(u'A' + column) + QStringLiteral("6"));
         QCOMPARE(header[QStringLiteral("value")].toString(), headers[column]);
         QVERIFY(header[QStringLiteral("bold")].toBool());
     }
 
     for (int row = 0; row < SpecTable::RowCount; ++row) {
-        const QString r = QString::number(row + 2);
-        QCOMPARE(cell("A" + r)[QStringLiteral("value")].toString(), table[row].Mark);
-        QCOMPARE(cell("B" + r)[QStringLiteral("value")].toString(), table[row].Designation);
-        QCOMPARE(cell("C" + r)[QStringLiteral("value")].toString(), table[row].Name);
-        QCOMPARE(cell("D" + r)[QStringLiteral("value")].toString(), table[row].Unit);
-        const QJsonObject quantity = cell("E" + r);
+        const QString r = QString::number(row + 7);
+        QCOMPARE(cell("A" + r)[QStringLiteral("value")].toDouble(), double(row + 1));
+        QCOMPARE(cell("B" + r)[QStringLiteral("value")].toString(), table[row].Mark);
+        QCOMPARE(cell("C" + r)[QStringLiteral("value")].toString(), table[row].Designation);
+        QCOMPARE(cell("D" + r)[QStringLiteral("value")].toString(), table[row].Name);
+        QCOMPARE(cell("E" + r)[QStringLiteral("value")].toString(), table[row].Unit);
+        const QJsonObject quantity = cell("F" + r);
         QCOMPARE(quantity[QStringLiteral("type")].toString(), QStringLiteral("n"));
         QCOMPARE(quantity[QStringLiteral("value")].toDouble(), *TextToNumber(table[row].Quantity));
 
         const Estimate::Line &line = estimate.lines()[row];
-        const QJsonObject price = cell("F" + r);
+        const QJsonObject order = cell("G" + r);
+        QCOMPARE(order[QStringLiteral("value")].toString(),
+                 QStringLiteral("=IF(F%1<=0,0,ROUNDUP(F%1*(1+$E$3/100)/I%1,%2))")
+                     .arg(r)
+                     .arg(line.hundredths ? 2 : 0));
+        QCOMPARE(order[QStringLiteral("stored")].toDouble(), *TextToNumber(line.order->text()));
+        QCOMPARE(cell("H" + r)[QStringLiteral("value")].toString(), line.purchase.unit);
+        QCOMPARE(cell("I" + r)[QStringLiteral("value")].toDouble(), 1.0);
+
+        const QJsonObject price = cell("J" + r);
+        // Money formatted with two decimals, an empty cell too.
+        QCOMPARE(price[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
+        const QJsonObject cost = cell("K" + r);
+        QCOMPARE(cost[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
         if (line.price) {
             QCOMPARE(price[QStringLiteral("type")].toString(), QStringLiteral("n"));
             QCOMPARE(price[QStringLiteral("value")].toDouble(), roubles(*line.price));
-            QCOMPARE(price[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
+            QCOMPARE(cost[QStringLiteral("type")].toString(), QStringLiteral("f"));
+            QCOMPARE(cost[QStringLiteral("value")].toString(),
+                     QStringLiteral("=ROUND(G%1*J%1,2)").arg(r));
+            QCOMPARE(cost[QStringLiteral("stored")].toDouble(), roubles(line.cost->kopecks));
         } else {
-            QVERIFY2(price.isEmpty(), "a position without a price has an empty price cell");
+            QVERIFY2(price[QStringLiteral("value")].isNull(), "no price: an empty price cell");
+            QVERIFY2(cost[QStringLiteral("value")].isNull(), "no price: an empty cost, not 0,00");
         }
-        const QJsonObject cost = cell("G" + r);
-        QCOMPARE(cost[QStringLiteral("type")].toString(), QStringLiteral("f"));
-        QCOMPARE(cost[QStringLiteral("value")].toString(), QStringLiteral("=ROUND(E%1*F%1,2)").arg(r));
-        QCOMPARE(cost[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
-        QCOMPARE(cost[QStringLiteral("stored")].toDouble(),
-                 line.cost ? roubles(line.cost->kopecks) : 0.0);
     }
 
-    QCOMPARE(cell("A18")[QStringLiteral("value")].toString(), QStringLiteral("Итого"));
-    QVERIFY(cell("A18")[QStringLiteral("bold")].toBool());
-    QCOMPARE(cell("G18")[QStringLiteral("value")].toString(), QStringLiteral("=SUM(G2:G17)"));
-    QCOMPARE(cell("G18")[QStringLiteral("stored")].toDouble(), roubles(estimate.total().kopecks));
-    QCOMPARE(cell("G18")[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
-    QVERIFY(cell("A19")[QStringLiteral("value")].toString().contains(
-        QStringLiteral("COUNTBLANK(F2:F17)")));
-    QCOMPARE(cell("A19")[QStringLiteral("stored")].toString(), QStringLiteral("без цены: 4 поз."));
+    // An incomplete total says so in its caption, counted by the sheet too.
+    QVERIFY(cell("J23")[QStringLiteral("value")].toString().contains(
+        QStringLiteral("COUNTBLANK(J7:J22)")));
+    QCOMPARE(cell("J23")[QStringLiteral("stored")].toString(),
+             QStringLiteral("Итого (без цены: 4 поз.)"));
+    QVERIFY(!cell("J23")[QStringLiteral("bold")].toBool());
+    QCOMPARE(cell("K23")[QStringLiteral("value")].toString(), QStringLiteral("=SUM(K7:K22)"));
+    QCOMPARE(cell("K23")[QStringLiteral("stored")].toDouble(), roubles(estimate.total().kopecks));
+    QCOMPARE(cell("K23")[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
+    QCOMPARE(cell("J24")[QStringLiteral("stored")].toString(),
+             QStringLiteral("в т. ч. НДС 22 % (без цены: 4 поз.)"));
+    QCOMPARE(cell("K24")[QStringLiteral("value")].toString(),
+             QStringLiteral("=ROUND(K23*$E$4/(100+$E$4),2)"));
+    QCOMPARE(cell("K24")[QStringLiteral("stored")].toDouble(), roubles(*estimate.vat()));
+    QCOMPARE(cell("A25")[QStringLiteral("value")].toString(), estimate.summary().last().caption);
+
+    // One page wide on A4 landscape, the header on every page, the page numbered.
+    const QJsonObject print = sheet[QStringLiteral("print")].toObject();
+    QCOMPARE(print[QStringLiteral("orientation")].toString(), QStringLiteral("landscape"));
+    QCOMPARE(print[QStringLiteral("paperSize")].toInt(), 9);
+    QVERIFY(print[QStringLiteral("fitToPage")].toBool());
+    QVERIFY(print[QStringLiteral("fitToWidth")].isNull()
+            || print[QStringLiteral("fitToWidth")].toInt() == 1);
+    QCOMPARE(print[QStringLiteral("fitToHeight")].toInt(), 0);
+    QCOMPARE(print[QStringLiteral("titleRows")].toString(), QStringLiteral("$6:$6"));
+    QVERIFY(print[QStringLiteral("footer")].toString().contains(QStringLiteral("&P")));
 
     // Wide enough for the longest text of each column, and not as wide as the page.
     const QJsonObject widths = sheet[QStringLiteral("widths")].toObject();
     const QString longestName = Catalogue::rows()[9].name.toString();
-    QVERIFY(widths[QStringLiteral("C")].toDouble() >= longestName.size());
-    QVERIFY(widths[QStringLiteral("C")].toDouble() < 2 * longestName.size());
-    QVERIFY(widths[QStringLiteral("F")].toDouble() >= PriceList::priceHeader().size());
-    QVERIFY(widths[QStringLiteral("A")].toDouble() >= QStringLiteral("ШС 4,2.16 Ц").size());
+    QVERIFY(widths[QStringLiteral("D")].toDouble() >= longestName.size());
+    QVERIFY(widths[QStringLiteral("D")].toDouble() < 2 * longestName.size());
+    QVERIFY(widths[QStringLiteral("J")].toDouble() >= PriceList::priceHeader().size());
+    QVERIFY(widths[QStringLiteral("B")].toDouble() >= QStringLiteral("ШС 4,2.16 Ц").size());
+}
+
+void TestWorkbookReaders::theOrderAndVatOnTopAreFormulasOfTheirCells()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const SpecTable table = PricedTables::calculated("defaults");
+    const PriceList prices = PricedTables::everyRow(1000);
+    OrderSettings order; // the guides and trims in pieces of 3 м.п.
+    order.allowance = Decimal(10);
+    order.withAllowance[13] = false;
+    order.vat = {20, false};
+    order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(56), 45000}};
+    const Estimate estimate(table, prices, order, true);
+    const QString path = m_dir.filePath(QStringLiteral("order.xlsx"));
+    QVERIFY(Workbook::save(path, table, estimate, inputsOf(ReportInputs::State::Calculated)));
+    const QJsonObject cells = cellsOf(readWithOpenpyxl(path), 0);
+    const auto cell = [&cells](const QString &at) { return cells[at].toObject(); };
+
+    QCOMPARE(cell("D4")[QStringLiteral("value")].toString(),
+             QStringLiteral("Ставка НДС (сверх цен), %"));
+    QCOMPARE(cell("E3")[QStringLiteral("value")].toDouble(), 10.0);
+    // КПГ: 149,33 × 1,1 / 3 = 54,75… → 55 pieces.
+    QCOMPARE(cell("G11")[QStringLiteral("value")].toString(),
+             QStringLiteral("=IF(F11<=0,0,ROUNDUP(F11*(1+$E$3/100)/I11,0))"));
+    QCOMPARE(cell("G11")[QStringLiteral("stored")].toDouble(), 55.0);
+    QCOMPARE(cell("H11")[QStringLiteral("value")].toString(), QStringLiteral("шт"));
+    QCOMPARE(cell("I11")[QStringLiteral("value")].toDouble(), 3.0);
+    // АКП without the allowance.
+    QCOMPARE(cell("G20")[QStringLiteral("value")].toString(),
+             QStringLiteral("=IF(F20<=0,0,ROUNDUP(F20/I20,0))"));
+    // The extra line under its heading, and in the total.
+    QCOMPARE(cell("D23")[QStringLiteral("value")].toString(), QStringLiteral("Работы и услуги"));
+    QCOMPARE(cell("D24")[QStringLiteral("value")].toString(), QStringLiteral("Монтаж"));
+    QCOMPARE(cell("K24")[QStringLiteral("stored")].toDouble(), 25200.0);
+    QCOMPARE(cell("K25")[QStringLiteral("value")].toString(), QStringLiteral("=SUM(K7:K24)"));
+    QCOMPARE(cell("J25")[QStringLiteral("stored")].toString(), QStringLiteral("Итого без НДС"));
+    QVERIFY(cell("J25")[QStringLiteral("bold")].toBool());
+    QCOMPARE(cell("K26")[QStringLiteral("value")].toString(), QStringLiteral("=ROUND(K25*$E$4/100,2)"));
+    QCOMPARE(cell("K26")[QStringLiteral("stored")].toDouble(), roubles(*estimate.vat()));
+    QCOMPARE(cell("K27")[QStringLiteral("value")].toString(), QStringLiteral("=K25+K26"));
+    QCOMPARE(cell("K27")[QStringLiteral("stored")].toDouble(), roubles(*estimate.due()));
 }
 
 void TestWorkbookReaders::inputsSheetTellsWhatTheTableWasCalculatedFrom_data()
@@ -270,9 +348,9 @@ void TestWorkbookReaders::numbersStayNumbersUnderACommaLocale()
     QVERIFY(written);
 
     const QJsonObject cells = cellsOf(readWithOpenpyxl(path), 0);
-    QCOMPARE(cells[QStringLiteral("E6")].toObject()[QStringLiteral("value")].toDouble(), 149.33);
-    QCOMPARE(cells[QStringLiteral("F6")].toObject()[QStringLiteral("value")].toDouble(), 1.17);
-    QCOMPARE(cells[QStringLiteral("G6")].toObject()[QStringLiteral("stored")].toDouble(), 174.72);
+    QCOMPARE(cells[QStringLiteral("F11")].toObject()[QStringLiteral("value")].toDouble(), 149.33);
+    QCOMPARE(cells[QStringLiteral("J11")].toObject()[QStringLiteral("value")].toDouble(), 1.17);
+    QCOMPARE(cells[QStringLiteral("K11")].toObject()[QStringLiteral("stored")].toDouble(), 174.72);
     QCOMPARE(cellsOf(readWithOpenpyxl(path), 1)[QStringLiteral("B2")]
                  .toObject()[QStringLiteral("value")]
                  .toDouble(),
@@ -316,12 +394,14 @@ void TestWorkbookReaders::libreOfficeRecalculatesToTheProgramsTotal()
         const QJsonObject grids = calc[HostTool::hostPath(book.path)].toObject();
         for (const QString &kind : {QStringLiteral("written"), QStringLiteral("spoiled")}) {
             const QJsonArray rows = grids[kind].toArray();
+            // The header at row 6, the positions under it, the summary after them.
             for (int row = 0; row < SpecTable::RowCount; ++row) {
                 const std::optional<Money::Amount> &cost = estimate.lines()[row].cost;
-                QCOMPARE(field(rows, row + 1, 6), calcNumber(cost ? cost->kopecks : 0));
+                QCOMPARE(field(rows, row + 6, 10), cost ? calcNumber(cost->kopecks) : QString());
             }
-            QCOMPARE(field(rows, 17, 6), calcNumber(estimate.total().kopecks));
-            QCOMPARE(field(rows, 18, 0), estimate.unpricedText());
+            QCOMPARE(field(rows, 22, 10), calcNumber(estimate.total().kopecks));
+            QCOMPARE(field(rows, 23, 10), calcNumber(*estimate.vat()));
+            QCOMPARE(field(rows, 22, 9), estimate.summary().front().caption);
         }
     }
 }
