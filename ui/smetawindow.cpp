@@ -170,9 +170,11 @@ SmetaWindow::SmetaWindow(QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *sheet = new QWidget(scroll);
-    m_grid = new QGridLayout(sheet);
+    auto *sheetLayout = new QVBoxLayout(sheet);
+    m_grid = new QGridLayout;
     m_grid->setSpacing(0);
-    m_grid->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    sheetLayout->addLayout(m_grid);
+    sheetLayout->addStretch(1); // the rows keep their height in a tall window
     scroll->setWidget(sheet);
     layout->addWidget(scroll, 1);
 
@@ -454,7 +456,7 @@ void SmetaWindow::rebuildExtras()
     for (const ExtraRow &row : m_extraRows) {
         for (QWidget *widget : std::initializer_list<QWidget *>{
                  row.number, row.name, row.unit, row.quantity, row.price, row.cost, row.remove})
-            widget->deleteLater();
+            discard(widget);
     }
     m_extraRows.clear();
     if (m_extrasHeading) {
@@ -470,6 +472,8 @@ void SmetaWindow::rebuildExtras()
         bold.setBold(true);
         m_extrasHeading->setFont(bold);
         m_grid->addWidget(m_extrasHeading, m_nextGridRow++, 0, 1, Estimate::ColumnCount);
+        if (sheet->isVisible())
+            m_extrasHeading->show();
     }
     m_filling = true;
     for (qsizetype i = 0; i < m_order.extras.size(); ++i) {
@@ -503,6 +507,12 @@ void SmetaWindow::rebuildExtras()
         for (QLineEdit *field : {row.name, row.unit, row.quantity, row.price})
             connect(field, &QLineEdit::textChanged, this, [this, index] { extraEdited(index); });
         connect(row.remove, &QPushButton::clicked, this, [this, index] { removeExtra(index); });
+        // At once, not when the layout's queued show comes round.
+        if (sheet->isVisible()) {
+            for (QWidget *widget : std::initializer_list<QWidget *>{
+                     row.number, row.name, row.unit, row.quantity, row.price, row.cost, row.remove})
+                widget->show();
+        }
         m_extraRows.push_back(row);
     }
     m_filling = false;
@@ -529,6 +539,8 @@ void SmetaWindow::rebuildSummary(const QList<Estimate::SummaryLine> &summary)
             cells.caption->setWordWrap(true);
             cells.caption->setContentsMargins(4, 6, 4, 0);
             m_grid->addWidget(cells.caption, at, 0, 1, Estimate::ColumnCount);
+            if (sheet->isVisible())
+                cells.caption->show();
             continue;
         }
         cells.caption = new QLabel(sheet);
@@ -536,8 +548,13 @@ void SmetaWindow::rebuildSummary(const QList<Estimate::SummaryLine> &summary)
         cells.caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         cells.caption->setIndent(6);
         m_grid->addWidget(cells.caption, at, 0, 1, cost);
+        if (sheet->isVisible())
+            cells.caption->show();
         cells.amount = makeCell(sheet, u"Smeta%1"_s.arg(line.name), Qt::AlignRight);
+        cells.amount->setMinimumHeight(24);
         m_grid->addWidget(cells.amount, at, cost);
+        if (sheet->isVisible())
+            cells.amount->show();
     }
 }
 

@@ -5,8 +5,11 @@
 #include "common/windows.h"
 #include "io/pricefile.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 
 // The estimate window on its own real widgets: prices typed key by key, the
@@ -42,6 +45,12 @@ private slots:
         m_fixture.cleanup();
     }
 
+    void settingsChangeWhatIsOrderedAndTheVat();
+    void unitAndPackChangeTheOrderAndARefusedPackIsFramed();
+    void extraLinesAreAddedPricedAndRemoved();
+    void anIncompleteTotalIsInTheWarningColourNotBold();
+    void aRedPriceSaysTheRule_data();
+    void aRedPriceSaysTheRule();
     void typedPricesGiveCostsAndTheTotal_data();
     void typedPricesGiveCostsAndTheTotal();
     void everyKeystrokeCounts();
@@ -59,6 +68,15 @@ private slots:
     void aRefusedFileChangesNoPrice();
 
 private:
+    template<typename T>
+    T *control(const QString &name) const
+    {
+        T *found = m_window->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QString textOf(const QString &name) const { return control<QLabel>(name)->text(); }
     void type(int row, const QString &text)
     {
         User::typeInto(User::priceField(*m_window, row), text);
@@ -74,6 +92,134 @@ private:
     GuiFixture m_fixture;
     QPointer<SmetaWindow> m_window;
 };
+
+void TestSmetaWindow::settingsChangeWhatIsOrderedAndTheVat()
+{
+    QSignalSpy told(m_window.data(), &SmetaWindow::orderChanged);
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_4")), QStringLiteral("50")); // КПГ in pieces of 3
+    type(4, QStringLiteral("510"));
+    QCOMPARE(User::costCell(*m_window, 4)->text(), ru("25 500,00"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaAllowance")), QStringLiteral("10"));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_4")), QStringLiteral("55"));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_2")), QStringLiteral("61,6"));
+    QCOMPARE(User::costCell(*m_window, 4)->text(), ru("28 050,00"));
+    QVERIFY(!told.isEmpty());
+    QCOMPARE(told.last().first().value<OrderSettings>().allowance, Decimal(10));
+
+    // The anchors unticked keep their quantity.
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_13")), QStringLiteral("87"));
+    control<QCheckBox>(QStringLiteral("SmetaWithAllowance_13"))->click();
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_13")), QStringLiteral("79"));
+
+    QCOMPARE(textOf(QStringLiteral("SmetaVatCaption")),
+             QStringLiteral("в т. ч. НДС 22 % (без цены: 15 поз.)"));
+    QCOMPARE(textOf(QStringLiteral("SmetaVat")), ru("5 058,20"));
+    QComboBox *rate = control<QComboBox>(QStringLiteral("SmetaVatRate"));
+    rate->setCurrentIndex(rate->findText(QStringLiteral("10 %")));
+    control<QCheckBox>(QStringLiteral("SmetaVatIncluded"))->click();
+    QCOMPARE(textOf(QStringLiteral("SmetaTotalCaption")),
+             QStringLiteral("Итого без НДС (без цены: 15 поз.)"));
+    QCOMPARE(textOf(QStringLiteral("SmetaVat")), ru("2 805,00"));
+    QCOMPARE(textOf(QStringLiteral("SmetaDue")), ru("30 855,00"));
+    QCOMPARE(textOf(QStringLiteral("SmetaWords")),
+             QStringLiteral("Всего к оплате (без цены: 15 поз.): Тридцать тысяч восемьсот "
+                            "пятьдесят пять рублей 00 копеек"));
+    rate->setCurrentIndex(rate->findText(QStringLiteral("Без НДС")));
+    QCOMPARE(textOf(QStringLiteral("SmetaVatCaption")),
+             QStringLiteral("НДС не облагается (без цены: 15 поз.)"));
+    QVERIFY(!m_window->findChild<QLabel *>(QStringLiteral("SmetaDue")));
+
+    // A refused allowance is framed and changes nothing.
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaAllowance")), QStringLiteral("101"));
+    QVERIFY(User::isFramedRed(control<QLineEdit>(QStringLiteral("SmetaAllowance"))));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_4")), QStringLiteral("55"));
+}
+
+void TestSmetaWindow::unitAndPackChangeTheOrderAndARefusedPackIsFramed()
+{
+    QLineEdit *pack = control<QLineEdit>(QStringLiteral("SmetaPack_1"));
+    QCOMPARE(pack->text(), QStringLiteral("1"));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_1")), QStringLiteral("5,6"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaOrderUnit_1")), QStringLiteral("уп"));
+    User::typeInto(pack, QStringLiteral("0,3"));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_1")), QStringLiteral("19")); // 5,6 / 0,3 = 18,7
+    QCOMPARE(m_window->order().units[1], (PurchaseUnit{QStringLiteral("уп"), Decimal(3, -1)}));
+    User::typeInto(pack, QStringLiteral("0"));
+    QVERIFY(User::isFramedRed(pack));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_1")), QStringLiteral("19")); // the last pack taken
+    User::typeInto(pack, QStringLiteral("1"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaOrderUnit_1")), QStringLiteral("м3"));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_1")), QStringLiteral("5,6")); // to hundredths again
+}
+
+void TestSmetaWindow::extraLinesAreAddedPricedAndRemoved()
+{
+    type(14, QStringLiteral("1"));
+    User::click(*m_window, "AddExtra");
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraName_0")), QStringLiteral("Монтаж"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraUnit_0")), QStringLiteral("м2"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraQuantity_0")), QStringLiteral("56"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraPrice_0")), QStringLiteral("450"));
+    QCOMPARE(textOf(QStringLiteral("SmetaExtraCost_0")), ru("25 200,00"));
+    QCOMPARE(textOf(QStringLiteral("SmetaExtraNumber_0")), QStringLiteral("17"));
+    QCOMPARE(User::smetaTotal(*m_window)->text(), ru("26 678,00"));
+    User::click(*m_window, "AddExtra");
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraName_1")), QStringLiteral("Доставка"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraQuantity_1")), QStringLiteral("1"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraPrice_1")), QStringLiteral("3500"));
+    QCOMPARE(User::smetaTotal(*m_window)->text(), ru("30 178,00"));
+    QCOMPARE(m_window->order().extras.size(), 2);
+
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("SmetaExtraRemove_0")), Qt::LeftButton);
+    QCOMPARE(m_window->order().extras.size(), 1);
+    QCOMPARE(control<QLineEdit>(QStringLiteral("SmetaExtraName_0"))->text(),
+             QStringLiteral("Доставка"));
+    QCOMPARE(User::smetaTotal(*m_window)->text(), ru("4 978,00"));
+    QVERIFY(m_window->estimate().plainText().contains(QStringLiteral("Работы и услуги")));
+}
+
+void TestSmetaWindow::anIncompleteTotalIsInTheWarningColourNotBold()
+{
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        type(row, QStringLiteral("1"));
+    QLabel *caption = control<QLabel>(QStringLiteral("SmetaTotalCaption"));
+    QCOMPARE(caption->text(), QStringLiteral("Итого"));
+    QVERIFY(caption->font().bold());
+    const QColor normal = caption->palette().color(QPalette::WindowText);
+    type(3, QString());
+    QCOMPARE(caption->text(), QStringLiteral("Итого (без цены: 1 поз.)"));
+    QVERIFY(!caption->font().bold());
+    const QColor warning = caption->palette().color(QPalette::WindowText);
+    QVERIFY(warning != normal);
+    QVERIFY(warning.red() > 150 && warning.green() < 60);
+    QCOMPARE(control<QLabel>(QStringLiteral("SmetaTotal"))->palette().color(QPalette::WindowText),
+             warning);
+    QVERIFY(textOf(QStringLiteral("SmetaWords")).contains(QStringLiteral("(без цены: 1 поз.)")));
+}
+
+void TestSmetaWindow::aRedPriceSaysTheRule_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << "запятой";
+    QTest::newRow("en_US") << "en_US"
+                           << "точки";
+}
+
+void TestSmetaWindow::aRedPriceSaysTheRule()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, mark);
+    QLocale::setDefault(QLocale(locale));
+    type(0, QStringLiteral("1,005"));
+    QLineEdit *field = User::priceField(*m_window, 0);
+    QVERIFY(User::isFramedRed(field));
+    QCOMPARE(field->toolTip(),
+             QStringLiteral("Цена — число не меньше нуля, не более двух знаков после ") + mark);
+    // Only the price fields change: the input window keeps its red background.
+    QVERIFY(!User::isRed(field));
+}
 
 void TestSmetaWindow::typedPricesGiveCostsAndTheTotal_data()
 {
