@@ -112,6 +112,7 @@ private slots:
 
     void cellsHoldNumbersFormulasAndFormats();
     void theOrderAndVatOnTopAreFormulasOfTheirCells();
+    void aPriceTheAllowanceAndTheRateChangedInCalcGiveTheProgramsDue();
     void inputsSheetTellsWhatTheTableWasCalculatedFrom_data();
     void inputsSheetTellsWhatTheTableWasCalculatedFrom();
     void numbersStayNumbersUnderACommaLocale();
@@ -272,6 +273,45 @@ void TestWorkbookReaders::theOrderAndVatOnTopAreFormulasOfTheirCells()
     QCOMPARE(cell("K26")[QStringLiteral("stored")].toDouble(), roubles(*estimate.vat()));
     QCOMPARE(cell("K27")[QStringLiteral("value")].toString(), QStringLiteral("=K25+K26"));
     QCOMPARE(cell("K27")[QStringLiteral("stored")].toDouble(), roubles(*estimate.due()));
+}
+
+void TestWorkbookReaders::aPriceTheAllowanceAndTheRateChangedInCalcGiveTheProgramsDue()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const SpecTable table = PricedTables::calculated("defaults");
+    PriceList prices = PricedTables::inTurn({117, 50, 123456, std::nullopt, 99999, 1});
+    OrderSettings order;
+    order.vat = {22, false};
+    const QString path = m_dir.filePath(QStringLiteral("changed.xlsx"));
+    QVERIFY(Workbook::save(path, table, Estimate(table, prices, order, true),
+                           inputsOf(ReportInputs::State::Calculated)));
+
+    // What the program says of the same changes: КПГ at 2 000,00, 7,5 %, 10 %.
+    prices.setPriceOfRow(4, 200000);
+    order.allowance = Decimal(75, -1);
+    order.vat.rate = 10;
+    const Estimate changed(table, prices, order, true);
+    QVERIFY(changed.due());
+
+    const QJsonObject calc = QJsonDocument::fromJson(
+                                 run(QStringLiteral(OBLINOR_PYTHON),
+                                     {QStringLiteral(OBLINOR_SCRIPTS "/recalc.py"),
+                                      m_dir.filePath("calc-changed"),
+                                      path + QStringLiteral("@J11=2000,E3=7.5,E4=10")},
+                                     240000))
+                                 .object();
+    const QJsonObject grids = calc[HostTool::hostPath(path)].toObject();
+    for (const QString &kind : {QStringLiteral("written"), QStringLiteral("spoiled")}) {
+        const QJsonArray rows = grids[kind].toArray();
+        for (int row = 0; row < SpecTable::RowCount; ++row) {
+            const Estimate::Line &line = changed.lines()[row];
+            QCOMPARE(field(rows, row + 6, 6), line.order->text().replace(u',', u'.'));
+            QCOMPARE(field(rows, row + 6, 10), line.cost ? calcNumber(line.cost->kopecks) : QString());
+        }
+        QCOMPARE(field(rows, 22, 10), calcNumber(changed.total().kopecks));
+        QCOMPARE(field(rows, 23, 10), calcNumber(*changed.vat()));
+        QCOMPARE(field(rows, 24, 10), calcNumber(*changed.due()));
+    }
 }
 
 void TestWorkbookReaders::inputsSheetTellsWhatTheTableWasCalculatedFrom_data()
