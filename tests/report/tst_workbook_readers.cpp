@@ -117,6 +117,8 @@ private slots:
     void inputsSheetTellsWhatTheTableWasCalculatedFrom();
     void numbersStayNumbersUnderACommaLocale();
     void libreOfficeRecalculatesToTheProgramsTotal();
+    void aPriceListImportedAndSavedByLibreOfficeReadsBack_data();
+    void aPriceListImportedAndSavedByLibreOfficeReadsBack();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList_data();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList();
 
@@ -479,6 +481,52 @@ void TestWorkbookReaders::savedAsCsvByLibreOfficeItReadsBackAsThePriceList()
     const Result<PriceFile::Contents> read = PriceFile::read(csv);
     QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
     QCOMPARE(read.value().prices, prices);
+}
+
+void TestWorkbookReaders::aPriceListImportedAndSavedByLibreOfficeReadsBack_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("separator");
+    for (const char *locale : {"en_US", "ru_RU"}) {
+        QTest::addRow("%s, comma", locale) << locale << 44;
+        QTest::addRow("%s, semicolon", locale) << locale << 59;
+    }
+}
+
+void TestWorkbookReaders::aPriceListImportedAndSavedByLibreOfficeReadsBack()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, separator);
+    QLocale::setDefault(QLocale(locale));
+    // Marks and names with commas, a pack with decimals, money with them.
+    const PriceList prices = PricedTables::inTurn({123456, 5, std::nullopt, 0, 99999999999});
+    OrderSettings order;
+    order.units[1] = {QStringLiteral("уп"), Decimal(3, -1)};
+    const QString tag = locale + QString::number(separator);
+    const QString list = m_dir.filePath(tag + QStringLiteral(".csv"));
+    QVERIFY(PriceFile::save(list, prices, order.units));
+
+    // Imported as Calc's dialog proposes it (tab, comma and semicolon, the
+    // double quote), then saved in one separator.
+    const QString folder = m_dir.filePath(QStringLiteral("list-") + tag);
+    run(QStringLiteral("env"),
+        {QStringLiteral("LC_ALL=%1.UTF-8").arg(locale), QStringLiteral("LANG=%1.UTF-8").arg(locale),
+         QStringLiteral("soffice"), QStringLiteral("--headless"),
+         QStringLiteral("-env:UserInstallation=file://")
+             + HostTool::hostPath(m_dir.filePath(QStringLiteral("profile-list-") + tag)),
+         QStringLiteral("--infilter=CSV:9/44/59,34,76,1"), QStringLiteral("--convert-to"),
+         QStringLiteral("csv:Text - txt - csv (StarCalc):%1,34,76,1,,0,false,true,true").arg(separator),
+         QStringLiteral("--outdir"), folder, list},
+        240000);
+    QFile csv(folder + u'/' + tag + QStringLiteral(".csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const Result<PriceFile::Contents> read = PriceFile::read(csv);
+    QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
+    QCOMPARE(read.value().prices, prices);
+    QVERIFY(read.value().hasUnits);
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        QCOMPARE(read.value().units[std::size_t(row)], std::optional(order.units[std::size_t(row)]));
+    QVERIFY(read.value().unknownMarks.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestWorkbookReaders)

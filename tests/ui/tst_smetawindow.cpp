@@ -49,6 +49,7 @@ private slots:
     void unitAndPackChangeTheOrderAndARefusedPackIsFramed();
     void extraLinesAreAddedPricedAndRemoved();
     void anIncompleteTotalIsInTheWarningColourNotBold();
+    void anOldListIsPricedPerTheTablesUnitAndSaysSo();
     void aRedPriceSaysTheRule_data();
     void aRedPriceSaysTheRule();
     void typedPricesGiveCostsAndTheTotal_data();
@@ -195,6 +196,36 @@ void TestSmetaWindow::anIncompleteTotalIsInTheWarningColourNotBold()
     QCOMPARE(control<QLabel>(QStringLiteral("SmetaTotal"))->palette().color(QPalette::WindowText),
              warning);
     QVERIFY(textOf(QStringLiteral("SmetaWords")).contains(QStringLiteral("(без цены: 1 поз.)")));
+}
+
+void TestSmetaWindow::anOldListIsPricedPerTheTablesUnitAndSaysSo()
+{
+    QSignalSpy told(m_window.data(), &SmetaWindow::orderChanged);
+    const QString old = m_fixture.path(QStringLiteral("старые цены.csv"));
+    Files::write(old, "\xEF\xBB\xBFМарка;Наименование;Ед. изм.;Цена, руб.\r\nКПГ;x;м.п.;170\r\n");
+    m_fixture.choices << old;
+    User::click(*m_window, Design::OpenPricesButton);
+    // 149,33 м.п. at 170,00 a running metre, as the list always meant.
+    QCOMPARE(control<QLineEdit>(QStringLiteral("SmetaOrderUnit_4"))->text(), QStringLiteral("м.п."));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("SmetaPack_4"))->text(), QStringLiteral("1"));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_4")), QStringLiteral("149,33"));
+    QCOMPARE(User::costCell(*m_window, 4)->text(), ru("25 386,10"));
+    QLabel *note = control<QLabel>(QStringLiteral("SmetaUnitsNote"));
+    QVERIFY(note->isVisible());
+    QVERIFY2(note->text().contains(QStringLiteral("взяты за единицу измерения таблицы")),
+             qPrintable(note->text()));
+    QVERIFY(!told.isEmpty());
+    // The unpriced guides keep the catalogue's pieces.
+    QCOMPARE(control<QLineEdit>(QStringLiteral("SmetaOrderUnit_5"))->text(), QStringLiteral("шт"));
+
+    // A list with the columns is taken as it says, and the note goes.
+    const QString saved = m_fixture.path(QStringLiteral("новые цены"));
+    m_fixture.choices << saved;
+    User::click(*m_window, Design::SavePricesButton);
+    m_fixture.choices << saved + QStringLiteral(".csv");
+    User::click(*m_window, Design::OpenPricesButton);
+    QVERIFY(!note->isVisible());
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_4")), QStringLiteral("149,33"));
 }
 
 void TestSmetaWindow::aRedPriceSaysTheRule_data()
