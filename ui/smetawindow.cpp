@@ -24,6 +24,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -88,10 +90,15 @@ QLineEdit *makeField(QWidget *parent, const QString &name, Qt::Alignment alignme
     return field;
 }
 
+// Styles are set only when they change: a style sheet set again polishes the
+// field again, which a keystroke cannot afford.
 void markField(QLineEdit *field, bool acceptable, const QString &rule)
 {
-    field->setStyleSheet(acceptable ? QString() : kRefusedStyle);
-    field->setToolTip(rule);
+    const QString &style = acceptable ? QString() : kRefusedStyle;
+    if (field->styleSheet() != style)
+        field->setStyleSheet(style);
+    if (field->toolTip() != rule)
+        field->setToolTip(rule);
 }
 
 // The locale's decimal mark in words, as a sentence gives it.
@@ -105,15 +112,19 @@ QString decimalMarkWords()
     return u"«%1»"_s.arg(mark);
 }
 
-void setWarning(QLabel *label, bool warning)
+void setWarning(QLabel *label, bool warning, bool bold = true)
 {
-    QFont font = label->font();
-    font.setBold(!warning);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText,
-                     warning ? kWarning : label->window()->palette().color(QPalette::WindowText));
-    label->setPalette(palette);
+    if (label->font().bold() != (bold && !warning)) {
+        QFont font = label->font();
+        font.setBold(bold && !warning);
+        label->setFont(font);
+    }
+    const QColor colour = warning ? kWarning : label->window()->palette().color(QPalette::WindowText);
+    if (label->palette().color(QPalette::WindowText) != colour) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
 }
 
 } // namespace
@@ -300,6 +311,7 @@ SmetaWindow::SmetaWindow(QWidget *parent)
 
 void SmetaWindow::setTable(const SpecTable &table, bool calculated)
 {
+    m_shown = false; // every text again, in the locale of now
     m_table = table;
     m_calculated = calculated;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
@@ -560,13 +572,22 @@ void SmetaWindow::rebuildSummary(const QList<Estimate::SummaryLine> &summary)
 
 void SmetaWindow::refresh()
 {
-    m_estimate = Estimate(m_table, m_prices, m_order, m_calculated);
+    const Estimate before = std::exchange(m_estimate,
+                                          Estimate(m_table, m_prices, m_order, m_calculated));
     const auto column = [](Estimate::Field field) { return std::size_t(Estimate::columnOf(field)); };
+    // Only the cells whose figures changed get new texts: a keystroke in one
+    // price changes one cost, and formatting sixteen would cost it its speed.
+    const bool all = !m_shown;
+    m_shown = true;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const Estimate::Line &line = m_estimate.lines()[std::size_t(row)];
+        const Estimate::Line &was = before.lines()[std::size_t(row)];
         const Row &cells = m_rows[std::size_t(row)];
-        cells.cells[column(Estimate::Field::Cost)]->setText(line.text(Estimate::Field::Cost, false));
-        cells.cells[column(Estimate::Field::Order)]->setText(line.text(Estimate::Field::Order, false));
+        if (all || line.cost != was.cost || line.price != was.price)
+            cells.cells[column(Estimate::Field::Cost)]->setText(line.text(Estimate::Field::Cost, false));
+        if (all || line.order != was.order)
+            cells.cells[column(Estimate::Field::Order)]->setText(
+                line.text(Estimate::Field::Order, false));
     }
     for (std::size_t i = 0; i < m_extraRows.size() && i < std::size_t(m_estimate.extras().size()); ++i)
         m_extraRows[i].cost->setText(
@@ -582,12 +603,7 @@ void SmetaWindow::refresh()
         const Estimate::SummaryLine &line = summary[i];
         const SummaryCells &cells = m_summary[std::size_t(i)];
         cells.caption->setText(line.caption);
-        setWarning(cells.caption, line.incomplete);
-        if (line.wide) {
-            QFont font = cells.caption->font();
-            font.setBold(false);
-            cells.caption->setFont(font);
-        }
+        setWarning(cells.caption, line.incomplete, !line.wide);
         if (cells.amount) {
             cells.amount->setText(line.shown);
             setWarning(cells.amount, line.incomplete);

@@ -124,4 +124,5 @@ private:
     Estimate m_estimate;
     bool m_filling = false; // fields set by the program, not typed
     bool m_orderShown = false;
+    bool m_shown = false; // the cells hold the texts of m_estimate
 };
