@@ -14,13 +14,17 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <locale.h>
+#include <optional>
 #include <vector>
 
 namespace {
 
+const QString kSheetNames[] = {QStringLiteral("Спецификация"), QStringLiteral("Исходные данные")};
 // No grouping: a spreadsheet saving the sheet as CSV writes the money as
 // shown, and a price list takes no grouped number.
 const char *const kMoneyFormat = "0.00";
@@ -247,7 +251,7 @@ Formats makeFormats(Book &book)
 
 void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &table)
 {
-    lxw_worksheet *sheet = book.sheet(QStringLiteral("Спецификация"));
+    lxw_worksheet *sheet = book.sheet(kSheetNames[0]);
     if (!sheet)
         return;
     const Formats f = makeFormats(book);
@@ -475,7 +479,7 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
 
 void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
 {
-    lxw_worksheet *sheet = book.sheet(QStringLiteral("Исходные данные"));
+    lxw_worksheet *sheet = book.sheet(kSheetNames[1]);
     if (!sheet)
         return;
     Widths widths;
@@ -504,6 +508,109 @@ void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
     book.check(worksheet_write_datetime(sheet, row, 1, &day, dateFormat));
     widths.fit(1, QStringLiteral("00.00.0000"));
     widths.apply(book, sheet);
+}
+
+// The workbook names its application: libxlsxwriter writes Excel's name into
+// docProps/app.xml, so that part is written again, stored, with ours.
+
+QByteArray applicationPart()
+{
+    const auto escaped = [](const QString &text) { return text.toHtmlEscaped().toUtf8(); };
+    QByteArray titles;
+    for (const QString &name : kSheetNames)
+        titles += "<vt:lpstr>" + escaped(name) + "</vt:lpstr>";
+    titles += "<vt:lpstr>" + escaped(u'\'' + kSheetNames[0] + QStringLiteral("'!Print_Titles"))
+              + "</vt:lpstr>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+           "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+           "<Application>"
+           + escaped(pdfCreator())
+           + "</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop>"
+             "<HeadingPairs><vt:vector size=\"4\" baseType=\"variant\">"
+             "<vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant><vt:i4>2</vt:i4></vt:variant>"
+             "<vt:variant><vt:lpstr>Named Ranges</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant>"
+             "</vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\"3\" baseType=\"lpstr\">"
+           + titles
+           + "</vt:vector></TitlesOfParts><LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc>"
+             "<HyperlinksChanged>false</HyperlinksChanged></Properties>";
+}
+
+std::uint32_t crc32Of(const QByteArray &bytes)
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> made{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            made[n] = c;
+        }
+        return made;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes)
+        crc = table[(crc ^ std::uint8_t(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t readLe(const QByteArray &bytes, qsizetype at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | std::uint8_t(bytes[at + i]);
+    return value;
+}
+
+void writeLe(QByteArray &bytes, qsizetype at, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i, value >>= 8)
+        bytes[at + i] = char(value & 0xFF);
+}
+
+// The archive with one part's data replaced by `data`, stored; none when it
+// is not laid out as libxlsxwriter lays it out (one disk, no descriptors).
+std::optional<QByteArray> withPart(const QByteArray &zip, const QByteArray &name, const QByteArray &data)
+{
+    constexpr qsizetype kEndSize = 22;
+    if (zip.size() < kEndSize || readLe(zip, zip.size() - kEndSize, 4) != 0x06054b50)
+        return std::nullopt;
+    const qsizetype end = zip.size() - kEndSize;
+    const int entries = int(readLe(zip, end + 10, 2));
+    const qsizetype directory = readLe(zip, end + 16, 4);
+    QByteArray parts, central;
+    qsizetype at = directory;
+    for (int i = 0; i < entries; ++i) {
+        if (at + 46 > end || readLe(zip, at, 4) != 0x02014b50)
+            return std::nullopt;
+        const qsizetype nameSize = readLe(zip, at + 28, 2);
+        const qsizetype entrySize = 46 + nameSize + readLe(zip, at + 30, 2) + readLe(zip, at + 32, 2);
+        QByteArray entry = zip.mid(at, entrySize);
+        const qsizetype local = readLe(zip, at + 42, 4);
+        const qsizetype localSize = 30 + readLe(zip, local + 26, 2) + readLe(zip, local + 28, 2);
+        if ((readLe(zip, local + 6, 2) & 0x8) != 0 || readLe(zip, local, 4) != 0x04034b50)
+            return std::nullopt;
+        QByteArray header = zip.mid(local, localSize);
+        QByteArray body = zip.mid(local + localSize, readLe(zip, at + 20, 4));
+        if (zip.mid(at + 46, nameSize) == name) {
+            body = data;
+            for (QByteArray *fields : {&header, &entry}) {
+                const qsizetype offset = fields == &header ? 0 : 2; // the central one has its version
+                writeLe(*fields, 8 + offset, 0, 2);                 // stored
+                writeLe(*fields, 14 + offset, crc32Of(data), 4);
+                writeLe(*fields, 18 + offset, std::uint32_t(data.size()), 4);
+                writeLe(*fields, 22 + offset, std::uint32_t(data.size()), 4);
+            }
+        }
+        writeLe(entry, 42, std::uint32_t(parts.size()), 4);
+        parts += header + body;
+        central += entry;
+        at += entrySize;
+    }
+    QByteArray tail = zip.mid(end, kEndSize);
+    writeLe(tail, 12, std::uint32_t(central.size()), 4);
+    writeLe(tail, 16, std::uint32_t(parts.size()), 4);
+    return parts + central + tail;
 }
 
 QString libraryReason(lxw_error error)
@@ -553,7 +660,8 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const Estimate &estim
     QFile written(file);
     if (!written.open(QIODevice::ReadOnly))
         return Failure{QString(), written.errorString()};
-    return written.readAll();
+    const QByteArray bytes = written.readAll();
+    return withPart(bytes, "docProps/app.xml", applicationPart()).value_or(bytes);
 }
 
 Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const PriceList &prices,

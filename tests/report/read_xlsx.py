@@ -13,6 +13,9 @@ import datetime
 import json
 import sys
 
+import re
+import zipfile
+
 import openpyxl
 
 
@@ -20,6 +23,14 @@ def plain(value):
     if isinstance(value, (datetime.datetime, datetime.date)):
         return value.isoformat()
     return value
+
+
+def application(path):
+    """The Application of docProps/app.xml, which openpyxl does not read."""
+    with zipfile.ZipFile(path) as book:
+        match = re.search(r"<Application>([^<]*)</Application>",
+                          book.read("docProps/app.xml").decode("utf-8"))
+    return match.group(1) if match else None
 
 
 def main():
@@ -30,6 +41,7 @@ def main():
         "title": book.properties.title,
         "creator": book.properties.creator,
         "created": plain(book.properties.created),
+        "application": application(path),
         "sheets": [],
     }
     for sheet in book.worksheets:

@@ -138,6 +138,7 @@ void TestWorkbookReaders::cellsHoldNumbersFormulasAndFormats()
 
     QCOMPARE(book[QStringLiteral("title")].toString(), QStringLiteral("Спецификация элементов"));
     QCOMPARE(book[QStringLiteral("creator")].toString(), pdfCreator());
+    QCOMPARE(book[QStringLiteral("application")].toString(), pdfCreator()); // not Excel's
     QCOMPARE(book[QStringLiteral("created")].toString(), QStringLiteral("2026-12-22T20:58:07"));
     const QJsonArray sheets = book[QStringLiteral("sheets")].toArray();
     QCOMPARE(sheets.size(), 2);
