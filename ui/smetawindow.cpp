@@ -348,6 +348,7 @@ void SmetaWindow::setOrder(const OrderSettings &order)
         m_allowance->setText(order.allowance.text());
     m_vatRate->setCurrentIndex(m_vatRate->findData(order.vat.rate.value_or(-1)));
     m_vatIncluded->setChecked(order.vat.included);
+    m_vatIncluded->setEnabled(order.vat.rate.has_value()); // nothing to include without VAT
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const Row &cells = m_rows[std::size_t(row)];
         const PurchaseUnit &unit = order.units[std::size_t(row)];
