@@ -10,6 +10,7 @@
 #include "ui/aboutbox.h"
 #include "ui/appicon.h"
 #include "ui/copybutton.h"
+#include "ui/fasadywindow.h"
 #include "ui/filedialog.h"
 #include "ui/form2.h"
 #include "ui/messagebox.h"
@@ -119,9 +120,12 @@ Form1::Form1(QWidget *parent)
 
     // Every view redraws from the document when it says it changed.
     connect(&m_project, &Project::tableChanged, this, &Form1::refreshTable);
-    connect(&m_project, &Project::inputsChanged, this,
-            [this] { m_calculateAction->setEnabled(m_project.inputsKnown()); });
+    const auto enableCalculation = [this] { m_calculateAction->setEnabled(m_project.inputsKnown()); };
+    connect(&m_project, &Project::inputsChanged, this, enableCalculation);
+    connect(&m_project, &Project::facadesChanged, this, enableCalculation);
     connect(&m_project, &Project::fileChanged, this, &Form1::refreshCaption);
+    connect(&m_project, &Project::facadesChanged, this, &Form1::refreshCaption);
+    connect(&m_project, &Project::tableChanged, this, &Form1::showHouseFailure);
     refreshTable();
 
     // A fixed frame: the user cannot resize or maximise the window.
@@ -201,6 +205,7 @@ void Form1::buildMenus()
     connect(reportAsAction, &QAction::triggered, this, &Form1::saveReportAs);
     addPageReportActions(reportMenu);
     addSmetaAction(bar);
+    addFasadyAction(bar);
     addProjectMenu(bar);
     addHelpMenu(bar);
     reportMenu->setToolTipsVisible(true);
@@ -371,5 +376,6 @@ void Form1::closeEvent(QCloseEvent *event)
     event->accept();
     m_inputWindow.reset(); // closes with it, without handing anything back
     m_smetaWindow.reset();
+    m_fasadyWindow.reset();
     QCoreApplication::exit(0);
 }

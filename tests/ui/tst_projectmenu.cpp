@@ -4,10 +4,12 @@
 #include "common/windows.h"
 #include "io/projectfile.h"
 #include "spec/version.h"
+#include "ui/fasadywindow.h"
 #include "ui/projectdialog.h"
 
 #include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPushButton>
 
 // The project from the main window: the menu «Проект», its file, its header,
 // and the question before unsaved work is lost.
@@ -65,6 +67,7 @@ private slots:
     void newAsksThenStartsAfresh();
     void propertiesDialogEditsTheHeader();
     void aboutBoxNamesTheLicence();
+    void facadesWindowMakesTheHouseTheSource();
 
 private:
     void typePrice(int row, const QString &text)
@@ -285,6 +288,37 @@ void TestProjectMenu::aboutBoxNamesTheLicence()
         text.contains(QStringLiteral("GNU GPL 3 или более поздняя версия, без каких-либо гарантий")));
     QVERIFY(details.contains(QStringLiteral("GNU GENERAL PUBLIC LICENSE")));
     QVERIFY(!detailsButton.isEmpty()); // the licence one click away
+}
+
+void TestProjectMenu::facadesWindowMakesTheHouseTheSource()
+{
+    QVERIFY(!User::calculateAction(*m_window)->isEnabled());
+    action(*m_window, "Fasady")->trigger();
+    FasadyWindow *fasady = m_window->fasadyWindow();
+    QVERIFY(fasady && fasady->isVisible());
+    QCOMPARE(fasady->facadeCount(), 1); // one proposed: 10 × 3
+    QTest::mouseClick(fasady->findChild<QPushButton *>(QStringLiteral("apply")), Qt::LeftButton);
+    QVERIFY(!m_window->fasadyWindow()); // applied and closed
+    QVERIFY(m_window->project().facadesAreTheSource());
+    QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" — по фасадам"));
+    QVERIFY(User::calculateAction(*m_window)->isEnabled());
+
+    User::calculate(*m_window);
+    SpecTable expected;
+    expected.setUp();
+    QVERIFY(CalculateQuantities(InputData{30, 0.1, 0, 3, 0, 3}, expected));
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        QCOMPARE(User::tableCell(*m_window, SpecColumn::Quantity, row)->text(), expected[row].Quantity);
+
+    // Beyond the six values: closing asks; saved, the file has the house.
+    const QString path = m_fixture.nextChoice(QStringLiteral("дом.oblinor"));
+    m_fixture.answers << MessageBox::Answer::Yes << MessageBox::Answer::Ok;
+    QVERIFY(m_window->close());
+    const Result<ProjectContents> read = ProjectFile::open(path);
+    QVERIFY(read);
+    QCOMPARE(read.value().source, ProjectContents::Source::Facades);
+    QCOMPARE(read.value().facades.size(), 1);
+    QCOMPARE(read.value().facades.first().width, 10.0);
 }
 
 OBLINOR_GUI_TEST_MAIN(TestProjectMenu)
