@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/files.h"
 #include "common/guifixture.h"
+#include "common/poppler.h"
 #include "common/windows.h"
 #include "io/projectfile.h"
 #include "spec/version.h"
@@ -309,6 +310,20 @@ void TestProjectMenu::facadesWindowMakesTheHouseTheSource()
     QVERIFY(CalculateQuantities(InputData{30, 0.1, 0, 3, 0, 3}, expected));
     for (int row = 0; row < SpecTable::RowCount; ++row)
         QCOMPARE(User::tableCell(*m_window, SpecColumn::Quantity, row)->text(), expected[row].Quantity);
+
+    // The PDF: the sheet with the house's totals, then the facades' page.
+    const QString pdf = m_fixture.nextChoice(QStringLiteral("дом.pdf"));
+    User::savePdf(*m_window);
+    QCOMPARE(m_fixture.boxes.takeLast().notice.icon, Notice::Icon::Information);
+    const QString text = Poppler::layoutText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("Лист 2 из 2")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Площадь фасадов без вычета проёмов, м²")));
+    QVERIFY(text.contains(QStringLiteral("расположение проёмов условное")));
+    const QString sheet = Poppler::run(QStringLiteral("pdftotext"),
+                                       {QStringLiteral("-layout"), QStringLiteral("-l"),
+                                        QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QVERIFY(sheet.contains(QStringLiteral("Площадь фасадов без вычета проёмов, м²")));
+    QVERIFY(!sheet.contains(Catalogue::inputCaption(0))); // the house's totals in place of the six
 
     // Beyond the six values: closing asks; saved, the file has the house.
     const QString path = m_fixture.nextChoice(QStringLiteral("дом.oblinor"));
