@@ -7,8 +7,16 @@ namespace WindowFont {
 
 QStringList preferredFamilies()
 {
+#ifdef Q_OS_WIN
+    // "MS Sans Serif" is a bitmap font on Windows, in a few sizes only: at
+    // 125 or 150 % its texts come out ragged or too small. Its TrueType
+    // successor has the same metrics, on every Windows since 2000.
+    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+            QStringLiteral("Liberation Sans")};
+#else
     return {QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
             QStringLiteral("Liberation Sans")};
+#endif
 }
 
 QString chooseFamily(const QStringList &wanted, const QStringList &installed, const QString &fallback)
