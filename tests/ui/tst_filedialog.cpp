@@ -184,7 +184,11 @@ void TestFileDialog::theDialogIsQtsOwnWithTheTxtFilter()
     });
     User::save(*m_input);
     QCOMPARE(mode, QFileDialog::AcceptSave);
+#ifdef Q_OS_WIN
+    QVERIFY2(native, "Windows users get Explorer's dialog"); // Qt's on the offscreen platform
+#else
     QVERIFY(!native);
+#endif
     QVERIFY2(!confirms, "the window asks about overwriting itself");
     QCOMPARE(filters, QStringList{QStringLiteral("Исходные данные (*.txt)")});
 }
