@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What only Windows has: its consoles, files another program holds open,
-// a desktop moved elsewhere by the user's registry, no printer at all. Run
-// alone: it changes the profile's desktop for a while.
+// a desktop moved elsewhere by the user's registry, no printer at all, its
+// tooltip colours. Run alone: it changes the profile's desktop for a while.
 #include "common/files.h"
 #include "common/guifixture.h"
 #include "io/platform.h"
 #include "io/savefile.h"
 #include "report/specreport.h"
 #include "ui/printdialog.h"
+#include "ui/windowfont.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -79,6 +81,7 @@ private slots:
     void fileHeldOpenIsRefusedWithAHint();
     void reportsGoToTheDesktopTheSystemNames();
     void noPrinterIsSaid();
+    void tooltipTextIsTheTooltipsColour();
 
 private:
     GuiFixture m_fixture;
@@ -100,7 +103,7 @@ void TestWindowsSystem::consoleGetsTheTextItShows()
     if (!GetConsoleScreenBufferInfo(console, &before) && underWine()) {
         CloseHandle(console);
         FreeConsole();
-        QSKIP("Wine makes no console without a display: tst_windowsconsole runs this on one");
+        QSKIP("Wine makes no console without a display: tst_windowsdisplay runs this on one");
     }
     QVERIFY(GetConsoleScreenBufferInfo(console, &before));
     const int fd = _open_osfhandle(intptr_t(console), _O_WRONLY);
@@ -189,6 +192,38 @@ void TestWindowsSystem::noPrinterIsSaid()
     QCOMPARE(m_fixture.boxes[0].notice.text, QStringLiteral("Принтер не найден"));
     QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Warning);
     m_fixture.boxes.clear();
+}
+
+// A tooltip's text in the colour Windows gives tooltip text: not the visual
+// theme's, which Wine answers with a grey (the panel itself the style draws
+// from the theme). Only the windows platform's style asks the theme:
+// tst_windowsdisplay runs this there.
+void TestWindowsSystem::tooltipTextIsTheTooltipsColour()
+{
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        QSKIP("the offscreen platform's style asks no visual theme: tst_windowsdisplay runs this");
+    QApplication::setFont(WindowFont::font()); // as the program does at start
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QToolTip::showText(window.mapToGlobal(QPoint(10, 10)), QStringLiteral("Кол-во = 56 / 0,68"),
+                       &window);
+    QWidget *tip = nullptr;
+    QTRY_VERIFY((tip = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                return widget;
+        }
+        return static_cast<QWidget *>(nullptr);
+    }()));
+    const QColor text = tip->palette().color(tip->foregroundRole());
+    const auto system = [](int which) {
+        const DWORD colour = GetSysColor(which);
+        return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    };
+    QCOMPARE(text, system(COLOR_INFOTEXT));
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestWindowsSystem)
