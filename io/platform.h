@@ -67,7 +67,9 @@ QString lastSystemError();
 
 // A reason from the system (alone or inside Qt's sentence) with the C
 // library's descriptions of the errors a save or a read meets put in
-// Russian; any other text comes back unchanged.
+// Russian; any other text comes back unchanged. On Windows, whose texts are
+// in its installation's language, the sentence loses its full stop, and a
+// refused access gets the hint of a file another program holds open.
 QString inRussian(const QString &reason);
 
 // Standard output (1) or error (2), open for unbuffered writing. The bytes
