@@ -16,7 +16,8 @@
 #                      cache outside the checkout, see windows/qt.sh),
 #                      cross-build the program in build-windows/, make the
 #                      installer and the portable zip, and run the whole suite
-#                      under Wine
+#                      under Wine twice: as it comes, and as a Russian Windows
+#                      account (a decimal comma)
 # OBLINOR_JOBS sets the parallel jobs (all cores unless told).
 set -eu
 
@@ -107,8 +108,18 @@ windows_suite() {
     sh windows/wine-run.sh "$prefix" "" cmd.exe /c exit
     status=0
     (cd "$windows_build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs") || status=$?
-    # The runner's Wine server would wait a minute for more tests.
-    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    # Once more as a Russian Windows account: Wine takes the account's locale
+    # (a decimal comma, Russian system texts) from LANG, in a prefix of its own
+    # made under it; no --locale anywhere, as a user would run the program.
+    echo "== the suite again under Wine with a Russian Windows locale"
+    locales="$(cd "$windows_build" && pwd)/wine-locales"
+    LOCPATH="$locales" LANG=ru_RU.UTF-8 sh windows/wine-run.sh "$prefix-ru" "" cmd.exe /c exit
+    (cd "$windows_build" && OBLINOR_WINE_PREFIX="$prefix-ru" LANG=ru_RU.UTF-8 LC_ALL='' \
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs") || status=$?
+    # The runner's Wine servers would wait a minute for more tests.
+    for server in "$prefix" "$prefix-ru" "$prefix-console"; do
+        [ -d "$server" ] && WINEPREFIX="$server" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    done
     return $status
 }
 

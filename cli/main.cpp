@@ -78,13 +78,11 @@ int main(int argc, char *argv[])
     // Qt's descriptions of file errors in Russian, as the window has them.
     installQtTranslations();
 
-    QFile standardOutput;
-    ClosedOutput closedOutput;
-    QFile err;
     // Unbuffered: a write that fails (a full disk behind a redirection) is
     // seen by the write itself, not lost in a later flush.
-    standardOutput.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    err.open(2, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    QIODevice &out = streams.outputWasClosed ? static_cast<QIODevice &>(closedOutput) : standardOutput;
-    return Cli::execute(parsed, out, err);
+    const std::unique_ptr<QIODevice> standardOutput = Platform::openStandardStream(1);
+    ClosedOutput closedOutput;
+    const std::unique_ptr<QIODevice> err = Platform::openStandardStream(2);
+    QIODevice &out = streams.outputWasClosed ? static_cast<QIODevice &>(closedOutput) : *standardOutput;
+    return Cli::execute(parsed, out, *err);
 }

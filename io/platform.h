@@ -4,7 +4,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QIODevice;
 
 // What differs between the systems the program runs on, and nothing else:
 // the rest of the program asks here and never includes a system header.
@@ -63,7 +67,28 @@ QString lastSystemError();
 
 // A reason from the system (alone or inside Qt's sentence) with the C
 // library's descriptions of the errors a save or a read meets put in
-// Russian; any other text comes back unchanged.
+// Russian; any other text comes back unchanged. On Windows, whose texts are
+// in its installation's language, the sentence loses its full stop, and a
+// refused access gets the hint of a file another program holds open.
 QString inRussian(const QString &reason);
+
+// Standard output (1) or error (2), open for unbuffered writing. The bytes
+// written are UTF-8 text: a console is given it as the console's own text
+// (Windows' consoles read UTF-16, whatever their code page); a file or a pipe
+// gets the bytes unchanged.
+std::unique_ptr<QIODevice> openStandardStream(int fd);
+
+// The desktop as the system names it for the user, which follows a desktop
+// moved or redirected (OneDrive's backup of it, a domain's policy); none on
+// a system that names no such folder. The folder need not exist.
+std::optional<QString> systemDesktopFolder();
+
+// What the tests make of the syncs where no library can wrap the system's
+// (Windows flushes inside its own DLL): the hook is asked before each sync of
+// a file's data (with the file's path) and of a folder after a replace (with
+// the folder's), and a reason it gives fails that sync with it.
+enum class Sync { Data, Folder };
+using SyncHook = std::function<std::optional<QString>(Sync kind, const QString &path)>;
+void setSyncHook(SyncHook hook);
 
 } // namespace Platform

@@ -111,8 +111,22 @@ QList<Argument> commandLineArguments(int argc, char *argv[])
 
 Qt::CaseSensitivity fileNameCase() { return Qt::CaseSensitive; }
 
+namespace {
+SyncHook &syncHook()
+{
+    static SyncHook hook;
+    return hook;
+}
+} // namespace
+
+void setSyncHook(SyncHook hook) { syncHook() = std::move(hook); }
+
 std::optional<QString> syncFileData(int fd)
 {
+    if (syncHook()) {
+        if (std::optional<QString> failed = syncHook()(Sync::Data, QString()))
+            return failed;
+    }
     if (::fdatasync(fd) == 0 || errno == EINVAL) // a file that cannot be synced
         return std::nullopt;
     return systemReason(errno);
@@ -120,6 +134,10 @@ std::optional<QString> syncFileData(int fd)
 
 std::optional<QString> syncFolder(const QString &folder)
 {
+    if (syncHook()) {
+        if (std::optional<QString> failed = syncHook()(Sync::Folder, folder))
+            return failed;
+    }
     const QByteArray name = QFile::encodeName(folder);
     const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -167,5 +185,14 @@ QString inRussian(const QString &reason)
     }
     return text;
 }
+
+std::unique_ptr<QIODevice> openStandardStream(int fd)
+{
+    auto stream = std::make_unique<QFile>();
+    stream->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return stream;
+}
+
+std::optional<QString> systemDesktopFolder() { return std::nullopt; }
 
 } // namespace Platform

@@ -1,19 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/platform.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QString>
+#include <QStringDecoder>
 
 #include <fcntl.h>
 #include <io.h>
+#include <iterator>
 #include <windows.h>
 
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 namespace Platform {
 
 namespace {
 
-QString systemReason(DWORD error)
+// The system's sentence for `error`, as FormatMessage gives it (Qt passes
+// the same text on), full stop included.
+QString systemText(DWORD error)
 {
     wchar_t *text = nullptr;
     const DWORD length = FormatMessageW(
@@ -24,6 +32,69 @@ QString systemReason(DWORD error)
     LocalFree(text);
     return reason;
 }
+
+QString systemReason(DWORD error) { return inRussian(systemText(error)); }
+
+SyncHook &syncHook()
+{
+    static SyncHook hook;
+    return hook;
+}
+
+// The path of an open file, for the sync hook.
+QString pathOf(HANDLE handle)
+{
+    wchar_t name[MAX_PATH * 4];
+    const DWORD length = GetFinalPathNameByHandleW(handle, name, DWORD(std::size(name)),
+                                                   FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= std::size(name))
+        return QString();
+    QString path = QString::fromWCharArray(name, int(length));
+    if (path.startsWith(QLatin1String("\\\\?\\")))
+        path.remove(0, 4);
+    return path;
+}
+
+// A console on Windows takes UTF-16 text: the bytes of a file would be read
+// in the console's code page (866 on a Russian system) and come out as
+// box-drawing symbols. The UTF-8 written is decoded across writes, so that a
+// character split between two of them comes out whole.
+class ConsoleStream : public QIODevice
+{
+public:
+    explicit ConsoleStream(HANDLE console)
+        : m_console(console)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const QString text = m_decoder.decode(QByteArrayView(data, size));
+        const auto *next = reinterpret_cast<const wchar_t *>(text.utf16());
+        qsizetype left = text.size();
+        while (left > 0) {
+            // In pieces a console surely takes, none ending inside a pair.
+            qsizetype piece = qMin<qsizetype>(left, 8192);
+            if (piece < left && QChar::isHighSurrogate(char16_t(next[piece - 1])))
+                --piece;
+            DWORD written = 0;
+            if (!WriteConsoleW(m_console, next, DWORD(piece), &written, nullptr) || written == 0) {
+                setErrorString(lastSystemError());
+                return -1;
+            }
+            next += written;
+            left -= written;
+        }
+        return size;
+    }
+
+private:
+    HANDLE m_console;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+};
 
 bool isOpen(int fd)
 {
@@ -84,6 +155,11 @@ std::optional<QString> syncFileData(int fd)
     const intptr_t handle = _get_osfhandle(fd);
     if (handle == -1 || handle == -2)
         return QStringLiteral("файл не открыт");
+    if (syncHook()) {
+        if (std::optional<QString> failed = syncHook()(Sync::Data,
+                                                       pathOf(reinterpret_cast<HANDLE>(handle))))
+            return failed;
+    }
     if (FlushFileBuffers(reinterpret_cast<HANDLE>(handle)))
         return std::nullopt;
     const DWORD error = GetLastError();
@@ -92,8 +168,10 @@ std::optional<QString> syncFileData(int fd)
     return systemReason(error);
 }
 
-std::optional<QString> syncFolder(const QString &)
+std::optional<QString> syncFolder(const QString &folder)
 {
+    if (syncHook())
+        return syncHook()(Sync::Folder, folder);
     return std::nullopt; // Windows offers no sync of a folder entry
 }
 
@@ -108,7 +186,58 @@ QString lastSystemError() { return systemReason(GetLastError()); }
 
 QString inRussian(const QString &reason)
 {
-    return reason; // the system's texts come in the language of its installation
+    // The system's texts come in the language of its installation, each a
+    // sentence with its full stop: that goes, as the reason is set inside
+    // the program's own sentences («…: Доступ запрещён; он остался прежним»).
+    QString text = reason.trimmed();
+    if (text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1String("..")))
+        text.chop(1);
+    // A file another program holds open (a workbook in a spreadsheet, which
+    // shares it for reading only) is refused as any other: say what helps.
+    static const QStringList heldOpen = [] {
+        QStringList texts;
+        for (const DWORD error : {DWORD(ERROR_ACCESS_DENIED), DWORD(ERROR_SHARING_VIOLATION),
+                                  DWORD(ERROR_LOCK_VIOLATION)}) {
+            QString system = systemText(error);
+            if (system.endsWith(QLatin1Char('.')))
+                system.chop(1);
+            texts << system;
+        }
+        texts << QCoreApplication::translate("QIODevice", "Permission denied");
+        return texts;
+    }();
+    for (const QString &held : heldOpen) {
+        if (!held.isEmpty() && text.endsWith(held, Qt::CaseInsensitive))
+            return text
+                   + QStringLiteral(". Возможно, файл открыт в другой программе — "
+                                    "закройте его и повторите");
+    }
+    return text;
 }
+
+std::unique_ptr<QIODevice> openStandardStream(int fd)
+{
+    const intptr_t handle = _get_osfhandle(fd);
+    DWORD mode = 0;
+    if (handle != -1 && handle != -2 && GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode))
+        return std::make_unique<ConsoleStream>(reinterpret_cast<HANDLE>(handle));
+    auto stream = std::make_unique<QFile>();
+    stream->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return stream;
+}
+
+std::optional<QString> systemDesktopFolder()
+{
+    // Not verified: a desktop moved to a folder not made yet is still the
+    // one the user means; the caller looks whether it exists.
+    wchar_t *path = nullptr;
+    std::optional<QString> folder;
+    if (SHGetKnownFolderPath(FOLDERID_Desktop, KF_FLAG_DONT_VERIFY, nullptr, &path) == S_OK && path)
+        folder = QString::fromWCharArray(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    CoTaskMemFree(path);
+    return folder;
+}
+
+void setSyncHook(SyncHook hook) { syncHook() = std::move(hook); }
 
 } // namespace Platform

@@ -63,8 +63,20 @@ for file in oblinor.exe oblinor-cli.exe uninstall.exe qt.conf Qt6Core.dll Qt6Gui
     translations/qtbase_ru.qm fonts/LiberationSans-Regular.ttf fonts/LiberationSans-Bold.ttf; do
     [ -f "$instdir/$file" ] || fail "not installed: $file"
 done
+# The shortcuts start the program in the user's profile, where its dialogs may
+# write, not in the program folder.
 for link in "ProgramData/Microsoft/Windows/Start Menu/Programs/Облинор.lnk" "users/Public/Desktop/Облинор.lnk"; do
-    [ -f "$drive_c/$link" ] || fail "no shortcut $link"
+    if [ ! -f "$drive_c/$link" ]; then
+        fail "no shortcut $link"
+    elif ! python3 -c 'import sys; sys.exit("%USERPROFILE%".encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+        "$drive_c/$link"; then
+        fail "shortcut $link does not start in %USERPROFILE%"
+    fi
+done
+# The programs' version resources name their copyright.
+for program in oblinor.exe oblinor-cli.exe; do
+    python3 -c 'import sys; sys.exit("LegalCopyright".encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+        "$instdir/$program" || fail "$program has no LegalCopyright"
 done
 
 # Every DLL an installed program or plugin imports is installed beside it or

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The system's two syncs, wrapped for the tests: preloaded into oblinor-cli
 // or linked into a test, it notes every sync and fails one kind on demand,
-// which no real disk does when asked.
+// which no real disk does when asked. On Windows, linked into a test only,
+// it does the same through the platform file's sync hook.
 //   OBLINOR_SYNC_FAIL=data     the sync of a file fails with EIO
 //   OBLINOR_SYNC_FAIL=folder   the sync of a folder fails with EIO
 //   OBLINOR_SYNC_LOG=FILE      each sync adds "data PATH" or "folder PATH"
@@ -12,9 +13,43 @@
 
 #ifdef _WIN32
 
+#include "io/platform.h"
+
+#include <QDir>
+#include <QFile>
+
 // Windows flushes a file with FlushFileBuffers inside its own DLL, which no
-// library of a test can wrap as the POSIX syncs are wrapped: no shim there.
-extern "C" bool syncShimPresent() { return false; }
+// library of a test can wrap as the POSIX syncs are wrapped: the platform
+// file asks its hook first, and the hook does here what the wrapper does.
+namespace {
+
+std::optional<QString> sync(Platform::Sync kind, const QString &path)
+{
+    const bool folder = kind == Platform::Sync::Folder;
+    if (qEnvironmentVariableIsSet("OBLINOR_SYNC_LOG")) {
+        QFile log(qEnvironmentVariable("OBLINOR_SYNC_LOG"));
+        if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+            log.write((QLatin1String(folder ? "folder " : "data ")
+                       + QDir::fromNativeSeparators(path) + QLatin1Char('\n'))
+                          .toLocal8Bit());
+    }
+    if (folder && qEnvironmentVariableIsSet("OBLINOR_SYNC_MKDIR")) {
+        QDir().mkdir(qEnvironmentVariable("OBLINOR_SYNC_MKDIR"));
+        qunsetenv("OBLINOR_SYNC_MKDIR"); // once
+    }
+    if (qEnvironmentVariable("OBLINOR_SYNC_FAIL") == QLatin1String(folder ? "folder" : "data"))
+        return QStringLiteral("ошибка ввода-вывода"); // as the POSIX shim's EIO reads
+    return std::nullopt;
+}
+
+const bool installed = [] {
+    Platform::setSyncHook(sync);
+    return true;
+}();
+
+} // namespace
+
+extern "C" bool syncShimPresent() { return installed; }
 
 #else
 

@@ -3,6 +3,7 @@
 // fail (through the sync shim linked in), a folder put in the target's
 // place, a device that takes nothing, links, and the bits of the old file.
 #include "common/files.h"
+#include "common/systemreason.h"
 #include "io/savefile.h"
 #include "io/syncshim.h"
 
@@ -205,7 +206,8 @@ void TestSaveFile::replaceOntoAFolderPutInPlaceFails()
     const Result<Saved> committed = save.commit();
     QVERIFY(!committed);
     QCOMPARE(committed.failure().path, path("gone.pdf"));
-    QCOMPARE(committed.failure().reason, QStringLiteral("это папка"));
+    QCOMPARE(committed.failure().reason,
+             SystemReason::text(QStringLiteral("это папка"), SystemReason::AccessDenied));
     QVERIFY(QFileInfo(path("gone.pdf")).isDir());
     QCOMPARE(namesIn(m_dir->path()), QStringList{"gone.pdf"});
     QVERIFY(syncLog().filter(QRegularExpression(QStringLiteral("^folder "))).isEmpty());
@@ -291,6 +293,10 @@ void TestSaveFile::replacedFileFollowsLinks()
 {
     QFETCH(QString, given);
     QFETCH(QString, replaced);
+#ifdef Q_OS_WIN
+    if (given != replaced && !given.contains(QLatin1String("..")))
+        QSKIP("QFile::link makes a shortcut on Windows, which a save does not follow");
+#endif
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("a")));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("b")));
     Files::write(path("a/x.dxf"), "a");
