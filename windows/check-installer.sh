@@ -106,6 +106,17 @@ printf '%s\n' "$entry" | grep -q '^"DisplayName"="\\x41e\\x431\\x43b\\x438\\x43d
     fail "the programs list does not name «Облинор»"
 printf '%s\n' "$entry" | grep -q '^"UninstallString"=.*uninstall\.exe' || fail "no UninstallString in the programs list"
 
+# Project files open with the program: the extension names our type, whose
+# open command passes the file to oblinor.exe.
+section() {
+    awk -v key="$1" 'index($0, key) == 1 { found = 1; next } /^\[/ { found = 0 } found' "$prefix/system.reg"
+}
+section '[Software\\\\Classes\\\\.oblinor]' | grep -qx '@="Oblinor.Project"' ||
+    fail "the installer does not associate .oblinor with the program"
+section '[Software\\\\Classes\\\\Oblinor.Project\\\\shell\\\\open\\\\command]' |
+    grep -q '^@=.*oblinor\.exe\\" \\"%1\\""$' ||
+    fail "the project type's open command does not pass the file: $(section '[Software\\\\Classes\\\\Oblinor.Project\\\\shell\\\\open\\\\command]')"
+
 # The same bytes as the Linux build, for the default inputs and a few others.
 # Both get the same fixed clock for the PDF's date.
 export SOURCE_DATE_EPOCH=1700000000
@@ -169,6 +180,9 @@ fi
 [ ! -e "$instdir" ] || fail "the program's folder is still there"
 if grep -q 'Uninstall\\\\Oblinor\]' "$prefix/system.reg"; then
     fail "the programs list still holds Облинор"
+fi
+if grep -q 'Classes\\\\\.oblinor\]\|Classes\\\\Oblinor\.Project' "$prefix/system.reg"; then
+    fail "the uninstaller left the .oblinor association"
 fi
 
 echo "$(wc -l <"$work/added.txt") files installed and removed"

@@ -15,6 +15,9 @@ RequestExecutionLevel admin
 !define PRODUCT "Облинор"
 ; The key in the list of installed programs; Latin, as registry tools expect.
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Oblinor"
+; The project files open with the program from Explorer.
+!define PROJECT_EXT ".oblinor"
+!define PROJECT_TYPE "Oblinor.Project"
 !define PROGRAM "oblinor.exe"
 !define UNINSTALLER "uninstall.exe"
 
@@ -89,6 +92,14 @@ Section "${PRODUCT}"
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+
+    WriteRegStr HKLM "Software\Classes\${PROJECT_EXT}" "" "${PROJECT_TYPE}"
+    WriteRegStr HKLM "Software\Classes\${PROJECT_TYPE}" "" "Проект Облинора"
+    WriteRegStr HKLM "Software\Classes\${PROJECT_TYPE}\DefaultIcon" "" "$INSTDIR\${PROGRAM},0"
+    WriteRegStr HKLM "Software\Classes\${PROJECT_TYPE}\shell\open\command" "" \
+        '"$INSTDIR\${PROGRAM}" "%1"'
+    ; Explorer shows the new type's icon without a restart.
+    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 
 Section "Uninstall"
@@ -99,4 +110,11 @@ Section "Uninstall"
     ; Only when empty: what the user put there stays.
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+    ; The extension only while it is still ours: another program may have taken it since.
+    ReadRegStr $0 HKLM "Software\Classes\${PROJECT_EXT}" ""
+    StrCmp $0 "${PROJECT_TYPE}" 0 +2
+        DeleteRegKey HKLM "Software\Classes\${PROJECT_EXT}"
+    DeleteRegKey HKLM "Software\Classes\${PROJECT_TYPE}"
+    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
