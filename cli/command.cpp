@@ -7,6 +7,7 @@
 #include "io/inputfile.h"
 #include "io/platform.h"
 #include "io/pricefile.h"
+#include "io/readfile.h"
 #include "io/savefile.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
@@ -106,19 +107,20 @@ std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &pa
             FileUnreadable,
             QStringLiteral("не удаётся прочитать файл %1: %2").arg(Cli::quotedPath(path), reason)};
     };
-    QFile file(path);
+    ReadFault fault{};
+    Result<QByteArray> bytes = Failure{};
     if (path == u"-") {
-        if (!file.open(0, QIODevice::ReadOnly))
-            return unreadable(Platform::inRussian(file.errorString()));
+        QFile standardInput;
+        if (!standardInput.open(0, QIODevice::ReadOnly))
+            return unreadable(Platform::inRussian(standardInput.errorString()));
+        bytes = readAtMost(standardInput, InputFile::notAnInputFile(), &fault);
     } else {
-        if (Result<> regular = refuseIfNotRegularFile(path); !regular)
-            return unreadable(regular.failure().reason);
-        if (!file.open(QIODevice::ReadOnly))
-            return unreadable(Platform::inRussian(file.errorString()));
+        bytes = readFileAtMost(path, InputFile::notAnInputFile(), &fault);
     }
-    const Result<InputFile::Lines> read = InputFile::readLines(file, InputFile::LineCount);
-    if (!read && file.error() != QFileDevice::NoError)
-        return unreadable(read.failure().reason); // the read itself failed
+    if (!bytes && fault != ReadFault::TooLarge)
+        return unreadable(bytes.failure().reason);
+    const Result<InputFile::Lines> read = bytes ? InputFile::splitLines(bytes.value())
+                                                : Result<InputFile::Lines>(bytes.failure());
     if (!read)
         return Exit{FileMalformed,
                     QStringLiteral("файл %1: %2").arg(Cli::quotedPath(path), read.failure().reason)};
@@ -159,25 +161,31 @@ std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &pa
             FileUnreadable,
             QStringLiteral("не удаётся прочитать список цен %1: %2").arg(Cli::quotedPath(path), reason)};
     };
-    if (Result<> regular = refuseIfNotRegularFile(path); !regular)
-        return unreadable(regular.failure().reason);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(Platform::inRussian(file.errorString()));
-    const Result<PriceFile::Contents> read = PriceFile::read(file);
+    // Read as the input file is: what cannot be opened or read is one status,
+    // what is read and refused another.
+    std::optional<ReadFault> fault;
+    const Result<PriceFile::Contents> read = PriceFile::open(path, &fault);
+    if (!read && fault && *fault != ReadFault::TooLarge)
+        return unreadable(read.failure().reason);
     if (!read)
         return Exit{FileMalformed,
                     QStringLiteral("список цен %1: %2")
                         .arg(Cli::quotedPath(path), Cli::escaped(read.failure().reason))};
     PriceFileRead result{read.value().prices, QString()};
-    if (!read.value().unknownMarks.isEmpty()) {
-        QStringList marks;
-        for (const QString &mark : read.value().unknownMarks)
-            marks << Cli::quoted(mark);
+    const QStringList &unknown = read.value().unknownMarks;
+    QStringList marks;
+    for (const QString &mark : unknown.mid(0, PriceFile::NamedUnknownMarks))
+        marks << Cli::quoted(mark);
+    // A supplier's whole list would make a warning of megabytes: a few do.
+    if (unknown.size() > PriceFile::NamedUnknownMarks)
+        result.warning = QStringLiteral("в списке цен %1 не найдено в каталоге %2, например: %3; "
+                                        "их строки пропущены")
+                             .arg(Cli::quotedPath(path), PriceFile::markCount(unknown.size()),
+                                  marks.join(QStringLiteral(", ")));
+    else if (!unknown.isEmpty())
         result.warning = QStringLiteral("в списке цен %1 есть марки, которых нет в спецификации; "
                                         "их строки пропущены: %2")
                              .arg(Cli::quotedPath(path), marks.join(QStringLiteral(", ")));
-    }
     return result;
 }
 

@@ -137,3 +137,10 @@ Result<Saved> saveReplacing(const QString &path, const std::function<bool(QIODev
         return written.failure();
     return save.commit();
 }
+
+Result<Saved> saveBytes(const QString &path, const QByteArray &bytes)
+{
+    return saveReplacing(path, [&bytes](QIODevice &device) {
+        return writeAll(device, bytes.constData(), bytes.size());
+    });
+}

@@ -17,10 +17,10 @@ class QSaveFile;
 // reason in the device's errorString.
 bool writeAll(QIODevice &device, const char *data, qint64 size);
 
-// A failure when `path` exists and is not a regular file (a folder, a device
-// such as /dev/null, a FIFO, a socket): neither saving nor reading may treat
-// it as one. Reading a FIFO would wait for a writer; saving would replace the
-// device node with a file.
+// A failure when `path` exists and is a device such as /dev/null, a FIFO or
+// a socket: a save would replace the node with a file. A folder passes: the
+// save's own open fails on it and names the reason. (Reads refuse folders
+// too, in readFileAtMost().)
 Result<> refuseIfNotRegularFile(const QString &path);
 
 // The file a save of `path` replaces, which is also the file a read of it
@@ -49,6 +49,9 @@ QString unsyncedWarning(const QString &path, const QString &reason);
 // this returns without a warning a power loss brings back neither the old
 // file nor a part of the new one. Refuses a path that is not a regular file.
 Result<Saved> saveReplacing(const QString &path, const std::function<bool(QIODevice &)> &write);
+
+// saveReplacing() of bytes already made.
+Result<Saved> saveBytes(const QString &path, const QByteArray &bytes);
 
 // The same save in two steps, for a caller that must see something else
 // succeed before the file may replace the old one: write() leaves the new

@@ -25,17 +25,22 @@ QMessageBox::Icon toQt(Notice::Icon icon)
 }
 } // namespace
 
-MessageBox::Answer MessageBox::show(QWidget *parent, const Notice &notice, Buttons buttons,
-                                    Answer defaultAnswer)
-{
-    if (hook())
-        return hook()(Request{notice, buttons, defaultAnswer});
+namespace {
 
+MessageBox::Answer showRequest(QWidget *parent, const MessageBox::Request &request)
+{
+    using Answer = MessageBox::Answer;
+    if (hook())
+        return hook()(request);
+
+    const Notice &notice = request.notice;
     QMessageBox box(toQt(notice.icon), notice.caption, notice.text, QMessageBox::NoButton, parent);
-    if (buttons == Buttons::YesNo) {
+    if (!request.details.isEmpty())
+        box.setDetailedText(request.details);
+    if (request.buttons == MessageBox::Buttons::YesNo) {
         QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
         QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-        box.setDefaultButton(defaultAnswer == Answer::No ? no : yes);
+        box.setDefaultButton(request.defaultAnswer == Answer::No ? no : yes);
         box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == yes ? Answer::Yes : Answer::No;
@@ -43,6 +48,19 @@ MessageBox::Answer MessageBox::show(QWidget *parent, const Notice &notice, Butto
     box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
     box.exec();
     return Answer::Ok;
+}
+
+} // namespace
+
+MessageBox::Answer MessageBox::show(QWidget *parent, const Notice &notice, Buttons buttons,
+                                    Answer defaultAnswer)
+{
+    return showRequest(parent, Request{notice, buttons, defaultAnswer, QString()});
+}
+
+void MessageBox::showWithDetails(QWidget *parent, const Notice &notice, const QString &details)
+{
+    showRequest(parent, Request{notice, Buttons::Ok, Answer::Ok, details});
 }
 
 NoticeSink MessageBox::sink(QWidget *parent)
