@@ -61,6 +61,11 @@ std::optional<QString> clashingPaths(const Cli::Request &request)
         if (request.inputPath && *request.inputPath != u"-" && same(report.path, *request.inputPath))
             return QStringLiteral("%1 указывает на файл исходных данных %2: отчёт заменил бы его")
                 .arg(option(report.kind), Cli::quotedPath(report.path));
+        // Standard input redirected from a file is that file, under any name.
+        if (request.inputPath && *request.inputPath == u"-" && Platform::isStandardInput(report.path))
+            return QStringLiteral("%1 указывает на файл исходных данных %2 — стандартный ввод: "
+                                  "отчёт заменил бы его")
+                .arg(option(report.kind), Cli::quotedPath(report.path));
         if (request.pricesPath && same(report.path, *request.pricesPath))
             return QStringLiteral("%1 указывает на список цен %2: отчёт заменил бы его")
                 .arg(option(report.kind), Cli::quotedPath(report.path));

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // What differs between the systems the program runs on, and nothing else:
@@ -65,5 +66,19 @@ QString lastSystemError();
 // library's descriptions of the errors a save or a read meets put in
 // Russian; any other text comes back unchanged.
 QString inRussian(const QString &reason);
+
+// Runs `run` with what it prints on standard error (a library's own lines)
+// kept from the stream and given back instead; up to 64 KiB of it, the rest
+// dropped. The stream is the process's: nothing else should print meanwhile.
+QByteArray captureStandardError(const std::function<void()> &run);
+
+// Whether `path` names the file standard input reads: the same file (device
+// and inode, or volume and index), or standard input's own name
+// (/dev/stdin, /proc/self/fd/0, /dev/fd/0).
+bool isStandardInput(const QString &path);
+
+// Why no file named as `path` can be made in its folder: its name is
+// longer than that file system takes. None when it fits or cannot be told.
+std::optional<QString> nameTooLong(const QString &path);
 
 } // namespace Platform

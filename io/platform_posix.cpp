@@ -2,11 +2,14 @@
 #include "io/platform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -166,6 +169,68 @@ QString inRussian(const QString &reason)
         }
     }
     return text;
+}
+
+QByteArray captureStandardError(const std::function<void()> &run)
+{
+    std::fflush(stderr);
+    int pipeEnds[2];
+    const int saved = ::dup(2);
+    if (saved < 0 || ::pipe(pipeEnds) != 0) {
+        if (saved >= 0)
+            ::close(saved);
+        run();
+        return {};
+    }
+    // A full pipe drops the rest rather than stopping the writer.
+    ::fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
+    ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC);
+    ::dup2(pipeEnds[1], 2);
+    ::close(pipeEnds[1]);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    QByteArray printed;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = ::read(pipeEnds[0], chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        printed.append(chunk, got);
+    }
+    ::close(pipeEnds[0]);
+    return printed;
+}
+
+bool isStandardInput(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path));
+    const QString ownFd = QStringLiteral("/proc/%1/fd/0").arg(::getpid());
+    for (const QString &name : {QStringLiteral("/dev/stdin"), QStringLiteral("/proc/self/fd/0"),
+                               QStringLiteral("/dev/fd/0"), ownFd}) {
+        if (clean == name)
+            return true;
+    }
+    struct stat input;
+    struct stat named;
+    return ::fstat(0, &input) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+           && input.st_dev == named.st_dev && input.st_ino == named.st_ino;
+}
+
+std::optional<QString> nameTooLong(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    const qsizetype length = QFile::encodeName(file.fileName()).size();
+    if (longest <= 0 || length <= longest)
+        return std::nullopt;
+    return QStringLiteral("слишком длинное имя файла: %1 байт, а в папке «%2» можно не больше %3")
+        .arg(length)
+        .arg(QDir::toNativeSeparators(folder))
+        .arg(longest);
 }
 
 } // namespace Platform

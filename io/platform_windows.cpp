@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/platform.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
+
+#include <cstdio>
 
 #include <fcntl.h>
 #include <io.h>
@@ -109,6 +113,74 @@ QString lastSystemError() { return systemReason(GetLastError()); }
 QString inRussian(const QString &reason)
 {
     return reason; // the system's texts come in the language of its installation
+}
+
+QByteArray captureStandardError(const std::function<void()> &run)
+{
+    std::fflush(stderr);
+    int pipeEnds[2];
+    const int saved = _dup(2);
+    // As large as what is kept: a writer meets no full pipe before that.
+    if (saved < 0 || _pipe(pipeEnds, 64 * 1024, _O_BINARY | _O_NOINHERIT) != 0) {
+        if (saved >= 0)
+            _close(saved);
+        run();
+        return {};
+    }
+    _dup2(pipeEnds[1], 2);
+    _close(pipeEnds[1]);
+    run();
+    std::fflush(stderr);
+    _dup2(saved, 2); // the last writer gone, the read below ends at what was written
+    _close(saved);
+    QByteArray printed;
+    char chunk[4096];
+    for (;;) {
+        const int got = _read(pipeEnds[0], chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        printed.append(chunk, got);
+    }
+    _close(pipeEnds[0]);
+    return printed;
+}
+
+bool isStandardInput(const QString &path)
+{
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    BY_HANDLE_FILE_INFORMATION inputInfo;
+    if (input == INVALID_HANDLE_VALUE || !input || !GetFileInformationByHandle(input, &inputInfo))
+        return false;
+    const HANDLE named = CreateFileW(
+        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), 0,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION namedInfo;
+    const bool same = GetFileInformationByHandle(named, &namedInfo)
+                      && namedInfo.dwVolumeSerialNumber == inputInfo.dwVolumeSerialNumber
+                      && namedInfo.nFileIndexHigh == inputInfo.nFileIndexHigh
+                      && namedInfo.nFileIndexLow == inputInfo.nFileIndexLow;
+    CloseHandle(named);
+    return same;
+}
+
+std::optional<QString> nameTooLong(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    wchar_t root[MAX_PATH];
+    DWORD longest = 0;
+    const std::wstring native = QDir::toNativeSeparators(folder).toStdWString();
+    if (!GetVolumePathNameW(native.c_str(), root, MAX_PATH)
+        || !GetVolumeInformationW(root, nullptr, 0, nullptr, &longest, nullptr, nullptr, 0)
+        || longest == 0 || file.fileName().size() <= qsizetype(longest))
+        return std::nullopt;
+    return QStringLiteral("слишком длинное имя файла: %1 знаков, а в папке «%2» можно не больше %3")
+        .arg(file.fileName().size())
+        .arg(QDir::toNativeSeparators(folder))
+        .arg(longest);
 }
 
 } // namespace Platform

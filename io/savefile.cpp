@@ -86,6 +86,10 @@ Result<> ReplacingSave::writeThrough(const std::function<bool(QIODevice &)> &wri
     if (Result<> regular = refuseIfNotRegularFile(m_path); !regular)
         return regular;
     m_target = replacedFile(m_path);
+    // Known before a byte is written: where the system keeps the new file
+    // unnamed until the commit, only the rename would find it out.
+    if (const std::optional<QString> tooLong = Platform::nameTooLong(m_target))
+        return Failure{m_path, *tooLong};
     m_file = std::make_unique<QSaveFile>(m_path);
     // Unbuffered: a short write that a buffered device meets only in the flush
     // inside commit() goes unreported there, and a truncated file would

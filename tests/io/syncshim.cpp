@@ -8,6 +8,8 @@
 //   OBLINOR_SYNC_MKDIR=PATH    the first sync of a folder (the one after a
 //                              replace) first makes a folder at PATH, where a
 //                              later replace then fails
+// And one more call, for a failing disk under a file being read:
+//   OBLINOR_READ_FAIL=SUFFIX   a read of a file whose path ends so fails with EIO
 #include "syncshim.h"
 
 #ifdef _WIN32
@@ -72,7 +74,33 @@ int sync(const char *name, int fd)
     return real ? real(fd) : 0;
 }
 
+using Read = ssize_t (*)(int, void *, size_t);
+
+bool endsWith(const char *text, const char *suffix)
+{
+    const size_t length = std::strlen(text);
+    const size_t suffixLength = std::strlen(suffix);
+    return length >= suffixLength && std::strcmp(text + length - suffixLength, suffix) == 0;
+}
+
 } // namespace
+
+extern "C" ssize_t read(int fd, void *buffer, size_t size)
+{
+    if (const char *suffix = std::getenv("OBLINOR_READ_FAIL")) {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        char target[4096];
+        const ssize_t length = ::readlink(link, target, sizeof target - 1);
+        target[length > 0 ? length : 0] = '\0';
+        if (endsWith(target, suffix)) {
+            errno = EIO;
+            return -1;
+        }
+    }
+    static const auto real = reinterpret_cast<Read>(::dlsym(RTLD_NEXT, "read"));
+    return real(fd, buffer, size);
+}
 
 extern "C" bool syncShimPresent() { return true; }
 extern "C" int fsync(int fd) { return sync("fsync", fd); }
