@@ -81,6 +81,8 @@ private slots:
     void badFilesAreRefusedWithTheLine_data();
     void badFilesAreRefusedWithTheLine();
     void openRefusesWhatIsNoReadableFile();
+    void markCountIsRussian_data();
+    void markCountIsRussian();
     void csvIsAddedUnlessThereInAnyCase();
     void failedSaveLeavesTheOldFileAsItWas();
 
@@ -244,6 +246,21 @@ void TestPriceFile::badFilesAreRefusedWithTheLine_data()
                                      << QStringLiteral("нет столбца «Цена, руб.»");
     QTest::newRow("binary noise") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xFE", 18)
                                   << QStringLiteral("не заголовок");
+    // Taking "151" and leaving "21" would price the position at 151,00.
+    QTest::newRow("an unquoted decimal comma")
+        << QByteArray("Марка,Наименование,Ед. изм.,\"Цена, руб.\"\r\nККУ,Кронштейн,шт,151,21\r\n")
+        << QStringLiteral("строка 2: полей больше, чем в заголовке — возможно, десятичная запятая "
+                          "без кавычек");
+    QTest::newRow("more fields than the header, after good lines")
+        << kHeader + "ДС;;;1\r\nКПГ;;;2;3\r\n"
+        << QStringLiteral("строка 3: полей больше");
+    QTest::newRow("a stray byte in a UTF-8 list")
+        << "\xEF\xBB\xBF" + kHeader + "ДС;;;1\r\nК\xFFПГ;;;2\r\n"
+        << QStringLiteral("файл не в кодировке UTF-8 (строка 3: байт 0xFF) и не список цен в "
+                          "кодировке Windows-1251");
+    QTest::newRow("a stray byte in a UTF-8 list without the mark")
+        << kHeader + "ДС;;;1\xC3\r\n"
+        << QStringLiteral("(строка 2: байт 0xC3)");
 
     const int longest = InputFile::MaxLineLength;
     QTest::newRow("a line one past the limit")
@@ -265,6 +282,26 @@ void TestPriceFile::badFilesAreRefusedWithTheLine()
     const Result<PriceFile::Contents> read = readBytes(bytes);
     QVERIFY(!read);
     QVERIFY2(read.failure().reason.contains(reason), qPrintable(read.failure().reason));
+}
+
+void TestPriceFile::markCountIsRussian_data()
+{
+    QTest::addColumn<qsizetype>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1") << qsizetype(1) << QStringLiteral("1 марка");
+    QTest::newRow("3") << qsizetype(3) << QStringLiteral("3 марки");
+    QTest::newRow("11") << qsizetype(11) << QStringLiteral("11 марок");
+    QTest::newRow("21") << qsizetype(21) << QStringLiteral("21 марка");
+    QTest::newRow("112") << qsizetype(112) << QStringLiteral("112 марок");
+    QTest::newRow("1000") << qsizetype(1000) << QStringLiteral("1 000 марок");
+    QTest::newRow("186402") << qsizetype(186402) << QStringLiteral("186 402 марки");
+}
+
+void TestPriceFile::markCountIsRussian()
+{
+    QFETCH(qsizetype, count);
+    QFETCH(QString, text);
+    QCOMPARE(PriceFile::markCount(count), text);
 }
 
 void TestPriceFile::openRefusesWhatIsNoReadableFile()
