@@ -15,6 +15,7 @@
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QLocale>
 
@@ -261,17 +262,34 @@ Cli::Outcome Cli::run(const Request &request)
     FormDXF canvas;
     drawSpecificationReport(canvas, table);
     const ReportSource source{input, table, canvas, Clock::now().date(), prices, priced};
+    // Each report made whole in memory first: the temporary files beside the
+    // targets then live only while they are written, printed for and put in
+    // place, not while the later reports are made.
+    std::vector<QByteArray> made;
     for (const ReportRequest &report : request.reports) {
         const ReportKind &kind = reportKinds()[report.kind];
-        auto save = std::make_unique<ReplacingSave>(report.path);
-        const Result<> written = save->write(std::function<Result<>(QIODevice &)>(
-            [&](QIODevice &file) { return kind.write(source, file); }));
-        if (!written)
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (const Result<> written = kind.write(source, buffer); !written)
             return {ReportUnwritable,
                     {},
                     QStringLiteral("не удаётся записать %1 %2: %3")
                         .arg(QString::fromUtf8(kind.what), Cli::quotedPath(report.path),
                              written.failure().reason)};
+        made.push_back(buffer.data());
+    }
+    for (size_t i = 0; i < request.reports.size(); ++i) {
+        const ReportRequest &report = request.reports[i];
+        auto save = std::make_unique<ReplacingSave>(report.path);
+        const QByteArray &bytes = made[i];
+        const Result<> written = save->write(
+            [&bytes](QIODevice &file) { return writeAll(file, bytes.constData(), bytes.size()); });
+        if (!written)
+            return {ReportUnwritable,
+                    {},
+                    QStringLiteral("не удаётся записать %1 %2: %3")
+                        .arg(QString::fromUtf8(reportKinds()[report.kind].what),
+                             Cli::quotedPath(report.path), written.failure().reason)};
         outcome.reports.push_back(std::move(save));
     }
     return outcome;

@@ -6,13 +6,21 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QDirIterator>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
+#include <limits>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -209,7 +217,7 @@ bool isStandardInput(const QString &path)
     const QString clean = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path));
     const QString ownFd = QStringLiteral("/proc/%1/fd/0").arg(::getpid());
     for (const QString &name : {QStringLiteral("/dev/stdin"), QStringLiteral("/proc/self/fd/0"),
-                               QStringLiteral("/dev/fd/0"), ownFd}) {
+                                QStringLiteral("/dev/fd/0"), ownFd}) {
         if (clean == name)
             return true;
     }
@@ -231,6 +239,185 @@ std::optional<QString> nameTooLong(const QString &path)
         .arg(length)
         .arg(QDir::toNativeSeparators(folder))
         .arg(longest);
+}
+
+namespace {
+
+// What the signal handler removes: fixed storage, so that the handler reads
+// nothing a signal could catch half-changed and calls only unlink and rmdir.
+struct CleanupSlot
+{
+    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 a file, 3 a folder
+    char path[4096];
+};
+CleanupSlot g_cleanup[32];
+
+void removeRegistered(int signal)
+{
+    for (CleanupSlot &slot : g_cleanup) {
+        if (slot.state.load() == 2)
+            ::unlink(slot.path);
+    }
+    for (CleanupSlot &slot : g_cleanup) {
+        if (slot.state.load() == 3)
+            ::rmdir(slot.path);
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+const char kTemporaryPrefix[] = ".~oblinor-";
+
+QString randomSuffix()
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+    return suffix;
+}
+
+// A name of our own in `folder`, made with O_EXCL so that no file is taken over.
+Result<TemporaryFile> createNamed(const QString &folder, int flags)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = QDir(folder).filePath(QStringLiteral("%1%2-%3.tmp")
+                                                       .arg(QLatin1String(kTemporaryPrefix))
+                                                       .arg(::getpid())
+                                                       .arg(randomSuffix()));
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              flags | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return TemporaryFile{fd, path};
+        if (errno != EEXIST)
+            return Failure{folder, systemReason(errno)};
+    }
+    return Failure{folder, systemReason(EEXIST)};
+}
+
+} // namespace
+
+RemovedOnSignal::RemovedOnSignal(const QString &path, bool folder)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= qsizetype(sizeof g_cleanup[0].path))
+        return;
+    for (int i = 0; i < int(std::size(g_cleanup)); ++i) {
+        int expected = 0;
+        if (!g_cleanup[i].state.compare_exchange_strong(expected, 1))
+            continue;
+        std::memcpy(g_cleanup[i].path, name.constData(), size_t(name.size()) + 1);
+        g_cleanup[i].state.store(folder ? 3 : 2);
+        m_slot = i;
+        return;
+    }
+}
+
+RemovedOnSignal::~RemovedOnSignal()
+{
+    if (m_slot >= 0)
+        g_cleanup[m_slot].state.store(0);
+}
+
+void removeTemporaryFilesOnSignals()
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction previous
+        {};
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue; // nohup and the like: the user asked the signal to pass
+        struct sigaction action
+        {};
+        action.sa_handler = removeRegistered;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+Result<TemporaryFile> createTemporaryFile(const QString &folder)
+{
+#ifdef O_TMPFILE
+    // Unnamed: a kill at any moment leaves nothing behind.
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                          0666);
+    if (fd >= 0)
+        return TemporaryFile{fd, QString()};
+        // A file system without unnamed files (FAT, network shares) says so
+        // several ways; any other failure the named file meets as well.
+#endif
+    return createNamed(folder, O_WRONLY);
+}
+
+Result<> replaceWithTemporaryFile(TemporaryFile &file, const QString &target)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    if (file.path.isEmpty()) {
+        // Named on the way: a link cannot replace a file, a rename can.
+        for (int attempt = 0; attempt < 100 && file.path.isEmpty(); ++attempt) {
+            const QString path = QDir(folder).filePath(QStringLiteral("%1%2-%3.tmp")
+                                                           .arg(QLatin1String(kTemporaryPrefix))
+                                                           .arg(::getpid())
+                                                           .arg(randomSuffix()));
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(path).constData(),
+                         AT_SYMLINK_FOLLOW)
+                == 0) {
+                file.path = path;
+            } else if (errno != EEXIST) {
+                const int error = errno;
+                discardTemporaryFile(file);
+                return Failure{target, systemReason(error)};
+            }
+        }
+        if (file.path.isEmpty()) {
+            discardTemporaryFile(file);
+            return Failure{target, systemReason(EEXIST)};
+        }
+    }
+    const RemovedOnSignal named(file.path, false);
+    if (::rename(QFile::encodeName(file.path).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        discardTemporaryFile(file);
+        return Failure{target, systemReason(error)};
+    }
+    ::close(file.fd);
+    file = TemporaryFile{};
+    return {};
+}
+
+void discardTemporaryFile(TemporaryFile &file)
+{
+    if (!file.path.isEmpty())
+        ::unlink(QFile::encodeName(file.path).constData());
+    if (file.fd >= 0)
+        ::close(file.fd);
+    file = TemporaryFile{};
+}
+
+void removeStaleTemporaryFiles(const QString &folder)
+{
+    static const QRegularExpression kName(
+        QStringLiteral("^\\.~oblinor-([0-9]{1,10})-[A-Za-z0-9]{6}\\.tmp$"));
+    QDirIterator entries(folder, {QStringLiteral(".~oblinor-*.tmp")},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const QRegularExpressionMatch match = kName.match(entries.fileName());
+        if (!match.hasMatch())
+            continue;
+        bool number = false;
+        const qint64 pid = match.captured(1).toLongLong(&number);
+        if (!number || pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == ::getpid())
+            continue;
+        // A process that runs, or one we may not ask about, may still be writing it.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat status;
+        const QByteArray name = QFile::encodeName(path);
+        if (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode))
+            ::unlink(name.constData());
+    }
 }
 
 } // namespace Platform

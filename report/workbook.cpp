@@ -402,6 +402,9 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
                                       "«%1»: %2")
                            .arg(tempFolderNamed(), Platform::inRussian(folder.errorString()))};
     const QString file = folder.filePath(QStringLiteral("workbook.xlsx"));
+    // A run ended by a signal meanwhile leaves neither behind.
+    const Platform::RemovedOnSignal removedFolder(folder.path(), true);
+    const Platform::RemovedOnSignal removedFile(file, false);
     const QDateTime now = Clock::now();
     lxw_error error = LXW_NO_ERROR;
     // The library prints its failures on standard error, in English, and
