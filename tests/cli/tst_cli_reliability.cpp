@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,6 +66,8 @@ private slots:
     void anUnquotedDecimalCommaRefusesTheList();
     void manyUnknownMarksGiveABoundedWarning();
     void aNameTooLongIsRefusedBeforeAnythingIsPrinted();
+    void aRunEndedBySigtermLeavesNoTemporaryFile_data();
+    void aRunEndedBySigtermLeavesNoTemporaryFile();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -216,6 +219,58 @@ void TestCliReliability::aNameTooLongIsRefusedBeforeAnythingIsPrinted()
     QVERIFY2(message.contains(QStringLiteral("слишком длинное имя файла")), qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("остался прежним")), qPrintable(message));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestCliReliability::aRunEndedBySigtermLeavesNoTemporaryFile_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("shim"); // what makes the signal come, and when
+    // On a file system without unnamed files, while the report's file is synced.
+    QTest::newRow("beside the report")
+        << "--dxf" << QStringList{"OBLINOR_NO_TMPFILE=1", "OBLINOR_SYNC_SIGNAL=1"};
+    QTest::newRow("beside the report, unnamed") << "--pdf" << QStringList{"OBLINOR_SYNC_SIGNAL=1"};
+    // While the finished workbook is read back from the library's folder.
+    QTest::newRow("the workbook's folder")
+        << "--xlsx" << QStringList{"OBLINOR_READ_FAIL=/workbook.xlsx", "OBLINOR_READ_SIGNAL=1"};
+}
+
+void TestCliReliability::aRunEndedBySigtermLeavesNoTemporaryFile()
+{
+#ifdef Q_OS_WIN
+    QSKIP("no signals to end a run with on Windows, nor a preloaded library");
+#else
+    QFETCH(QString, option);
+    QFETCH(QStringList, shim);
+    const QString reports = path(QStringLiteral("reports"));
+    const QString temporary = path(QStringLiteral("temporary"));
+    QVERIFY(QDir().mkpath(reports));
+    QVERIFY(QDir().mkpath(temporary));
+    const QString report = QDir(reports).filePath(QStringLiteral("old.report"));
+    Files::write(report, "kept");
+    QProcessEnvironment environment = failingReads(QString());
+    environment.remove(QStringLiteral("OBLINOR_READ_FAIL"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    // Else Qt makes its runtime folder in TMPDIR, which is not the run's to clean.
+    const QString runtime = path(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ExeOwner));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    for (const QString &setting : shim)
+        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(OBLINOR_CLI_PATH), {option, report});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit); // ended by the signal, as it asked
+    QCOMPARE(Files::bytes(report), QByteArray("kept"));
+    const auto names = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                      | QDir::NoDotAndDotDot);
+    };
+    QCOMPARE(names(reports), QStringList{QStringLiteral("old.report")});
+    QCOMPARE(names(temporary), QStringList());
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCliReliability)
