@@ -2,10 +2,17 @@
 #include "io/platform.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QString>
 
+#include <atomic>
 #include <cstdio>
+#include <cwchar>
+#include <iterator>
+#include <string>
 
 #include <fcntl.h>
 #include <io.h>
@@ -181,6 +188,157 @@ std::optional<QString> nameTooLong(const QString &path)
         .arg(file.fileName().size())
         .arg(QDir::toNativeSeparators(folder))
         .arg(longest);
+}
+
+namespace {
+
+// What the console's handler removes: fixed storage, read by the handler's
+// own thread while the others may still register.
+struct CleanupSlot
+{
+    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 a file, 3 a folder
+    wchar_t path[32768];
+};
+CleanupSlot g_cleanup[32];
+
+BOOL WINAPI removeRegistered(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    for (CleanupSlot &slot : g_cleanup) {
+        if (slot.state.load() == 2)
+            DeleteFileW(slot.path);
+    }
+    for (CleanupSlot &slot : g_cleanup) {
+        if (slot.state.load() == 3)
+            RemoveDirectoryW(slot.path);
+    }
+    return FALSE; // the default handler then ends the process
+}
+
+std::wstring nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+QString temporaryName(const QString &folder)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+    return QDir(folder).filePath(
+        QStringLiteral(".~oblinor-%1-%2.tmp").arg(GetCurrentProcessId()).arg(suffix));
+}
+
+bool processRuns(DWORD pid)
+{
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER; // refused access: it runs
+    DWORD code = 0;
+    const bool runs = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+    CloseHandle(process);
+    return runs;
+}
+
+} // namespace
+
+RemovedOnSignal::RemovedOnSignal(const QString &path, bool folder)
+{
+    const std::wstring name = nativePath(path);
+    if (name.size() >= std::size(g_cleanup[0].path))
+        return;
+    for (int i = 0; i < int(std::size(g_cleanup)); ++i) {
+        int expected = 0;
+        if (!g_cleanup[i].state.compare_exchange_strong(expected, 1))
+            continue;
+        std::wmemcpy(g_cleanup[i].path, name.c_str(), name.size() + 1);
+        g_cleanup[i].state.store(folder ? 3 : 2);
+        m_slot = i;
+        return;
+    }
+}
+
+RemovedOnSignal::~RemovedOnSignal()
+{
+    if (m_slot >= 0)
+        g_cleanup[m_slot].state.store(0);
+}
+
+void removeTemporaryFilesOnSignals() { SetConsoleCtrlHandler(removeRegistered, TRUE); }
+
+Result<TemporaryFile> createTemporaryFile(const QString &folder)
+{
+    // Windows has no unnamed files: always one of our names.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = temporaryName(folder);
+        const HANDLE handle = CreateFileW(nativePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+                continue;
+            return Failure{folder, systemReason(error)};
+        }
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+        if (fd < 0) {
+            CloseHandle(handle);
+            DeleteFileW(nativePath(path).c_str());
+            return Failure{folder, systemReason(ERROR_TOO_MANY_OPEN_FILES)};
+        }
+        return TemporaryFile{fd, path};
+    }
+    return Failure{folder, systemReason(ERROR_FILE_EXISTS)};
+}
+
+Result<> replaceWithTemporaryFile(TemporaryFile &file, const QString &target)
+{
+    // Closed first: a file open without FILE_SHARE_DELETE cannot be moved.
+    if (file.fd >= 0)
+        _close(file.fd);
+    file.fd = -1;
+    const RemovedOnSignal named(file.path, false);
+    if (!MoveFileExW(nativePath(file.path).c_str(), nativePath(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        discardTemporaryFile(file);
+        return Failure{target, systemReason(error)};
+    }
+    file = TemporaryFile{};
+    return {};
+}
+
+void discardTemporaryFile(TemporaryFile &file)
+{
+    if (file.fd >= 0)
+        _close(file.fd);
+    if (!file.path.isEmpty())
+        DeleteFileW(nativePath(file.path).c_str());
+    file = TemporaryFile{};
+}
+
+void removeStaleTemporaryFiles(const QString &folder)
+{
+    static const QRegularExpression kName(
+        QStringLiteral("^\\.~oblinor-([0-9]{1,10})-[A-Za-z0-9]{6}\\.tmp$"));
+    QDirIterator entries(folder, {QStringLiteral(".~oblinor-*.tmp")},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const QRegularExpressionMatch match = kName.match(entries.fileName());
+        if (!match.hasMatch())
+            continue;
+        bool number = false;
+        const qulonglong pid = match.captured(1).toULongLong(&number);
+        if (!number || pid == 0 || pid > 0xFFFFFFFFull || DWORD(pid) == GetCurrentProcessId()
+            || processRuns(DWORD(pid)))
+            continue;
+        const QFileInfo entry(path);
+        if (entry.isFile() && !entry.isSymLink())
+            DeleteFileW(nativePath(path).c_str());
+    }
 }
 
 } // namespace Platform

@@ -44,11 +44,14 @@ void TestReadFile::whatCannotBeReadWholeIsRefusedWithItsFault()
     Files::write(large, QByteArray(MaxReadSize + 1, 'x'));
     QList<Case> cases{
         {m_dir.path(), ReadFault::NotARegularFile, QString()},
-        {QStringLiteral("/dev/zero"), ReadFault::NotARegularFile, QStringLiteral("устройство")},
         {m_dir.filePath(QStringLiteral("missing.txt")), ReadFault::CannotOpen, QString()},
         {large, ReadFault::TooLarge,
          QStringLiteral("файл больше %1 байт — это не файл").arg(MaxReadSize)},
     };
+#ifndef Q_OS_WIN
+    cases.append(
+        {QStringLiteral("/dev/zero"), ReadFault::NotARegularFile, QStringLiteral("устройство")});
+#endif
     const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
     if (makeFifo(fifo))
         cases.append({fifo, ReadFault::NotARegularFile, QStringLiteral("канал")});
