@@ -338,13 +338,16 @@ void removeTemporaryFilesOnSignals()
 Result<TemporaryFile> createTemporaryFile(const QString &folder)
 {
 #ifdef O_TMPFILE
-    // Unnamed: a kill at any moment leaves nothing behind.
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
-                          0666);
-    if (fd >= 0)
-        return TemporaryFile{fd, QString()};
-        // A file system without unnamed files (FAT, network shares) says so
-        // several ways; any other failure the named file meets as well.
+    // Unnamed: a kill at any moment leaves nothing behind. It is named at
+    // the end through /proc, without which it could not be.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ::open(QFile::encodeName(folder).constData(),
+                              O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return TemporaryFile{fd, QString()};
+    }
+    // A file system without unnamed files (FAT, network shares) says so
+    // several ways; any other failure the named file meets as well.
 #endif
     return createNamed(folder, O_WRONLY);
 }
