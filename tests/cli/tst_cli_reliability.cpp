@@ -129,9 +129,9 @@ void TestCliReliability::aReportOntoStandardInputIsRefused_data()
     QTest::addColumn<QString>("target"); // relative to the folder, or absolute
     QTest::newRow("the same file") << "--dxf"
                                    << "h.txt";
+#ifndef Q_OS_WIN // where QFile::link makes a shortcut, a file of its own
     QTest::newRow("a link to it") << "--pdf"
                                   << "link.txt";
-#ifndef Q_OS_WIN
     QTest::newRow("/dev/stdin") << "--xlsx"
                                 << "/dev/stdin";
     QTest::newRow("/proc/self/fd/0") << "--dxf"
@@ -147,7 +147,9 @@ void TestCliReliability::aReportOntoStandardInputIsRefused()
     QFETCH(QString, target);
     const QString input = path(QStringLiteral("h.txt"));
     Files::write(input, inputFile());
+#ifndef Q_OS_WIN
     QVERIFY(QFile::link(input, path(QStringLiteral("link.txt"))));
+#endif
     const QString report = QDir::isAbsolutePath(target) ? target : path(target);
     const Run run = runCli({QStringLiteral("-"), option, report},
                            QProcessEnvironment::systemEnvironment(), {}, input);

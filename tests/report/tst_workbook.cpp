@@ -4,6 +4,7 @@
 #include "common/fulldisk.h"
 #include "common/pricedtables.h"
 #include "common/systemreason.h"
+#include "io/platform.h"
 #include "report/workbook.h"
 #include "spec/clock.h"
 
@@ -129,10 +130,10 @@ void TestWorkbook::readBackRefusesWhatIsNoWholeWorkbook_data()
     const QByteArray book = build(PricedTables::everyRow(117));
     const qint64 size = book.size();
     QTest::newRow("whole") << book << size << size << QString();
-    QTest::newRow("the read fails at once")
-        << book << size << qint64(0) << QStringLiteral("ошибка ввода-вывода");
-    QTest::newRow("the read fails half-way")
-        << book << size << size / 2 << QStringLiteral("ошибка ввода-вывода");
+    // The device's reason, as the program puts the system's texts in Russian where it does.
+    const QString failed = Platform::inRussian(QStringLiteral("Input/output error"));
+    QTest::newRow("the read fails at once") << book << size << qint64(0) << failed;
+    QTest::newRow("the read fails half-way") << book << size << size / 2 << failed;
     QTest::newRow("fewer bytes than the file's size")
         << book.first(size - 100) << size << size << QStringLiteral("прочитано");
     QTest::newRow("an empty file")
