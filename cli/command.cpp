@@ -9,6 +9,7 @@
 #include "io/pricefile.h"
 #include "io/readfile.h"
 #include "io/savefile.h"
+#include "report/messages.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
@@ -94,16 +95,7 @@ Cli::Outcome::~Outcome() = default;
 
 QString Cli::lineCount(qsizetype count)
 {
-    const qsizetype tens = count % 100;
-    const qsizetype ones = count % 10;
-    const char *noun = "строк";
-    if (tens < 11 || tens > 14) {
-        if (ones == 1)
-            noun = "строка";
-        else if (ones >= 2 && ones <= 4)
-            noun = "строки";
-    }
-    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(noun));
+    return Report::countText(count, "строка", "строки", "строк");
 }
 
 std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &path)
@@ -186,7 +178,7 @@ std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &pa
     if (unknown.size() > PriceFile::NamedUnknownMarks)
         result.warning = QStringLiteral("в списке цен %1 не найдено в каталоге %2, например: %3; "
                                         "их строки пропущены")
-                             .arg(Cli::quotedPath(path), PriceFile::markCount(unknown.size()),
+                             .arg(Cli::quotedPath(path), Report::markCount(unknown.size()),
                                   marks.join(QStringLiteral(", ")));
     else if (!unknown.isEmpty())
         result.warning = QStringLiteral("в списке цен %1 есть марки, которых нет в спецификации; "

@@ -84,8 +84,8 @@ bool isStandardInput(const QString &path);
 std::optional<QString> nameTooLong(const QString &path);
 
 // A file being written for a save. Where the system can, it has no name
-// until it is put in place; where it must have one, the name is
-// ".~oblinor-<pid>-XXXXXX.tmp", one only this program makes.
+// until it is put in place; where it must have one, it is one of
+// temporaryFileName()'s, which only this program makes.
 struct TemporaryFile
 {
     int fd = -1;
@@ -105,10 +105,9 @@ Result<> replaceWithTemporaryFile(TemporaryFile &file, const QString &target);
 // Closes the file and removes it: nothing of it is left.
 void discardTemporaryFile(TemporaryFile &file);
 
-// Removes from `folder` the temporary files that runs killed before they
-// could clean up left: only names ".~oblinor-<pid>-XXXXXX.tmp" of regular
-// files whose process no longer runs. Nothing else is ever touched.
-void removeStaleTemporaryFiles(const QString &folder);
+// Whether a process of that number runs; true too when the system will
+// not say (it may be another user's).
+bool processRuns(qint64 pid);
 
 // While one lives, `path` (a file, or an empty folder once its files are
 // gone) is removed when the process is ended by SIGTERM, SIGINT or SIGHUP

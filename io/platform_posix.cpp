@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/platform.h"
 
+#include "io/cleanupslots.h"
+#include "io/temporaryname.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <QDirIterator>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -243,48 +242,22 @@ std::optional<QString> nameTooLong(const QString &path)
 
 namespace {
 
-// What the signal handler removes: fixed storage, so that the handler reads
-// nothing a signal could catch half-changed and calls only unlink and rmdir.
-struct CleanupSlot
-{
-    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 a file, 3 a folder
-    char path[4096];
-};
-CleanupSlot g_cleanup[32];
+// Removed by the handler with unlink and rmdir only, which a signal handler may call.
+CleanupSlots<char, 4096> g_cleanup;
 
 void removeRegistered(int signal)
 {
-    for (CleanupSlot &slot : g_cleanup) {
-        if (slot.state.load() == 2)
-            ::unlink(slot.path);
-    }
-    for (CleanupSlot &slot : g_cleanup) {
-        if (slot.state.load() == 3)
-            ::rmdir(slot.path);
-    }
+    g_cleanup.removeAll([](const char *path) { ::unlink(path); },
+                        [](const char *path) { ::rmdir(path); });
     ::signal(signal, SIG_DFL);
     ::raise(signal);
-}
-
-const char kTemporaryPrefix[] = ".~oblinor-";
-
-QString randomSuffix()
-{
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString suffix;
-    for (int i = 0; i < 6; ++i)
-        suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
-    return suffix;
 }
 
 // A name of our own in `folder`, made with O_EXCL so that no file is taken over.
 Result<TemporaryFile> createNamed(const QString &folder, int flags)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = QDir(folder).filePath(QStringLiteral("%1%2-%3.tmp")
-                                                       .arg(QLatin1String(kTemporaryPrefix))
-                                                       .arg(::getpid())
-                                                       .arg(randomSuffix()));
+        const QString path = temporaryFileName(folder);
         const int fd = ::open(QFile::encodeName(path).constData(),
                               flags | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
@@ -300,24 +273,10 @@ Result<TemporaryFile> createNamed(const QString &folder, int flags)
 RemovedOnSignal::RemovedOnSignal(const QString &path, bool folder)
 {
     const QByteArray name = QFile::encodeName(path);
-    if (name.size() >= qsizetype(sizeof g_cleanup[0].path))
-        return;
-    for (int i = 0; i < int(std::size(g_cleanup)); ++i) {
-        int expected = 0;
-        if (!g_cleanup[i].state.compare_exchange_strong(expected, 1))
-            continue;
-        std::memcpy(g_cleanup[i].path, name.constData(), size_t(name.size()) + 1);
-        g_cleanup[i].state.store(folder ? 3 : 2);
-        m_slot = i;
-        return;
-    }
+    m_slot = g_cleanup.add(name.constData(), std::size_t(name.size()), folder);
 }
 
-RemovedOnSignal::~RemovedOnSignal()
-{
-    if (m_slot >= 0)
-        g_cleanup[m_slot].state.store(0);
-}
+RemovedOnSignal::~RemovedOnSignal() { g_cleanup.release(m_slot); }
 
 void removeTemporaryFilesOnSignals()
 {
@@ -358,10 +317,7 @@ Result<> replaceWithTemporaryFile(TemporaryFile &file, const QString &target)
     if (file.path.isEmpty()) {
         // Named on the way: a link cannot replace a file, a rename can.
         for (int attempt = 0; attempt < 100 && file.path.isEmpty(); ++attempt) {
-            const QString path = QDir(folder).filePath(QStringLiteral("%1%2-%3.tmp")
-                                                           .arg(QLatin1String(kTemporaryPrefix))
-                                                           .arg(::getpid())
-                                                           .arg(randomSuffix()));
+            const QString path = temporaryFileName(folder);
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
             if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(path).constData(),
                          AT_SYMLINK_FOLLOW)
@@ -398,29 +354,11 @@ void discardTemporaryFile(TemporaryFile &file)
     file = TemporaryFile{};
 }
 
-void removeStaleTemporaryFiles(const QString &folder)
+bool processRuns(qint64 pid)
 {
-    static const QRegularExpression kName(
-        QStringLiteral("^\\.~oblinor-([0-9]{1,10})-[A-Za-z0-9]{6}\\.tmp$"));
-    QDirIterator entries(folder, {QStringLiteral(".~oblinor-*.tmp")},
-                         QDir::Files | QDir::Hidden | QDir::System);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        const QRegularExpressionMatch match = kName.match(entries.fileName());
-        if (!match.hasMatch())
-            continue;
-        bool number = false;
-        const qint64 pid = match.captured(1).toLongLong(&number);
-        if (!number || pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == ::getpid())
-            continue;
-        // A process that runs, or one we may not ask about, may still be writing it.
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
-            continue;
-        struct stat status;
-        const QByteArray name = QFile::encodeName(path);
-        if (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode))
-            ::unlink(name.constData());
-    }
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
 
 } // namespace Platform

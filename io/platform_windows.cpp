@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/platform.h"
 
+#include "io/cleanupslots.h"
+#include "io/temporaryname.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QString>
 
-#include <atomic>
 #include <cstdio>
-#include <cwchar>
 #include <iterator>
 #include <string>
 
@@ -192,27 +190,16 @@ std::optional<QString> nameTooLong(const QString &path)
 
 namespace {
 
-// What the console's handler removes: fixed storage, read by the handler's
-// own thread while the others may still register.
-struct CleanupSlot
-{
-    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 a file, 3 a folder
-    wchar_t path[32768];
-};
-CleanupSlot g_cleanup[32];
+// Removed by the console's handler, on a thread of its own while others
+// may still register.
+CleanupSlots<wchar_t, 32768> g_cleanup;
 
 BOOL WINAPI removeRegistered(DWORD event)
 {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
         return FALSE;
-    for (CleanupSlot &slot : g_cleanup) {
-        if (slot.state.load() == 2)
-            DeleteFileW(slot.path);
-    }
-    for (CleanupSlot &slot : g_cleanup) {
-        if (slot.state.load() == 3)
-            RemoveDirectoryW(slot.path);
-    }
+    g_cleanup.removeAll([](const wchar_t *path) { DeleteFileW(path); },
+                        [](const wchar_t *path) { RemoveDirectoryW(path); });
     return FALSE; // the default handler then ends the process
 }
 
@@ -221,17 +208,7 @@ std::wstring nativePath(const QString &path)
     return QDir::toNativeSeparators(path).toStdWString();
 }
 
-QString temporaryName(const QString &folder)
-{
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString suffix;
-    for (int i = 0; i < 6; ++i)
-        suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
-    return QDir(folder).filePath(
-        QStringLiteral(".~oblinor-%1-%2.tmp").arg(GetCurrentProcessId()).arg(suffix));
-}
-
-bool processRuns(DWORD pid)
+bool processRunsNow(DWORD pid)
 {
     const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
     if (!process)
@@ -247,24 +224,12 @@ bool processRuns(DWORD pid)
 RemovedOnSignal::RemovedOnSignal(const QString &path, bool folder)
 {
     const std::wstring name = nativePath(path);
-    if (name.size() >= std::size(g_cleanup[0].path))
-        return;
-    for (int i = 0; i < int(std::size(g_cleanup)); ++i) {
-        int expected = 0;
-        if (!g_cleanup[i].state.compare_exchange_strong(expected, 1))
-            continue;
-        std::wmemcpy(g_cleanup[i].path, name.c_str(), name.size() + 1);
-        g_cleanup[i].state.store(folder ? 3 : 2);
-        m_slot = i;
-        return;
-    }
+    m_slot = g_cleanup.add(name.c_str(), name.size(), folder);
 }
 
-RemovedOnSignal::~RemovedOnSignal()
-{
-    if (m_slot >= 0)
-        g_cleanup[m_slot].state.store(0);
-}
+RemovedOnSignal::~RemovedOnSignal() { g_cleanup.release(m_slot); }
+
+bool processRuns(qint64 pid) { return pid > 0 && pid <= 0xFFFFFFFF && processRunsNow(DWORD(pid)); }
 
 void removeTemporaryFilesOnSignals() { SetConsoleCtrlHandler(removeRegistered, TRUE); }
 
@@ -272,7 +237,7 @@ Result<TemporaryFile> createTemporaryFile(const QString &folder)
 {
     // Windows has no unnamed files: always one of our names.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = temporaryName(folder);
+        const QString path = temporaryFileName(folder);
         const HANDLE handle = CreateFileW(nativePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                           FILE_SHARE_READ, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -317,28 +282,6 @@ void discardTemporaryFile(TemporaryFile &file)
     if (!file.path.isEmpty())
         DeleteFileW(nativePath(file.path).c_str());
     file = TemporaryFile{};
-}
-
-void removeStaleTemporaryFiles(const QString &folder)
-{
-    static const QRegularExpression kName(
-        QStringLiteral("^\\.~oblinor-([0-9]{1,10})-[A-Za-z0-9]{6}\\.tmp$"));
-    QDirIterator entries(folder, {QStringLiteral(".~oblinor-*.tmp")},
-                         QDir::Files | QDir::Hidden | QDir::System);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        const QRegularExpressionMatch match = kName.match(entries.fileName());
-        if (!match.hasMatch())
-            continue;
-        bool number = false;
-        const qulonglong pid = match.captured(1).toULongLong(&number);
-        if (!number || pid == 0 || pid > 0xFFFFFFFFull || DWORD(pid) == GetCurrentProcessId()
-            || processRuns(DWORD(pid)))
-            continue;
-        const QFileInfo entry(path);
-        if (entry.isFile() && !entry.isSymLink())
-            DeleteFileW(nativePath(path).c_str());
-    }
 }
 
 } // namespace Platform

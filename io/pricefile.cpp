@@ -237,24 +237,6 @@ QStringList PriceFile::header()
 
 QString PriceFile::withCsvExtension(const QString &path) { return withExtension(path, u".csv"); }
 
-QString PriceFile::markCount(qsizetype count)
-{
-    const qsizetype tens = count % 100;
-    const qsizetype ones = count % 10;
-    const char *noun = "марок";
-    if (tens < 11 || tens > 14) {
-        if (ones == 1)
-            noun = "марка";
-        else if (ones >= 2 && ones <= 4)
-            noun = "марки";
-    }
-    // Grouped by threes, as a Russian reader expects "186 402".
-    QString digits = QString::number(count);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u' ');
-    return QStringLiteral("%1 %2").arg(digits, QString::fromUtf8(noun));
-}
-
 QByteArray PriceFile::encode(const PriceList &prices)
 {
     QString text = line(header());

@@ -42,9 +42,6 @@ struct Contents
     QStringList unknownMarks;
 };
 
-// "1 марка", "186 402 марки": the count of unknown marks in a warning.
-QString markCount(qsizetype count);
-
 // How many unknown marks a warning names; the rest are only counted.
 inline constexpr int NamedUnknownMarks = 10;
 

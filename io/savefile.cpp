@@ -2,6 +2,7 @@
 #include "io/savefile.h"
 
 #include "io/platform.h"
+#include "io/temporaryname.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +100,7 @@ Result<> ReplacingSave::writeThrough(const std::function<bool(QIODevice &)> &wri
     if (const std::optional<QString> tooLong = Platform::nameTooLong(m_target))
         return Failure{m_path, *tooLong};
     const QString folder = QFileInfo(m_target).absolutePath();
-    Platform::removeStaleTemporaryFiles(folder);
+    removeStaleTemporaryFiles(folder);
     Result<Platform::TemporaryFile> made = Platform::createTemporaryFile(folder);
     if (!made)
         return Failure{m_path, made.failure().reason};

@@ -2,6 +2,7 @@
 #include "ui/smetawindow.h"
 
 #include "io/pricefile.h"
+#include "report/messages.h"
 #include "ui/appicon.h"
 #include "ui/fieldcolour.h"
 #include "ui/filedialog.h"
@@ -279,7 +280,7 @@ void SmetaWindow::openPrices()
             Notice{
                 .text = QStringLiteral("В файле «%1» не найдено в каталоге %2, например: %3; их "
                                        "строки пропущены.")
-                            .arg(QDir::toNativeSeparators(path), PriceFile::markCount(unknown.size()),
+                            .arg(QDir::toNativeSeparators(path), Report::markCount(unknown.size()),
                                  unknown.mid(0, PriceFile::NamedUnknownMarks).join(QStringLiteral(", "))),
                 .icon = Notice::Icon::Warning},
             unknown.join(u'\n'));

@@ -81,8 +81,6 @@ private slots:
     void badFilesAreRefusedWithTheLine_data();
     void badFilesAreRefusedWithTheLine();
     void openRefusesWhatIsNoReadableFile();
-    void markCountIsRussian_data();
-    void markCountIsRussian();
     void csvIsAddedUnlessThereInAnyCase();
     void failedSaveLeavesTheOldFileAsItWas();
 
@@ -282,26 +280,6 @@ void TestPriceFile::badFilesAreRefusedWithTheLine()
     const Result<PriceFile::Contents> read = readBytes(bytes);
     QVERIFY(!read);
     QVERIFY2(read.failure().reason.contains(reason), qPrintable(read.failure().reason));
-}
-
-void TestPriceFile::markCountIsRussian_data()
-{
-    QTest::addColumn<qsizetype>("count");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("1") << qsizetype(1) << QStringLiteral("1 марка");
-    QTest::newRow("3") << qsizetype(3) << QStringLiteral("3 марки");
-    QTest::newRow("11") << qsizetype(11) << QStringLiteral("11 марок");
-    QTest::newRow("21") << qsizetype(21) << QStringLiteral("21 марка");
-    QTest::newRow("112") << qsizetype(112) << QStringLiteral("112 марок");
-    QTest::newRow("1000") << qsizetype(1000) << QStringLiteral("1 000 марок");
-    QTest::newRow("186402") << qsizetype(186402) << QStringLiteral("186 402 марки");
-}
-
-void TestPriceFile::markCountIsRussian()
-{
-    QFETCH(qsizetype, count);
-    QFETCH(QString, text);
-    QCOMPARE(PriceFile::markCount(count), text);
 }
 
 void TestPriceFile::openRefusesWhatIsNoReadableFile()
