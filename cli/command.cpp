@@ -7,13 +7,16 @@
 #include "io/inputfile.h"
 #include "io/platform.h"
 #include "io/pricefile.h"
+#include "io/readfile.h"
 #include "io/savefile.h"
+#include "report/messages.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QLocale>
 
@@ -60,6 +63,11 @@ std::optional<QString> clashingPaths(const Cli::Request &request)
         if (request.inputPath && *request.inputPath != u"-" && same(report.path, *request.inputPath))
             return QStringLiteral("%1 указывает на файл исходных данных %2: отчёт заменил бы его")
                 .arg(option(report.kind), Cli::quotedPath(report.path));
+        // Standard input redirected from a file is that file, under any name.
+        if (request.inputPath && *request.inputPath == u"-" && Platform::isStandardInput(report.path))
+            return QStringLiteral("%1 указывает на файл исходных данных %2 — стандартный ввод: "
+                                  "отчёт заменил бы его")
+                .arg(option(report.kind), Cli::quotedPath(report.path));
         if (request.pricesPath && same(report.path, *request.pricesPath))
             return QStringLiteral("%1 указывает на список цен %2: отчёт заменил бы его")
                 .arg(option(report.kind), Cli::quotedPath(report.path));
@@ -87,16 +95,7 @@ Cli::Outcome::~Outcome() = default;
 
 QString Cli::lineCount(qsizetype count)
 {
-    const qsizetype tens = count % 100;
-    const qsizetype ones = count % 10;
-    const char *noun = "строк";
-    if (tens < 11 || tens > 14) {
-        if (ones == 1)
-            noun = "строка";
-        else if (ones >= 2 && ones <= 4)
-            noun = "строки";
-    }
-    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(noun));
+    return Report::countText(count, "строка", "строки", "строк");
 }
 
 std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &path)
@@ -106,19 +105,20 @@ std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &pa
             FileUnreadable,
             QStringLiteral("не удаётся прочитать файл %1: %2").arg(Cli::quotedPath(path), reason)};
     };
-    QFile file(path);
+    ReadFault fault{};
+    Result<QByteArray> bytes = Failure{};
     if (path == u"-") {
-        if (!file.open(0, QIODevice::ReadOnly))
-            return unreadable(Platform::inRussian(file.errorString()));
+        QFile standardInput;
+        if (!standardInput.open(0, QIODevice::ReadOnly))
+            return unreadable(Platform::inRussian(standardInput.errorString()));
+        bytes = readAtMost(standardInput, InputFile::notAnInputFile(), &fault);
     } else {
-        if (Result<> regular = refuseIfNotRegularFile(path); !regular)
-            return unreadable(regular.failure().reason);
-        if (!file.open(QIODevice::ReadOnly))
-            return unreadable(Platform::inRussian(file.errorString()));
+        bytes = readFileAtMost(path, InputFile::notAnInputFile(), &fault);
     }
-    const Result<InputFile::Lines> read = InputFile::readLines(file, InputFile::LineCount);
-    if (!read && file.error() != QFileDevice::NoError)
-        return unreadable(read.failure().reason); // the read itself failed
+    if (!bytes && fault != ReadFault::TooLarge)
+        return unreadable(bytes.failure().reason);
+    const Result<InputFile::Lines> read = bytes ? InputFile::splitLines(bytes.value())
+                                                : Result<InputFile::Lines>(bytes.failure());
     if (!read)
         return Exit{FileMalformed,
                     QStringLiteral("файл %1: %2").arg(Cli::quotedPath(path), read.failure().reason)};
@@ -159,25 +159,31 @@ std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &pa
             FileUnreadable,
             QStringLiteral("не удаётся прочитать список цен %1: %2").arg(Cli::quotedPath(path), reason)};
     };
-    if (Result<> regular = refuseIfNotRegularFile(path); !regular)
-        return unreadable(regular.failure().reason);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(Platform::inRussian(file.errorString()));
-    const Result<PriceFile::Contents> read = PriceFile::read(file);
+    // Read as the input file is: what cannot be opened or read is one status,
+    // what is read and refused another.
+    std::optional<ReadFault> fault;
+    const Result<PriceFile::Contents> read = PriceFile::open(path, &fault);
+    if (!read && fault && *fault != ReadFault::TooLarge)
+        return unreadable(read.failure().reason);
     if (!read)
         return Exit{FileMalformed,
                     QStringLiteral("список цен %1: %2")
                         .arg(Cli::quotedPath(path), Cli::escaped(read.failure().reason))};
     PriceFileRead result{read.value().prices, QString()};
-    if (!read.value().unknownMarks.isEmpty()) {
-        QStringList marks;
-        for (const QString &mark : read.value().unknownMarks)
-            marks << Cli::quoted(mark);
+    const QStringList &unknown = read.value().unknownMarks;
+    QStringList marks;
+    for (const QString &mark : unknown.mid(0, PriceFile::NamedUnknownMarks))
+        marks << Cli::quoted(mark);
+    // A supplier's whole list would make a warning of megabytes: a few do.
+    if (unknown.size() > PriceFile::NamedUnknownMarks)
+        result.warning = QStringLiteral("в списке цен %1 не найдено в каталоге %2, например: %3; "
+                                        "их строки пропущены")
+                             .arg(Cli::quotedPath(path), Report::markCount(unknown.size()),
+                                  marks.join(QStringLiteral(", ")));
+    else if (!unknown.isEmpty())
         result.warning = QStringLiteral("в списке цен %1 есть марки, которых нет в спецификации; "
                                         "их строки пропущены: %2")
                              .arg(Cli::quotedPath(path), marks.join(QStringLiteral(", ")));
-    }
     return result;
 }
 
@@ -248,17 +254,34 @@ Cli::Outcome Cli::run(const Request &request)
     FormDXF canvas;
     drawSpecificationReport(canvas, table);
     const ReportSource source{input, table, canvas, Clock::now().date(), prices, priced};
+    // Each report made whole in memory first: the temporary files beside the
+    // targets then live only while they are written, printed for and put in
+    // place, not while the later reports are made.
+    std::vector<QByteArray> made;
     for (const ReportRequest &report : request.reports) {
         const ReportKind &kind = reportKinds()[report.kind];
-        auto save = std::make_unique<ReplacingSave>(report.path);
-        const Result<> written = save->write(std::function<Result<>(QIODevice &)>(
-            [&](QIODevice &file) { return kind.write(source, file); }));
-        if (!written)
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (const Result<> written = kind.write(source, buffer); !written)
             return {ReportUnwritable,
                     {},
                     QStringLiteral("не удаётся записать %1 %2: %3")
                         .arg(QString::fromUtf8(kind.what), Cli::quotedPath(report.path),
                              written.failure().reason)};
+        made.push_back(buffer.data());
+    }
+    for (size_t i = 0; i < request.reports.size(); ++i) {
+        const ReportRequest &report = request.reports[i];
+        auto save = std::make_unique<ReplacingSave>(report.path);
+        const QByteArray &bytes = made[i];
+        const Result<> written = save->write(
+            [&bytes](QIODevice &file) { return writeAll(file, bytes.constData(), bytes.size()); });
+        if (!written)
+            return {ReportUnwritable,
+                    {},
+                    QStringLiteral("не удаётся записать %1 %2: %3")
+                        .arg(QString::fromUtf8(reportKinds()[report.kind].what),
+                             Cli::quotedPath(report.path), written.failure().reason)};
         outcome.reports.push_back(std::move(save));
     }
     return outcome;

@@ -50,6 +50,7 @@ int main(int argc, char *argv[])
     Platform::useBinaryStandardOutput();
     // A file size limit makes the write fail and the status say so.
     Platform::ignoreFileSizeLimitSignal();
+    Platform::removeTemporaryFilesOnSignals();
     qInstallMessageHandler(dropQtNotes);
     // Taken before any application exists (which one to create depends on
     // them), and as the bytes the file system gets back.

@@ -78,9 +78,7 @@ Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInput
     if (!pdf)
         return Failure{path,
                        QStringLiteral("не удалось построить страницу PDF: ") + pdf.failure().reason};
-    return saveReplacing(path, [&pdf](QIODevice &device) {
-        return writeAll(device, pdf.value().constData(), pdf.value().size());
-    });
+    return saveBytes(path, pdf.value());
 }
 
 QString pdfCreator() { return QStringLiteral("Облинор " OBLINOR_VERSION); }

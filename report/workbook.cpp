@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/workbook.h"
 
+#include "io/platform.h"
 #include "io/savefile.h"
 #include "report/pdfdocument.h"
 #include "report/specreport.h"
@@ -8,6 +9,7 @@
 #include "spec/estimate.h"
 #include "spec/numbers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -354,13 +356,111 @@ void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
     widths.apply(book, sheet);
 }
 
-QString libraryReason(lxw_error error)
+quint32 le32(QByteArrayView bytes, qsizetype at)
 {
-    return QStringLiteral("книгу Excel не удалось составить: %1")
-        .arg(QString::fromUtf8(lxw_strerror(error)));
+    return quint32(uchar(bytes[at])) | quint32(uchar(bytes[at + 1])) << 8
+           | quint32(uchar(bytes[at + 2])) << 16 | quint32(uchar(bytes[at + 3])) << 24;
+}
+
+quint16 le16(QByteArrayView bytes, qsizetype at)
+{
+    return quint16(uchar(bytes[at]) | uchar(bytes[at + 1]) << 8);
+}
+
+QString tempFolderNamed() { return QDir::toNativeSeparators(QDir::tempPath()); }
+
+// What the user is told of a failed workbook: where the library's files go
+// and the system's reason it printed, or else its own description.
+QString libraryReason(lxw_error error, const QByteArray &printed)
+{
+    static const QByteArray kSystemError = "System error = ";
+    const qsizetype at = printed.lastIndexOf(kSystemError);
+    if (at >= 0) {
+        const qsizetype start = at + kSystemError.size();
+        const qsizetype end = printed.indexOf('\n', start);
+        const QString system =
+            QString::fromLocal8Bit(printed.mid(start, end < 0 ? -1 : end - start)).trimmed();
+        const QString reason = Platform::inRussian(system);
+        // As a Russian sentence says it of a folder.
+        if (reason == QStringLiteral("на диске не осталось места"))
+            return QStringLiteral("в папке временных файлов «%1» не осталось места на диске")
+                .arg(tempFolderNamed());
+        return QStringLiteral("книгу Excel не удалось составить в папке временных файлов «%1»: %2")
+            .arg(tempFolderNamed(), reason);
+    }
+    return QStringLiteral("книгу Excel не удалось составить в папке временных файлов «%1»: %2")
+        .arg(tempFolderNamed(), QString::fromUtf8(lxw_strerror(error)));
 }
 
 } // namespace
+
+bool Workbook::isWholeZip(QByteArrayView bytes)
+{
+    // The end record, found from the end (a comment may follow it).
+    constexpr qsizetype kEndSize = 22;
+    qsizetype end = -1;
+    for (qsizetype at = bytes.size() - kEndSize; at >= 0 && at >= bytes.size() - kEndSize - 0xFFFF;
+         --at) {
+        if (le32(bytes, at) == 0x06054B50) {
+            end = at;
+            break;
+        }
+    }
+    if (end < 0 || !bytes.startsWith("PK\x03\x04"))
+        return false;
+    const quint16 entries = le16(bytes, end + 10);
+    const qint64 directorySize = le32(bytes, end + 12);
+    const qint64 directory = le32(bytes, end + 16);
+    if (entries == 0 || directory + directorySize > end)
+        return false;
+    // Every member the directory lists is in place, whole, before the directory.
+    bool contentTypes = false;
+    qint64 at = directory;
+    for (int i = 0; i < entries; ++i) {
+        if (at + 46 > end || le32(bytes, at) != 0x02014B50)
+            return false;
+        const qint64 compressed = le32(bytes, at + 20);
+        const qint64 nameLength = le16(bytes, at + 28);
+        const qint64 extraLength = le16(bytes, at + 30);
+        const qint64 commentLength = le16(bytes, at + 32);
+        const qint64 local = le32(bytes, at + 42);
+        if (at + 46 + nameLength > end)
+            return false;
+        if (bytes.sliced(at + 46, nameLength) == "[Content_Types].xml")
+            contentTypes = true;
+        if (local + 30 > directory || le32(bytes, local) != 0x04034B50)
+            return false;
+        const qint64 data = local + 30 + le16(bytes, local + 26) + le16(bytes, local + 28);
+        if (data + compressed > directory)
+            return false;
+        at += 46 + nameLength + extraLength + commentLength;
+    }
+    return contentTypes && at == directory + directorySize;
+}
+
+Result<QByteArray> Workbook::readBack(QIODevice &device, qint64 size)
+{
+    const auto refused = [](const QString &reason) {
+        return Failure{QString(), QStringLiteral("готовую книгу Excel не удалось прочитать из папки "
+                                                 "временных файлов «%1»: %2")
+                                      .arg(tempFolderNamed(), reason)};
+    };
+    QByteArray bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 read = device.read(chunk, sizeof chunk);
+        if (read < 0)
+            return refused(Platform::inRussian(device.errorString()));
+        if (read == 0)
+            break;
+        bytes.append(chunk, read);
+    }
+    if (bytes.size() != size)
+        return refused(QStringLiteral("прочитано %1 байт из %2").arg(bytes.size()).arg(size));
+    if (!isWholeZip(bytes))
+        return refused(QStringLiteral("это не целый архив ZIP"));
+    return bytes;
+}
 
 Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &prices,
                                    const ReportInputs &inputs)
@@ -369,16 +469,26 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
     // own, is read back, and the caller saves the bytes where they belong.
     const QTemporaryDir folder;
     if (!folder.isValid())
-        return Failure{
-            QString(),
-            QStringLiteral("не удалось создать временную папку: %1").arg(folder.errorString())};
+        return Failure{QString(),
+                       QStringLiteral("не удалось создать папку в папке временных файлов "
+                                      "«%1»: %2")
+                           .arg(tempFolderNamed(), Platform::inRussian(folder.errorString()))};
     const QString file = folder.filePath(QStringLiteral("workbook.xlsx"));
+    // A run ended by a signal meanwhile leaves neither behind.
+    const Platform::RemovedOnSignal removedFolder(folder.path(), true);
+    const Platform::RemovedOnSignal removedFile(file, false);
     const QDateTime now = Clock::now();
-    {
+    lxw_error error = LXW_NO_ERROR;
+    // The library prints its failures on standard error, in English, and
+    // names the file rather than the cause: what it says is kept from the
+    // stream and its system error told in the user's message.
+    const QByteArray printed = Platform::captureStandardError([&] {
         const CNumbers numbers;
         Book book(file, folder.path());
-        if (!book.ok())
-            return Failure{QString(), libraryReason(book.error())};
+        if (!book.ok()) {
+            error = book.error();
+            return;
+        }
         const QByteArray title = Report::title().toUtf8();
         const QByteArray author = pdfCreator().toUtf8();
         lxw_doc_properties properties{};
@@ -389,13 +499,19 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
         writeSpecification(book, table, prices);
         writeInputs(book, inputs, now);
         book.close();
-        if (!book.ok())
-            return Failure{QString(), libraryReason(book.error())};
-    }
+        error = book.error();
+    });
+    if (error != LXW_NO_ERROR)
+        return Failure{QString(), libraryReason(error, printed)};
+    // The file is all the save gets: a read that fails or stops short would
+    // replace the user's workbook with a part of one.
     QFile written(file);
     if (!written.open(QIODevice::ReadOnly))
-        return Failure{QString(), written.errorString()};
-    return written.readAll();
+        return Failure{QString(),
+                       QStringLiteral("готовую книгу Excel не удалось открыть в папке "
+                                      "временных файлов «%1»: %2")
+                           .arg(tempFolderNamed(), Platform::inRussian(written.errorString()))};
+    return readBack(written, written.size());
 }
 
 Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const PriceList &prices,
@@ -404,8 +520,5 @@ Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const 
     const Result<QByteArray> bytes = build(table, prices, inputs);
     if (!bytes)
         return Failure{path, bytes.failure().reason};
-    const QByteArray &workbook = bytes.value();
-    return saveReplacing(path, [&workbook](QIODevice &device) {
-        return writeAll(device, workbook.constData(), workbook.size());
-    });
+    return saveBytes(path, bytes.value());
 }

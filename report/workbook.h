@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 // The specification as a spreadsheet workbook (XLSX) in which the user can
 // go on pricing: the quantities and prices are number cells and the costs and
 // the total formulas, so that a changed price changes the total.
@@ -28,6 +30,15 @@ namespace Workbook {
 
 // The workbook's bytes; a failure (without a path) when libxlsxwriter fails.
 Result<QByteArray> build(const SpecTable &table, const PriceList &prices, const ReportInputs &inputs);
+
+// The finished file's bytes read back from `device`: refused (without a
+// path) when the read fails, gives other than `size` bytes, or gives no
+// whole ZIP archive with the parts of a workbook.
+Result<QByteArray> readBack(QIODevice &device, qint64 size);
+
+// Whether the bytes are a ZIP archive whose directory is whole and every
+// member it lists is in place, "[Content_Types].xml" among them.
+bool isWholeZip(QByteArrayView bytes);
 
 // build() written to `path` through a temporary file that replaces it only
 // once all of it is written.

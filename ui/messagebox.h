@@ -3,6 +3,8 @@
 
 #include "spec/notice.h"
 
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -20,10 +22,13 @@ public:
         Notice notice;
         Buttons buttons = Buttons::Ok;
         Answer defaultAnswer = Answer::Ok;
+        QString details; // behind the box's «Подробнее…», for what is too long to show
     };
 
     static Answer show(QWidget *parent, const Notice &notice, Buttons buttons = Buttons::Ok,
                        Answer defaultAnswer = Answer::Ok);
+    // An OK box of normal size whatever the length of `details`.
+    static void showWithDetails(QWidget *parent, const Notice &notice, const QString &details);
     // "Файл с таким именем уже существует. Заменить его?", Yes the default:
     // true when the user lets the existing file be replaced.
     static bool confirmReplace(QWidget *parent);

@@ -9,6 +9,12 @@
 //   OBLINOR_SYNC_MKDIR=PATH    the first sync of a folder (the one after a
 //                              replace) first makes a folder at PATH, where a
 //                              later replace then fails
+// And more calls, for a failing disk under a file being read, a kill at a
+// known moment, and a file system without unnamed files:
+//   OBLINOR_READ_FAIL=SUFFIX   a read of a file whose path ends so fails with EIO
+//   OBLINOR_READ_SIGNAL=1      ... or, instead, the process gets SIGTERM there
+//   OBLINOR_SYNC_SIGNAL=1      the process gets SIGTERM at the sync of a file
+//   OBLINOR_NO_TMPFILE=1       an open with O_TMPFILE fails with EOPNOTSUPP
 #include "syncshim.h"
 
 #ifdef _WIN32
@@ -55,6 +61,8 @@ extern "C" bool syncShimPresent() { return installed; }
 
 
 #include <cerrno>
+#include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +102,8 @@ int sync(const char *name, int fd)
 {
     const bool folder = isFolder(fd);
     note(fd, folder);
+    if (!folder && std::getenv("OBLINOR_SYNC_SIGNAL"))
+        ::raise(SIGTERM);
     if (const char *path = std::getenv("OBLINOR_SYNC_MKDIR"); path && folder) {
         ::mkdir(path, 0700);
         ::unsetenv("OBLINOR_SYNC_MKDIR"); // once
@@ -107,7 +117,68 @@ int sync(const char *name, int fd)
     return real ? real(fd) : 0;
 }
 
+using Read = ssize_t (*)(int, void *, size_t);
+
+bool endsWith(const char *text, const char *suffix)
+{
+    const size_t length = std::strlen(text);
+    const size_t suffixLength = std::strlen(suffix);
+    return length >= suffixLength && std::strcmp(text + length - suffixLength, suffix) == 0;
+}
+
 } // namespace
+
+extern "C" ssize_t read(int fd, void *buffer, size_t size)
+{
+    if (const char *suffix = std::getenv("OBLINOR_READ_FAIL")) {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        char target[4096];
+        const ssize_t length = ::readlink(link, target, sizeof target - 1);
+        target[length > 0 ? length : 0] = '\0';
+        if (endsWith(target, suffix)) {
+            if (std::getenv("OBLINOR_READ_SIGNAL"))
+                ::raise(SIGTERM);
+            errno = EIO;
+            return -1;
+        }
+    }
+    static const auto real = reinterpret_cast<Read>(::dlsym(RTLD_NEXT, "read"));
+    return real(fd, buffer, size);
+}
+
+using Open = int (*)(const char *, int, ...);
+
+int openFile(const char *name, const char *path, int flags, va_list arguments)
+{
+    const mode_t mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE
+                            ? mode_t(va_arg(arguments, int))
+                            : 0;
+    if ((flags & O_TMPFILE) == O_TMPFILE && std::getenv("OBLINOR_NO_TMPFILE")) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    const auto real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, name));
+    return real(path, flags, mode);
+}
+
+extern "C" int open(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const int fd = openFile("open", path, flags, arguments);
+    va_end(arguments);
+    return fd;
+}
+
+extern "C" int open64(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const int fd = openFile("open64", path, flags, arguments);
+    va_end(arguments);
+    return fd;
+}
 
 extern "C" bool syncShimPresent() { return true; }
 extern "C" int fsync(int fd) { return sync("fsync", fd); }
