@@ -10,7 +10,9 @@ int main(int argc, char *argv[])
     // instead of ending the program and losing the user's work.
     Platform::ignoreFileSizeLimitSignal();
     QApplication app(argc, argv);
-    prepareApplication();
+    // Only what the splash shows comes before it; the rest follows its
+    // first paint.
+    prepareSplash();
     Startup startup(QCoreApplication::arguments().mid(1));
     startup.begin();
     return QApplication::exec();
