@@ -9,7 +9,8 @@
 #                      them; then the Windows part below (OBLINOR_WINDOWS=0
 #                      leaves it out)
 #   ./build.sh bench   install what is missing, build, run the benchmarks and the
-#                      start-up comparison (offscreen unless QT_QPA_PLATFORM says)
+#                      start-up comparisons (offscreen unless QT_QPA_PLATFORM
+#                      says), under Wine too when Qt for Windows is built
 #   ./build.sh fuzz [MINUTES]   build the fuzz targets with clang and run each for
 #                      MINUTES (10 unless given), side by side; see fuzz/run.sh
 #   ./build.sh windows install what is missing, build Qt for Windows once (a
@@ -153,6 +154,27 @@ test)
 bench)
     QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_bench" --benchmark_out_format=console
     QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_smeta_bench"
-    python3 bench/startup.py "$build"
+    python3 bench/cold.py "$build"
+    # The start-up comparisons; under Wine as well once Qt for Windows is in
+    # its cache (./build.sh windows builds it), with the same Qt's bare window.
+    wine_bench=""
+    if ! qt=$(sh windows/qt.sh --check 2>/dev/null); then
+        echo "== start-up under Wine skipped: Qt for Windows is not built (./build.sh windows)"
+    elif ! xlsxwriter=$(sh windows/xlsxwriter.sh --check 2>/dev/null); then
+        echo "== start-up under Wine skipped: libxlsxwriter for Windows is not built (./build.sh windows)"
+    elif [ ! -x /usr/lib/wine/wine64 ]; then
+        echo "== start-up under Wine skipped: wine64 is not installed (./build.sh windows installs it)"
+    else
+        wine_bench="$build-windows-bench"
+        cmake -S . -B "$wine_bench" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
+            -DOBLINOR_QT_WINDOWS="$qt" -DOBLINOR_XLSXWRITER_WINDOWS="$xlsxwriter" -DQT_HOST_PATH=/usr \
+            -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DBUILD_TESTING=OFF
+        cmake --build "$wine_bench" --parallel "$jobs" --target oblinor_splash_bench bare_window_bench \
+            oblinor_startup_bench bare_startup_bench
+    fi
+    python3 bench/startup.py "$build" ${wine_bench:+--wine "$wine_bench"}
+    if [ -n "$wine_bench" ]; then
+        WINEPREFIX="$(cd "$wine_bench" && pwd)/wine" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    fi
     ;;
 esac
