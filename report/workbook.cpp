@@ -210,11 +210,28 @@ std::size_t sheetColumnOf(const std::vector<SheetColumn> &columns, Estimate::Fie
     return 0;
 }
 
-void writeSpecification(Book &book, const SpecTable &table, const PriceList &prices)
+// A failed calculation's partial quantities cannot pass for a result: the
+// first rows of a sheet say so, in red. Gives the rows they took.
+lxw_row_t writeWarning(Book &book, lxw_worksheet *sheet, const ReportInputs &inputs)
+{
+    const QStringList warning = inputs.warning();
+    if (warning.isEmpty())
+        return 0;
+    lxw_format *red = book.format();
+    format_set_font_color(red, 0xC00000);
+    format_set_bold(red);
+    // One row, its lines joined: a sheet's tables keep their own rows.
+    book.check(worksheet_write_string(sheet, 0, 0, book.text(warning.join(QStringLiteral(". "))), red));
+    return 1;
+}
+
+void writeSpecification(Book &book, const SpecTable &table, const PriceList &prices,
+                        const ReportInputs &inputs)
 {
     lxw_worksheet *sheet = book.sheet(QStringLiteral("Спецификация"));
     if (!sheet)
         return;
+    const lxw_row_t top = writeWarning(book, sheet, inputs);
     lxw_format *header = book.format();
     format_set_bold(header);
     format_set_bottom(header, LXW_BORDER_THIN);
@@ -232,8 +249,8 @@ void writeSpecification(Book &book, const SpecTable &table, const PriceList &pri
     const std::size_t costColumn = sheetColumnOf(columns, Estimate::Field::Cost);
     const QString priceLetters = columnLetters(priceColumn);
     const QString costLetters = columnLetters(costColumn);
-    const lxw_row_t firstRow = 1;
-    const lxw_row_t lastRow = SpecTable::RowCount; // zero-based: 1 + 16 − 1
+    const lxw_row_t firstRow = top + 1;
+    const lxw_row_t lastRow = top + SpecTable::RowCount; // zero-based: the header, then 16 rows
     const auto range = [&](const QString &letters) {
         return QStringLiteral("%1%2:%1%3").arg(letters).arg(firstRow + 1).arg(lastRow + 1);
     };
@@ -241,17 +258,18 @@ void writeSpecification(Book &book, const SpecTable &table, const PriceList &pri
     Widths widths;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const lxw_col_t column = lxw_col_t(c);
-        book.check(worksheet_write_string(sheet, 0, column, book.text(columns[c].header), header));
+        book.check(worksheet_write_string(sheet, top, column, book.text(columns[c].header), header));
         widths.fit(column, columns[c].header);
     }
-    worksheet_freeze_panes(sheet, 1, 0);
+    worksheet_freeze_panes(sheet, top + 1, 0);
 
     // The formulas carry what the spreadsheet computes from the cells
     // beside them: the program's exact cost, 0 where a cell is empty.
-    const Estimate estimate(table, prices, true);
+    // Nothing is priced but what a completed calculation gave, as in the window.
+    const Estimate estimate(table, prices, inputs.state == ReportInputs::State::Calculated);
     double total = 0;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
-        const lxw_row_t at = lxw_row_t(row + 1);
+        const lxw_row_t at = firstRow + lxw_row_t(row);
         const SpecRow &cells = table[row];
         const Estimate::Line &line = estimate.lines()[std::size_t(row)];
         for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -269,6 +287,8 @@ void writeSpecification(Book &book, const SpecTable &table, const PriceList &pri
                     book.check(worksheet_write_string(sheet, at, column, book.text(cells.Quantity),
                                                       nullptr));
                 widths.fit(column, cells.Quantity);
+            } else if (!estimate.calculated()) {
+                continue; // no price, and no cost a spreadsheet could work out
             } else if (sheetColumn.field == Estimate::Field::Price) {
                 if (line.price) {
                     book.check(worksheet_write_number(sheet, at, column, roubles(*line.price), money));
@@ -280,7 +300,7 @@ void writeSpecification(Book &book, const SpecTable &table, const PriceList &pri
                     cost = line.cost->ok() ? roubles(line.cost->kopecks)
                                            : spreadsheetCost(cells.Quantity, *line.price);
                 const QString formula =
-                    QStringLiteral("=ROUND(%1%3*%2%3,2)").arg(quantityLetters, priceLetters).arg(row + 2);
+                    QStringLiteral("=ROUND(%1%3*%2%3,2)").arg(quantityLetters, priceLetters).arg(at + 1);
                 book.check(worksheet_write_formula_num(sheet, at, column, book.text(formula), money,
                                                        cost));
                 total += cost;
@@ -292,6 +312,11 @@ void writeSpecification(Book &book, const SpecTable &table, const PriceList &pri
     lxw_row_t at = lastRow + 1;
     for (const Estimate::SummaryLine &line : summary) {
         book.check(worksheet_write_string(sheet, at, 0, book.text(line.caption), summaryCaption));
+        if (!estimate.calculated()) {
+            book.check(worksheet_write_string(sheet, at++, lxw_col_t(costColumn),
+                                              book.text(estimate.totalText()), summaryCaption));
+            continue;
+        }
         QString formula;
         double value = 0;
         switch (line.kind) {
@@ -308,7 +333,8 @@ void writeSpecification(Book &book, const SpecTable &table, const PriceList &pri
 
     // Counted by the spreadsheet too, so that a price typed there is no
     // longer counted as missing.
-    for (const Estimate::SummaryLine &line : summary) {
+    for (const Estimate::SummaryLine &line :
+         estimate.calculated() ? summary : QList<Estimate::SummaryLine>()) {
         switch (line.kind) {
         case Estimate::SummaryLine::Kind::Total: {
             const QString unpriced =
@@ -329,16 +355,27 @@ void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
     if (!sheet)
         return;
     Widths widths;
-    lxw_row_t row = 0;
+    lxw_row_t row = writeWarning(book, sheet, inputs);
     for (const QString &note : inputs.notes())
         book.check(worksheet_write_string(sheet, row++, 0, book.text(note), nullptr));
     if (inputs.showsValues()) {
-        for (int i = 0; i < InputData::FieldCount; ++i) {
-            const QString caption = Catalogue::inputCaption(i);
-            book.check(worksheet_write_string(sheet, row, 0, book.text(caption), nullptr));
-            book.check(worksheet_write_number(sheet, row++, 1, inputs.values.field(i), nullptr));
-            widths.fit(0, caption);
-            widths.fit(1, NumberToText(inputs.values.field(i)));
+        // The six values, or the house's totals: numbers read back from the
+        // texts the page shows, so both tell the same.
+        const QList<ReportInputs::Value> shown = inputs.shownValues();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const ReportInputs::Value &value = shown[i];
+            book.check(worksheet_write_string(sheet, row, 0, book.text(value.caption), nullptr));
+            // The six values as they are; the house's totals as their exact texts say.
+            const std::optional<double> number = inputs.house
+                                                     ? TextToNumber(value.text)
+                                                     : std::optional(inputs.values.field(int(i)));
+            if (number)
+                book.check(worksheet_write_number(sheet, row, 1, *number, nullptr));
+            else
+                book.check(worksheet_write_string(sheet, row, 1, book.text(value.text), nullptr));
+            ++row;
+            widths.fit(0, value.caption);
+            widths.fit(1, value.text);
         }
     }
     ++row; // a line apart, as on the page
@@ -463,7 +500,7 @@ Result<QByteArray> Workbook::readBack(QIODevice &device, qint64 size)
 }
 
 Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &prices,
-                                   const ReportInputs &inputs)
+                                   const ReportInputs &inputs, const ProjectHeader &header)
 {
     // libxlsxwriter writes only to a named file: it goes to a folder of our
     // own, is read back, and the caller saves the bytes where they belong.
@@ -489,14 +526,16 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
             error = book.error();
             return;
         }
-        const QByteArray title = Report::title().toUtf8();
-        const QByteArray author = pdfCreator().toUtf8();
+        const QByteArray title =
+            (header.object.trimmed().isEmpty() ? Report::title() : header.object.trimmed()).toUtf8();
+        const QByteArray author =
+            (header.author.trimmed().isEmpty() ? pdfCreator() : header.author.trimmed()).toUtf8();
         lxw_doc_properties properties{};
         properties.title = const_cast<char *>(title.constData());
         properties.author = const_cast<char *>(author.constData());
         properties.created = time_t(now.toSecsSinceEpoch());
         book.check(workbook_set_properties(book.workbook(), &properties));
-        writeSpecification(book, table, prices);
+        writeSpecification(book, table, prices, inputs);
         writeInputs(book, inputs, now);
         book.close();
         error = book.error();
@@ -515,9 +554,9 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
 }
 
 Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const PriceList &prices,
-                             const ReportInputs &inputs)
+                             const ReportInputs &inputs, const ProjectHeader &header)
 {
-    const Result<QByteArray> bytes = build(table, prices, inputs);
+    const Result<QByteArray> bytes = build(table, prices, inputs, header);
     if (!bytes)
         return Failure{path, bytes.failure().reason};
     return saveBytes(path, bytes.value());

@@ -6,6 +6,7 @@
 #include "report/specpage.h"
 #include "spec/catalogue.h"
 #include "spec/pricelist.h"
+#include "spec/project.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,7 +30,12 @@ class QIODevice;
 namespace Workbook {
 
 // The workbook's bytes; a failure (without a path) when libxlsxwriter fails.
-Result<QByteArray> build(const SpecTable &table, const PriceList &prices, const ReportInputs &inputs);
+// Only the quantities of a calculation that completed are priced; after a
+// failed one the first row of each sheet says why and that they are not
+// final. The header's object and author, when set, are the document's title
+// and author.
+Result<QByteArray> build(const SpecTable &table, const PriceList &prices,
+                         const ReportInputs &inputs, const ProjectHeader &header = {});
 
 // The finished file's bytes read back from `device`: refused (without a
 // path) when the read fails, gives other than `size` bytes, or gives no
@@ -43,6 +49,6 @@ bool isWholeZip(QByteArrayView bytes);
 // build() written to `path` through a temporary file that replaces it only
 // once all of it is written.
 Result<Saved> save(const QString &path, const SpecTable &table, const PriceList &prices,
-                   const ReportInputs &inputs);
+                   const ReportInputs &inputs, const ProjectHeader &header = {});
 
 } // namespace Workbook

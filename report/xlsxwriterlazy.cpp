@@ -63,6 +63,8 @@ OBLINOR_LAZY(lxw_format *, workbook_add_format, (lxw_workbook * workbook), (work
 OBLINOR_LAZY(lxw_worksheet *, workbook_add_worksheet, (lxw_workbook * workbook, const char *name),
              (workbook, name), nullptr)
 OBLINOR_LAZY(void, format_set_bold, (lxw_format * format), (format), void())
+OBLINOR_LAZY(void, format_set_font_color, (lxw_format * format, lxw_color_t color), (format, color),
+             void())
 OBLINOR_LAZY(void, format_set_bottom, (lxw_format * format, uint8_t style), (format, style), void())
 OBLINOR_LAZY(void, format_set_num_format, (lxw_format * format, const char *numFormat),
              (format, numFormat), void())

@@ -104,6 +104,7 @@ void Form1::saveWorkbook()
     if (!path)
         return;
     const Report::Source source = reportSource();
-    const Result<Saved> saved = Workbook::save(*path, source.table, m_project.prices(), source.inputs);
+    const Result<Saved> saved = Workbook::save(*path, source.table, source.prices, source.inputs,
+                                               source.header);
     MessageBox::show(this, Report::workbookNotice(*path, saved));
 }

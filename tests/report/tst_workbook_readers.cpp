@@ -9,6 +9,7 @@
 #include "spec/estimate.h"
 #include "spec/numbers.h"
 
+#include "spec/calculation.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -115,6 +116,7 @@ private slots:
     void inputsSheetTellsWhatTheTableWasCalculatedFrom();
     void numbersStayNumbersUnderACommaLocale();
     void libreOfficeRecalculatesToTheProgramsTotal();
+    void failedCalculationPricesNothingAndSaysSo();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList_data();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList();
 
@@ -277,6 +279,51 @@ void TestWorkbookReaders::numbersStayNumbersUnderACommaLocale()
                  .toObject()[QStringLiteral("value")]
                  .toDouble(),
              0.1);
+}
+
+// The partial quantities of a failed calculation are no result: no price or
+// cost goes with them, and the first row of each sheet says why.
+void TestWorkbookReaders::failedCalculationPricesNothingAndSaysSo()
+{
+    SpecTable table;
+    table.setUp();
+    InputData failing;
+    failing.FinishHeight = 0;
+    QVERIFY(!CalculateQuantities(failing, table));
+    PriceList prices;
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        prices.setPriceOfRow(row, 10000);
+    ReportInputs inputs = inputsOf(ReportInputs::State::Failed, failing);
+    inputs.failure = QStringLiteral("ККУ: деление на ноль");
+    ProjectHeader header;
+    header.object = QStringLiteral("Дом на Лесной");
+    header.author = QStringLiteral("Петров");
+    const QJsonObject book = readWithOpenpyxl([&] {
+        const QString path = m_dir.filePath(QStringLiteral("failed.xlsx"));
+        const Result<Saved> written = Workbook::save(path, table, prices, inputs, header);
+        if (!written)
+            qWarning("%s", qPrintable(written.failure().reason));
+        return path;
+    }());
+    QCOMPARE(book[QStringLiteral("title")].toString(), header.object);
+    QCOMPARE(book[QStringLiteral("creator")].toString(), header.author);
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        const QString first =
+            cellsOf(book, sheet)[QStringLiteral("A1")].toObject()[QStringLiteral("value")].toString();
+        QVERIFY2(first.startsWith(QStringLiteral("Расчёт не выполнен: ККУ: деление на ноль")),
+                 qPrintable(first));
+        QVERIFY2(first.contains(QStringLiteral("Количества не окончательные")), qPrintable(first));
+    }
+    const QJsonObject cells = cellsOf(book, 0);
+    double priced = 0;
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const QJsonObject cell = it->toObject();
+        if (cell[QStringLiteral("format")].toString() == QStringLiteral("0.00"))
+            priced += cell[QStringLiteral("value")].isDouble()
+                          ? cell[QStringLiteral("value")].toDouble()
+                          : cell[QStringLiteral("stored")].toDouble();
+    }
+    QCOMPARE(priced, 0.0); // no price, no cost, no total
 }
 
 void TestWorkbookReaders::libreOfficeRecalculatesToTheProgramsTotal()
