@@ -77,6 +77,9 @@ private:
 
     void openInputWindow();
     void applyInput(const InputData &input);
+    // While the facades are the source, asks what the input window's apply
+    // means; false when the user takes it back.
+    bool confirmApply();
     void inputWindowClosed();
     void bringBack();
     void runCalculation();
@@ -121,4 +124,5 @@ private:
     std::unique_ptr<SmetaWindow> m_smetaWindow;
     std::unique_ptr<FasadyWindow> m_fasadyWindow;
     QString m_lastProjectFolder; // for this run only: no settings are kept
+    bool m_keepFacades = false;  // the apply under way keeps the facades the source
 };

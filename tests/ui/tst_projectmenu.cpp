@@ -69,6 +69,7 @@ private slots:
     void propertiesDialogEditsTheHeader();
     void aboutBoxNamesTheLicence();
     void facadesWindowMakesTheHouseTheSource();
+    void inputWindowAsksWhileTheFacadesAreTheSource();
 
 private:
     void typePrice(int row, const QString &text)
@@ -334,6 +335,39 @@ void TestProjectMenu::facadesWindowMakesTheHouseTheSource()
     QCOMPARE(read.value().source, ProjectContents::Source::Facades);
     QCOMPARE(read.value().facades.size(), 1);
     QCOMPARE(read.value().facades.first().width, 10.0);
+}
+
+void TestProjectMenu::inputWindowAsksWhileTheFacadesAreTheSource()
+{
+    action(*m_window, "Fasady")->trigger();
+    QTest::mouseClick(m_window->fasadyWindow()->findChild<QPushButton *>(QStringLiteral("apply")),
+                      Qt::LeftButton);
+    const auto applyWith = [this](MessageBox::Answer answer) {
+        Form2 *input = User::openInputWindow(*m_window);
+        User::typeInto(User::field(*input, 0), QStringLiteral("99"));
+        User::typeInto(User::field(*input, 1), QStringLiteral("0,15"));
+        m_fixture.answers << answer;
+        User::apply(*input);
+        const MessageBox::Request &question = m_fixture.boxes.takeLast();
+        QCOMPARE(question.buttons, MessageBox::Buttons::Choice);
+        QCOMPARE(question.choices, QStringList({"Использовать фасады", "Использовать шесть значений"}));
+    };
+
+    applyWith(MessageBox::Answer::Cancel); // nothing applied, the window stays
+    QVERIFY(m_window->inputWindow() && m_window->inputWindow()->isVisible());
+    QCOMPARE(m_window->inputData().InsulationThickness, 0.1);
+    m_window->inputWindow()->close();
+
+    applyWith(MessageBox::Answer::Yes); // «Использовать фасады»: the house's two values only
+    QVERIFY(m_window->project().facadesAreTheSource());
+    QCOMPARE(m_window->inputData().InsulationThickness, 0.15);
+    QCOMPARE(m_window->inputData().FacadeArea, 56.0);
+
+    applyWith(MessageBox::Answer::No); // «Использовать шесть значений»
+    QVERIFY(!m_window->project().facadesAreTheSource());
+    QCOMPARE(m_window->inputData().FacadeArea, 99.0);
+    QCOMPARE(m_window->project().facades().size(), 1); // kept in the project
+    QCOMPARE(m_window->windowTitle(), kCaption);
 }
 
 OBLINOR_GUI_TEST_MAIN(TestProjectMenu)
