@@ -195,11 +195,18 @@ std::optional<Kopecks> heldAmount(const std::optional<Money::Amount> &amount)
 } // namespace
 
 QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
-                           const Calculation::Explanations *explained, const Estimate *estimate)
+                           const Calculation::Explanations *explained, const Estimate *estimate,
+                           const JsonExtras *extras)
 {
     QList<std::pair<const char *, QByteArray>> inputs;
-    for (int i = 0; i < InputData::FieldCount; ++i)
-        inputs.append({kInputOptions[i].fieldName, jsonNumber(input.field(i))});
+    if (extras && !extras->houseInputs.isEmpty()) {
+        // Exact decimals: the number their text reads as, written shortest.
+        for (const auto &[key, text] : extras->houseInputs)
+            inputs.append({key, jsonNumber(TextToNumber(text).value_or(0))});
+    } else {
+        for (int i = 0; i < InputData::FieldCount; ++i)
+            inputs.append({kInputOptions[i].fieldName, jsonNumber(input.field(i))});
+    }
     QByteArray rows = "[\n";
     for (int r = 0; r < SpecTable::RowCount; ++r) {
         const SpecRow &row = table[r];
@@ -222,8 +229,17 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
         rows += r + 1 < SpecTable::RowCount ? ",\n" : "\n";
     }
     rows += "    ]";
-    QList<std::pair<const char *, QByteArray>> document = {{"inputs", jsonObject(inputs, 1)},
-                                                           {"rows", rows}};
+    QList<std::pair<const char *, QByteArray>> document;
+    if (extras && !extras->project.isEmpty()) {
+        QList<std::pair<const char *, QByteArray>> header;
+        for (const auto &[key, text] : extras->project)
+            header.append({key, jsonString(text)});
+        document.append({"project", jsonObject(header, 1)});
+    }
+    document.append({"inputs", jsonObject(inputs, 1)});
+    if (extras && !extras->facades.isEmpty())
+        document.append({"facades", extras->facades});
+    document.append({"rows", rows});
     // A key for each summary line: "total".
     const QList<Estimate::SummaryLine> summary = estimate ? estimate->summary()
                                                           : QList<Estimate::SummaryLine>();
@@ -237,7 +253,8 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
 }
 
 QByteArray Cli::format(Format format, const InputData &input, const SpecTable &table,
-                       const Calculation::Explanations *explained, const Estimate *estimate)
+                       const Calculation::Explanations *explained, const Estimate *estimate,
+                       const JsonExtras *extras)
 {
     switch (format) {
     case Format::Table: return formatTable(table, explained, estimate);
@@ -245,5 +262,5 @@ QByteArray Cli::format(Format format, const InputData &input, const SpecTable &t
     case Format::Csv: return formatCsv(table, explained, estimate);
     case Format::Json: break;
     }
-    return formatJson(input, table, explained, estimate);
+    return formatJson(input, table, explained, estimate, extras);
 }
