@@ -94,6 +94,8 @@ private:
     void printReport();
     void copyWholeTable();
     void saveWorkbook();
+    // The house's elevations as a DXF, at a millimetre a unit.
+    void saveFacadesDrawing();
 
     // The estimate: its window, one for the run.
     void addSmetaAction(QMenuBar *bar);

@@ -326,6 +326,12 @@ void TestProjectMenu::facadesWindowMakesTheHouseTheSource()
     QVERIFY(sheet.contains(QStringLiteral("Площадь фасадов без вычета проёмов, м²")));
     QVERIFY(!sheet.contains(Catalogue::inputCaption(0))); // the house's totals in place of the six
 
+    // The elevations as a DXF, at a millimetre a unit.
+    const QString dxf = m_fixture.nextChoice(QStringLiteral("Фасады.dxf"));
+    action(*m_window, "FasadyDxf")->trigger();
+    QCOMPARE(m_fixture.boxes.takeLast().notice.icon, Notice::Icon::Information);
+    QVERIFY(Files::bytes(dxf).contains("LINE"));
+
     // Beyond the six values: closing asks; saved, the file has the house.
     const QString path = m_fixture.nextChoice(QStringLiteral("дом.oblinor"));
     m_fixture.answers << MessageBox::Answer::Yes << MessageBox::Answer::Ok;
