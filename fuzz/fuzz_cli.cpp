@@ -43,12 +43,24 @@ void checkJsonShape(const QByteArray &out, const Cli::Request &request)
     FUZZ_CHECK(error.error == QJsonParseError::NoError, "JSON does not parse: %s",
                qPrintable(error.errorString()));
     const QJsonObject root = document.object();
-    const bool priced = request.pricesPath.has_value();
+    // A project may bring its own prices, its header and its facades.
+    const bool project = request.projectPath.has_value();
+    const bool priced = request.pricesPath.has_value() || (project && root.contains(u"total"));
     QStringList keys{"inputs", "rows"};
     if (priced)
         keys << "total";
+    if (project && root.contains(u"project"))
+        keys << "project";
+    const bool house = project && root.contains(u"facades");
+    if (house)
+        keys << "facades";
     keys.sort();
     FUZZ_CHECK(root.keys() == keys, "JSON keys %s", qPrintable(root.keys().join(u' ')));
+    if (house) {
+        FUZZ_CHECK(root["facades"].isArray() && !root["facades"].toArray().isEmpty(), "facades");
+        FUZZ_CHECK(root["inputs"].toObject().size() == 7, "a house's inputs");
+        return; // the rows below are checked the same, but for the six inputs
+    }
     if (priced)
         FUZZ_CHECK(root["total"].isDouble() || root["total"].isNull(), "total");
     const QJsonObject inputs = root["inputs"].toObject();
