@@ -26,8 +26,8 @@ Result<> writePage(const Cli::ReportSource &source, QIODevice &device)
 Result<> writeWorkbook(const Cli::ReportSource &source, QIODevice &device)
 {
     const Report::Source &document = source.document;
-    const Result<QByteArray> workbook = Workbook::build(document.table, document.prices,
-                                                        document.inputs, document.header);
+    const Result<QByteArray> workbook = Workbook::build(
+        document.table, document.prices, document.inputs, document.header, document.facades);
     if (!workbook)
         return workbook.failure();
     if (!writeAll(device, workbook.value().constData(), workbook.value().size()))

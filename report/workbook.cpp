@@ -349,6 +349,86 @@ void writeSpecification(Book &book, const SpecTable &table, const PriceList &pri
     widths.apply(book, sheet);
 }
 
+// The house's walls: a row per facade, its openings in the rows under it,
+// the areas as formulas of the sizes beside them, so that a size changed in
+// the spreadsheet changes them; each with the program's exact value cached.
+void writeFacades(Book &book, const QList<Facade> &facades, const ReportInputs &inputs)
+{
+    if (facades.isEmpty())
+        return;
+    lxw_worksheet *sheet = book.sheet(QStringLiteral("Фасады"));
+    if (!sheet)
+        return;
+    lxw_format *header = book.format();
+    format_set_bold(header);
+    format_set_bottom(header, LXW_BORDER_THIN);
+    lxw_format *bold = book.format();
+    format_set_bold(bold);
+    Widths widths;
+    const QStringList headers = {QStringLiteral("Фасад"),
+                                 QStringLiteral("Кол-во"),
+                                 QStringLiteral("Форма, проём"),
+                                 QStringLiteral("Ширина, м"),
+                                 QStringLiteral("Высота, м"),
+                                 QStringLiteral("Фронтон, м"),
+                                 QStringLiteral("Проёмов"),
+                                 QStringLiteral("Площадь, м²"),
+                                 QStringLiteral("Площадь за вычетом проёмов, м²")};
+    lxw_row_t row = writeWarning(book, sheet, inputs);
+    for (qsizetype c = 0; c < headers.size(); ++c) {
+        book.check(worksheet_write_string(sheet, row, lxw_col_t(c), book.text(headers[c]), header));
+        widths.fit(lxw_col_t(c), headers[c]);
+    }
+    ++row;
+    const auto number = [&](lxw_col_t column, double value) {
+        book.check(worksheet_write_number(sheet, row, column, value, nullptr));
+    };
+    const auto cached = [](const QString &text) { return TextToNumber(text).value_or(0); };
+    for (qsizetype f = 0; f < facades.size(); ++f) {
+        const Facade &facade = facades[f];
+        const Facades::Derived derived = Facades::derive(facade, inputs.values.InsulationThickness,
+                                                         inputs.values.PanelLength, false);
+        const lxw_row_t facadeRow = row;
+        const QString name = Facades::label(facade, int(f));
+        book.check(worksheet_write_string(sheet, row, 0, book.text(name), bold));
+        widths.fit(0, name);
+        number(1, facade.count);
+        book.check(worksheet_write_string(sheet, row, 2,
+                                          book.text(Facades::shapeName(facade.shape)), nullptr));
+        widths.fit(2, Facades::shapeName(facade.shape));
+        number(3, facade.width);
+        number(4, facade.height);
+        number(5, facade.shape == Facade::Shape::Gable ? facade.gable : 0);
+        const QString r = QString::number(facadeRow + 1);
+        book.check(worksheet_write_formula_num(sheet, row, 7,
+                                               book.text(QStringLiteral("=D%1*E%1+D%1*F%1/2").arg(r)),
+                                               nullptr, cached(derived.grossArea)));
+        const qsizetype openings = facade.openings.size();
+        const QString net =
+            openings == 0
+                ? QStringLiteral("=H%1").arg(r)
+                : QStringLiteral("=H%1-SUM(H%2:H%3)").arg(r).arg(facadeRow + 2).arg(facadeRow + 1 + openings);
+        book.check(worksheet_write_formula_num(
+            sheet, row, 8, book.text(net), nullptr,
+            cached(derived.values.FacadeArea == 0 ? QString() : derived.texts[0])));
+        ++row;
+        for (const Opening &opening : facade.openings) {
+            book.check(worksheet_write_string(sheet, row, 2,
+                                              book.text(Facades::kindName(opening.kind)), nullptr));
+            number(3, opening.width);
+            number(4, opening.height);
+            number(6, opening.count);
+            const QString o = QString::number(row + 1);
+            book.check(worksheet_write_formula_num(
+                sheet, row, 7, book.text(QStringLiteral("=D%1*E%1*G%1").arg(o)), nullptr,
+                opening.width * opening.height * opening.count));
+            ++row;
+        }
+    }
+    widths.fit(7, headers[7]);
+    widths.apply(book, sheet);
+}
+
 void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
 {
     lxw_worksheet *sheet = book.sheet(QStringLiteral("Исходные данные"));
@@ -500,7 +580,8 @@ Result<QByteArray> Workbook::readBack(QIODevice &device, qint64 size)
 }
 
 Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &prices,
-                                   const ReportInputs &inputs, const ProjectHeader &header)
+                                   const ReportInputs &inputs, const ProjectHeader &header,
+                                   const QList<Facade> &facades)
 {
     // libxlsxwriter writes only to a named file: it goes to a folder of our
     // own, is read back, and the caller saves the bytes where they belong.
@@ -537,6 +618,7 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
         book.check(workbook_set_properties(book.workbook(), &properties));
         writeSpecification(book, table, prices, inputs);
         writeInputs(book, inputs, now);
+        writeFacades(book, facades, inputs);
         book.close();
         error = book.error();
     });
@@ -554,9 +636,10 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
 }
 
 Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const PriceList &prices,
-                             const ReportInputs &inputs, const ProjectHeader &header)
+                             const ReportInputs &inputs, const ProjectHeader &header,
+                             const QList<Facade> &facades)
 {
-    const Result<QByteArray> bytes = build(table, prices, inputs, header);
+    const Result<QByteArray> bytes = build(table, prices, inputs, header, facades);
     if (!bytes)
         return Failure{path, bytes.failure().reason};
     return saveBytes(path, bytes.value());

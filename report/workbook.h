@@ -34,8 +34,9 @@ namespace Workbook {
 // failed one the first row of each sheet says why and that they are not
 // final. The header's object and author, when set, are the document's title
 // and author.
-Result<QByteArray> build(const SpecTable &table, const PriceList &prices,
-                         const ReportInputs &inputs, const ProjectHeader &header = {});
+// With `facades` (a house), a sheet «Фасады» too.
+Result<QByteArray> build(const SpecTable &table, const PriceList &prices, const ReportInputs &inputs,
+                         const ProjectHeader &header = {}, const QList<Facade> &facades = {});
 
 // The finished file's bytes read back from `device`: refused (without a
 // path) when the read fails, gives other than `size` bytes, or gives no
@@ -49,6 +50,7 @@ bool isWholeZip(QByteArrayView bytes);
 // build() written to `path` through a temporary file that replaces it only
 // once all of it is written.
 Result<Saved> save(const QString &path, const SpecTable &table, const PriceList &prices,
-                   const ReportInputs &inputs, const ProjectHeader &header = {});
+                   const ReportInputs &inputs, const ProjectHeader &header = {},
+                   const QList<Facade> &facades = {});
 
 } // namespace Workbook

@@ -132,6 +132,6 @@ void Form1::saveWorkbook()
         return;
     const Report::Source source = reportSource();
     const Result<Saved> saved = Workbook::save(*path, source.table, source.prices, source.inputs,
-                                               source.header);
+                                               source.header, source.facades);
     MessageBox::show(this, Report::workbookNotice(*path, saved));
 }

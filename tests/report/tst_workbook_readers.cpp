@@ -117,6 +117,7 @@ private slots:
     void numbersStayNumbersUnderACommaLocale();
     void libreOfficeRecalculatesToTheProgramsTotal();
     void failedCalculationPricesNothingAndSaysSo();
+    void houseSheetHasItsAreasAsFormulas();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList_data();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList();
 
@@ -324,6 +325,45 @@ void TestWorkbookReaders::failedCalculationPricesNothingAndSaysSo()
                           : cell[QStringLiteral("stored")].toDouble();
     }
     QCOMPARE(priced, 0.0); // no price, no cost, no total
+}
+
+void TestWorkbookReaders::houseSheetHasItsAreasAsFormulas()
+{
+    Facade gable;
+    gable.name = QStringLiteral("Торец");
+    gable.count = 2;
+    gable.shape = Facade::Shape::Gable;
+    gable.width = 10.5;
+    gable.height = 3;
+    gable.gable = 2.1;
+    gable.openings = {{Opening::Kind::Window, 1.2, 1.4, 2}, {Opening::Kind::Door, 0.9, 2.1, 1}};
+    Facade wall;
+    wall.name = QStringLiteral("Фасад 2");
+    wall.width = 8;
+    wall.height = 3;
+    SpecTable table;
+    table.setUp();
+    ReportInputs inputs = inputsOf(ReportInputs::State::Calculated);
+    const QString path = m_dir.filePath(QStringLiteral("house.xlsx"));
+    QVERIFY(Workbook::save(path, table, PriceList(), inputs, {}, {gable, wall}));
+    const QJsonObject book = readWithOpenpyxl(path);
+    const QJsonArray sheets = book[QStringLiteral("sheets")].toArray();
+    QCOMPARE(sheets.size(), 3);
+    QCOMPARE(sheets[2].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Фасады"));
+    const QJsonObject cells = cellsOf(book, 2);
+    const auto cell = [&](const char *at) { return cells[QLatin1String(at)].toObject(); };
+    // The facade, then a row per opening under it, then the next facade.
+    QCOMPARE(cell("A2")[QStringLiteral("value")].toString(), QStringLiteral("Фасад 1 «Торец»"));
+    QCOMPARE(cell("H2")[QStringLiteral("value")].toString(), QStringLiteral("=D2*E2+D2*F2/2"));
+    QCOMPARE(cell("H2")[QStringLiteral("stored")].toDouble(), 42.525);
+    QCOMPARE(cell("C3")[QStringLiteral("value")].toString(), QStringLiteral("Окно"));
+    QCOMPARE(cell("H3")[QStringLiteral("value")].toString(), QStringLiteral("=D3*E3*G3"));
+    QCOMPARE(cell("C4")[QStringLiteral("value")].toString(), QStringLiteral("Дверь"));
+    QCOMPARE(cell("I2")[QStringLiteral("value")].toString(), QStringLiteral("=H2-SUM(H3:H4)"));
+    QCOMPARE(cell("I2")[QStringLiteral("stored")].toDouble(), 42.525 - 3.36 - 1.89);
+    QVERIFY(cell("A5")[QStringLiteral("value")].toString().startsWith(QStringLiteral("Фасад 2")));
+    QCOMPARE(cell("I5")[QStringLiteral("value")].toString(), QStringLiteral("=H5"));
+    QCOMPARE(cell("I5")[QStringLiteral("stored")].toDouble(), 24.0);
 }
 
 void TestWorkbookReaders::libreOfficeRecalculatesToTheProgramsTotal()
