@@ -208,6 +208,12 @@ void TestProjectMenu::saveAsThenSaveWritesTheFile()
     QVERIFY2(m_fixture.dialogs.last().proposedPath.endsWith(QStringLiteral("Баня_ сруб.oblinor")),
              qPrintable(m_fixture.dialogs.last().proposedPath));
     QVERIFY(QFileInfo::exists(path + QStringLiteral(".oblinor")));
+    // The PDF's title names the object.
+    const QString pdf = m_fixture.nextChoice(QStringLiteral("баня.pdf"));
+    User::savePdf(*m_window);
+    QVERIFY2(Poppler::info(pdf).contains(QStringLiteral("Спецификация элементов — Баня: сруб")),
+             qPrintable(Poppler::info(pdf)));
+    m_fixture.boxes.takeLast();
     QCOMPARE(m_fixture.boxes.last().notice.icon, Notice::Icon::Information);
     QVERIFY(m_fixture.boxes.last().notice.text.startsWith(QStringLiteral("Проект сохранён.")));
     QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" — баня.oblinor"));
