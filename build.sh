@@ -9,14 +9,16 @@
 #                      them; then the Windows part below (OBLINOR_WINDOWS=0
 #                      leaves it out)
 #   ./build.sh bench   install what is missing, build, run the benchmarks and the
-#                      start-up comparison (offscreen unless QT_QPA_PLATFORM says)
+#                      start-up comparisons (offscreen unless QT_QPA_PLATFORM
+#                      says), under Wine too when Qt for Windows is built
 #   ./build.sh fuzz [MINUTES]   build the fuzz targets with clang and run each for
 #                      MINUTES (10 unless given), side by side; see fuzz/run.sh
 #   ./build.sh windows install what is missing, build Qt for Windows once (a
 #                      cache outside the checkout, see windows/qt.sh),
 #                      cross-build the program in build-windows/, make the
 #                      installer and the portable zip, and run the whole suite
-#                      under Wine
+#                      under Wine twice: as it comes, and as a Russian Windows
+#                      account (a decimal comma)
 # OBLINOR_JOBS sets the parallel jobs (all cores unless told).
 set -eu
 
@@ -107,8 +109,18 @@ windows_suite() {
     sh windows/wine-run.sh "$prefix" "" cmd.exe /c exit
     status=0
     (cd "$windows_build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs") || status=$?
-    # The runner's Wine server would wait a minute for more tests.
-    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    # Once more as a Russian Windows account: Wine takes the account's locale
+    # (a decimal comma, Russian system texts) from LANG, in a prefix of its own
+    # made under it; no --locale anywhere, as a user would run the program.
+    echo "== the suite again under Wine with a Russian Windows locale"
+    locales="$(cd "$windows_build" && pwd)/wine-locales"
+    LOCPATH="$locales" LANG=ru_RU.UTF-8 sh windows/wine-run.sh "$prefix-ru" "" cmd.exe /c exit
+    (cd "$windows_build" && OBLINOR_WINE_PREFIX="$prefix-ru" LANG=ru_RU.UTF-8 LC_ALL='' \
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs") || status=$?
+    # The runner's Wine servers would wait a minute for more tests.
+    for server in "$prefix" "$prefix-ru" "$prefix-console"; do
+        [ -d "$server" ] && WINEPREFIX="$server" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    done
     return $status
 }
 
@@ -142,6 +154,27 @@ test)
 bench)
     QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_bench" --benchmark_out_format=console
     QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_smeta_bench"
-    python3 bench/startup.py "$build"
+    python3 bench/cold.py "$build"
+    # The start-up comparisons; under Wine as well once Qt for Windows is in
+    # its cache (./build.sh windows builds it), with the same Qt's bare window.
+    wine_bench=""
+    if ! qt=$(sh windows/qt.sh --check 2>/dev/null); then
+        echo "== start-up under Wine skipped: Qt for Windows is not built (./build.sh windows)"
+    elif ! xlsxwriter=$(sh windows/xlsxwriter.sh --check 2>/dev/null); then
+        echo "== start-up under Wine skipped: libxlsxwriter for Windows is not built (./build.sh windows)"
+    elif [ ! -x /usr/lib/wine/wine64 ]; then
+        echo "== start-up under Wine skipped: wine64 is not installed (./build.sh windows installs it)"
+    else
+        wine_bench="$build-windows-bench"
+        cmake -S . -B "$wine_bench" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
+            -DOBLINOR_QT_WINDOWS="$qt" -DOBLINOR_XLSXWRITER_WINDOWS="$xlsxwriter" -DQT_HOST_PATH=/usr \
+            -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DBUILD_TESTING=OFF
+        cmake --build "$wine_bench" --parallel "$jobs" --target oblinor_splash_bench bare_window_bench \
+            oblinor_startup_bench bare_startup_bench
+    fi
+    python3 bench/startup.py "$build" ${wine_bench:+--wine "$wine_bench"}
+    if [ -n "$wine_bench" ]; then
+        WINEPREFIX="$(cd "$wine_bench" && pwd)/wine" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    fi
     ;;
 esac

@@ -12,7 +12,8 @@ void setApplicationIdentity()
     QCoreApplication::setApplicationName(QStringLiteral("Облинор"));
     QCoreApplication::setApplicationVersion(
         QVersionNumber(OBLINOR_VERSION_MAJOR, OBLINOR_VERSION_MINOR, OBLINOR_VERSION_PATCH).toString());
-    QApplication::setWindowIcon(applicationIcon());
     // Ties the windows to the menu entry on Wayland.
     QGuiApplication::setDesktopFileName(QStringLiteral(OBLINOR_APP_ID));
 }
+
+void setApplicationWindowIcon() { QApplication::setWindowIcon(applicationIcon()); }

@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 
@@ -45,6 +47,25 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QColor
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
     return label;
+}
+
+// The logo at its natural 128 pixels, from logo@2x.png on a screen of more
+// pixels than one to a point. Read by Qt's own PNG reader alone: a reader
+// left to find its format asks every image format plugin first, loading
+// them all before the splash can paint.
+QPixmap logoPicture(qreal pixelRatio)
+{
+    constexpr int Size = 128;
+    QImageReader reader(pixelRatio > 1 ? QStringLiteral(":/icons/logo@2x.png")
+                                       : QStringLiteral(":/icons/logo.png"),
+                        QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    QImage picture = reader.read();
+    const int pixels = qRound(Size * pixelRatio);
+    if (!picture.isNull() && picture.width() != pixels)
+        picture = picture.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(pixelRatio);
+    return QPixmap::fromImage(std::move(picture));
 }
 
 } // namespace
@@ -104,9 +125,7 @@ LoadForm::LoadForm(const QStringList &arguments, QWidget *parent)
 
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("imgLogo"));
-    // Through QIcon, which takes logo@2x.png on a screen of twice the pixels.
-    logo->setPixmap(
-        QIcon(QStringLiteral(":/icons/logo.png")).pixmap(QSize(128, 128), devicePixelRatioF()));
+    logo->setPixmap(logoPicture(devicePixelRatioF()));
     logo->move(Twips::toPixels(2610), Twips::toPixels(1080));
     logo->adjustSize();
 

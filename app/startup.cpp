@@ -8,25 +8,96 @@
 #include "ui/windowfont.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QTimer>
 
+namespace {
 
-void prepareApplication()
+// Runs prepareAfterSplash() in the turn of the event loop after the splash's
+// first paint, once that picture has gone to the screen.
+class AfterFirstPaint : public QObject
+{
+public:
+    explicit AfterFirstPaint(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                prepareAfterSplash();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void prepareSplash()
 {
     setApplicationIdentity();
-    addBundledFonts();
-    installQtTranslations();
-    installQtLeftoverTranslations(); // after Qt's, so that it is asked first
     QApplication::setFont(WindowFont::font());
 }
 
-Startup::Startup(const QStringList &arguments)
-    : m_splash(arguments)
+void prepareAfterSplash()
 {
-    QObject::connect(&m_splash, &LoadForm::faded, &m_splash, [this] {
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    setApplicationWindowIcon();
+    addBundledFonts();
+    installQtTranslations();
+    installQtLeftoverTranslations(); // after Qt's, so that it is asked first
+}
+
+void prepareApplication()
+{
+    prepareSplash();
+    prepareAfterSplash();
+}
+
+std::optional<QString> projectToOpen(const QStringList &arguments)
+{
+    QStringList named;
+    for (const QString &argument : arguments) {
+        if (argument.endsWith(QStringLiteral(".oblinor"), Qt::CaseInsensitive))
+            named << argument;
+    }
+    if (named.size() != 1 || !QFileInfo(named.first()).isFile())
+        return std::nullopt;
+    return named.first();
+}
+
+Startup::Startup(const QStringList &arguments)
+    : m_splash(arguments) // shown there as they are, whatever follows
+{
+    const std::optional<QString> project = projectToOpen(arguments);
+    QObject::connect(&m_splash, &LoadForm::faded, &m_splash, [this, project] {
+        prepareAfterSplash(); // a splash never painted leaves it to here
         if (!m_mainWindow)
             m_mainWindow = std::make_unique<Form1>();
         m_mainWindow->show();
+        // After the window is up, so that a refusal stands above it.
+        if (project)
+            QTimer::singleShot(0, m_mainWindow.get(), [window = m_mainWindow.get(), path = *project] {
+                window->openProject(path);
+            });
     });
 }
 
 Startup::~Startup() = default;
+
+void Startup::begin()
+{
+    new AfterFirstPaint(&m_splash);
+    m_splash.show();
+}

@@ -7,17 +7,32 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Form1;
 
-// What the program sets up once, after the application object is made and
-// before any window: the title and version, Qt's Russian texts (with our
-// translations of the few it lacks) and the one font for windows, menus,
-// message boxes and dialogs.
+// What the splash needs before its first paint, after the application object
+// is made: the title and version it shows and the one font for windows,
+// menus, message boxes and dialogs.
+void prepareSplash();
+
+// The rest of what the program sets up once, which no text of the splash
+// needs: the windows' icon, the fonts shipped beside the program (the PDF's
+// page is set in them), Qt's Russian texts and our translations of the few it
+// lacks. A second call does nothing.
+void prepareAfterSplash();
+
+// Both, for whoever needs all of it before any window.
 void prepareApplication();
 
-// The program's start: the splash screen first; once it has faded, the main
-// window is made (which loads the table) and shown.
+// The project file the command line names, to be opened once the main
+// window shows: the one argument ending in «.oblinor» (in any case) when it
+// names a regular file; none when no argument or more than one does.
+std::optional<QString> projectToOpen(const QStringList &arguments);
+
+// The program's start: the splash screen first, with the rest of the set-up
+// once it is on screen; once it has faded, the main window is made (which
+// loads the table) and shown.
 class Startup
 {
 public:
@@ -28,7 +43,9 @@ public:
     Startup(const Startup &) = delete;
     Startup &operator=(const Startup &) = delete;
 
-    void begin() { m_splash.show(); }
+    // Shows the splash; prepareAfterSplash() runs once its first picture is
+    // on screen, or at the hand-over at the latest.
+    void begin();
 
     LoadForm &splash() { return m_splash; }
     Form1 *mainWindow() const { return m_mainWindow.get(); }

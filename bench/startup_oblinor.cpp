@@ -11,7 +11,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    prepareApplication();
+    prepareSplash(); // as the program does: the rest follows the first paint
     Startup startup(QCoreApplication::arguments().mid(1));
     startup.begin();
 

@@ -4,19 +4,28 @@
 #include "cli/formats.h"
 #include "cli/reports.h"
 #include "drawing/formdxf.h"
+#include "io/facadesjson.h"
 #include "io/inputfile.h"
 #include "io/platform.h"
 #include "io/pricefile.h"
+#include "io/projectfile.h"
+#include "io/readfile.h"
 #include "io/savefile.h"
+#include "report/messages.h"
+#include "report/source.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
+#include "spec/project.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLocale>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -60,8 +69,22 @@ std::optional<QString> clashingPaths(const Cli::Request &request)
         if (request.inputPath && *request.inputPath != u"-" && same(report.path, *request.inputPath))
             return QStringLiteral("%1 указывает на файл исходных данных %2: отчёт заменил бы его")
                 .arg(option(report.kind), Cli::quotedPath(report.path));
+        // Standard input redirected from a file is that file, under any name.
+        if (request.inputPath && *request.inputPath == u"-" && Platform::isStandardInput(report.path))
+            return QStringLiteral("%1 указывает на файл исходных данных %2 — стандартный ввод: "
+                                  "отчёт заменил бы его")
+                .arg(option(report.kind), Cli::quotedPath(report.path));
         if (request.pricesPath && same(report.path, *request.pricesPath))
             return QStringLiteral("%1 указывает на список цен %2: отчёт заменил бы его")
+                .arg(option(report.kind), Cli::quotedPath(report.path));
+        if (request.projectPath && *request.projectPath != u"-"
+            && same(report.path, *request.projectPath))
+            return QStringLiteral("%1 указывает на файл проекта %2: отчёт заменил бы его")
+                .arg(option(report.kind), Cli::quotedPath(report.path));
+        if (request.projectPath && *request.projectPath == u"-"
+            && Platform::isStandardInput(report.path))
+            return QStringLiteral("%1 указывает на файл проекта %2 — стандартный ввод: "
+                                  "отчёт заменил бы его")
                 .arg(option(report.kind), Cli::quotedPath(report.path));
         for (size_t j = 0; j < i; ++j) {
             const Cli::ReportRequest &earlier = request.reports[j];
@@ -87,16 +110,7 @@ Cli::Outcome::~Outcome() = default;
 
 QString Cli::lineCount(qsizetype count)
 {
-    const qsizetype tens = count % 100;
-    const qsizetype ones = count % 10;
-    const char *noun = "строк";
-    if (tens < 11 || tens > 14) {
-        if (ones == 1)
-            noun = "строка";
-        else if (ones >= 2 && ones <= 4)
-            noun = "строки";
-    }
-    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(noun));
+    return Report::countText(count, "строка", "строки", "строк");
 }
 
 std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &path)
@@ -106,19 +120,20 @@ std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &pa
             FileUnreadable,
             QStringLiteral("не удаётся прочитать файл %1: %2").arg(Cli::quotedPath(path), reason)};
     };
-    QFile file(path);
+    ReadFault fault{};
+    Result<QByteArray> bytes = Failure{};
     if (path == u"-") {
-        if (!file.open(0, QIODevice::ReadOnly))
-            return unreadable(Platform::inRussian(file.errorString()));
+        QFile standardInput;
+        if (!standardInput.open(0, QIODevice::ReadOnly))
+            return unreadable(Platform::inRussian(standardInput.errorString()));
+        bytes = readAtMost(standardInput, InputFile::notAnInputFile(), &fault);
     } else {
-        if (Result<> regular = refuseIfNotRegularFile(path); !regular)
-            return unreadable(regular.failure().reason);
-        if (!file.open(QIODevice::ReadOnly))
-            return unreadable(Platform::inRussian(file.errorString()));
+        bytes = readFileAtMost(path, InputFile::notAnInputFile(), &fault);
     }
-    const Result<InputFile::Lines> read = InputFile::readLines(file, InputFile::LineCount);
-    if (!read && file.error() != QFileDevice::NoError)
-        return unreadable(read.failure().reason); // the read itself failed
+    if (!bytes && fault != ReadFault::TooLarge)
+        return unreadable(bytes.failure().reason);
+    const Result<InputFile::Lines> read = bytes ? InputFile::splitLines(bytes.value())
+                                                : Result<InputFile::Lines>(bytes.failure());
     if (!read)
         return Exit{FileMalformed,
                     QStringLiteral("файл %1: %2").arg(Cli::quotedPath(path), read.failure().reason)};
@@ -159,27 +174,106 @@ std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &pa
             FileUnreadable,
             QStringLiteral("не удаётся прочитать список цен %1: %2").arg(Cli::quotedPath(path), reason)};
     };
-    if (Result<> regular = refuseIfNotRegularFile(path); !regular)
-        return unreadable(regular.failure().reason);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(Platform::inRussian(file.errorString()));
-    const Result<PriceFile::Contents> read = PriceFile::read(file);
+    // Read as the input file is: what cannot be opened or read is one status,
+    // what is read and refused another.
+    std::optional<ReadFault> fault;
+    const Result<PriceFile::Contents> read = PriceFile::open(path, &fault);
+    if (!read && fault && *fault != ReadFault::TooLarge)
+        return unreadable(read.failure().reason);
     if (!read)
         return Exit{FileMalformed,
                     QStringLiteral("список цен %1: %2")
                         .arg(Cli::quotedPath(path), Cli::escaped(read.failure().reason))};
     PriceFileRead result{read.value().prices, QString(), read.value().units};
-    if (!read.value().unknownMarks.isEmpty()) {
-        QStringList marks;
-        for (const QString &mark : read.value().unknownMarks)
-            marks << Cli::quoted(mark);
+    const QStringList &unknown = read.value().unknownMarks;
+    QStringList marks;
+    for (const QString &mark : unknown.mid(0, PriceFile::NamedUnknownMarks))
+        marks << Cli::quoted(mark);
+    // A supplier's whole list would make a warning of megabytes: a few do.
+    if (unknown.size() > PriceFile::NamedUnknownMarks)
+        result.warning = QStringLiteral("в списке цен %1 не найдено в каталоге %2, например: %3; "
+                                        "их строки пропущены")
+                             .arg(Cli::quotedPath(path), Report::markCount(unknown.size()),
+                                  marks.join(QStringLiteral(", ")));
+    else if (!unknown.isEmpty())
         result.warning = QStringLiteral("в списке цен %1 есть марки, которых нет в спецификации; "
                                         "их строки пропущены: %2")
                              .arg(Cli::quotedPath(path), marks.join(QStringLiteral(", ")));
-    }
     return result;
 }
+
+std::variant<ProjectContents, Cli::Exit> Cli::readProjectFile(const QString &path)
+{
+    const auto unreadable = [&path](const QString &reason) {
+        return Exit{
+            FileUnreadable,
+            QStringLiteral("не удаётся прочитать проект %1: %2").arg(Cli::quotedPath(path), reason)};
+    };
+    ReadFault fault{};
+    Result<QByteArray> bytes = Failure{};
+    const QString kind = QStringLiteral(" — это не файл проекта");
+    if (path == u"-") {
+        QFile standardInput;
+        if (!standardInput.open(0, QIODevice::ReadOnly))
+            return unreadable(Platform::inRussian(standardInput.errorString()));
+        bytes = readAtMost(standardInput, kind, &fault);
+    } else {
+        bytes = readFileAtMost(path, kind, &fault);
+    }
+    if (!bytes && fault != ReadFault::TooLarge)
+        return unreadable(bytes.failure().reason);
+    const Result<ProjectContents> read = bytes ? ProjectFile::decode(bytes.value())
+                                               : Result<ProjectContents>(bytes.failure());
+    if (!read)
+        return Exit{FileMalformed,
+                    QStringLiteral("проект %1: %2")
+                        .arg(Cli::quotedPath(path), Cli::escaped(read.failure().reason))};
+    return read.value();
+}
+
+namespace {
+
+// The inputs a house takes from the six: the rest are its facades'.
+constexpr int kHouseInputs[] = {1, 5}; // InsulationThickness, PanelLength
+
+// What the command line's JSON adds for a project: its header, and for a
+// house its totals in place of the inputs and each facade's own six.
+Cli::JsonExtras jsonExtras(const Project &project)
+{
+    Cli::JsonExtras extras;
+    const ProjectHeader &header = project.header();
+    const std::pair<const char *, QString> members[] = {
+        {"object", header.object},
+        {"address", header.address},
+        {"customer", header.customer},
+        {"contractor", header.contractor},
+        {"number", header.number},
+        {"date", header.date.isValid() ? header.date.toString(Qt::ISODate) : QString()},
+        {"author", header.author},
+    };
+    for (const auto &[key, text] : members) {
+        if (!text.trimmed().isEmpty())
+            extras.project.append({key, text});
+    }
+    if (project.facadesAreTheSource()) {
+        const Facades::Totals totals = Facades::totals(project.facades());
+        const InputData &inputs = project.inputData();
+        extras.houseInputs = {{"GrossArea", totals.grossArea},
+                              {"OpeningsArea", totals.openingsArea},
+                              {"FacadeArea", totals.netArea},
+                              {"WindowPerimeter", totals.windowPerimeter},
+                              {"CornerCount", totals.corners},
+                              {"InsulationThickness", NumberToText(inputs.InsulationThickness)},
+                              {"PanelLength", NumberToText(inputs.PanelLength)}};
+        extras.facades = QJsonDocument(FacadesJson::derivedInputsJson(project.facades(),
+                                                                      inputs.InsulationThickness,
+                                                                      inputs.PanelLength))
+                             .toJson(QJsonDocument::Compact);
+    }
+    return extras;
+}
+
+} // namespace
 
 Cli::Outcome Cli::run(const Request &request)
 {
@@ -202,81 +296,124 @@ Cli::Outcome Cli::run(const Request &request)
     if (const std::optional<QString> clash = clashingPaths(request))
         return {UsageError, {}, *clash};
 
-    InputData fromFile;
+    ProjectContents contents; // the program's defaults, or the input file's or project's
     QString warning;
-    if (request.inputPath) {
+    if (request.projectPath) {
+        std::variant<ProjectContents, Exit> read = readProjectFile(*request.projectPath);
+        if (const Exit *exit = std::get_if<Exit>(&read))
+            return {exit->status, {}, exit->message};
+        contents = std::move(std::get<ProjectContents>(read));
+        // A house's area, height, windows and corners are its facades': an
+        // option for one of them would be silently passed over.
+        if (contents.source == ProjectContents::Source::Facades) {
+            for (int i = 0; i < InputData::FieldCount; ++i) {
+                if (!request.inputTexts[i]
+                    || std::ranges::find(kHouseInputs, i) != std::end(kHouseInputs))
+                    continue;
+                return {UsageError,
+                        {},
+                        QStringLiteral("--%1: проект %2 рассчитывается по фасадам дома, и %3 берётся из "
+                                       "них; заменить можно только --insulation и --panel")
+                            .arg(QLatin1String(kInputOptions[i].option),
+                                 Cli::quotedPath(*request.projectPath), Catalogue::inputName(i))};
+            }
+        }
+    } else if (request.inputPath) {
         std::variant<InputFileRead, Exit> read = readInputFile(*request.inputPath);
         if (const Exit *exit = std::get_if<Exit>(&read))
             return {exit->status, {}, exit->message};
-        fromFile = std::get<InputFileRead>(read).input;
+        contents.inputs = std::get<InputFileRead>(read).input;
         warning = std::get<InputFileRead>(read).warning;
     }
-    const InputData input = std::get<InputData>(withOptions(fromFile));
+    contents.inputs = std::get<InputData>(withOptions(contents.inputs));
 
     if (request.allowanceText && !Order::parseAllowance(*request.allowanceText))
         return {UsageError,
                 {},
                 QStringLiteral("значение параметра --allowance: %1 — нужно %2")
                     .arg(Cli::quoted(*request.allowanceText), Order::allowanceRule())};
-    PriceList prices;
-    std::array<std::optional<PurchaseUnit>, SpecTable::RowCount> units{};
     if (request.pricesPath) {
         std::variant<PriceFileRead, Exit> read = readPriceFile(*request.pricesPath);
         if (const Exit *exit = std::get_if<Exit>(&read))
             return {exit->status, {}, exit->message};
-        prices = std::get<PriceFileRead>(read).prices;
-        units = std::get<PriceFileRead>(read).units;
+        contents.prices = std::get<PriceFileRead>(read).prices; // in place of the project's
+        // The list's own units; a list without them is priced per the table's unit.
+        const auto &units = std::get<PriceFileRead>(read).units;
+        for (int row = 0; row < SpecTable::RowCount; ++row) {
+            if (units[std::size_t(row)])
+                contents.order.units[std::size_t(row)] = *units[std::size_t(row)];
+            else if (contents.prices.priceOfRow(row))
+                contents.order.units[std::size_t(row)] = OrderSettings::tableUnitOfRow(row);
+        }
         const QString &unknown = std::get<PriceFileRead>(read).warning;
         if (!unknown.isEmpty())
             warning += (warning.isEmpty() ? QString() : QStringLiteral("\noblinor-cli: ")) + unknown;
     }
 
-    SpecTable table;
-    table.setUp();
-    const Calculation::Outcome calculated = Calculation::calculate(input, table);
+    // The order's options in place of the project's.
+    if (request.allowanceText)
+        contents.order.allowance = *Order::parseAllowance(*request.allowanceText);
+    if (request.vatGiven)
+        contents.order.vat.rate = request.vatRate;
+    if (request.vatExcluded)
+        contents.order.vat.included = false;
+
+    // The same document the window calculates and reports from.
+    Project project;
+    project.reset(contents, request.projectPath.value_or(QString()));
     // The quantities written before a failing step are no result: none is shown.
-    if (!calculated.completed) {
+    if (!project.calculate()) {
         QString message = QStringLiteral("Ошибка в исходных данных!");
-        if (request.explain && calculated.failedRow >= 0)
-            message += u'\n' + calculated.rows[calculated.failedRow].line();
+        if (project.facadesAreTheSource())
+            message += u'\n' + project.failureReason(); // which facade, and why
+        else if (request.explain && project.failedRowExplanation())
+            message += u'\n' + project.failedRowExplanation()->line();
         return {CalculationFailed, {}, message};
     }
-    // The list's own units; a list without them is priced per the table's unit.
-    OrderSettings order;
-    for (int row = 0; row < SpecTable::RowCount; ++row) {
-        if (units[std::size_t(row)])
-            order.units[std::size_t(row)] = *units[std::size_t(row)];
-        else if (prices.priceOfRow(row))
-            order.units[std::size_t(row)] = OrderSettings::tableUnitOfRow(row);
-    }
-    if (request.allowanceText)
-        order.allowance = *Order::parseAllowance(*request.allowanceText);
-    order.vat = {request.vatRate, !request.vatExcluded};
-    const std::optional<Estimate> estimate = request.pricesPath ? std::optional<Estimate>(
-                                                 std::in_place, table, prices, order, true)
-                                                                : std::nullopt;
-    const Estimate *priced = estimate ? &*estimate : nullptr;
+    const InputData &input = project.inputData();
+    const SpecTable &table = project.table();
+    const bool priced = request.pricesPath || (request.projectPath && !contents.prices.isEmpty());
+    const std::optional<Estimate> estimate = priced ? std::optional(project.estimate()) : std::nullopt;
+    const Estimate *pricedEstimate = estimate ? &*estimate : nullptr;
+    const JsonExtras extras = jsonExtras(project);
 
-    Outcome outcome{
-        Success,
-        format(request.format, input, table, request.explain ? &calculated.rows : nullptr, priced),
-        warning};
+    Outcome outcome{Success,
+                    format(request.format, input, table,
+                           request.explain ? &project.explanations() : nullptr, pricedEstimate, &extras),
+                    warning};
     if (request.reports.empty())
         return outcome;
-    FormDXF canvas;
-    drawSpecificationReport(canvas, table);
-    const ReportSource source{input, table, canvas, Clock::now().date(), prices, priced};
+    const Report::Source document = Report::sourceOf(project, Clock::now().date());
+    const FormDXF canvas = Report::sheetOf(document);
+    const ReportSource source{document, canvas};
+    // Each report made whole in memory first: the temporary files beside the
+    // targets then live only while they are written, printed for and put in
+    // place, not while the later reports are made.
+    std::vector<QByteArray> made;
     for (const ReportRequest &report : request.reports) {
         const ReportKind &kind = reportKinds()[report.kind];
-        auto save = std::make_unique<ReplacingSave>(report.path);
-        const Result<> written = save->write(std::function<Result<>(QIODevice &)>(
-            [&](QIODevice &file) { return kind.write(source, file); }));
-        if (!written)
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (const Result<> written = kind.write(source, buffer); !written)
             return {ReportUnwritable,
                     {},
                     QStringLiteral("не удаётся записать %1 %2: %3")
                         .arg(QString::fromUtf8(kind.what), Cli::quotedPath(report.path),
                              written.failure().reason)};
+        made.push_back(buffer.data());
+    }
+    for (size_t i = 0; i < request.reports.size(); ++i) {
+        const ReportRequest &report = request.reports[i];
+        auto save = std::make_unique<ReplacingSave>(report.path);
+        const QByteArray &bytes = made[i];
+        const Result<> written = save->write(
+            [&bytes](QIODevice &file) { return writeAll(file, bytes.constData(), bytes.size()); });
+        if (!written)
+            return {ReportUnwritable,
+                    {},
+                    QStringLiteral("не удаётся записать %1 %2: %3")
+                        .arg(QString::fromUtf8(reportKinds()[report.kind].what),
+                             Cli::quotedPath(report.path), written.failure().reason)};
         outcome.reports.push_back(std::move(save));
     }
     return outcome;

@@ -5,6 +5,7 @@
 
 #include "cli/options.h"
 #include "spec/pricelist.h"
+#include "spec/project.h"
 
 #include <QByteArray>
 
@@ -61,6 +62,9 @@ struct PriceFileRead
 // the default locale: one that cannot be opened or read is FileUnreadable,
 // one that the window refuses FileMalformed.
 std::variant<PriceFileRead, Exit> readPriceFile(const QString &path);
+
+// A project file read as «Проект → Открыть…» reads it; "-" reads standard input.
+std::variant<ProjectContents, Exit> readProjectFile(const QString &path);
 
 // Reads the inputs (and the prices), calculates, formats, and writes the
 // reports asked for,

@@ -201,11 +201,18 @@ std::optional<Kopecks> heldAmount(const std::optional<Money::Amount> &amount)
 } // namespace
 
 QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
-                           const Calculation::Explanations *explained, const Estimate *estimate)
+                           const Calculation::Explanations *explained, const Estimate *estimate,
+                           const JsonExtras *extras)
 {
     QList<std::pair<const char *, QByteArray>> inputs;
-    for (int i = 0; i < InputData::FieldCount; ++i)
-        inputs.append({kInputOptions[i].fieldName, jsonNumber(input.field(i))});
+    if (extras && !extras->houseInputs.isEmpty()) {
+        // Exact decimals: the number their text reads as, written shortest.
+        for (const auto &[key, text] : extras->houseInputs)
+            inputs.append({key, jsonNumber(TextToNumber(text).value_or(0))});
+    } else {
+        for (int i = 0; i < InputData::FieldCount; ++i)
+            inputs.append({kInputOptions[i].fieldName, jsonNumber(input.field(i))});
+    }
     QByteArray rows = "[\n";
     for (int r = 0; r < SpecTable::RowCount; ++r) {
         const SpecRow &row = table[r];
@@ -232,22 +239,30 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
         rows += r + 1 < SpecTable::RowCount ? ",\n" : "\n";
     }
     rows += "    ]";
-    QList<std::pair<const char *, QByteArray>> document = {{"inputs", jsonObject(inputs, 1)},
-                                                           {"rows", rows}};
+    QList<std::pair<const char *, QByteArray>> document;
+    if (extras && !extras->project.isEmpty()) {
+        QList<std::pair<const char *, QByteArray>> header;
+        for (const auto &[key, text] : extras->project)
+            header.append({key, jsonString(text)});
+        document.append({"project", jsonObject(header, 1)});
+    }
+    document.append({"inputs", jsonObject(inputs, 1)});
+    if (extras && !extras->facades.isEmpty())
+        document.append({"facades", extras->facades});
+    document.append({"rows", rows});
     if (estimate) {
-        QByteArray extras = "[";
+        QByteArray works = "[";
         for (const Estimate::Line &line : estimate->extras()) {
-            extras += extras.size() > 1 ? ", " : "";
-            extras += jsonObject(
-                {{"name", jsonString(line.name)},
-                 {"unit", jsonString(line.unit)},
-                 {"quantity",
-                  line.order ? QByteArray::fromStdString(line.order->ascii()) : QByteArray("null")},
-                 {"price", jsonMoney(line.price)},
-                 {"cost", jsonMoney(heldAmount(line.cost))}},
-                2);
+            works += works.size() > 1 ? ", " : "";
+            works += jsonObject({{"name", jsonString(line.name)},
+                                 {"unit", jsonString(line.unit)},
+                                 {"quantity", line.order ? QByteArray::fromStdString(line.order->ascii())
+                                                         : QByteArray("null")},
+                                 {"price", jsonMoney(line.price)},
+                                 {"cost", jsonMoney(heldAmount(line.cost))}},
+                                2);
         }
-        document.append({"extras", extras + "]"});
+        document.append({"extras", works + "]"});
         document.append({"total", jsonMoney(heldAmount(estimate->total()))});
         const Vat::Setting &vat = estimate->order().vat;
         document.append({"vat", vat.rate ? jsonObject({{"rate", QByteArray::number(*vat.rate)},
@@ -263,7 +278,8 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
 }
 
 QByteArray Cli::format(Format format, const InputData &input, const SpecTable &table,
-                       const Calculation::Explanations *explained, const Estimate *estimate)
+                       const Calculation::Explanations *explained, const Estimate *estimate,
+                       const JsonExtras *extras)
 {
     switch (format) {
     case Format::Table: return formatTable(table, explained, estimate);
@@ -271,5 +287,5 @@ QByteArray Cli::format(Format format, const InputData &input, const SpecTable &t
     case Format::Csv: return formatCsv(table, explained, estimate);
     case Format::Json: break;
     }
-    return formatJson(input, table, explained, estimate);
+    return formatJson(input, table, explained, estimate, extras);
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/command.h"
+#include "cli/reports.h"
 #include "drawing/bundledfonts.h"
 #include "io/platform.h"
 #include "io/translations.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -38,6 +40,15 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 };
 
+// The PDF is the one report painted through QtGui.
+bool paintsPage(const Cli::Request &request)
+{
+    return std::any_of(request.reports.begin(), request.reports.end(),
+                       [](const Cli::ReportRequest &report) {
+                           return qstrcmp(Cli::reportKinds()[report.kind].option, "pdf") == 0;
+                       });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -50,6 +61,7 @@ int main(int argc, char *argv[])
     Platform::useBinaryStandardOutput();
     // A file size limit makes the write fail and the status say so.
     Platform::ignoreFileSizeLimitSignal();
+    Platform::removeTemporaryFilesOnSignals();
     qInstallMessageHandler(dropQtNotes);
     // Taken before any application exists (which one to create depends on
     // them), and as the bytes the file system gets back.
@@ -60,11 +72,11 @@ int main(int argc, char *argv[])
     // The application sees the program's name alone: the arguments are ours,
     // and Qt would take some of them ("-platform") for its own.
     static int applicationArgc = 1;
-    // Only the reports need QtGui (the PDF's page is painted in the element
-    // font); the text formats run without any platform, so an unreachable
-    // display cannot stop them.
+    // Only the PDF is painted (its page in the element font); the table, the
+    // drawing and the workbook need no platform and no font, so an
+    // unreachable display cannot stop them and they start as a console tool.
     std::unique_ptr<QCoreApplication> app;
-    if (request && !request->reports.empty() && !request->help && !request->version) {
+    if (request && !request->help && !request->version && paintsPage(*request)) {
         // Offscreen whatever DISPLAY says: a batch tool draws nothing on a
         // screen, and a stale display would abort it. Fonts come from the same
         // font configuration, so the widths are the program's.
@@ -78,13 +90,11 @@ int main(int argc, char *argv[])
     // Qt's descriptions of file errors in Russian, as the window has them.
     installQtTranslations();
 
-    QFile standardOutput;
-    ClosedOutput closedOutput;
-    QFile err;
     // Unbuffered: a write that fails (a full disk behind a redirection) is
     // seen by the write itself, not lost in a later flush.
-    standardOutput.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    err.open(2, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    QIODevice &out = streams.outputWasClosed ? static_cast<QIODevice &>(closedOutput) : standardOutput;
-    return Cli::execute(parsed, out, err);
+    const std::unique_ptr<QIODevice> standardOutput = Platform::openStandardStream(1);
+    ClosedOutput closedOutput;
+    const std::unique_ptr<QIODevice> err = Platform::openStandardStream(2);
+    QIODevice &out = streams.outputWasClosed ? static_cast<QIODevice &>(closedOutput) : *standardOutput;
+    return Cli::execute(parsed, out, *err);
 }

@@ -93,6 +93,12 @@ QFont reportPageFont(double points)
     QFont font(QFontInfo(FormDXF::elementFont()).family());
     font.setPointSizeF(points);
     font.setKerning(false);
+#ifdef Q_OS_WIN
+    // And the same font engine: Windows draws an unhinted font through
+    // DirectWrite and a hinted one through GDI, which the PDF writer would
+    // take for two fonts and embed twice.
+    font.setHintingPreference(FormDXF::elementFont().hintingPreference());
+#endif
     return font;
 }
 

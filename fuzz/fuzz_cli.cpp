@@ -34,14 +34,46 @@ bool validUtf8(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
-void checkJsonShape(const QByteArray &out)
+// The documented shape for the options given: `extras`, `total`, `vat`,
+// `due` and `dueInWords` and each row's `order`, `orderUnit`, `pack`, `price`
+// and `cost` with --prices, each row's `explain` with --explain.
+void checkJsonShape(const QByteArray &out, const Cli::Request &request)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(out, &error);
     FUZZ_CHECK(error.error == QJsonParseError::NoError, "JSON does not parse: %s",
                qPrintable(error.errorString()));
     const QJsonObject root = document.object();
-    FUZZ_CHECK(root.keys() == QStringList({"inputs", "rows"}), "JSON keys");
+    // A project may bring its own prices, its header and its facades.
+    const bool project = request.projectPath.has_value();
+    const bool priced = request.pricesPath.has_value() || (project && root.contains(u"total"));
+    QStringList keys{"inputs", "rows"};
+    if (priced)
+        keys << "extras"
+             << "total"
+             << "vat"
+             << "due"
+             << "dueInWords";
+    if (project && root.contains(u"project"))
+        keys << "project";
+    const bool house = project && root.contains(u"facades");
+    if (house)
+        keys << "facades";
+    keys.sort();
+    FUZZ_CHECK(root.keys() == keys, "JSON keys %s", qPrintable(root.keys().join(u' ')));
+    if (house) {
+        FUZZ_CHECK(root["facades"].isArray() && !root["facades"].toArray().isEmpty(), "facades");
+        FUZZ_CHECK(root["inputs"].toObject().size() == 7, "a house's inputs");
+        return; // the rows below are checked the same, but for the six inputs
+    }
+    if (priced) {
+        // Money as strings of exact digits.
+        for (const char *key : {"total", "due"})
+            FUZZ_CHECK(root[QLatin1String(key)].isString() || root[QLatin1String(key)].isNull(),
+                       "%s", key);
+        FUZZ_CHECK(root["vat"].isObject() || root["vat"].isNull(), "vat");
+        FUZZ_CHECK(root["extras"].isArray(), "extras");
+    }
     const QJsonObject inputs = root["inputs"].toObject();
     FUZZ_CHECK(inputs.size() == InputData::FieldCount, "%d inputs", int(inputs.size()));
     for (const Cli::InputOption &option : Cli::kInputOptions)
@@ -50,10 +82,18 @@ void checkJsonShape(const QByteArray &out)
     FUZZ_CHECK(rows.size() == SpecTable::RowCount, "%d rows", int(rows.size()));
     for (const QJsonValue &value : rows) {
         const QJsonObject row = value.toObject();
-        FUZZ_CHECK(row.size() == 6, "a row of %d keys", int(row.size()));
+        const int expected = 6 + (priced ? 5 : 0) + (request.explain ? 1 : 0);
+        FUZZ_CHECK(row.size() == expected, "a row of %d keys", int(row.size()));
         for (const char *key : {"mark", "designation", "name", "unit", "quantity"})
             FUZZ_CHECK(row[QLatin1String(key)].isString(), "row key %s", key);
         FUZZ_CHECK(row["value"].isDouble() || row["value"].isNull(), "row value");
+        for (const char *key : {"price", "cost"}) {
+            if (priced)
+                FUZZ_CHECK(row[QLatin1String(key)].isString() || row[QLatin1String(key)].isNull(),
+                           "row key %s", key);
+        }
+        if (request.explain)
+            FUZZ_CHECK(row["explain"].isString(), "row key explain");
     }
 }
 
@@ -112,8 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QBuffer err;
     out.open(QIODevice::WriteOnly);
     err.open(QIODevice::WriteOnly);
-    const int status = Cli::execute(
-        Cli::parseArguments(Platform::commandLineArguments(int(argv.size()), argv.data())), out, err);
+    const std::variant<Cli::Request, Cli::Exit> parsed = Cli::parseArguments(
+        Platform::commandLineArguments(int(argv.size()), argv.data()));
+    const int status = Cli::execute(parsed, out, err);
     QDir::setCurrent(previous);
     QLocale::setDefault(QLocale::c());
 
@@ -135,6 +176,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(c == u'\n' || c.category() != QChar::Other_Control, "a raw U+%04X in a message",
                    unsigned(c.unicode()));
     if (status == 0 && out.data().startsWith('{'))
-        checkJsonShape(out.data());
+        checkJsonShape(out.data(), std::get<Cli::Request>(parsed));
     return 0;
 }

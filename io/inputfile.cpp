@@ -6,40 +6,23 @@
 #include "spec/catalogue.h"
 #include "spec/codepage.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
 #include <variant>
 
-Result<QByteArray> InputFile::readAtMost(QIODevice &device, const QString &kind)
-{
-    // One byte more than allowed tells a file at the limit from one past it.
-    QByteArray bytes;
-    char chunk[64 * 1024];
-    while (bytes.size() <= MaxFileSize) {
-        const qint64 read = device.read(
-            chunk, std::min<qint64>(sizeof chunk, MaxFileSize + 1 - bytes.size()));
-        if (read < 0)
-            return Failure{QString(), Platform::inRussian(device.errorString())};
-        if (read == 0)
-            break;
-        bytes.append(chunk, read);
-    }
-    if (bytes.size() > MaxFileSize)
-        return Failure{QString(), QStringLiteral("файл больше %1 байт").arg(MaxFileSize) + kind};
-    return bytes;
-}
+QString InputFile::notAnInputFile() { return QStringLiteral(" — это не файл исходных данных"); }
 
 Result<InputFile::Lines> InputFile::readLines(QIODevice &device, int maxLines)
 {
-    const Result<QByteArray> read = readAtMost(device,
-                                               QStringLiteral(" — это не файл исходных данных"));
+    const Result<QByteArray> read = readAtMost(device, notAnInputFile());
     if (!read)
         return read.failure();
-    const QByteArray &bytes = read.value();
+    return splitLines(read.value(), maxLines);
+}
 
+Result<InputFile::Lines> InputFile::splitLines(const QByteArray &bytes, int maxLines)
+{
     Lines result;
     const qsizetype size = bytes.size();
     qsizetype at = 0;
@@ -103,23 +86,21 @@ Result<QByteArray> InputFile::encode(const InputFields::Texts &texts)
 
 Result<Saved> InputFile::save(const QString &path, const QByteArray &bytes)
 {
-    return saveReplacing(path, [&bytes](QIODevice &file) {
-        return writeAll(file, bytes.constData(), bytes.size());
-    });
+    return saveBytes(path, bytes);
 }
 
 Result<InputFields::Texts> InputFile::open(const QString &path)
 {
-    if (Result<> regular = refuseIfNotRegularFile(path); !regular)
-        return regular.failure();
-    if (QFileInfo(path).isDir())
-        return Failure{path, QStringLiteral("это папка, а не файл")};
     // What is read last carries on into every field that gets no line of its
-    // own: a short file repeats its last line, an unreadable one gives blanks.
+    // own: a short file repeats its last line, one that cannot be opened
+    // gives blanks.
     QStringList lines;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        Result<Lines> read = readLines(file);
+    ReadFault fault{};
+    const Result<QByteArray> bytes = readFileAtMost(path, notAnInputFile(), &fault);
+    if (!bytes && fault != ReadFault::CannotOpen)
+        return bytes.failure();
+    if (bytes) {
+        const Result<Lines> read = splitLines(bytes.value());
         if (!read)
             return Failure{path, read.failure().reason};
         lines = read.value().lines;

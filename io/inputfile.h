@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "io/readfile.h"
 #include "io/result.h"
 #include "io/savefile.h"
 #include "spec/inputfields.h"
@@ -33,16 +34,14 @@ struct Lines
 // end not counted, makes the file no input data file.
 inline constexpr int MaxLineLength = 32767;
 // Nor is a file of more bytes than this, every byte counted (CR LF is two).
-// No more than one byte past it is ever read, so a huge or endless file
-// never holds the program up.
-inline constexpr qint64 MaxFileSize = 1 << 20;
+inline constexpr qint64 MaxFileSize = MaxReadSize;
 
-// The device's bytes, all of them up to MaxFileSize. More is refused, with
-// the reason "файл больше … байт" and `kind` after it (" — это не файл
-// исходных данных") and no path, after reading one byte past the limit, so a
-// huge or endless file never holds the program up. A read that fails is
-// refused with the device's reason.
-Result<QByteArray> readAtMost(QIODevice &device, const QString &kind);
+// The reason's end when a file is refused as no input data file.
+QString notAnInputFile();
+
+// The lines of the bytes, as readLines() splits them; refused only for a
+// line longer than MaxLineLength.
+Result<Lines> splitLines(const QByteArray &bytes, int maxLines = LineCount);
 
 // Reads lines decoded from Windows-1251. A line ends at CR, CR LF or a lone
 // LF; a last line without a line end counts. Refuses, as a whole, a device

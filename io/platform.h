@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "io/result.h"
+
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QIODevice;
 
 // What differs between the systems the program runs on, and nothing else:
 // the rest of the program asks here and never includes a system header.
@@ -63,7 +69,89 @@ QString lastSystemError();
 
 // A reason from the system (alone or inside Qt's sentence) with the C
 // library's descriptions of the errors a save or a read meets put in
-// Russian; any other text comes back unchanged.
+// Russian; any other text comes back unchanged. On Windows, whose texts are
+// in its installation's language, the sentence loses its full stop, and a
+// refused access gets the hint of a file another program holds open.
 QString inRussian(const QString &reason);
+
+// Standard output (1) or error (2), open for unbuffered writing. The bytes
+// written are UTF-8 text: a console is given it as the console's own text
+// (Windows' consoles read UTF-16, whatever their code page); a file or a pipe
+// gets the bytes unchanged.
+std::unique_ptr<QIODevice> openStandardStream(int fd);
+
+// The desktop as the system names it for the user, which follows a desktop
+// moved or redirected (OneDrive's backup of it, a domain's policy); none on
+// a system that names no such folder. The folder need not exist.
+std::optional<QString> systemDesktopFolder();
+
+// What the tests make of the syncs where no library can wrap the system's
+// (Windows flushes inside its own DLL): the hook is asked before each sync of
+// a file's data (with the file's path) and of a folder after a replace (with
+// the folder's), and a reason it gives fails that sync with it.
+enum class Sync { Data, Folder };
+using SyncHook = std::function<std::optional<QString>(Sync kind, const QString &path)>;
+void setSyncHook(SyncHook hook);
+// Runs `run` with what it prints on standard error (a library's own lines)
+// kept from the stream and given back instead; up to 64 KiB of it, the rest
+// dropped. The stream is the process's: nothing else should print meanwhile.
+QByteArray captureStandardError(const std::function<void()> &run);
+
+// Whether `path` names the file standard input reads: the same file (device
+// and inode, or volume and index), or standard input's own name
+// (/dev/stdin, /proc/self/fd/0, /dev/fd/0).
+bool isStandardInput(const QString &path);
+
+// Why no file named as `path` can be made in its folder: its name is
+// longer than that file system takes. None when it fits or cannot be told.
+std::optional<QString> nameTooLong(const QString &path);
+
+// A file being written for a save. Where the system can, it has no name
+// until it is put in place; where it must have one, it is one of
+// temporaryFileName()'s, which only this program makes.
+struct TemporaryFile
+{
+    int fd = -1;
+    QString path; // empty while unnamed
+};
+
+// A new, empty temporary file in `folder`, open for writing, with the bits
+// a new file gets (0666 less the umask). A named one is removed on the
+// signals of removeTemporaryFilesOnSignals() until it is put in place or
+// discarded.
+Result<TemporaryFile> createTemporaryFile(const QString &folder);
+
+// Puts the file in `target`'s place at once (a rename: the old one stays
+// whole until then), closes it and forgets it. On failure it is discarded.
+Result<> replaceWithTemporaryFile(TemporaryFile &file, const QString &target);
+
+// Closes the file and removes it: nothing of it is left.
+void discardTemporaryFile(TemporaryFile &file);
+
+// Whether a process of that number runs; true too when the system will
+// not say (it may be another user's).
+bool processRuns(qint64 pid);
+
+// While one lives, `path` (a file, or an empty folder once its files are
+// gone) is removed when the process is ended by SIGTERM, SIGINT or SIGHUP
+// (on Windows, a console's Ctrl+C, Ctrl+Break or close), through the handler
+// removeTemporaryFilesOnSignals() installs. At most 32 at a time; more are
+// not covered.
+class RemovedOnSignal
+{
+public:
+    RemovedOnSignal(const QString &path, bool folder);
+    ~RemovedOnSignal();
+    RemovedOnSignal(const RemovedOnSignal &) = delete;
+    RemovedOnSignal &operator=(const RemovedOnSignal &) = delete;
+
+private:
+    int m_slot = -1;
+};
+
+// Installs the handler for those signals (leaving one that was ignored
+// ignored); it removes what is registered, then ends the process as the
+// signal would have.
+void removeTemporaryFilesOnSignals();
 
 } // namespace Platform

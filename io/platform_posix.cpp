@@ -1,15 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/platform.h"
 
+#include "io/cleanupslots.h"
+#include "io/temporaryname.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
+#include <limits>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -111,8 +121,22 @@ QList<Argument> commandLineArguments(int argc, char *argv[])
 
 Qt::CaseSensitivity fileNameCase() { return Qt::CaseSensitive; }
 
+namespace {
+SyncHook &syncHook()
+{
+    static SyncHook hook;
+    return hook;
+}
+} // namespace
+
+void setSyncHook(SyncHook hook) { syncHook() = std::move(hook); }
+
 std::optional<QString> syncFileData(int fd)
 {
+    if (syncHook()) {
+        if (std::optional<QString> failed = syncHook()(Sync::Data, QString()))
+            return failed;
+    }
     if (::fdatasync(fd) == 0 || errno == EINVAL) // a file that cannot be synced
         return std::nullopt;
     return systemReason(errno);
@@ -120,6 +144,10 @@ std::optional<QString> syncFileData(int fd)
 
 std::optional<QString> syncFolder(const QString &folder)
 {
+    if (syncHook()) {
+        if (std::optional<QString> failed = syncHook()(Sync::Folder, folder))
+            return failed;
+    }
     const QByteArray name = QFile::encodeName(folder);
     const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -166,6 +194,197 @@ QString inRussian(const QString &reason)
         }
     }
     return text;
+}
+
+std::unique_ptr<QIODevice> openStandardStream(int fd)
+{
+    auto stream = std::make_unique<QFile>();
+    stream->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return stream;
+}
+
+std::optional<QString> systemDesktopFolder() { return std::nullopt; }
+QByteArray captureStandardError(const std::function<void()> &run)
+{
+    std::fflush(stderr);
+    int pipeEnds[2];
+    const int saved = ::dup(2);
+    if (saved < 0 || ::pipe(pipeEnds) != 0) {
+        if (saved >= 0)
+            ::close(saved);
+        run();
+        return {};
+    }
+    // A full pipe drops the rest rather than stopping the writer.
+    ::fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
+    ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC);
+    ::dup2(pipeEnds[1], 2);
+    ::close(pipeEnds[1]);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    QByteArray printed;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = ::read(pipeEnds[0], chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        printed.append(chunk, got);
+    }
+    ::close(pipeEnds[0]);
+    return printed;
+}
+
+bool isStandardInput(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path));
+    const QString ownFd = QStringLiteral("/proc/%1/fd/0").arg(::getpid());
+    for (const QString &name : {QStringLiteral("/dev/stdin"), QStringLiteral("/proc/self/fd/0"),
+                                QStringLiteral("/dev/fd/0"), ownFd}) {
+        if (clean == name)
+            return true;
+    }
+    struct stat input;
+    struct stat named;
+    return ::fstat(0, &input) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+           && input.st_dev == named.st_dev && input.st_ino == named.st_ino;
+}
+
+std::optional<QString> nameTooLong(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    const qsizetype length = QFile::encodeName(file.fileName()).size();
+    if (longest <= 0 || length <= longest)
+        return std::nullopt;
+    return QStringLiteral("слишком длинное имя файла: %1 байт, а в папке «%2» можно не больше %3")
+        .arg(length)
+        .arg(QDir::toNativeSeparators(folder))
+        .arg(longest);
+}
+
+namespace {
+
+// Removed by the handler with unlink and rmdir only, which a signal handler may call.
+CleanupSlots<char, 4096> g_cleanup;
+
+void removeRegistered(int signal)
+{
+    g_cleanup.removeAll([](const char *path) { ::unlink(path); },
+                        [](const char *path) { ::rmdir(path); });
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// A name of our own in `folder`, made with O_EXCL so that no file is taken over.
+Result<TemporaryFile> createNamed(const QString &folder, int flags)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = temporaryFileName(folder);
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              flags | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return TemporaryFile{fd, path};
+        if (errno != EEXIST)
+            return Failure{folder, systemReason(errno)};
+    }
+    return Failure{folder, systemReason(EEXIST)};
+}
+
+} // namespace
+
+RemovedOnSignal::RemovedOnSignal(const QString &path, bool folder)
+{
+    const QByteArray name = QFile::encodeName(path);
+    m_slot = g_cleanup.add(name.constData(), std::size_t(name.size()), folder);
+}
+
+RemovedOnSignal::~RemovedOnSignal() { g_cleanup.release(m_slot); }
+
+void removeTemporaryFilesOnSignals()
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction previous
+        {};
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue; // nohup and the like: the user asked the signal to pass
+        struct sigaction action
+        {};
+        action.sa_handler = removeRegistered;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+Result<TemporaryFile> createTemporaryFile(const QString &folder)
+{
+#ifdef O_TMPFILE
+    // Unnamed: a kill at any moment leaves nothing behind. It is named at
+    // the end through /proc, without which it could not be.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ::open(QFile::encodeName(folder).constData(),
+                              O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return TemporaryFile{fd, QString()};
+    }
+    // A file system without unnamed files (FAT, network shares) says so
+    // several ways; any other failure the named file meets as well.
+#endif
+    return createNamed(folder, O_WRONLY);
+}
+
+Result<> replaceWithTemporaryFile(TemporaryFile &file, const QString &target)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    if (file.path.isEmpty()) {
+        // Named on the way: a link cannot replace a file, a rename can.
+        for (int attempt = 0; attempt < 100 && file.path.isEmpty(); ++attempt) {
+            const QString path = temporaryFileName(folder);
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(path).constData(),
+                         AT_SYMLINK_FOLLOW)
+                == 0) {
+                file.path = path;
+            } else if (errno != EEXIST) {
+                const int error = errno;
+                discardTemporaryFile(file);
+                return Failure{target, systemReason(error)};
+            }
+        }
+        if (file.path.isEmpty()) {
+            discardTemporaryFile(file);
+            return Failure{target, systemReason(EEXIST)};
+        }
+    }
+    const RemovedOnSignal named(file.path, false);
+    if (::rename(QFile::encodeName(file.path).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        discardTemporaryFile(file);
+        return Failure{target, systemReason(error)};
+    }
+    ::close(file.fd);
+    file = TemporaryFile{};
+    return {};
+}
+
+void discardTemporaryFile(TemporaryFile &file)
+{
+    if (!file.path.isEmpty())
+        ::unlink(QFile::encodeName(file.path).constData());
+    if (file.fd >= 0)
+        ::close(file.fd);
+    file = TemporaryFile{};
+}
+
+bool processRuns(qint64 pid)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
 
 } // namespace Platform

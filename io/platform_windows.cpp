@@ -1,19 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/platform.h"
 
+#include "io/cleanupslots.h"
+#include "io/temporaryname.h"
+#include <QCoreApplication>
+#include <QFile>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
+#include <QStringDecoder>
+
+#include <cstdio>
+#include <iterator>
+#include <string>
 
 #include <fcntl.h>
 #include <io.h>
+#include <iterator>
 #include <windows.h>
 
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 namespace Platform {
 
 namespace {
 
-QString systemReason(DWORD error)
+// The system's sentence for `error`, as FormatMessage gives it (Qt passes
+// the same text on), full stop included.
+QString systemText(DWORD error)
 {
     wchar_t *text = nullptr;
     const DWORD length = FormatMessageW(
@@ -24,6 +41,69 @@ QString systemReason(DWORD error)
     LocalFree(text);
     return reason;
 }
+
+QString systemReason(DWORD error) { return inRussian(systemText(error)); }
+
+SyncHook &syncHook()
+{
+    static SyncHook hook;
+    return hook;
+}
+
+// The path of an open file, for the sync hook.
+QString pathOf(HANDLE handle)
+{
+    wchar_t name[MAX_PATH * 4];
+    const DWORD length = GetFinalPathNameByHandleW(handle, name, DWORD(std::size(name)),
+                                                   FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= std::size(name))
+        return QString();
+    QString path = QString::fromWCharArray(name, int(length));
+    if (path.startsWith(QLatin1String("\\\\?\\")))
+        path.remove(0, 4);
+    return path;
+}
+
+// A console on Windows takes UTF-16 text: the bytes of a file would be read
+// in the console's code page (866 on a Russian system) and come out as
+// box-drawing symbols. The UTF-8 written is decoded across writes, so that a
+// character split between two of them comes out whole.
+class ConsoleStream : public QIODevice
+{
+public:
+    explicit ConsoleStream(HANDLE console)
+        : m_console(console)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const QString text = m_decoder.decode(QByteArrayView(data, size));
+        const auto *next = reinterpret_cast<const wchar_t *>(text.utf16());
+        qsizetype left = text.size();
+        while (left > 0) {
+            // In pieces a console surely takes, none ending inside a pair.
+            qsizetype piece = qMin<qsizetype>(left, 8192);
+            if (piece < left && QChar::isHighSurrogate(char16_t(next[piece - 1])))
+                --piece;
+            DWORD written = 0;
+            if (!WriteConsoleW(m_console, next, DWORD(piece), &written, nullptr) || written == 0) {
+                setErrorString(lastSystemError());
+                return -1;
+            }
+            next += written;
+            left -= written;
+        }
+        return size;
+    }
+
+private:
+    HANDLE m_console;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+};
 
 bool isOpen(int fd)
 {
@@ -84,6 +164,11 @@ std::optional<QString> syncFileData(int fd)
     const intptr_t handle = _get_osfhandle(fd);
     if (handle == -1 || handle == -2)
         return QStringLiteral("файл не открыт");
+    if (syncHook()) {
+        if (std::optional<QString> failed = syncHook()(Sync::Data,
+                                                       pathOf(reinterpret_cast<HANDLE>(handle))))
+            return failed;
+    }
     if (FlushFileBuffers(reinterpret_cast<HANDLE>(handle)))
         return std::nullopt;
     const DWORD error = GetLastError();
@@ -92,8 +177,10 @@ std::optional<QString> syncFileData(int fd)
     return systemReason(error);
 }
 
-std::optional<QString> syncFolder(const QString &)
+std::optional<QString> syncFolder(const QString &folder)
 {
+    if (syncHook())
+        return syncHook()(Sync::Folder, folder);
     return std::nullopt; // Windows offers no sync of a folder entry
 }
 
@@ -108,7 +195,221 @@ QString lastSystemError() { return systemReason(GetLastError()); }
 
 QString inRussian(const QString &reason)
 {
-    return reason; // the system's texts come in the language of its installation
+    // The system's texts come in the language of its installation, each a
+    // sentence with its full stop: that goes, as the reason is set inside
+    // the program's own sentences («…: Доступ запрещён; он остался прежним»).
+    QString text = reason.trimmed();
+    if (text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1String("..")))
+        text.chop(1);
+    // A file another program holds open (a workbook in a spreadsheet, which
+    // shares it for reading only) is refused as any other: say what helps.
+    static const QStringList heldOpen = [] {
+        QStringList texts;
+        for (const DWORD error : {DWORD(ERROR_ACCESS_DENIED), DWORD(ERROR_SHARING_VIOLATION),
+                                  DWORD(ERROR_LOCK_VIOLATION)}) {
+            QString system = systemText(error);
+            if (system.endsWith(QLatin1Char('.')))
+                system.chop(1);
+            texts << system;
+        }
+        texts << QCoreApplication::translate("QIODevice", "Permission denied");
+        return texts;
+    }();
+    for (const QString &held : heldOpen) {
+        if (!held.isEmpty() && text.endsWith(held, Qt::CaseInsensitive))
+            return text
+                   + QStringLiteral(". Возможно, файл открыт в другой программе — "
+                                    "закройте его и повторите");
+    }
+    return text;
+}
+
+std::unique_ptr<QIODevice> openStandardStream(int fd)
+{
+    const intptr_t handle = _get_osfhandle(fd);
+    DWORD mode = 0;
+    if (handle != -1 && handle != -2 && GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode))
+        return std::make_unique<ConsoleStream>(reinterpret_cast<HANDLE>(handle));
+    auto stream = std::make_unique<QFile>();
+    stream->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return stream;
+}
+
+std::optional<QString> systemDesktopFolder()
+{
+    // Not verified: a desktop moved to a folder not made yet is still the
+    // one the user means; the caller looks whether it exists.
+    wchar_t *path = nullptr;
+    std::optional<QString> folder;
+    if (SHGetKnownFolderPath(FOLDERID_Desktop, KF_FLAG_DONT_VERIFY, nullptr, &path) == S_OK && path)
+        folder = QString::fromWCharArray(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    CoTaskMemFree(path);
+    return folder;
+}
+
+void setSyncHook(SyncHook hook) { syncHook() = std::move(hook); }
+QByteArray captureStandardError(const std::function<void()> &run)
+{
+    std::fflush(stderr);
+    int pipeEnds[2];
+    const int saved = _dup(2);
+    // As large as what is kept: a writer meets no full pipe before that.
+    if (saved < 0 || _pipe(pipeEnds, 64 * 1024, _O_BINARY | _O_NOINHERIT) != 0) {
+        if (saved >= 0)
+            _close(saved);
+        run();
+        return {};
+    }
+    _dup2(pipeEnds[1], 2);
+    _close(pipeEnds[1]);
+    run();
+    std::fflush(stderr);
+    _dup2(saved, 2); // the last writer gone, the read below ends at what was written
+    _close(saved);
+    QByteArray printed;
+    char chunk[4096];
+    for (;;) {
+        const int got = _read(pipeEnds[0], chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        printed.append(chunk, got);
+    }
+    _close(pipeEnds[0]);
+    return printed;
+}
+
+bool isStandardInput(const QString &path)
+{
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    BY_HANDLE_FILE_INFORMATION inputInfo;
+    if (input == INVALID_HANDLE_VALUE || !input || !GetFileInformationByHandle(input, &inputInfo))
+        return false;
+    const HANDLE named = CreateFileW(
+        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), 0,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION namedInfo;
+    const bool same = GetFileInformationByHandle(named, &namedInfo)
+                      && namedInfo.dwVolumeSerialNumber == inputInfo.dwVolumeSerialNumber
+                      && namedInfo.nFileIndexHigh == inputInfo.nFileIndexHigh
+                      && namedInfo.nFileIndexLow == inputInfo.nFileIndexLow;
+    CloseHandle(named);
+    return same;
+}
+
+std::optional<QString> nameTooLong(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    wchar_t root[MAX_PATH];
+    DWORD longest = 0;
+    const std::wstring native = QDir::toNativeSeparators(folder).toStdWString();
+    if (!GetVolumePathNameW(native.c_str(), root, MAX_PATH)
+        || !GetVolumeInformationW(root, nullptr, 0, nullptr, &longest, nullptr, nullptr, 0)
+        || longest == 0 || file.fileName().size() <= qsizetype(longest))
+        return std::nullopt;
+    return QStringLiteral("слишком длинное имя файла: %1 знаков, а в папке «%2» можно не больше %3")
+        .arg(file.fileName().size())
+        .arg(QDir::toNativeSeparators(folder))
+        .arg(longest);
+}
+
+namespace {
+
+// Removed by the console's handler, on a thread of its own while others
+// may still register.
+CleanupSlots<wchar_t, 32768> g_cleanup;
+
+BOOL WINAPI removeRegistered(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    g_cleanup.removeAll([](const wchar_t *path) { DeleteFileW(path); },
+                        [](const wchar_t *path) { RemoveDirectoryW(path); });
+    return FALSE; // the default handler then ends the process
+}
+
+std::wstring nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+bool processRunsNow(DWORD pid)
+{
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER; // refused access: it runs
+    DWORD code = 0;
+    const bool runs = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+    CloseHandle(process);
+    return runs;
+}
+
+} // namespace
+
+RemovedOnSignal::RemovedOnSignal(const QString &path, bool folder)
+{
+    const std::wstring name = nativePath(path);
+    m_slot = g_cleanup.add(name.c_str(), name.size(), folder);
+}
+
+RemovedOnSignal::~RemovedOnSignal() { g_cleanup.release(m_slot); }
+
+bool processRuns(qint64 pid) { return pid > 0 && pid <= 0xFFFFFFFF && processRunsNow(DWORD(pid)); }
+
+void removeTemporaryFilesOnSignals() { SetConsoleCtrlHandler(removeRegistered, TRUE); }
+
+Result<TemporaryFile> createTemporaryFile(const QString &folder)
+{
+    // Windows has no unnamed files: always one of our names.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = temporaryFileName(folder);
+        const HANDLE handle = CreateFileW(nativePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+                continue;
+            return Failure{folder, systemReason(error)};
+        }
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+        if (fd < 0) {
+            CloseHandle(handle);
+            DeleteFileW(nativePath(path).c_str());
+            return Failure{folder, systemReason(ERROR_TOO_MANY_OPEN_FILES)};
+        }
+        return TemporaryFile{fd, path};
+    }
+    return Failure{folder, systemReason(ERROR_FILE_EXISTS)};
+}
+
+Result<> replaceWithTemporaryFile(TemporaryFile &file, const QString &target)
+{
+    // Closed first: a file open without FILE_SHARE_DELETE cannot be moved.
+    if (file.fd >= 0)
+        _close(file.fd);
+    file.fd = -1;
+    const RemovedOnSignal named(file.path, false);
+    if (!MoveFileExW(nativePath(file.path).c_str(), nativePath(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        discardTemporaryFile(file);
+        return Failure{target, systemReason(error)};
+    }
+    file = TemporaryFile{};
+    return {};
+}
+
+void discardTemporaryFile(TemporaryFile &file)
+{
+    if (file.fd >= 0)
+        _close(file.fd);
+    if (!file.path.isEmpty())
+        DeleteFileW(nativePath(file.path).c_str());
+    file = TemporaryFile{};
 }
 
 } // namespace Platform

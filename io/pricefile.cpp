@@ -3,11 +3,11 @@
 
 #include "io/filename.h"
 #include "io/inputfile.h"
+#include "io/readfile.h"
 #include "io/savefile.h"
 #include "spec/codepage.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <array>
@@ -39,17 +39,69 @@ QString line(const QStringList &fields)
     return quotedFields.join(kSeparator) + QStringLiteral("\r\n");
 }
 
-// The text of the bytes: UTF-8 when they are valid UTF-8, else Windows-1251,
-// which is what a Russian spreadsheet saves as CSV.
-QString decode(QByteArrayView bytes)
+const QByteArrayView kBom("\xEF\xBB\xBF");
+
+// Where the bytes stop being UTF-8, or -1 when they all are.
+qsizetype firstNonUtf8Byte(QByteArrayView bytes)
 {
-    static constexpr char kBom[] = "\xEF\xBB\xBF";
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const uchar lead = uchar(bytes[at]);
+        int length = 0;
+        char32_t code = 0;
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return at;
+        }
+        if (at + length > bytes.size())
+            return at;
+        for (int i = 1; i < length; ++i) {
+            const uchar next = uchar(bytes[at + i]);
+            if ((next & 0xC0) != 0x80)
+                return at;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and what lies past U+10FFFF are no UTF-8.
+        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return at;
+        at += length;
+    }
+    return -1;
+}
+
+// The line, counted from 1, on which the byte at `at` stands.
+int lineOf(QByteArrayView bytes, qsizetype at)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < at; ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= at || bytes[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
+}
+
+// The text of the bytes: UTF-8 when they are valid UTF-8, else Windows-1251,
+// which is what a Russian spreadsheet saves as CSV; `badUtf8` then says
+// where the UTF-8 broke off.
+QString decode(QByteArrayView bytes, qsizetype &badUtf8)
+{
     if (bytes.startsWith(kBom))
         bytes = bytes.sliced(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
+    badUtf8 = firstNonUtf8Byte(bytes);
+    if (badUtf8 < 0)
+        return QString::fromUtf8(bytes);
     return CodePage::decode(bytes); // every byte is a character there
 }
 
@@ -153,6 +205,38 @@ private:
     int m_line = 1;
 };
 
+// A reader past the header, whose separator is the one that leaves "Марка"
+// alone in a field of the header: the first line's first, or, in one of the
+// first few lines, the second after «№», as an estimate saved from its
+// workbook has it under its title and settings. None when neither does.
+Result<std::optional<CsvReader>> headedReader(QStringView text, CsvReader::Record &header,
+                                              qsizetype &markColumn)
+{
+    const QString markHeader = PriceFile::header().front();
+    for (const QChar separator : {QChar(u';'), QChar(u',')}) {
+        CsvReader trial(text, separator);
+        for (int line = 0; line < kHeaderSearch; ++line) {
+            const Result<bool> next = trial.next(header);
+            if (!next)
+                return next.failure();
+            if (!next.value())
+                break;
+            if (header.fields.front().trimmed() == markHeader) {
+                if (line > 0)
+                    break; // a list's header is its first line
+                markColumn = 0;
+                return std::optional<CsvReader>(trial);
+            }
+            if (header.fields.size() > 1 && header.fields[0].trimmed() == u"№"
+                && header.fields[1].trimmed() == markHeader) {
+                markColumn = 1;
+                return std::optional<CsvReader>(trial);
+            }
+        }
+    }
+    return std::optional<CsvReader>();
+}
+
 bool isBlank(const QStringList &fields)
 {
     for (const QString &field : fields)
@@ -202,48 +286,47 @@ Result<Saved> PriceFile::save(const QString &path, const PriceList &prices)
 
 Result<Saved> PriceFile::save(const QString &path, const PriceList &prices, const Units &units)
 {
-    const QByteArray bytes = encode(prices, units);
-    return saveReplacing(path, [&bytes](QIODevice &file) {
-        return writeAll(file, bytes.constData(), bytes.size());
-    });
+    return saveBytes(path, encode(prices, units));
 }
 
 Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
 {
-    const Result<QByteArray> bytes = InputFile::readAtMost(device, kNotAPriceFile);
+    const Result<QByteArray> bytes = readAtMost(device, kNotAPriceFile);
     if (!bytes)
         return bytes.failure();
-    const QString text = decode(bytes.value());
+    return parse(bytes.value());
+}
+
+Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes)
+{
+    qsizetype badUtf8 = -1;
+    const QString text = decode(bytes, badUtf8);
     if (const int line = firstOverlongLine(text))
         return Failure{
             QString(),
             QStringLiteral("строка %1 длиннее %2 знаков").arg(line).arg(InputFile::MaxLineLength)
                 + kNotAPriceFile};
 
-    // The separator is the one that leaves "Марка" alone in a field of the
-    // header: the first line, or one of the first few of an estimate saved
-    // from its workbook, whose title and settings stand above its columns.
-    const QString markHeader = header().front();
-    std::optional<CsvReader> reader;
     CsvReader::Record record;
     qsizetype markColumn = 0;
-    for (const QChar separator : {QChar(u';'), QChar(u',')}) {
-        CsvReader trial(text, separator);
-        for (int line = 0; line < kHeaderSearch && !reader; ++line) {
-            const Result<bool> next = trial.next(record);
-            if (!next)
-                return next.failure();
-            if (!next.value())
-                break;
-            const qsizetype at = record.fields.indexOf(markHeader);
-            const bool first = at == 0 || (at > 0 && record.fields.first().trimmed() == u"№");
-            if (at >= 0 && (line == 0 ? record.fields.front().trimmed() == markHeader : first)) {
-                reader = trial;
-                markColumn = at;
-            }
-        }
-        if (reader)
-            break;
+    const Result<std::optional<CsvReader>> found = headedReader(text, record, markColumn);
+    if (!found)
+        return found.failure();
+    std::optional<CsvReader> reader = found.value();
+    // A UTF-8 list but for a byte gone astray: the line shows where.
+    const qsizetype skipped = bytes.startsWith(kBom) ? 3 : 0;
+    CsvReader::Record lenientHeader;
+    qsizetype lenientMark = 0;
+    const QString lenient = badUtf8 >= 0 && !reader ? QString::fromUtf8(bytes.sliced(skipped))
+                                                    : QString();
+    const Result<std::optional<CsvReader>> utf8Header = headedReader(lenient, lenientHeader,
+                                                                     lenientMark);
+    if (utf8Header && utf8Header.value()) {
+        return Failure{QString(),
+                       QStringLiteral("файл не в кодировке UTF-8 (строка %1: байт 0x%2) и не список "
+                                      "цен в кодировке Windows-1251")
+                           .arg(lineOf(bytes, skipped + badUtf8))
+                           .arg(QString::number(uchar(bytes[skipped + badUtf8]), 16).toUpper())};
     }
     if (!reader)
         return Failure{
@@ -264,10 +347,13 @@ Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
     if (priceColumn < 0)
         return Failure{QString(), QStringLiteral("в заголовке нет столбца «%1»").arg(kPriceHeader)};
 
+    const qsizetype headerFields = record.fields.size();
+
     Contents contents;
     // A list without the two columns, as every list was before them: its
     // prices are per the table's unit.
     contents.hasUnits = unitColumn >= 0 || packColumn >= 0;
+    QSet<QString> unknown; // a supplier's list may hold hundreds of thousands
     std::array<int, SpecTable::RowCount> lineOfRow{}; // 0: not met yet
     for (;;) {
         const Result<bool> more = reader->next(record);
@@ -277,13 +363,21 @@ Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
             break;
         if (isBlank(record.fields))
             continue;
+        // A decimal comma left unquoted in a comma-separated file splits the
+        // price: taking the first part would drop the kopecks.
+        if (record.fields.size() > headerFields)
+            return Failure{QString(), QStringLiteral("строка %1: полей больше, чем в заголовке — "
+                                                     "возможно, десятичная запятая без кавычек")
+                                          .arg(record.line)};
         const QString mark = record.fields.value(markColumn).trimmed();
         if (mark.isEmpty())
             continue; // a subtotal or a note, not a position
         const int row = Catalogue::rowOf(mark);
         if (row < 0) {
-            if (!contents.unknownMarks.contains(mark))
+            if (!unknown.contains(mark)) {
+                unknown.insert(mark);
                 contents.unknownMarks << mark;
+            }
             continue;
         }
         if (const int earlier = lineOfRow[std::size_t(row)])
@@ -324,16 +418,16 @@ Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
     return contents;
 }
 
-Result<PriceFile::Contents> PriceFile::open(const QString &path)
+Result<PriceFile::Contents> PriceFile::open(const QString &path, std::optional<ReadFault> *readFault)
 {
-    if (Result<> regular = refuseIfNotRegularFile(path); !regular)
-        return regular.failure();
-    if (QFileInfo(path).isDir())
-        return Failure{path, QStringLiteral("это папка, а не файл")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Failure{path, file.errorString()};
-    Result<Contents> contents = read(file);
+    ReadFault fault{};
+    const Result<QByteArray> bytes = readFileAtMost(path, kNotAPriceFile, &fault);
+    if (!bytes) {
+        if (readFault)
+            *readFault = fault;
+        return bytes.failure();
+    }
+    Result<Contents> contents = parse(bytes.value());
     if (!contents)
         return Failure{path, contents.failure().reason};
     return contents;

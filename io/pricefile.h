@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "io/readfile.h"
 #include "io/result.h"
 #include "io/savefile.h"
 #include "spec/order.h"
@@ -9,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QIODevice;
 
@@ -53,18 +56,28 @@ struct Contents
     bool hasUnits = false;
 };
 
+// How many unknown marks a warning names; the rest are only counted.
+inline constexpr int NamedUnknownMarks = 10;
+
 // Reads what spreadsheets save: UTF-8 with or without the byte-order mark,
 // or Windows-1251 (the built-in table) when the bytes are not UTF-8; ";" or "," between fields,
 // whichever follows "Марка" in the header; any line end. A line counts by
 // its first field, the mark; names and units are not compared. Refused as a
-// whole, with the reason and the line: a first line that is not the header, a mark given twice, a price that is
-// not a price, a quote left open; and, as for the input file, more than
-// InputFile::MaxFileSize bytes or a line longer than InputFile::MaxLineLength.
-// The failure's path is left empty.
+// whole, with the reason and the line: a first line that is not the header
+// (for bytes that are not UTF-8, the line of the first byte that breaks it),
+// a line of more fields than the header (an unquoted decimal comma), a mark
+// given twice, a price that is not a price, a quote left open; and, as for
+// the input file, more than MaxReadSize bytes or a line longer than
+// InputFile::MaxLineLength. The failure's path is left empty.
 Result<Contents> read(QIODevice &device);
 
-// read() on the file at `path`. Refuses, too, what is not a regular file and
-// a file that cannot be opened, with the system's reason.
-Result<Contents> open(const QString &path);
+// read() of bytes already read (no size limit checked).
+Result<Contents> parse(QByteArrayView bytes);
+
+// read() on the file at `path`, through readFileAtMost(): refuses, too, what
+// is not a regular file and a file that cannot be opened or read, with the
+// system's reason. `readFault`, when given, is set when the read itself
+// stopped it (not what the file holds).
+Result<Contents> open(const QString &path, std::optional<ReadFault> *readFault = nullptr);
 
 } // namespace PriceFile

@@ -3,12 +3,9 @@
 
 #include "io/facadesjson.h"
 #include "io/filename.h"
-#include "io/inputfile.h"
-#include "io/platform.h"
+#include "io/readfile.h"
 #include "io/savefile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -508,18 +505,11 @@ Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes)
     return contents;
 }
 
-Result<ProjectContents> ProjectFile::open(const QString &path)
+Result<ProjectContents> ProjectFile::open(const QString &path, ReadFault *fault)
 {
-    if (Result<> regular = refuseIfNotRegularFile(path); !regular)
-        return regular.failure();
-    if (QFileInfo(path).isDir())
-        return Failure{path, u"это папка, а не файл"_s};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Failure{path, Platform::inRussian(file.errorString())};
-    const Result<QByteArray> bytes = InputFile::readAtMost(file, u" — это не файл проекта"_s);
+    const Result<QByteArray> bytes = readFileAtMost(path, u" — это не файл проекта"_s, fault);
     if (!bytes)
-        return Failure{path, bytes.failure().reason};
+        return bytes.failure();
     Result<ProjectContents> contents = decode(bytes.value());
     if (!contents)
         return Failure{path, contents.failure().reason};
@@ -531,7 +521,5 @@ Result<Saved> ProjectFile::save(const QString &path, const ProjectContents &cont
     const Result<QByteArray> bytes = encode(contents);
     if (!bytes)
         return Failure{path, bytes.failure().reason};
-    return saveReplacing(path, [&bytes](QIODevice &file) {
-        return writeAll(file, bytes.value().constData(), bytes.value().size());
-    });
+    return saveBytes(path, bytes.value());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "io/readfile.h"
 #include "io/result.h"
 #include "io/savefile.h"
 #include "spec/project.h"
@@ -36,9 +37,10 @@ Result<QByteArray> encode(const ProjectContents &contents);
 // is dropped silently. The failure's path is left empty.
 Result<ProjectContents> decode(const QByteArray &bytes);
 
-// decode() of the file at `path`, with the input file's limits: a regular
-// file, at most InputFile::MaxFileSize bytes.
-Result<ProjectContents> open(const QString &path);
+// decode() of the file at `path`, read as every file is: a regular file, at
+// most MaxReadSize bytes. `fault`, when given, tells a file that could not
+// be read (it stays untouched when the file was read but refused).
+Result<ProjectContents> open(const QString &path, ReadFault *fault = nullptr);
 
 // Writes the file, replacing `path` only once all of it is written.
 Result<Saved> save(const QString &path, const ProjectContents &contents);

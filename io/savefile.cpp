@@ -2,11 +2,15 @@
 #include "io/savefile.h"
 
 #include "io/platform.h"
+#include "io/temporaryname.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+namespace {
+const QString kFolder = QStringLiteral("это папка");
+} // namespace
 
 bool writeAll(QIODevice &device, const char *data, qint64 size)
 {
@@ -51,16 +55,18 @@ ReplacingSave::ReplacingSave(QString path)
     : m_path(std::move(path))
 {}
 
-ReplacingSave::~ReplacingSave()
+ReplacingSave::~ReplacingSave() { discard(); }
+
+void ReplacingSave::discard()
 {
-    if (m_file)
-        m_file->cancelWriting();
+    m_file.reset();
+    Platform::discardTemporaryFile(m_temporary);
+    m_named.reset();
 }
 
 Result<> ReplacingSave::fail(const QString &reason)
 {
-    m_file->cancelWriting();
-    m_file.reset();
+    discard();
     return Failure{m_path, Platform::inRussian(reason)};
 }
 
@@ -83,27 +89,39 @@ Result<> ReplacingSave::write(const std::function<Result<>(QIODevice &)> &write)
 Result<> ReplacingSave::writeThrough(const std::function<bool(QIODevice &)> &write,
                                      const std::function<QString()> &writersReason)
 {
+    discard();
     if (Result<> regular = refuseIfNotRegularFile(m_path); !regular)
         return regular;
     m_target = replacedFile(m_path);
-    m_file = std::make_unique<QSaveFile>(m_path);
-    // Unbuffered: a short write that a buffered device meets only in the flush
-    // inside commit() goes unreported there, and a truncated file would
-    // replace the old one.
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const QString reason = m_file->errorString();
-        m_file.reset();
-        return Failure{m_path, Platform::inRussian(reason)};
-    }
-    if (const std::optional<QString> error = Platform::takeOverOwnership(m_file->handle(), m_target))
+    if (QFileInfo(m_target).isDir())
+        return Failure{m_path, kFolder};
+    // Known before a byte is written: where the system keeps the new file
+    // unnamed until the commit, only the rename would find it out.
+    if (const std::optional<QString> tooLong = Platform::nameTooLong(m_target))
+        return Failure{m_path, *tooLong};
+    const QString folder = QFileInfo(m_target).absolutePath();
+    removeStaleTemporaryFiles(folder);
+    Result<Platform::TemporaryFile> made = Platform::createTemporaryFile(folder);
+    if (!made)
+        return Failure{m_path, made.failure().reason};
+    m_temporary = made.value();
+    if (!m_temporary.path.isEmpty())
+        m_named = std::make_unique<Platform::RemovedOnSignal>(m_temporary.path, false);
+    m_file = std::make_unique<QFile>();
+    // Unbuffered: every short write is seen by the write itself, so a
+    // truncated file never replaces the old one.
+    if (!m_file->open(m_temporary.fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                      QFileDevice::DontCloseHandle))
+        return fail(m_file->errorString());
+    if (const std::optional<QString> error = Platform::takeOverOwnership(m_temporary.fd, m_target))
         return fail(*error);
     if (!write(*m_file)) {
         // A writer may stop without a fault of the device's: its own reason then.
         return fail(m_file->error() == QFileDevice::NoError ? writersReason() : m_file->errorString());
     }
-    // QSaveFile syncs too, but goes on when that fails: the replace would
-    // then put a file that may not be on the disk in the old one's place.
-    if (const std::optional<QString> error = Platform::syncFileData(m_file->handle()))
+    // Synced before it replaces the old file, so that a power loss cannot
+    // put a file that is not on the disk in the old one's place.
+    if (const std::optional<QString> error = Platform::syncFileData(m_temporary.fd))
         return fail(*error);
     return {};
 }
@@ -112,18 +130,16 @@ Result<Saved> ReplacingSave::commit()
 {
     if (!m_file)
         return Failure{m_path, QStringLiteral("нечего сохранять")};
-    if (!m_file->commit()) {
-        // Taken at once: a failed rename leaves QSaveFile with no reason of
-        // its own ("Unknown error"); the system's is the rename's.
-        const QString systemError = Platform::lastSystemError();
-        QString error = m_file->errorString();
-        if (error == QLatin1String("Unknown error")
-            || error == QCoreApplication::translate("QIODevice", "Unknown error"))
-            error = systemError;
-        m_file.reset();
-        return Failure{m_path, Platform::inRussian(error)};
-    }
     m_file.reset();
+    // A folder put in the file's place meanwhile is no file to replace.
+    if (QFileInfo(m_target).isDir()) {
+        discard();
+        return Failure{m_path, kFolder};
+    }
+    const Result<> replaced = Platform::replaceWithTemporaryFile(m_temporary, m_target);
+    m_named.reset();
+    if (!replaced)
+        return Failure{m_path, replaced.failure().reason};
     // The new name lives in the folder's entry, which the file's own sync
     // does not cover: the folder that holds the file replaced, which a link
     // may have led to.
@@ -136,4 +152,11 @@ Result<Saved> saveReplacing(const QString &path, const std::function<bool(QIODev
     if (Result<> written = save.write(write); !written)
         return written.failure();
     return save.commit();
+}
+
+Result<Saved> saveBytes(const QString &path, const QByteArray &bytes)
+{
+    return saveReplacing(path, [&bytes](QIODevice &device) {
+        return writeAll(device, bytes.constData(), bytes.size());
+    });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "io/platform.h"
 #include "io/result.h"
 
 #include <QString>
@@ -9,18 +10,18 @@
 #include <memory>
 #include <optional>
 
+class QFile;
 class QIODevice;
-class QSaveFile;
 
 // Writes all `size` bytes. After a short write (a full disk takes what fits)
 // it tries the rest again, so that the failing write leaves the system's
 // reason in the device's errorString.
 bool writeAll(QIODevice &device, const char *data, qint64 size);
 
-// A failure when `path` exists and is not a regular file (a folder, a device
-// such as /dev/null, a FIFO, a socket): neither saving nor reading may treat
-// it as one. Reading a FIFO would wait for a writer; saving would replace the
-// device node with a file.
+// A failure when `path` exists and is a device such as /dev/null, a FIFO or
+// a socket: a save would replace the node with a file. A folder passes: the
+// save's own open fails on it and names the reason. (Reads refuse folders
+// too, in readFileAtMost().)
 Result<> refuseIfNotRegularFile(const QString &path);
 
 // The file a save of `path` replaces, which is also the file a read of it
@@ -48,7 +49,12 @@ QString unsyncedWarning(const QString &path, const QString &reason);
 // owner and group). After the replace the folder is synced, so that once
 // this returns without a warning a power loss brings back neither the old
 // file nor a part of the new one. Refuses a path that is not a regular file.
+// The temporary file is Platform::createTemporaryFile()'s, in the folder of
+// the file replaced, whose stale temporary files of killed runs go first.
 Result<Saved> saveReplacing(const QString &path, const std::function<bool(QIODevice &)> &write);
+
+// saveReplacing() of bytes already made.
+Result<Saved> saveBytes(const QString &path, const QByteArray &bytes);
 
 // The same save in two steps, for a caller that must see something else
 // succeed before the file may replace the old one: write() leaves the new
@@ -74,8 +80,11 @@ private:
     Result<> writeThrough(const std::function<bool(QIODevice &)> &write,
                           const std::function<QString()> &writersReason);
     Result<> fail(const QString &reason);
+    void discard();
 
     QString m_path;
     QString m_target; // replacedFile(m_path), as it was when written
-    std::unique_ptr<QSaveFile> m_file;
+    Platform::TemporaryFile m_temporary;
+    std::unique_ptr<Platform::RemovedOnSignal> m_named; // while the file has a name
+    std::unique_ptr<QFile> m_file;
 };

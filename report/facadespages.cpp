@@ -161,21 +161,14 @@ void paintTotals(QPainter &painter, double top, double left, const QList<Facade>
     painter.drawText(QPointF(left, top + QFontMetricsF(caption, painter.device()).ascent()),
                      u"Дом в целом"_s);
     painter.setFont(small);
-    const QList<std::pair<QString, QString>> rows = {
-        {u"Площадь фасадов без вычета проёмов, м²"_s, totals.grossArea},
-        {u"Площадь проёмов, м²"_s, totals.openingsArea},
-        {u"Площадь облицовки, м²"_s, totals.netArea},
-        {u"Периметр всех окон, м"_s, totals.windowPerimeter},
-        {u"Число углов здания, шт"_s, totals.corners},
-        {u"Толщина утеплителя, м"_s, NumberToText(insulationThickness)},
-        {u"Длина панелей, м"_s, NumberToText(panelLength)},
-    };
+    const QList<Facades::TotalLine> rows = Facades::totalLines(totals, insulationThickness,
+                                                               panelLength);
     double y = top + 8 * perMm;
     const double right = left + 100 * perMm;
     const double valueLeft = right - 25 * perMm;
     painter.setPen(Pen{perMm}(ReportLineMm));
     const double tableTop = y;
-    for (const auto &[name, value] : rows) {
+    for (const auto &[name, value] : rows) { // caption, text
         const QRectF row(left, y, right - left, kTableRowMm * perMm);
         painter.drawText(row.adjusted(1 * perMm, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, name);
         painter.drawText(QRectF(valueLeft, y, right - valueLeft - 1 * perMm, row.height()),

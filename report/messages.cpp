@@ -78,3 +78,24 @@ Notice Report::projectOpenFailed(const Failure &failure)
                               .arg(QDir::toNativeSeparators(failure.path), failure.reason),
                   .icon = Notice::Icon::Stop};
 }
+QString Report::countText(qsizetype count, const char *one, const char *few, const char *many)
+{
+    const qsizetype tens = count % 100;
+    const qsizetype ones = count % 10;
+    const char *noun = many;
+    if (tens < 11 || tens > 14) {
+        if (ones == 1)
+            noun = one;
+        else if (ones >= 2 && ones <= 4)
+            noun = few;
+    }
+    // Grouped by threes from five digits on, as Russian typesetting has it: 1004, 10 000.
+    QString digits = QString::number(count);
+    if (digits.size() > 4) {
+        for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+            digits.insert(at, u' ');
+    }
+    return QStringLiteral("%1 %2").arg(digits, QString::fromUtf8(noun));
+}
+
+QString Report::markCount(qsizetype count) { return countText(count, "марка", "марки", "марок"); }

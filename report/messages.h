@@ -25,6 +25,14 @@ Notice pdfNotice(const QString &path, const Result<Saved> &saved);
 // The workbook saved to `path`, or why not; a warning as for the drawing.
 Notice workbookNotice(const QString &path, const Result<Saved> &saved);
 
+// "1 строка", "3 строки", "1004 строки", "186 402 марки": the count, grouped
+// by threes from five digits on, and the noun's form for it (`one`, `few` and `many` as for 1, 2
+// and 5).
+QString countText(qsizetype count, const char *one, const char *few, const char *many);
+
+// The count of marks a price list has that the catalogue lacks, for a warning.
+QString markCount(qsizetype count);
+
 } // namespace Report
 
 namespace Report {

@@ -47,7 +47,10 @@ Result<QByteArray> specificationPdf(const FormDXF &canvas, const ReportInputs &i
     {
         // The writer finishes the document when it is destroyed.
         QPdfWriter writer(&buffer);
-        writer.setTitle(Report::title());
+        // The object, when the project names one, so that a viewer's title tells the job.
+        writer.setTitle(inputs.object.trimmed().isEmpty()
+                            ? Report::title()
+                            : Report::title() + QStringLiteral(" — ") + inputs.object.trimmed());
         writer.setCreator(pdfCreator());
         if (const Result<> printed = printSpecificationPage(writer, canvas, inputs, morePages); !printed)
             return printed.failure();
@@ -78,9 +81,7 @@ Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInput
     if (!pdf)
         return Failure{path,
                        QStringLiteral("не удалось построить страницу PDF: ") + pdf.failure().reason};
-    return saveReplacing(path, [&pdf](QIODevice &device) {
-        return writeAll(device, pdf.value().constData(), pdf.value().size());
-    });
+    return saveBytes(path, pdf.value());
 }
 
 QString pdfCreator() { return QStringLiteral("Облинор " OBLINOR_VERSION); }

@@ -2,6 +2,7 @@
 #include "report/source.h"
 
 #include "report/estimatepage.h"
+#include "report/facadespages.h"
 #include "report/specreport.h"
 
 Report::Source Report::sourceOf(const Project &project, QDate date)
@@ -9,8 +10,10 @@ Report::Source Report::sourceOf(const Project &project, QDate date)
     Source source{.table = project.table(),
                   .explanations = project.explanations(),
                   .inputs = {},
+                  .prices = project.prices(),
                   .estimate = project.estimate(),
                   .header = project.header(),
+                  .facades = project.calculatedFacades(),
                   .priced = !project.prices().isEmpty()};
     switch (project.outcome()) {
     case Project::Outcome::NotCalculated:
@@ -23,6 +26,8 @@ Report::Source Report::sourceOf(const Project &project, QDate date)
     source.inputs.date = date;
     source.inputs.failure = project.failureReason();
     source.inputs.object = project.header().object;
+    if (!source.facades.isEmpty())
+        source.inputs.house = Facades::totals(source.facades);
     return source;
 }
 
@@ -35,5 +40,11 @@ FormDXF Report::sheetOf(const Source &source)
 
 QList<ReportPage> Report::morePagesOf(const Source &source)
 {
-    return source.priced ? estimatePages(source.estimate) : QList<ReportPage>();
+    QList<ReportPage> pages;
+    if (!source.facades.isEmpty())
+        pages += facadesPages(source.facades, source.inputs.values.InsulationThickness,
+                              source.inputs.values.PanelLength);
+    if (source.priced)
+        pages += estimatePages(source.estimate);
+    return pages;
 }

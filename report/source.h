@@ -20,8 +20,12 @@ struct Source
     SpecTable table;
     Calculation::Explanations explanations{};
     ReportInputs inputs; // the page's inputs block, dated
-    Estimate estimate;   // nothing priced unless the calculation completed
+    PriceList prices;
+    Estimate estimate; // nothing priced unless the calculation completed
     ProjectHeader header;
+    // The facades the table was calculated from, with the house's thickness
+    // and panel length; none when the six values were the source.
+    QList<Facade> facades;
     // Whether the documents carry the estimate: a position has a price.
     bool priced = false;
 };
@@ -31,8 +35,9 @@ Source sourceOf(const Project &project, QDate date);
 // The sheet of the DXF report, drawn on a canvas of its own.
 FormDXF sheetOf(const Source &source);
 
-// The pages after the sheet's: the estimate's when priced, none otherwise,
-// so that a report without prices stays the one page it always was.
+// The pages after the sheet's: the facades' when they were the source, then
+// the estimate's when priced; none otherwise, so that a report of six values
+// without prices stays the one page it always was.
 QList<ReportPage> morePagesOf(const Source &source);
 
 } // namespace Report

@@ -36,9 +36,9 @@ QList<BlockLine> blockLines(const ReportInputs &inputs)
     for (const QString &note : inputs.notes())
         lines.append({note, {}, false});
     if (inputs.showsValues()) {
-        for (int i = 0; i < InputData::FieldCount; ++i)
-            lines.append({Catalogue::inputCaption(i), NumberToText(inputs.values.field(i)), true,
-                          i == 0 && !lines.isEmpty()});
+        const qsizetype first = lines.size(); // after the notes, half a line apart
+        for (const ReportInputs::Value &value : inputs.shownValues())
+            lines.append({value.caption, value.text, true, first > 0 && lines.size() == first});
     }
     if (inputs.date.isValid())
         lines.append({QStringLiteral("Дата: ") + inputs.date.toString(QStringLiteral("dd.MM.yyyy")),
@@ -61,6 +61,20 @@ QStringList ReportInputs::notes() const
     case State::Calculated: break;
     }
     return {};
+}
+
+QList<ReportInputs::Value> ReportInputs::shownValues() const
+{
+    QList<Value> shown;
+    if (!house) {
+        for (int i = 0; i < InputData::FieldCount; ++i)
+            shown.append({Catalogue::inputCaption(i), NumberToText(values.field(i))});
+        return shown;
+    }
+    for (const Facades::TotalLine &line :
+         Facades::totalLines(*house, values.InsulationThickness, values.PanelLength))
+        shown.append({line.caption, line.text});
+    return shown;
 }
 
 QStringList ReportInputs::warning() const

@@ -5,12 +5,15 @@
 #include "drawing/pdfreport.h"
 #include "io/result.h"
 #include "spec/catalogue.h"
+#include "spec/facade.h"
 
 #include <QDate>
 #include <QList>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -36,11 +39,22 @@ struct ReportInputs
     QString failure{};
     // The object the inputs are of, named in the block's heading when set.
     QString object{};
+    // The house's totals, when its facades were the source: the block shows
+    // them with the thickness and the panel length in place of the six.
+    std::optional<Facades::Totals> house{};
 
     // What the block says of the calculation before the six inputs, or, when
     // they are not shown, in their place; every report tells it alike.
     QStringList notes() const;
     bool showsValues() const { return state != State::NotCalculated; }
+    // The values the block lists, each with its caption, as the user reads
+    // them (the locale's decimal point).
+    struct Value
+    {
+        QString caption;
+        QString text;
+    };
+    QList<Value> shownValues() const;
     // The warning's lines, «Расчёт не выполнен: …» and «Количества не
     // окончательные», or none.
     QStringList warning() const;

@@ -2,6 +2,7 @@
 #include "report/specreport.h"
 
 #include "drawing/sheetgeometry.h"
+#include "io/platform.h"
 #include "report/messages.h"
 
 #include <QDir>
@@ -50,13 +51,11 @@ QString reportFolder()
     const QString folder = reportDesktopFolder();
     if (QFileInfo(folder).isDir())
         return folder;
-#ifdef Q_OS_WIN
-    // Windows shows the profile's "Desktop" as «Рабочий стол»; the folder on
-    // disk keeps its English name.
-    const QString profileDesktop = reportHome() + QStringLiteral("/Desktop");
-    if (QFileInfo(profileDesktop).isDir())
-        return profileDesktop;
-#endif
+    // The desktop the user sees, wherever it was moved (Windows names it;
+    // the profile's "Desktop" may be left behind, empty).
+    if (const std::optional<QString> system = Platform::systemDesktopFolder();
+        system && QFileInfo(*system).isDir())
+        return *system;
     // A desktop that is not Russian names its folder otherwise.
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (!desktop.isEmpty() && QFileInfo(desktop).isDir())

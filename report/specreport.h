@@ -29,8 +29,9 @@ void drawSpecificationReport(FormDXF &canvas, const SpecTable &table);
 QString reportDesktopFolder();
 
 // The folder the reports go to: reportDesktopFolder() when that folder
-// exists, else (on Windows) the "Desktop" folder in the same home, else the
-// platform's desktop folder when that exists, else
+// exists, else the desktop the system names (on Windows, wherever it was
+// moved) when that exists, else the platform's desktop folder when that
+// exists, else
 // reportDesktopFolder() all the same (a write then fails and says why).
 // Nothing is created.
 QString reportFolder();

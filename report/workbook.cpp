@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/workbook.h"
 
+#include "io/platform.h"
 #include "io/savefile.h"
 #include "report/pdfdocument.h"
 #include "report/specreport.h"
@@ -8,6 +9,7 @@
 #include "spec/estimate.h"
 #include "spec/numbers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -24,7 +26,6 @@
 
 namespace {
 
-const QString kSheetNames[] = {QStringLiteral("Спецификация"), QStringLiteral("Исходные данные")};
 // No grouping: a spreadsheet saving the sheet as CSV writes the money as
 // shown, and a price list takes no grouped number.
 const char *const kMoneyFormat = "0.00";
@@ -249,9 +250,25 @@ Formats makeFormats(Book &book)
     return f;
 }
 
-void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &table)
+// A failed calculation's partial quantities cannot pass for a result: the
+// first rows of a sheet say so, in red. Gives the rows they took.
+lxw_row_t writeWarning(Book &book, lxw_worksheet *sheet, const ReportInputs &inputs)
 {
-    lxw_worksheet *sheet = book.sheet(kSheetNames[0]);
+    const QStringList warning = inputs.warning();
+    if (warning.isEmpty())
+        return 0;
+    lxw_format *red = book.format();
+    format_set_font_color(red, 0xC00000);
+    format_set_bold(red);
+    // One row, its lines joined: a sheet's tables keep their own rows.
+    book.check(worksheet_write_string(sheet, 0, 0, book.text(warning.join(QStringLiteral(". "))), red));
+    return 1;
+}
+
+void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &table,
+                        const ReportInputs &inputs)
+{
+    lxw_worksheet *sheet = book.sheet(QStringLiteral("Спецификация"));
     if (!sheet)
         return;
     const Formats f = makeFormats(book);
@@ -270,7 +287,7 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
     Widths widths;
 
     // The header: the title, who it is for and who made it.
-    lxw_row_t at = 0;
+    lxw_row_t at = writeWarning(book, sheet, inputs);
     const Estimate::Heading &heading = estimate.heading();
     const QString title = heading.number.trimmed().isEmpty()
                               ? QStringLiteral("Смета")
@@ -367,7 +384,8 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
                 break;
             }
             case Estimate::Field::Price:
-                if (line.price)
+                // No price goes with quantities a completed calculation did not give.
+                if (line.price && estimate.calculated())
                     book.check(worksheet_write_number(sheet, r, col, roubles(*line.price), f.money));
                 else
                     book.check(worksheet_write_blank(sheet, r, col, f.money));
@@ -477,22 +495,113 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
     worksheet_set_margins(sheet, 0.4, 0.4, 0.6, 0.6);
 }
 
+// The house's walls: a row per facade, its openings in the rows under it,
+// the areas as formulas of the sizes beside them, so that a size changed in
+// the spreadsheet changes them; each with the program's exact value cached.
+void writeFacades(Book &book, const QList<Facade> &facades, const ReportInputs &inputs)
+{
+    if (facades.isEmpty())
+        return;
+    lxw_worksheet *sheet = book.sheet(QStringLiteral("Фасады"));
+    if (!sheet)
+        return;
+    lxw_format *header = book.format();
+    format_set_bold(header);
+    format_set_bottom(header, LXW_BORDER_THIN);
+    lxw_format *bold = book.format();
+    format_set_bold(bold);
+    Widths widths;
+    const QStringList headers = {QStringLiteral("Фасад"),
+                                 QStringLiteral("Кол-во"),
+                                 QStringLiteral("Форма, проём"),
+                                 QStringLiteral("Ширина, м"),
+                                 QStringLiteral("Высота, м"),
+                                 QStringLiteral("Фронтон, м"),
+                                 QStringLiteral("Проёмов"),
+                                 QStringLiteral("Площадь, м²"),
+                                 QStringLiteral("Площадь за вычетом проёмов, м²")};
+    lxw_row_t row = writeWarning(book, sheet, inputs);
+    for (qsizetype c = 0; c < headers.size(); ++c) {
+        book.check(worksheet_write_string(sheet, row, lxw_col_t(c), book.text(headers[c]), header));
+        widths.fit(lxw_col_t(c), headers[c]);
+    }
+    ++row;
+    const auto number = [&](lxw_col_t column, double value) {
+        book.check(worksheet_write_number(sheet, row, column, value, nullptr));
+    };
+    const auto cached = [](const QString &text) { return TextToNumber(text).value_or(0); };
+    for (qsizetype f = 0; f < facades.size(); ++f) {
+        const Facade &facade = facades[f];
+        const Facades::Derived derived = Facades::derive(facade, inputs.values.InsulationThickness,
+                                                         inputs.values.PanelLength, false);
+        const lxw_row_t facadeRow = row;
+        const QString name = Facades::label(facade, int(f));
+        book.check(worksheet_write_string(sheet, row, 0, book.text(name), bold));
+        widths.fit(0, name);
+        number(1, facade.count);
+        book.check(worksheet_write_string(sheet, row, 2,
+                                          book.text(Facades::shapeName(facade.shape)), nullptr));
+        widths.fit(2, Facades::shapeName(facade.shape));
+        number(3, facade.width);
+        number(4, facade.height);
+        number(5, facade.shape == Facade::Shape::Gable ? facade.gable : 0);
+        const QString r = QString::number(facadeRow + 1);
+        book.check(worksheet_write_formula_num(sheet, row, 7,
+                                               book.text(QStringLiteral("=D%1*E%1+D%1*F%1/2").arg(r)),
+                                               nullptr, cached(derived.grossArea)));
+        const qsizetype openings = facade.openings.size();
+        const QString net =
+            openings == 0
+                ? QStringLiteral("=H%1").arg(r)
+                : QStringLiteral("=H%1-SUM(H%2:H%3)").arg(r).arg(facadeRow + 2).arg(facadeRow + 1 + openings);
+        book.check(worksheet_write_formula_num(
+            sheet, row, 8, book.text(net), nullptr,
+            cached(derived.values.FacadeArea == 0 ? QString() : derived.texts[0])));
+        ++row;
+        for (const Opening &opening : facade.openings) {
+            book.check(worksheet_write_string(sheet, row, 2,
+                                              book.text(Facades::kindName(opening.kind)), nullptr));
+            number(3, opening.width);
+            number(4, opening.height);
+            number(6, opening.count);
+            const QString o = QString::number(row + 1);
+            book.check(worksheet_write_formula_num(
+                sheet, row, 7, book.text(QStringLiteral("=D%1*E%1*G%1").arg(o)), nullptr,
+                opening.width * opening.height * opening.count));
+            ++row;
+        }
+    }
+    widths.fit(7, headers[7]);
+    widths.apply(book, sheet);
+}
+
 void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
 {
-    lxw_worksheet *sheet = book.sheet(kSheetNames[1]);
+    lxw_worksheet *sheet = book.sheet(QStringLiteral("Исходные данные"));
     if (!sheet)
         return;
     Widths widths;
-    lxw_row_t row = 0;
+    lxw_row_t row = writeWarning(book, sheet, inputs);
     for (const QString &note : inputs.notes())
         book.check(worksheet_write_string(sheet, row++, 0, book.text(note), nullptr));
     if (inputs.showsValues()) {
-        for (int i = 0; i < InputData::FieldCount; ++i) {
-            const QString caption = Catalogue::inputCaption(i);
-            book.check(worksheet_write_string(sheet, row, 0, book.text(caption), nullptr));
-            book.check(worksheet_write_number(sheet, row++, 1, inputs.values.field(i), nullptr));
-            widths.fit(0, caption);
-            widths.fit(1, NumberToText(inputs.values.field(i)));
+        // The six values, or the house's totals: numbers read back from the
+        // texts the page shows, so both tell the same.
+        const QList<ReportInputs::Value> shown = inputs.shownValues();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const ReportInputs::Value &value = shown[i];
+            book.check(worksheet_write_string(sheet, row, 0, book.text(value.caption), nullptr));
+            // The six values as they are; the house's totals as their exact texts say.
+            const std::optional<double> number = inputs.house
+                                                     ? TextToNumber(value.text)
+                                                     : std::optional(inputs.values.field(int(i)));
+            if (number)
+                book.check(worksheet_write_number(sheet, row, 1, *number, nullptr));
+            else
+                book.check(worksheet_write_string(sheet, row, 1, book.text(value.text), nullptr));
+            ++row;
+            widths.fit(0, value.caption);
+            widths.fit(1, value.text);
         }
     }
     ++row; // a line apart, as on the page
@@ -510,16 +619,52 @@ void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
     widths.apply(book, sheet);
 }
 
+quint32 le32(QByteArrayView bytes, qsizetype at)
+{
+    return quint32(uchar(bytes[at])) | quint32(uchar(bytes[at + 1])) << 8
+           | quint32(uchar(bytes[at + 2])) << 16 | quint32(uchar(bytes[at + 3])) << 24;
+}
+
+quint16 le16(QByteArrayView bytes, qsizetype at)
+{
+    return quint16(uchar(bytes[at]) | uchar(bytes[at + 1]) << 8);
+}
+
+QString tempFolderNamed() { return QDir::toNativeSeparators(QDir::tempPath()); }
+
+// What the user is told of a failed workbook: where the library's files go
+// and the system's reason it printed, or else its own description.
+QString libraryReason(lxw_error error, const QByteArray &printed)
+{
+    static const QByteArray kSystemError = "System error = ";
+    const qsizetype at = printed.lastIndexOf(kSystemError);
+    if (at >= 0) {
+        const qsizetype start = at + kSystemError.size();
+        const qsizetype end = printed.indexOf('\n', start);
+        const QString system =
+            QString::fromLocal8Bit(printed.mid(start, end < 0 ? -1 : end - start)).trimmed();
+        const QString reason = Platform::inRussian(system);
+        // As a Russian sentence says it of a folder.
+        if (reason == QStringLiteral("на диске не осталось места"))
+            return QStringLiteral("в папке временных файлов «%1» не осталось места на диске")
+                .arg(tempFolderNamed());
+        return QStringLiteral("книгу Excel не удалось составить в папке временных файлов «%1»: %2")
+            .arg(tempFolderNamed(), reason);
+    }
+    return QStringLiteral("книгу Excel не удалось составить в папке временных файлов «%1»: %2")
+        .arg(tempFolderNamed(), QString::fromUtf8(lxw_strerror(error)));
+}
+
 // The workbook names its application: libxlsxwriter writes Excel's name into
 // docProps/app.xml, so that part is written again, stored, with ours.
 
-QByteArray applicationPart()
+QByteArray applicationPart(const QStringList &sheets)
 {
     const auto escaped = [](const QString &text) { return text.toHtmlEscaped().toUtf8(); };
     QByteArray titles;
-    for (const QString &name : kSheetNames)
+    for (const QString &name : sheets)
         titles += "<vt:lpstr>" + escaped(name) + "</vt:lpstr>";
-    titles += "<vt:lpstr>" + escaped(u'\'' + kSheetNames[0] + QStringLiteral("'!Print_Titles"))
+    titles += "<vt:lpstr>" + escaped(u'\'' + sheets.front() + QStringLiteral("'!Print_Titles"))
               + "</vt:lpstr>";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
@@ -528,10 +673,12 @@ QByteArray applicationPart()
            + escaped(pdfCreator())
            + "</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop>"
              "<HeadingPairs><vt:vector size=\"4\" baseType=\"variant\">"
-             "<vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant><vt:i4>2</vt:i4></vt:variant>"
+             "<vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant><vt:i4>"
+           + QByteArray::number(sheets.size())
+           + "</vt:i4></vt:variant>"
              "<vt:variant><vt:lpstr>Named Ranges</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant>"
-             "</vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\"3\" baseType=\"lpstr\">"
-           + titles
+             "</vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\""
+           + QByteArray::number(sheets.size() + 1) + "\" baseType=\"lpstr\">" + titles
            + "</vt:vector></TitlesOfParts><LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc>"
              "<HyperlinksChanged>false</HyperlinksChanged></Properties>";
 }
@@ -613,71 +760,161 @@ std::optional<QByteArray> withPart(const QByteArray &zip, const QByteArray &name
     return parts + central + tail;
 }
 
-QString libraryReason(lxw_error error)
-{
-    return QStringLiteral("книгу Excel не удалось составить: %1")
-        .arg(QString::fromUtf8(lxw_strerror(error)));
-}
-
 } // namespace
 
-Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &prices,
-                                   const ReportInputs &inputs)
+bool Workbook::isWholeZip(QByteArrayView bytes)
 {
-    return build(table, Estimate(table, prices, true), inputs);
+    // The end record, found from the end (a comment may follow it).
+    constexpr qsizetype kEndSize = 22;
+    qsizetype end = -1;
+    for (qsizetype at = bytes.size() - kEndSize; at >= 0 && at >= bytes.size() - kEndSize - 0xFFFF;
+         --at) {
+        if (le32(bytes, at) == 0x06054B50) {
+            end = at;
+            break;
+        }
+    }
+    if (end < 0 || !bytes.startsWith("PK\x03\x04"))
+        return false;
+    const quint16 entries = le16(bytes, end + 10);
+    const qint64 directorySize = le32(bytes, end + 12);
+    const qint64 directory = le32(bytes, end + 16);
+    if (entries == 0 || directory + directorySize > end)
+        return false;
+    // Every member the directory lists is in place, whole, before the directory.
+    bool contentTypes = false;
+    qint64 at = directory;
+    for (int i = 0; i < entries; ++i) {
+        if (at + 46 > end || le32(bytes, at) != 0x02014B50)
+            return false;
+        const qint64 compressed = le32(bytes, at + 20);
+        const qint64 nameLength = le16(bytes, at + 28);
+        const qint64 extraLength = le16(bytes, at + 30);
+        const qint64 commentLength = le16(bytes, at + 32);
+        const qint64 local = le32(bytes, at + 42);
+        if (at + 46 + nameLength > end)
+            return false;
+        if (bytes.sliced(at + 46, nameLength) == "[Content_Types].xml")
+            contentTypes = true;
+        if (local + 30 > directory || le32(bytes, local) != 0x04034B50)
+            return false;
+        const qint64 data = local + 30 + le16(bytes, local + 26) + le16(bytes, local + 28);
+        if (data + compressed > directory)
+            return false;
+        at += 46 + nameLength + extraLength + commentLength;
+    }
+    return contentTypes && at == directory + directorySize;
+}
+
+Result<QByteArray> Workbook::readBack(QIODevice &device, qint64 size)
+{
+    const auto refused = [](const QString &reason) {
+        return Failure{QString(), QStringLiteral("готовую книгу Excel не удалось прочитать из папки "
+                                                 "временных файлов «%1»: %2")
+                                      .arg(tempFolderNamed(), reason)};
+    };
+    QByteArray bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 read = device.read(chunk, sizeof chunk);
+        if (read < 0)
+            return refused(Platform::inRussian(device.errorString()));
+        if (read == 0)
+            break;
+        bytes.append(chunk, read);
+    }
+    if (bytes.size() != size)
+        return refused(QStringLiteral("прочитано %1 байт из %2").arg(bytes.size()).arg(size));
+    if (!isWholeZip(bytes))
+        return refused(QStringLiteral("это не целый архив ZIP"));
+    return bytes;
+}
+
+Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &prices,
+                                   const ReportInputs &inputs, const ProjectHeader &header,
+                                   const QList<Facade> &facades)
+{
+    // Nothing is priced but what a completed calculation gave, as in the window.
+    return build(table, Estimate(table, prices, inputs.state == ReportInputs::State::Calculated),
+                 inputs, header, facades);
 }
 
 Result<QByteArray> Workbook::build(const SpecTable &table, const Estimate &estimate,
-                                   const ReportInputs &inputs)
+                                   const ReportInputs &inputs, const ProjectHeader &header,
+                                   const QList<Facade> &facades)
 {
     // libxlsxwriter writes only to a named file: it goes to a folder of our
     // own, is read back, and the caller saves the bytes where they belong.
     const QTemporaryDir folder;
     if (!folder.isValid())
-        return Failure{
-            QString(),
-            QStringLiteral("не удалось создать временную папку: %1").arg(folder.errorString())};
+        return Failure{QString(),
+                       QStringLiteral("не удалось создать папку в папке временных файлов "
+                                      "«%1»: %2")
+                           .arg(tempFolderNamed(), Platform::inRussian(folder.errorString()))};
     const QString file = folder.filePath(QStringLiteral("workbook.xlsx"));
+    // A run ended by a signal meanwhile leaves neither behind.
+    const Platform::RemovedOnSignal removedFolder(folder.path(), true);
+    const Platform::RemovedOnSignal removedFile(file, false);
     const QDateTime now = Clock::now();
-    {
+    lxw_error error = LXW_NO_ERROR;
+    // The library prints its failures on standard error, in English, and
+    // names the file rather than the cause: what it says is kept from the
+    // stream and its system error told in the user's message.
+    const QByteArray printed = Platform::captureStandardError([&] {
         const CNumbers numbers;
         Book book(file, folder.path());
-        if (!book.ok())
-            return Failure{QString(), libraryReason(book.error())};
-        const QByteArray title = Report::title().toUtf8();
-        const QByteArray author = pdfCreator().toUtf8();
+        if (!book.ok()) {
+            error = book.error();
+            return;
+        }
+        const QByteArray title =
+            (header.object.trimmed().isEmpty() ? Report::title() : header.object.trimmed()).toUtf8();
+        const QByteArray author =
+            (header.author.trimmed().isEmpty() ? pdfCreator() : header.author.trimmed()).toUtf8();
         lxw_doc_properties properties{};
         properties.title = const_cast<char *>(title.constData());
         properties.author = const_cast<char *>(author.constData());
         properties.created = time_t(now.toSecsSinceEpoch());
         book.check(workbook_set_properties(book.workbook(), &properties));
-        writeSpecification(book, estimate, table);
+        writeSpecification(book, estimate, table, inputs);
         writeInputs(book, inputs, now);
+        writeFacades(book, facades, inputs);
         book.close();
-        if (!book.ok())
-            return Failure{QString(), libraryReason(book.error())};
-    }
+        error = book.error();
+    });
+    if (error != LXW_NO_ERROR)
+        return Failure{QString(), libraryReason(error, printed)};
+    // The file is all the save gets: a read that fails or stops short would
+    // replace the user's workbook with a part of one.
     QFile written(file);
     if (!written.open(QIODevice::ReadOnly))
-        return Failure{QString(), written.errorString()};
-    const QByteArray bytes = written.readAll();
-    return withPart(bytes, "docProps/app.xml", applicationPart()).value_or(bytes);
+        return Failure{QString(),
+                       QStringLiteral("готовую книгу Excel не удалось открыть в папке "
+                                      "временных файлов «%1»: %2")
+                           .arg(tempFolderNamed(), Platform::inRussian(written.errorString()))};
+    const Result<QByteArray> bytes = readBack(written, written.size());
+    if (!bytes)
+        return bytes;
+    QStringList sheets = {QStringLiteral("Спецификация"), QStringLiteral("Исходные данные")};
+    if (!facades.isEmpty())
+        sheets << QStringLiteral("Фасады");
+    return withPart(bytes.value(), "docProps/app.xml", applicationPart(sheets)).value_or(bytes.value());
 }
 
 Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const PriceList &prices,
-                             const ReportInputs &inputs)
+                             const ReportInputs &inputs, const ProjectHeader &header,
+                             const QList<Facade> &facades)
 {
-    return save(path, table, Estimate(table, prices, true), inputs);
+    return save(path, table, Estimate(table, prices, inputs.state == ReportInputs::State::Calculated),
+                inputs, header, facades);
 }
 
 Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const Estimate &estimate,
-                             const ReportInputs &inputs)
+                             const ReportInputs &inputs, const ProjectHeader &header,
+                             const QList<Facade> &facades)
 {
-    const Result<QByteArray> bytes = build(table, estimate, inputs);
+    const Result<QByteArray> bytes = build(table, estimate, inputs, header, facades);
     if (!bytes)
         return Failure{path, bytes.failure().reason};
-    const QByteArray &workbook = bytes.value();
-    return saveReplacing(path, [&workbook](QIODevice &device) {
-        return writeAll(device, workbook.constData(), workbook.size());
-    });
+    return saveBytes(path, bytes.value());
 }

@@ -334,3 +334,17 @@ Facades::Totals Facades::totals(const QList<Facade> &facades)
     return Totals{gross.text(), openings.text(), (gross - openings).text(), windows.text(),
                   corners.text()};
 }
+
+QList<Facades::TotalLine> Facades::totalLines(const Totals &totals, double insulationThickness,
+                                              double panelLength)
+{
+    return {
+        {u"Площадь фасадов без вычета проёмов, м²"_s, totals.grossArea},
+        {u"Площадь проёмов, м²"_s, totals.openingsArea},
+        {u"Площадь облицовки, м²"_s, totals.netArea},
+        {u"Периметр всех окон, м"_s, totals.windowPerimeter},
+        {u"Число углов здания, шт"_s, totals.corners},
+        {u"Толщина утеплителя, м"_s, NumberToText(insulationThickness)},
+        {u"Длина панелей, м"_s, NumberToText(panelLength)},
+    };
+}

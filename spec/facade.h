@@ -126,4 +126,13 @@ struct Totals
 };
 Totals totals(const QList<Facade> &facades);
 
+// The house's totals with the thickness and the panel length, captioned, as
+// every document lists them.
+struct TotalLine
+{
+    QString caption;
+    QString text;
+};
+QList<TotalLine> totalLines(const Totals &totals, double insulationThickness, double panelLength);
+
 } // namespace Facades

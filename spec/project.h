@@ -122,6 +122,14 @@ public:
     // «ККУ: деление на ноль: …» («Фасад 2: …» for a facade); empty unless
     // it failed.
     QString failureReason() const;
+    // How the failing row of the six values' calculation was explained; none
+    // unless one failed.
+    const Calculation::Explanation *failedRowExplanation() const
+    {
+        return m_outcome == Outcome::Failed && m_failedRow >= 0
+                   ? &m_explanations[std::size_t(m_failedRow)]
+                   : nullptr;
+    }
     // The one estimate of the table: nothing is priced unless it is calculated.
     Estimate estimate() const;
 

@@ -17,6 +17,7 @@
 #include <QMimeDatabase>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTreeView>
 
 namespace {
@@ -62,27 +63,49 @@ private:
     }
 };
 
-// Qt's dialog in "any file" mode, so that a name without ".txt" is not
-// refused as missing: opening "data" reads data.txt.
+// Opening a name that names no file, even with the extension added: says
+// so and gives true. Nothing for a folder, which the dialog goes into.
+bool refusedAsMissing(QWidget *parent, const FileDialog::Request &request, const QString &chosen)
+{
+    if (request.mode != FileDialog::Mode::Open || QFileInfo(chosen).isDir())
+        return false;
+    const QString path = withExtension(chosen, request.extension);
+    if (QFileInfo(path).isFile())
+        return false;
+    MessageBox::show(parent, Notice{.text = QStringLiteral("Файл «%1» не найден.\n"
+                                                           "Проверьте имя файла.")
+                                                .arg(QDir::toNativeSeparators(path)),
+                                    .icon = Notice::Icon::Warning});
+    return true;
+}
+
+// The dialog in "any file" mode, so that a name without ".txt" is not
+// refused as missing: opening "data" reads data.txt. On Windows the system's
+// own dialog (Explorer's side bar, the desktop as the user sees it, in the
+// system's language); elsewhere Qt's, in Russian whatever the desktop's
+// language. Neither asks about overwriting: the save loop does.
 class ProgramFileDialog : public QFileDialog
 {
 public:
     ProgramFileDialog(QWidget *parent, const FileDialog::Request &request)
         : QFileDialog(parent)
-        , m_mode(request.mode)
-        , m_extension(request.extension)
+        , m_request(request)
     {
+#ifndef Q_OS_WIN
         setOption(QFileDialog::DontUseNativeDialog);
-        setAcceptMode(m_mode == FileDialog::Mode::Save ? QFileDialog::AcceptSave
-                                                       : QFileDialog::AcceptOpen);
+#endif
+        setAcceptMode(request.mode == FileDialog::Mode::Save ? QFileDialog::AcceptSave
+                                                             : QFileDialog::AcceptOpen);
         setFileMode(QFileDialog::AnyFile);
         setOption(QFileDialog::DontConfirmOverwrite);
         setProxyModel(new LocalSizes(this));
         setNameFilter(request.nameFilter);
-        if (!request.proposedPath.isEmpty()) {
-            const QFileInfo proposed(request.proposedPath);
-            setDirectory(proposed.absolutePath());
-            selectFile(proposed.fileName());
+        const QFileInfo start(FileDialog::startPath(request.proposedPath));
+        if (start.isDir()) {
+            setDirectory(start.absoluteFilePath());
+        } else {
+            setDirectory(start.absolutePath());
+            selectFile(start.fileName());
         }
         fitDetailColumns();
     }
@@ -90,17 +113,8 @@ public:
     void accept() override
     {
         const QStringList chosen = selectedFiles();
-        if (m_mode == FileDialog::Mode::Open && !chosen.isEmpty()
-            && !QFileInfo(chosen.constFirst()).isDir()) {
-            const QString path = withExtension(chosen.constFirst(), m_extension);
-            if (!QFileInfo(path).isFile()) {
-                MessageBox::show(this, Notice{.text = QStringLiteral("Файл «%1» не найден.\n"
-                                                                     "Проверьте имя файла.")
-                                                          .arg(QDir::toNativeSeparators(path)),
-                                              .icon = Notice::Icon::Warning});
-                return; // the dialog stays open for another name
-            }
-        }
+        if (!chosen.isEmpty() && refusedAsMissing(this, m_request, chosen.constFirst()))
+            return; // the dialog stays open for another name
         QFileDialog::accept();
     }
 
@@ -160,8 +174,7 @@ private:
             resize(wider, height());
     }
 
-    FileDialog::Mode m_mode;
-    QString m_extension;
+    FileDialog::Request m_request;
     bool m_widened = false;
 };
 
@@ -170,10 +183,18 @@ std::optional<QString> run(QWidget *parent, const FileDialog::Request &request)
     if (hook())
         return hook()(request);
 
-    ProgramFileDialog dialog(parent, request);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    FileDialog::Request asked = request;
+    for (;;) {
+        ProgramFileDialog dialog(parent, asked);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString chosen = dialog.selectedFiles().constFirst();
+        // The system's dialog closes on any name; it comes again, in the
+        // folder the name was typed in, as ours would have stayed.
+        if (!refusedAsMissing(parent, asked, chosen))
+            return chosen;
+        asked.proposedPath = QFileInfo(chosen).absolutePath();
+    }
 }
 } // namespace
 
@@ -194,6 +215,20 @@ std::optional<QString> FileDialog::getSaveFileName(QWidget *parent)
 }
 
 QString FileDialog::inputFiles() { return kInputFiles; }
+
+QString FileDialog::startPath(const QString &proposedPath)
+{
+    if (!proposedPath.isEmpty() && QFileInfo(proposedPath).isAbsolute())
+        return QDir::cleanPath(QDir::fromNativeSeparators(proposedPath));
+    // Not the working folder, which for a program started from its shortcut
+    // is the install folder a user may not write to.
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QFileInfo(documents).isDir())
+        documents = QDir::homePath();
+    if (proposedPath.isEmpty())
+        return documents;
+    return QDir::cleanPath(documents + QLatin1Char('/') + QDir::fromNativeSeparators(proposedPath));
+}
 
 std::optional<QString> FileDialog::chooseSavePath(QWidget *parent, const SaveRequest &request)
 {

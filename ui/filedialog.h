@@ -8,8 +8,9 @@
 
 class QWidget;
 
-// The open and save dialogs of the program: Qt's own dialog, so that its
-// texts are Russian and its font is the windows' on every desktop. A cancel
+// The open and save dialogs of the program: on Windows the system's own, in
+// the system's language; elsewhere Qt's, so that its texts are Russian and its
+// font is the windows' on every desktop. A cancel
 // gives no path. The name typed goes through as it stands: the caller adds
 // the extension and asks about overwriting. Open refuses, with a message,
 // only a name that names no file even with the extension (".txt") added.
@@ -54,6 +55,11 @@ public:
     // The save dialog until a name is settled: an existing file is replaced
     // only once the user agrees. None when the user cancels.
     static std::optional<QString> chooseSavePath(QWidget *parent, const SaveRequest &request);
+
+    // Where a dialog proposing `proposedPath` opens: that path when it names
+    // its folder; otherwise the user's Documents folder (the home folder when
+    // there is none), with the proposed name, if any, in it.
+    static QString startPath(const QString &proposedPath);
 
     // With a hook set, no dialog is shown: the hook chooses the path.
     using Hook = std::function<std::optional<QString>(const Request &)>;

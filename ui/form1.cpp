@@ -10,6 +10,7 @@
 #include "ui/aboutbox.h"
 #include "ui/appicon.h"
 #include "ui/copybutton.h"
+#include "ui/fasadywindow.h"
 #include "ui/filedialog.h"
 #include "ui/form2.h"
 #include "ui/messagebox.h"
@@ -119,9 +120,12 @@ Form1::Form1(QWidget *parent)
 
     // Every view redraws from the document when it says it changed.
     connect(&m_project, &Project::tableChanged, this, &Form1::refreshTable);
-    connect(&m_project, &Project::inputsChanged, this,
-            [this] { m_calculateAction->setEnabled(m_project.inputsKnown()); });
+    const auto enableCalculation = [this] { m_calculateAction->setEnabled(m_project.inputsKnown()); };
+    connect(&m_project, &Project::inputsChanged, this, enableCalculation);
+    connect(&m_project, &Project::facadesChanged, this, enableCalculation);
     connect(&m_project, &Project::fileChanged, this, &Form1::refreshCaption);
+    connect(&m_project, &Project::facadesChanged, this, &Form1::refreshCaption);
+    connect(&m_project, &Project::tableChanged, this, &Form1::showHouseFailure);
     refreshTable();
 
     // A fixed frame: the user cannot resize or maximise the window.
@@ -201,6 +205,7 @@ void Form1::buildMenus()
     connect(reportAsAction, &QAction::triggered, this, &Form1::saveReportAs);
     addPageReportActions(reportMenu);
     addSmetaAction(bar);
+    addFasadyAction(bar);
     addProjectMenu(bar);
     addHelpMenu(bar);
     reportMenu->setToolTipsVisible(true);
@@ -247,7 +252,38 @@ void Form1::refreshTable()
 
 void Form1::applyInput(const InputData &input)
 {
+    if (m_keepFacades) {
+        // The facades stay the source: of the six only what is the house's.
+        m_keepFacades = false;
+        InputData kept = m_project.inputData();
+        kept.InsulationThickness = input.InsulationThickness;
+        kept.PanelLength = input.PanelLength;
+        m_project.applyInputs(kept);
+        return;
+    }
     m_project.applyInputs(input); // Raschet follows, and is never disabled again
+}
+
+bool Form1::confirmApply()
+{
+    m_keepFacades = false;
+    if (!m_project.facadesAreTheSource())
+        return true;
+    const std::optional<int> chosen = MessageBox::choose(
+        m_inputWindow.get(),
+        Notice{.text = QStringLiteral("Расчёт сейчас ведётся по фасадам дома. Что использовать?\n"
+                                      "«Использовать фасады» — из шести значений взять только "
+                                      "толщину утеплителя и длину панелей; «Использовать шесть "
+                                      "значений» — считать по ним, список фасадов останется в проекте."),
+               .icon = Notice::Icon::Question},
+        {QStringLiteral("Использовать фасады"), QStringLiteral("Использовать шесть значений")});
+    if (!chosen)
+        return false;
+    if (*chosen == 0)
+        m_keepFacades = true;
+    else
+        m_project.useInputs();
+    return true;
 }
 
 void Form1::bringBack()
@@ -264,6 +300,7 @@ void Form1::openInputWindow()
         // Not a child: the input window is a top-level window of its own.
         m_inputWindow = std::make_unique<Form2>();
         connect(m_inputWindow.get(), &Form2::applied, this, &Form1::applyInput);
+        m_inputWindow->setApplyCheck([this](const InputData &) { return confirmApply(); });
         connect(m_inputWindow.get(), &Form2::closed, this, &Form1::inputWindowClosed);
         // Kept here, as the window ends when it closes: the next one proposes it.
         m_inputWindow->setLastFile(m_lastInputFile);
@@ -295,8 +332,14 @@ void Form1::inputWindowClosed()
 
 void Form1::runCalculation()
 {
-    if (!m_project.calculate())
-        MessageBox::show(this, Notice{QStringLiteral("Ошибка в исходных данных!")});
+    if (m_project.calculate())
+        return;
+    const Notice failed{QStringLiteral("Ошибка в исходных данных!")};
+    // The design's message as it is; for a house, which facade and why behind it.
+    if (m_project.facadesAreTheSource())
+        MessageBox::showWithDetails(this, failed, m_project.failureReason());
+    else
+        MessageBox::show(this, failed);
 }
 
 void Form1::exportReport()
@@ -371,5 +414,6 @@ void Form1::closeEvent(QCloseEvent *event)
     event->accept();
     m_inputWindow.reset(); // closes with it, without handing anything back
     m_smetaWindow.reset();
+    m_fasadyWindow.reset();
     QCoreApplication::exit(0);
 }

@@ -19,6 +19,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class FasadyWindow;
 class Form2;
 class SmetaWindow;
 class TableCell;
@@ -50,6 +51,8 @@ public:
 
     // The estimate window; none before the first Smeta. Closing only hides it.
     SmetaWindow *smetaWindow() const { return m_smetaWindow.get(); }
+    // The facades' window while it is open.
+    FasadyWindow *fasadyWindow() const { return m_fasadyWindow.get(); }
     // The prices typed in the estimate window, and the estimate of the table.
     const PriceList &prices() const { return m_project.prices(); }
     Estimate estimate() const { return m_project.estimate(); }
@@ -74,6 +77,9 @@ private:
 
     void openInputWindow();
     void applyInput(const InputData &input);
+    // While the facades are the source, asks what the input window's apply
+    // means; false when the user takes it back.
+    bool confirmApply();
     void inputWindowClosed();
     void bringBack();
     void runCalculation();
@@ -88,10 +94,17 @@ private:
     void printReport();
     void copyWholeTable();
     void saveWorkbook();
+    // The house's elevations as a DXF, at a millimetre a unit.
+    void saveFacadesDrawing();
 
     // The estimate: its window, one for the run.
     void addSmetaAction(QMenuBar *bar);
     void openSmetaWindow();
+    // The house's facades: their window, open while the user edits them.
+    void addFasadyAction(QMenuBar *bar);
+    void openFasadyWindow();
+    // The failing facade's entry in that window says why the calculation stopped.
+    void showHouseFailure();
     // The project: its menu, its file and its header.
     void addProjectMenu(QMenuBar *bar);
     void newProject();
@@ -111,5 +124,7 @@ private:
     QString m_lastInputFile; // the input file last opened or saved; none at first
     std::unique_ptr<FormDXF> m_canvas;
     std::unique_ptr<SmetaWindow> m_smetaWindow;
+    std::unique_ptr<FasadyWindow> m_fasadyWindow;
     QString m_lastProjectFolder; // for this run only: no settings are kept
+    bool m_keepFacades = false;  // the apply under way keeps the facades the source
 };

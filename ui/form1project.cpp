@@ -76,8 +76,12 @@ void Form1::addProjectMenu(QMenuBar *bar)
 
 void Form1::refreshCaption()
 {
-    setWindowTitle(m_project.filePath().isEmpty() ? kCaption
-                                                  : kCaption + u" — "_s + m_project.displayName());
+    QString caption = kCaption;
+    if (!m_project.filePath().isEmpty())
+        caption += u" — "_s + m_project.displayName();
+    if (m_project.facadesAreTheSource())
+        caption += u" — по фасадам"_s;
+    setWindowTitle(caption);
 }
 
 bool Form1::settleUnsavedChanges()

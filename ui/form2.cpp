@@ -14,12 +14,53 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 
+#include <functional>
 #include <variant>
+
+namespace {
+
+// Enter applies when it is released, not pressed: a warning that opened on
+// the press would get the release (Windows sends it to the active window,
+// which the box now is) and close before it was read.
+class ApplyOnEnterRelease : public QObject
+{
+public:
+    ApplyOnEnterRelease(QObject *parent, std::function<void()> apply)
+        : QObject(parent)
+        , m_apply(std::move(apply))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return QObject::eventFilter(watched, event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return QObject::eventFilter(watched, event);
+        // A key held down repeats its press: one apply, at the release.
+        if (event->type() == QEvent::KeyPress) {
+            if (!key->isAutoRepeat())
+                m_pressed = watched;
+        } else if (!key->isAutoRepeat() && m_pressed == watched) {
+            m_pressed = nullptr;
+            m_apply();
+        }
+        return true;
+    }
+
+private:
+    std::function<void()> m_apply;
+    QObject *m_pressed = nullptr; // the field Enter went down in
+};
+
+} // namespace
 
 Form2::Form2(QWidget *parent)
     : QWidget(parent,
@@ -31,6 +72,7 @@ Form2::Form2(QWidget *parent)
     setFont(WindowFont::font());
     setFixedSize(Twips::size(5970, 2670));
 
+    auto *enterApplies = new ApplyOnEnterRelease(this, [this] { apply(); });
     for (int i = 0; i < InputData::FieldCount; ++i) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("Text1_%1").arg(i));
@@ -38,7 +80,7 @@ Form2::Form2(QWidget *parent)
         edit->setAlignment(Qt::AlignCenter);
         connect(edit, &QLineEdit::textChanged, this, [this, i] { colourField(i); });
         // Enter in a field is the Apply button for a keyboard user.
-        connect(edit, &QLineEdit::returnPressed, this, &Form2::apply);
+        edit->installEventFilter(enterApplies);
         m_fields[i] = edit;
 
         auto *caption = new QLabel(Catalogue::inputCaption(i), this);
@@ -121,6 +163,8 @@ void Form2::apply()
         m_fields[i]->selectAll();
         return;
     }
+    if (m_applyCheck && !m_applyCheck(std::get<InputData>(parsed)))
+        return;
     emit applied(std::get<InputData>(parsed));
     close();
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QLineEdit;
 
@@ -35,6 +36,13 @@ public:
     void setLastFile(const QString &path) { m_lastFile = path; }
     const QString &lastFile() const { return m_lastFile; }
 
+    // Asked with the six numbers before they are applied: false keeps the
+    // window open and applies nothing.
+    void setApplyCheck(std::function<bool(const InputData &)> check)
+    {
+        m_applyCheck = std::move(check);
+    }
+
 signals:
     // Apply with six numbers; the window closes right after.
     void applied(const InputData &input);
@@ -54,4 +62,5 @@ private:
 
     std::array<QLineEdit *, InputData::FieldCount> m_fields{};
     QString m_lastFile;
+    std::function<bool(const InputData &)> m_applyCheck;
 };

@@ -12,7 +12,8 @@ class PrintDialog
 {
 public:
     // Shows the print dialog for `printer`. True when the user chose to
-    // print; the printer is then set up as chosen.
+    // print; the printer is then set up as chosen. On Windows, with no
+    // printer installed, says «Принтер не найден» instead.
     static bool exec(QWidget *parent, QPrinter &printer);
 
     // With a hook set, no dialog is shown: the hook sets the printer up, or

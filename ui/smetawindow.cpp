@@ -2,6 +2,7 @@
 #include "ui/smetawindow.h"
 
 #include "io/pricefile.h"
+#include "report/messages.h"
 #include "ui/appicon.h"
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
@@ -709,12 +710,24 @@ void SmetaWindow::openPrices()
     } else {
         m_unitsNote->hide();
     }
-    if (const QStringList &unknown = contents.value().unknownMarks; !unknown.isEmpty()) {
-        MessageBox::show(this,
-                         Notice{.text = u"В файле «%1» есть марки, которых нет в "
-                                        u"спецификации; их строки пропущены:\n%2"_s.arg(
-                                            QDir::toNativeSeparators(path), unknown.join(u", "_s)),
-                                .icon = Notice::Icon::Warning});
+    const QStringList &unknown = contents.value().unknownMarks;
+    if (unknown.size() > PriceFile::NamedUnknownMarks) {
+        // A supplier's whole list: the box names a few, its details hold them all.
+        MessageBox::showWithDetails(
+            this,
+            Notice{
+                .text = QStringLiteral("В файле «%1» не найдено в каталоге %2, например: %3; их "
+                                       "строки пропущены.")
+                            .arg(QDir::toNativeSeparators(path), Report::markCount(unknown.size()),
+                                 unknown.mid(0, PriceFile::NamedUnknownMarks).join(QStringLiteral(", "))),
+                .icon = Notice::Icon::Warning},
+            unknown.join(u'\n'));
+    } else if (!unknown.isEmpty()) {
+        MessageBox::show(this, Notice{.text = QStringLiteral("В файле «%1» есть марки, которых нет в "
+                                                             "спецификации; их строки пропущены:\n%2")
+                                                  .arg(QDir::toNativeSeparators(path),
+                                                       unknown.join(QStringLiteral(", "))),
+                                      .icon = Notice::Icon::Warning});
     }
     bringToFront();
 }

@@ -25,6 +25,8 @@ QString chooseFamily(const QStringList &installed, const QString &fallback);
 QString installedFamily(const QStringList &wanted);
 
 // The font, resolved on first use to a family the machine has, so that no
-// later window looks for the absent ones again.
+// later window looks for the absent ones again. On Windows the first use also
+// gives tooltips their text in the system's tooltip text colour, which the
+// style would otherwise take from the visual theme.
 QFont font();
 } // namespace WindowFont

@@ -63,8 +63,20 @@ for file in oblinor.exe oblinor-cli.exe uninstall.exe qt.conf Qt6Core.dll Qt6Gui
     translations/qtbase_ru.qm fonts/LiberationSans-Regular.ttf fonts/LiberationSans-Bold.ttf; do
     [ -f "$instdir/$file" ] || fail "not installed: $file"
 done
+# The shortcuts start the program in the user's profile, where its dialogs may
+# write, not in the program folder.
 for link in "ProgramData/Microsoft/Windows/Start Menu/Programs/Облинор.lnk" "users/Public/Desktop/Облинор.lnk"; do
-    [ -f "$drive_c/$link" ] || fail "no shortcut $link"
+    if [ ! -f "$drive_c/$link" ]; then
+        fail "no shortcut $link"
+    elif ! python3 -c 'import sys; sys.exit("%USERPROFILE%".encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+        "$drive_c/$link"; then
+        fail "shortcut $link does not start in %USERPROFILE%"
+    fi
+done
+# The programs' version resources name their copyright.
+for program in oblinor.exe oblinor-cli.exe; do
+    python3 -c 'import sys; sys.exit("LegalCopyright".encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+        "$instdir/$program" || fail "$program has no LegalCopyright"
 done
 
 # Every DLL an installed program or plugin imports is installed beside it or
@@ -93,6 +105,17 @@ printf '%s\n' "$entry" | grep -q "^\"DisplayVersion\"=\"$version\"\$" || fail "n
 printf '%s\n' "$entry" | grep -q '^"DisplayName"="\\x41e\\x431\\x43b\\x438\\x43d\\x43e\\x440"$' ||
     fail "the programs list does not name «Облинор»"
 printf '%s\n' "$entry" | grep -q '^"UninstallString"=.*uninstall\.exe' || fail "no UninstallString in the programs list"
+
+# Project files open with the program: the extension names our type, whose
+# open command passes the file to oblinor.exe.
+section() {
+    awk -v key="$1" 'index($0, key) == 1 { found = 1; next } /^\[/ { found = 0 } found' "$prefix/system.reg"
+}
+section '[Software\\\\Classes\\\\.oblinor]' | grep -qx '@="Oblinor.Project"' ||
+    fail "the installer does not associate .oblinor with the program"
+section '[Software\\\\Classes\\\\Oblinor.Project\\\\shell\\\\open\\\\command]' |
+    grep -q '^@=.*oblinor\.exe\\" \\"%1\\""$' ||
+    fail "the project type's open command does not pass the file: $(section '[Software\\\\Classes\\\\Oblinor.Project\\\\shell\\\\open\\\\command]')"
 
 # The same bytes as the Linux build, for the default inputs and a few others.
 # Both get the same fixed clock for the PDF's date.
@@ -157,6 +180,9 @@ fi
 [ ! -e "$instdir" ] || fail "the program's folder is still there"
 if grep -q 'Uninstall\\\\Oblinor\]' "$prefix/system.reg"; then
     fail "the programs list still holds Облинор"
+fi
+if grep -q 'Classes\\\\\.oblinor\]\|Classes\\\\Oblinor\.Project' "$prefix/system.reg"; then
+    fail "the uninstaller left the .oblinor association"
 fi
 
 echo "$(wc -l <"$work/added.txt") files installed and removed"

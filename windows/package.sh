@@ -19,8 +19,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 stage="$work/stage"
 rm -rf "$stage"
 "$cmake" --install "$build" --prefix "$stage" >/dev/null
-# The programs ship without their debugging information.
-find "$stage" -name '*.exe' -exec x86_64-w64-mingw32-strip --strip-debug {} +
+# The programs and the DLLs ship without their debugging information: the
+# MinGW and Qt DLLs come with theirs (libstdc++ alone 23.7 MB, 4.3 stripped).
+find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-debug {} +
+
+# The installer's face: the program's icon, and its logo on the welcome and
+# finish pages.
+welcome="$work/welcome.bmp"
+python3 "$here/make-bmp.py" "$welcome" 164 314 "$here/../resources/logo.png"
 
 # NSIS wants Windows separators in the installed names, its own quoting ($$ for
 # a dollar sign) and absolute paths to the files it packs; printf, since sh's
@@ -52,7 +58,8 @@ removals="$work/removals.nsh"
 
 size_kb=$(du -sk "$stage" | cut -f1)
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DFILES="$files" -DREMOVALS="$removals" \
-    -DSIZE_KB="$size_kb" -DOUTFILE="$installer.part" "$here/oblinor.nsi"
+    -DSIZE_KB="$size_kb" -DOUTFILE="$installer.part" -DICON="$work/oblinor.ico" \
+    -DWELCOME="$welcome" -DLICENSE="$here/../COPYING" "$here/oblinor.nsi"
 mv -f "$installer.part" "$installer"
 
 # The zip holds one folder, so unpacking it leaves nothing loose.

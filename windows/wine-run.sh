@@ -2,14 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one program of the Windows build under Wine, as CTest's emulator:
 #   wine-run.sh PREFIX DLL_DIRS PROGRAM [ARGUMENT...]
-# PREFIX is the Wine prefix, made on first use (see wine-prefix.sh); DLL_DIRS
+# PREFIX is the Wine prefix, made on first use (see wine-prefix.sh), or
+# OBLINOR_WINE_PREFIX when that is set (a run of the suite in another
+# locale, a test that needs a Wine server of its own); DLL_DIRS
 # the Unix folders, colon-separated, that hold the Qt and MinGW runtime DLLs.
 # Without its own fonts folder Qt's offscreen platform on Windows finds no font
 # at all and paints boxes; Liberation Sans is given to it as to the installed
 # program. Wine's own notes stay off unless WINEDEBUG says otherwise.
 set -eu
 
-prefix=$1
+prefix=${OBLINOR_WINE_PREFIX:-$1}
 dll_dirs=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)

@@ -9,6 +9,7 @@
 #include "common/poppler.h"
 #include "common/pricedtables.h"
 #include "io/pricefile.h"
+#include "report/source.h"
 #include "report/workbook.h"
 #include "spec/clock.h"
 
@@ -280,10 +281,19 @@ void TestCliEstimate::workbookIsTheProgramsWorkbook()
         QCOMPARE(run.status, 0);
         QVERIFY(parseTable(QString::fromUtf8(run.out)));
 
+        // The command line's document: the list's prices and the units it
+        // was saved with, every position's own, one at a time.
         Clock::setFixed(moment);
+        ProjectContents contents;
+        contents.prices = prices;
+        if (withPrices)
+            contents.order.units = OrderSettings::inTableUnits().units;
+        Project project;
+        project.reset(contents, QString());
+        QVERIFY(project.calculate());
+        const Report::Source document = Report::sourceOf(project, Clock::now().date());
         const Result<QByteArray> expected = Workbook::build(
-            PricedTables::calculated("defaults"), prices,
-            {ReportInputs::State::Calculated, InputData(), QDate()});
+            document.table, document.estimate, document.inputs, document.header, document.facades);
         Clock::setFixed(std::nullopt);
         QVERIFY(expected);
         QCOMPARE(Files::bytes(xlsx), expected.value());

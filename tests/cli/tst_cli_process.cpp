@@ -154,6 +154,7 @@ private slots:
     void failedSyncs();
     void failedReplaceNamesWhatWasReplaced_data();
     void failedReplaceNamesWhatWasReplaced();
+    void reportHeldOpenByAnotherProgramIsSaidWithAHint();
     void namesOutsideTheSystemsEncodingAreRefused_data();
     void namesOutsideTheSystemsEncodingAreRefused();
     void fileSizeLimitGivesTheStatusNotASignal_data();
@@ -866,6 +867,37 @@ void TestCliProcess::failedReplaceNamesWhatWasReplaced()
              QStringList({"a.dxf", "b.pdf"}));
     QVERIFY(QDir(blocked).removeRecursively());
     QVERIFY(QFile::remove(replaced));
+#endif
+}
+
+// A spreadsheet or a viewer holds the report open, shared for reading only:
+// one sentence says why and what to do, with no full stop of the system's
+// inside it («….; он остался прежним»).
+void TestCliProcess::reportHeldOpenByAnotherProgramIsSaidWithAHint()
+{
+#ifndef Q_OS_WIN
+    QSKIP("only Windows keeps a file open by another program from being replaced");
+#else
+    const QString report = path("held.pdf");
+    Files::write(report, "old");
+    const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t *>(report.utf16()), GENERIC_READ,
+                                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    QVERIFY(held != INVALID_HANDLE_VALUE);
+    const Run run = runCli({"--format", "csv", "--pdf", report});
+    CloseHandle(held);
+    QCOMPARE(run.status, 8);
+    QCOMPARE(run.out, runCli({"--format", "csv"}).out);
+    const QString said = QString::fromUtf8(run.err);
+    QVERIFY2(said.startsWith(QStringLiteral("oblinor-cli: результат выведен, но не удаётся заменить "
+                                            "файл «%1»: ")
+                                 .arg(report)),
+             qPrintable(said));
+    QVERIFY2(said.endsWith(QStringLiteral(". Возможно, файл открыт в другой программе — закройте "
+                                          "его и повторите; он остался прежним\n")),
+             qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1String(".;")) && !said.contains(QLatin1String("..")),
+             qPrintable(said));
+    QCOMPARE(Files::bytes(report), QByteArray("old"));
 #endif
 }
 

@@ -96,8 +96,10 @@ inline Output runOnWineHost(const QString &program, const QStringList &arguments
     QFile script(dir.filePath(QStringLiteral("run.sh")));
     if (!script.open(QIODevice::WriteOnly))
         return output;
-    script.write(QStringLiteral("cd %1 && %2 >out 2>err </dev/null; echo $? >status.part && mv "
-                                "status.part status\n")
+    // The host's tools read and write in one locale whatever the Windows
+    // account's (a Russian one would make LibreOffice write "97,11").
+    script.write(QStringLiteral("unset LOCPATH LANGUAGE; export LC_ALL=C.UTF-8; cd %1 && %2 >out "
+                                "2>err </dev/null; echo $? >status.part && mv status.part status\n")
                      .arg(quoted(*unixDir), command)
                      .toUtf8());
     script.close();

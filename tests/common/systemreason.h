@@ -6,7 +6,8 @@
 // The system's own words for a failure, as the program passes them on: the
 // Russian text the program gives for the C library's error on POSIX systems,
 // or on Windows the system's message for the error code `windows` (in the
-// language of its installation), which names the same failure.
+// language of its installation), which names the same failure: without its
+// full stop, and for a refused access with the hint of a file held open.
 namespace SystemReason {
 
 // Windows' codes for the failures the tests make.
@@ -17,7 +18,12 @@ inline constexpr int AccessDenied = 5; // ERROR_ACCESS_DENIED
 inline QString text([[maybe_unused]] const QString &posix, [[maybe_unused]] int windows)
 {
 #ifdef Q_OS_WIN
-    return qt_error_string(windows);
+    QString text = qt_error_string(windows).trimmed();
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (windows == AccessDenied)
+        text += QStringLiteral(". Возможно, файл открыт в другой программе — закройте его и повторите");
+    return text;
 #else
     return posix;
 #endif

@@ -196,7 +196,7 @@ private slots:
     void defaultSheetSqueezesOnlyWhatWouldOverflow();
     void platformDesktopTakesOverWhenTheFolderIsMissing();
     void russianFolderComesBeforeThePlatformDesktop();
-    void windowsProfileDesktopComesBeforeTheShellFolder();
+    void windowsProfileDesktopIsNotGuessed();
     void secondExportGivesTheSameFile();
     void pathFollowsHomeDriveAndHomePath_data();
     void pathFollowsHomeDriveAndHomePath();
@@ -364,6 +364,10 @@ void TestReportExport::defaultSheetSqueezesOnlyWhatWouldOverflow()
 
 void TestReportExport::platformDesktopTakesOverWhenTheFolderIsMissing()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows' desktop is the one the system names, outside the home the test makes: "
+          "windowsProfileDesktopIsNotGuessed shows it taking over");
+#endif
     QVERIFY(QDir(desktop()).removeRecursively());
     const QString platformDesktop = m_home->filePath(QStringLiteral("Desktop"));
     QVERIFY(QDir().mkpath(platformDesktop));
@@ -388,7 +392,7 @@ void TestReportExport::russianFolderComesBeforeThePlatformDesktop()
     QVERIFY(QDir(m_home->filePath(QStringLiteral("Desktop"))).isEmpty());
 }
 
-void TestReportExport::windowsProfileDesktopComesBeforeTheShellFolder()
+void TestReportExport::windowsProfileDesktopIsNotGuessed()
 {
 #ifndef Q_OS_WIN
     QSKIP("The profile's \"Desktop\" is Windows' own; elsewhere the desktop folder is the "
@@ -396,28 +400,15 @@ void TestReportExport::windowsProfileDesktopComesBeforeTheShellFolder()
 #endif
     QVERIFY(QDir(desktop()).removeRecursively());
     // The shell's desktop folder of the account running the test, outside the
-    // home the test made: where the report goes once the home has neither.
+    // home the test made: where the report goes once the home has no
+    // «Рабочий стол», even with a "Desktop" of its own, which may be one the
+    // user's desktop was moved away from.
     const QString shellDesktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     QVERIFY(QFileInfo(shellDesktop).isDir());
     QVERIFY2(!QDir::cleanPath(shellDesktop).startsWith(QDir::cleanPath(m_home->path())),
              qPrintable(shellDesktop));
+    QVERIFY(QDir().mkpath(m_home->filePath(QStringLiteral("Desktop"))));
     QCOMPARE(reportPath(), QDir::toNativeSeparators(QDir(shellDesktop).filePath(kFileName)));
-
-    // The home's own "Desktop", as Windows names «Рабочий стол» on disk.
-    const QString profileDesktop = m_home->filePath(QStringLiteral("Desktop"));
-    QVERIFY(QDir().mkpath(profileDesktop));
-    const QString written = QDir::toNativeSeparators(QDir(profileDesktop).filePath(kFileName));
-    QCOMPARE(reportPath(), written);
-    exportReport();
-    QCOMPARE(m_notices.size(), 1);
-    QCOMPARE(m_notices.first().icon, Notice::Icon::Information);
-    QCOMPARE(Files::bytes(written), dxfBytes(m_canvas));
-
-    // With HOMEDRIVE and HOMEPATH as Windows sets them, the halves are joined.
-    const QString home = QDir::toNativeSeparators(m_home->path());
-    qputenv("HOMEDRIVE", home.left(2).toLocal8Bit());
-    qputenv("HOMEPATH", home.mid(2).toLocal8Bit());
-    QCOMPARE(reportPath(), written);
 }
 
 void TestReportExport::secondExportGivesTheSameFile()

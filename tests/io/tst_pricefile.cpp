@@ -250,6 +250,21 @@ void TestPriceFile::badFilesAreRefusedWithTheLine_data()
                                      << QStringLiteral("нет столбца «Цена, руб.»");
     QTest::newRow("binary noise") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xFE", 18)
                                   << QStringLiteral("не заголовок");
+    // Taking "151" and leaving "21" would price the position at 151,00.
+    QTest::newRow("an unquoted decimal comma")
+        << QByteArray("Марка,Наименование,Ед. изм.,\"Цена, руб.\"\r\nККУ,Кронштейн,шт,151,21\r\n")
+        << QStringLiteral("строка 2: полей больше, чем в заголовке — возможно, десятичная запятая "
+                          "без кавычек");
+    QTest::newRow("more fields than the header, after good lines")
+        << kHeader + "ДС;;;1\r\nКПГ;;;2;3\r\n"
+        << QStringLiteral("строка 3: полей больше");
+    QTest::newRow("a stray byte in a UTF-8 list")
+        << "\xEF\xBB\xBF" + kHeader + "ДС;;;1\r\nК\xFFПГ;;;2\r\n"
+        << QStringLiteral("файл не в кодировке UTF-8 (строка 3: байт 0xFF) и не список цен в "
+                          "кодировке Windows-1251");
+    QTest::newRow("a stray byte in a UTF-8 list without the mark")
+        << kHeader + "ДС;;;1\xC3\r\n"
+        << QStringLiteral("(строка 2: байт 0xC3)");
 
     const int longest = InputFile::MaxLineLength;
     QTest::newRow("a line one past the limit")

@@ -325,7 +325,7 @@ void TestProjectFile::openRefusesWhatIsNoProjectFile()
     QCOMPARE(opened.failure().path, folder);
 
     const QString large = m_dir.filePath(QStringLiteral("большой.oblinor"));
-    Files::write(large, v1({}) + QByteArray(InputFile::MaxFileSize, ' '));
+    Files::write(large, v1({}) + QByteArray(MaxReadSize, ' '));
     opened = ProjectFile::open(large);
     QVERIFY(!opened);
     QVERIFY2(opened.failure().reason.contains(u"— это не файл проекта"),

@@ -3,15 +3,19 @@
 // fail (through the sync shim linked in), a folder put in the target's
 // place, a device that takes nothing, links, and the bits of the old file.
 #include "common/files.h"
+#include "common/systemreason.h"
 #include "io/savefile.h"
 #include "io/syncshim.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #ifndef Q_OS_WIN
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -74,6 +78,8 @@ private slots:
     void replacedFileKeepsItsOwnerForRoot();
     void replacedFileFollowsLinks_data();
     void replacedFileFollowsLinks();
+    void aNamedTemporaryFileHasOurName();
+    void staleTemporaryFilesOfDeadRunsGoAndNothingElse();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -205,7 +211,8 @@ void TestSaveFile::replaceOntoAFolderPutInPlaceFails()
     const Result<Saved> committed = save.commit();
     QVERIFY(!committed);
     QCOMPARE(committed.failure().path, path("gone.pdf"));
-    QCOMPARE(committed.failure().reason, QStringLiteral("это папка"));
+    QCOMPARE(committed.failure().reason,
+             SystemReason::text(QStringLiteral("это папка"), SystemReason::AccessDenied));
     QVERIFY(QFileInfo(path("gone.pdf")).isDir());
     QCOMPARE(namesIn(m_dir->path()), QStringList{"gone.pdf"});
     QVERIFY(syncLog().filter(QRegularExpression(QStringLiteral("^folder "))).isEmpty());
@@ -291,6 +298,10 @@ void TestSaveFile::replacedFileFollowsLinks()
 {
     QFETCH(QString, given);
     QFETCH(QString, replaced);
+#ifdef Q_OS_WIN
+    if (given != replaced && !given.contains(QLatin1String("..")))
+        QSKIP("QFile::link makes a shortcut on Windows, which a save does not follow");
+#endif
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("a")));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("b")));
     Files::write(path("a/x.dxf"), "a");
@@ -299,6 +310,71 @@ void TestSaveFile::replacedFileFollowsLinks()
     QVERIFY(QFile::link(QStringLiteral("b"), path("l")));
     const QString root = QDir(m_dir->path()).canonicalPath();
     QCOMPARE(replacedFile(path(given)), root + QLatin1Char('/') + replaced);
+}
+
+void TestSaveFile::aNamedTemporaryFileHasOurName()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the sync shim that takes unnamed files away is not there");
+#else
+    // As on FAT or a network share, which have no unnamed files.
+    qputenv("OBLINOR_NO_TMPFILE", "1");
+    ReplacingSave save(path("book.xlsx"));
+    const Result<> written = save.write([](QIODevice &file) { return writeAll(file, "PK", 2); });
+    qunsetenv("OBLINOR_NO_TMPFILE");
+    QVERIFY(written);
+    const QStringList names = namesIn(m_dir->path());
+    QCOMPARE(names.size(), 1);
+    const QRegularExpression ours(
+        QStringLiteral("^\\.~oblinor-%1-[A-Za-z0-9]{6}\\.tmp$").arg(QCoreApplication::applicationPid()));
+    QVERIFY2(ours.match(names.front()).hasMatch(), qPrintable(names.front()));
+    QVERIFY(save.commit());
+    QCOMPARE(namesIn(m_dir->path()), QStringList{"book.xlsx"});
+    QCOMPARE(Files::bytes(path("book.xlsx")), QByteArray("PK"));
+#endif
+}
+
+void TestSaveFile::staleTemporaryFilesOfDeadRunsGoAndNothingElse()
+{
+#ifdef Q_OS_WIN
+    QSKIP("no process that has surely ended to take a number from");
+#else
+    // A process that has ended: its number is no live one's (a reuse within
+    // the test is as unlikely as it is harmless to it).
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"));
+    QVERIFY(ended.waitForStarted());
+    const qint64 dead = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    QVERIFY(::kill(pid_t(dead), 0) != 0);
+    const QString stale = QStringLiteral(".~oblinor-%1-Ab3dE9.tmp").arg(dead);
+    const QStringList kept{
+        QStringLiteral(".~oblinor-%1-Ab3dE9.tmp").arg(::getppid()), // a live run's
+        QStringLiteral("book.xlsx.Ab3dE9"),                         // QSaveFile's, or the user's
+        stale + QStringLiteral(".bak"),
+        QStringLiteral(".~oblinor-%1-Ab3.tmp").arg(dead),
+        QStringLiteral("~oblinor-%1-Ab3dE9.tmp").arg(dead),
+        QStringLiteral(".~oblinor-x%1-Ab3dE9.tmp").arg(dead),
+    };
+    for (const QString &name : kept + QStringList{stale})
+        Files::write(path(name), "someone's");
+    // A folder of that name is no file of ours; nor is a stale file elsewhere.
+    const QString folderNamedSo = QStringLiteral(".~oblinor-%1-Zz9zZ9.tmp").arg(dead);
+    QVERIFY(QDir(m_dir->path()).mkdir(folderNamedSo));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("other")));
+    const QString elsewhere = path(QStringLiteral("other/") + stale);
+    Files::write(elsewhere, "stale, but not where the save goes");
+
+    QVERIFY(saveText(path("book.xlsx"), "PK"));
+    QStringList expected = kept
+                           + QStringList{folderNamedSo, QStringLiteral("book.xlsx"),
+                                         QStringLiteral("other")};
+    expected.sort();
+    QStringList names = namesIn(m_dir->path());
+    names.sort();
+    QCOMPARE(names, expected);
+    QVERIFY(QFileInfo::exists(elsewhere));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSaveFile)

@@ -9,6 +9,7 @@
 #include "spec/estimate.h"
 #include "spec/numbers.h"
 
+#include "spec/calculation.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -119,6 +120,8 @@ private slots:
     void libreOfficeRecalculatesToTheProgramsTotal();
     void aPriceListImportedAndSavedByLibreOfficeReadsBack_data();
     void aPriceListImportedAndSavedByLibreOfficeReadsBack();
+    void failedCalculationPricesNothingAndSaysSo();
+    void houseSheetHasItsAreasAsFormulas();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList_data();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList();
 
@@ -398,6 +401,90 @@ void TestWorkbookReaders::numbersStayNumbersUnderACommaLocale()
                  .toObject()[QStringLiteral("value")]
                  .toDouble(),
              0.1);
+}
+
+// The partial quantities of a failed calculation are no result: no price or
+// cost goes with them, and the first row of each sheet says why.
+void TestWorkbookReaders::failedCalculationPricesNothingAndSaysSo()
+{
+    SpecTable table;
+    table.setUp();
+    InputData failing;
+    failing.FinishHeight = 0;
+    QVERIFY(!CalculateQuantities(failing, table));
+    PriceList prices;
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        prices.setPriceOfRow(row, 10000);
+    ReportInputs inputs = inputsOf(ReportInputs::State::Failed, failing);
+    inputs.failure = QStringLiteral("ККУ: деление на ноль");
+    ProjectHeader header;
+    header.object = QStringLiteral("Дом на Лесной");
+    header.author = QStringLiteral("Петров");
+    const QJsonObject book = readWithOpenpyxl([&] {
+        const QString path = m_dir.filePath(QStringLiteral("failed.xlsx"));
+        const Result<Saved> written = Workbook::save(path, table, prices, inputs, header);
+        if (!written)
+            qWarning("%s", qPrintable(written.failure().reason));
+        return path;
+    }());
+    QCOMPARE(book[QStringLiteral("title")].toString(), header.object);
+    QCOMPARE(book[QStringLiteral("creator")].toString(), header.author);
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        const QString first =
+            cellsOf(book, sheet)[QStringLiteral("A1")].toObject()[QStringLiteral("value")].toString();
+        QVERIFY2(first.startsWith(QStringLiteral("Расчёт не выполнен: ККУ: деление на ноль")),
+                 qPrintable(first));
+        QVERIFY2(first.contains(QStringLiteral("Количества не окончательные")), qPrintable(first));
+    }
+    const QJsonObject cells = cellsOf(book, 0);
+    double priced = 0;
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const QJsonObject cell = it->toObject();
+        if (cell[QStringLiteral("format")].toString() == QStringLiteral("0.00"))
+            priced += cell[QStringLiteral("value")].isDouble()
+                          ? cell[QStringLiteral("value")].toDouble()
+                          : cell[QStringLiteral("stored")].toDouble();
+    }
+    QCOMPARE(priced, 0.0); // no price, no cost, no total
+}
+
+void TestWorkbookReaders::houseSheetHasItsAreasAsFormulas()
+{
+    Facade gable;
+    gable.name = QStringLiteral("Торец");
+    gable.count = 2;
+    gable.shape = Facade::Shape::Gable;
+    gable.width = 10.5;
+    gable.height = 3;
+    gable.gable = 2.1;
+    gable.openings = {{Opening::Kind::Window, 1.2, 1.4, 2}, {Opening::Kind::Door, 0.9, 2.1, 1}};
+    Facade wall;
+    wall.name = QStringLiteral("Фасад 2");
+    wall.width = 8;
+    wall.height = 3;
+    SpecTable table;
+    table.setUp();
+    ReportInputs inputs = inputsOf(ReportInputs::State::Calculated);
+    const QString path = m_dir.filePath(QStringLiteral("house.xlsx"));
+    QVERIFY(Workbook::save(path, table, PriceList(), inputs, {}, {gable, wall}));
+    const QJsonObject book = readWithOpenpyxl(path);
+    const QJsonArray sheets = book[QStringLiteral("sheets")].toArray();
+    QCOMPARE(sheets.size(), 3);
+    QCOMPARE(sheets[2].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Фасады"));
+    const QJsonObject cells = cellsOf(book, 2);
+    const auto cell = [&](const char *at) { return cells[QLatin1String(at)].toObject(); };
+    // The facade, then a row per opening under it, then the next facade.
+    QCOMPARE(cell("A2")[QStringLiteral("value")].toString(), QStringLiteral("Фасад 1 «Торец»"));
+    QCOMPARE(cell("H2")[QStringLiteral("value")].toString(), QStringLiteral("=D2*E2+D2*F2/2"));
+    QCOMPARE(cell("H2")[QStringLiteral("stored")].toDouble(), 42.525);
+    QCOMPARE(cell("C3")[QStringLiteral("value")].toString(), QStringLiteral("Окно"));
+    QCOMPARE(cell("H3")[QStringLiteral("value")].toString(), QStringLiteral("=D3*E3*G3"));
+    QCOMPARE(cell("C4")[QStringLiteral("value")].toString(), QStringLiteral("Дверь"));
+    QCOMPARE(cell("I2")[QStringLiteral("value")].toString(), QStringLiteral("=H2-SUM(H3:H4)"));
+    QCOMPARE(cell("I2")[QStringLiteral("stored")].toDouble(), 42.525 - 3.36 - 1.89);
+    QVERIFY(cell("A5")[QStringLiteral("value")].toString().startsWith(QStringLiteral("Фасад 2")));
+    QCOMPARE(cell("I5")[QStringLiteral("value")].toString(), QStringLiteral("=H5"));
+    QCOMPARE(cell("I5")[QStringLiteral("stored")].toDouble(), 24.0);
 }
 
 void TestWorkbookReaders::libreOfficeRecalculatesToTheProgramsTotal()

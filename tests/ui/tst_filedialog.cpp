@@ -59,6 +59,8 @@ private slots:
     void theDialogIsQtsOwnWithTheTxtFilter();
     void theDetailViewShowsWholeTypesAndDates();
     void priceListsOpenWithCsvAdded();
+    void aDialogWithNoFolderOfItsOwnOpensInDocuments_data();
+    void aDialogWithNoFolderOfItsOwnOpensInDocuments();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -182,7 +184,11 @@ void TestFileDialog::theDialogIsQtsOwnWithTheTxtFilter()
     });
     User::save(*m_input);
     QCOMPARE(mode, QFileDialog::AcceptSave);
+#ifdef Q_OS_WIN
+    QVERIFY2(native, "Windows users get Explorer's dialog"); // Qt's on the offscreen platform
+#else
     QVERIFY(!native);
+#endif
     QVERIFY2(!confirms, "the window asks about overwriting itself");
     QCOMPARE(filters, QStringList{QStringLiteral("Исходные данные (*.txt)")});
 }
@@ -246,4 +252,52 @@ void TestFileDialog::priceListsOpenWithCsvAdded()
 }
 
 OBLINOR_GUI_TEST_MAIN(TestFileDialog)
+// Not the working folder (for a shortcut, the install folder a user may not
+// write to): the user's Documents, or the home folder when there is none. A
+// bare proposed name goes there too; a path with its folder is kept.
+void TestFileDialog::aDialogWithNoFolderOfItsOwnOpensInDocuments_data()
+{
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("name"); // the name selected in the start folder
+    QTest::newRow("nothing proposed") << QString() << QString();
+    QTest::newRow("a bare name") << QStringLiteral("Цены.csv") << QStringLiteral("Цены.csv");
+}
+
+void TestFileDialog::aDialogWithNoFolderOfItsOwnOpensInDocuments()
+{
+    QFETCH(QString, proposed);
+    QFETCH(QString, name);
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir())
+        documents = QDir::homePath();
+
+    QString shownIn;
+    QStringList selected;
+    m_dialog->whenFileDialogShows([&](QFileDialog &dialog) {
+        shownIn = dialog.directory().absolutePath();
+        selected = dialog.selectedFiles();
+        dialog.reject();
+    });
+    const std::optional<QString> chosen = FileDialog::chooseSavePath(
+        m_window,
+        FileDialog::SaveRequest{QStringLiteral("Цены (*.csv)"), proposed, QStringLiteral(".csv")});
+    QVERIFY(QDir::setCurrent(working));
+    QVERIFY(!chosen);
+    QCOMPARE(QDir(shownIn), QDir(documents));
+    if (!name.isEmpty())
+        QCOMPARE(selected, QStringList{QDir(documents).filePath(name)});
+
+    // A proposed path with its folder opens there.
+    const QString inFolder = path(QStringLiteral("Цены.csv"));
+    m_dialog->whenFileDialogShows([&](QFileDialog &dialog) {
+        shownIn = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    FileDialog::chooseSavePath(m_window, FileDialog::SaveRequest{QStringLiteral("Цены (*.csv)"),
+                                                                 inFolder, QStringLiteral(".csv")});
+    QCOMPARE(QDir(shownIn), QDir(m_dir->path()));
+}
+
 #include "tst_filedialog.moc"

@@ -42,6 +42,7 @@ private slots:
     void enterInAnyFieldApplies_data();
     void enterInAnyFieldApplies();
     void enterIsRefusedWhileAFieldIsRed();
+    void enterWarnsOnceReleased();
     void escapeClosesWithoutApplying();
     void buttonsNameTheirKeys();
 
@@ -313,6 +314,24 @@ void TestForm2::enterIsRefusedWhileAFieldIsRed()
     QVERIFY(m_closed->isEmpty());
     QVERIFY(m_input->isVisible());
     QCOMPARE(QApplication::focusWidget(), User::field(*m_input, 4));
+}
+
+// The warning comes after the key is up, so that its release cannot close it
+// unread; a key held down, repeating, warns once.
+void TestForm2::enterWarnsOnceReleased()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_input));
+    User::typeInto(User::field(*m_input, 4), QStringLiteral("пять"));
+    QLineEdit *field = User::field(*m_input, 1);
+    QTest::keyPress(field, Qt::Key_Return);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    QApplication::sendEvent(field, &repeat);
+    QVERIFY(m_fixture.boxes.isEmpty());
+    QTest::keyRelease(field, Qt::Key_Return);
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QVERIFY(m_fixture.boxes[0].notice.text.contains(Catalogue::inputCaption(4)));
+    QVERIFY(m_applied->isEmpty());
+    QVERIFY(m_input->isVisible());
 }
 
 void TestForm2::escapeClosesWithoutApplying()

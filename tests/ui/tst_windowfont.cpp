@@ -26,8 +26,17 @@ void TestWindowFont::chooseFamilyTakesTheBestInstalled_data()
     QTest::addColumn<QString>("expected");
 
     const QString fallback = QStringLiteral("Fallback Sans");
+#ifdef Q_OS_WIN
+    // The TrueType font first; the bitmap one of the same name is never taken.
+    QTest::newRow("all four") << QStringList{"Liberation Sans", "Arial", "MS Sans Serif",
+                                             "Microsoft Sans Serif"}
+                              << QStringLiteral("Microsoft Sans Serif");
+    QTest::newRow("bitmap one only")
+        << QStringList{"MS Sans Serif", "Liberation Sans"} << QStringLiteral("Liberation Sans");
+#else
     QTest::newRow("all three") << QStringList{"Liberation Sans", "Arial", "MS Sans Serif"}
                                << QStringLiteral("MS Sans Serif");
+#endif
     // Our order decides, not the order the machine lists them in.
     QTest::newRow("arial before liberation")
         << QStringList{"DejaVu Sans", "Liberation Sans", "Arial"} << QStringLiteral("Arial");
