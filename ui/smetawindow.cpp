@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -655,20 +656,18 @@ void SmetaWindow::savePrices()
 {
     if (refuseRedField())
         return;
+    // «Цены.csv» in the folder last used for price lists this run; the dialog's
+    // own start folder the first time.
+    const QString proposed = m_lastPriceFolder.isEmpty()
+                                 ? u"Цены.csv"_s
+                                 : QDir(m_lastPriceFolder).filePath(u"Цены.csv"_s);
     const std::optional<QString> path = FileDialog::chooseSavePath(
-        this, {kPriceFiles, QString(), u".csv"_s});
+        this, {kPriceFiles, QDir::toNativeSeparators(proposed), u".csv"_s});
     if (!path)
         return;
+    m_lastPriceFolder = QFileInfo(*path).absolutePath();
     const Result<Saved> saved = PriceFile::save(*path, m_prices, m_order.units);
-    if (!saved) {
-        MessageBox::show(this, Notice{.text = u"Не удалось сохранить файл цен «%1».\n%2"_s.arg(
-                                          QDir::toNativeSeparators(*path), saved.failure().reason),
-                                      .icon = Notice::Icon::Stop});
-    } else if (saved.value().unsynced) {
-        MessageBox::show(this, Notice{.text = unsyncedWarning(QDir::toNativeSeparators(*path),
-                                                              *saved.value().unsynced),
-                                      .icon = Notice::Icon::Warning});
-    }
+    MessageBox::show(this, Report::priceListNotice(*path, saved));
     bringToFront();
 }
 
@@ -678,6 +677,7 @@ void SmetaWindow::openPrices()
     if (!chosen)
         return;
     const QString path = PriceFile::withCsvExtension(*chosen);
+    m_lastPriceFolder = QFileInfo(path).absolutePath();
     const Result<PriceFile::Contents> contents = PriceFile::open(path);
     if (!contents) {
         // Not a price list the program can take: every field keeps what it holds.

@@ -122,7 +122,8 @@ private:
     PriceList m_prices;
     OrderSettings m_order;
     Estimate m_estimate;
-    bool m_filling = false; // fields set by the program, not typed
+    QString m_lastPriceFolder; // for this run only: no settings are kept
+    bool m_filling = false;    // fields set by the program, not typed
     bool m_orderShown = false;
     bool m_shown = false; // the cells hold the texts of m_estimate
 };

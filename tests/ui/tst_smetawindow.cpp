@@ -449,7 +449,11 @@ void TestSmetaWindow::savedPricesOpenAgain()
     QCOMPARE(m_fixture.dialogs[0].nameFilter, QStringLiteral("Списки цен (*.csv)"));
     QCOMPARE(Files::bytes(chosen + ".csv"),
              PriceFile::encode(m_window->prices(), m_window->order().units));
-    QVERIFY(m_fixture.boxes.isEmpty());
+    // «Цены.csv» proposed; the save says where it went, as the reports' do.
+    QCOMPARE(QFileInfo(m_fixture.dialogs[0].proposedPath).fileName(), QStringLiteral("Цены.csv"));
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Information);
+    QVERIFY(m_fixture.boxes.takeFirst().notice.text.startsWith(QStringLiteral("Цены сохранены.")));
 
     for (int row = 0; row < SpecTable::RowCount; ++row)
         type(row, QStringLiteral("7"));
@@ -497,8 +501,14 @@ void TestSmetaWindow::replacingAFileAsksFirst()
     m_fixture.answers << MessageBox::Answer::Yes;
     User::click(*m_window, Design::SavePricesButton);
     QCOMPARE(Files::bytes(path), PriceFile::encode(m_window->prices(), m_window->order().units));
-    QCOMPARE(m_fixture.boxes.size(), 2);
+    QCOMPARE(m_fixture.boxes.size(), 3);
     QCOMPARE(m_fixture.boxes[1].buttons, MessageBox::Buttons::YesNo);
+    QCOMPARE(m_fixture.boxes[2].notice.icon, Notice::Icon::Information);
+    // The next save proposes its name in the folder last used.
+    m_fixture.choices << std::nullopt;
+    User::click(*m_window, Design::SavePricesButton);
+    QCOMPARE(QFileInfo(m_fixture.dialogs.last().proposedPath).absolutePath(),
+             QFileInfo(path).absolutePath());
 }
 
 void TestSmetaWindow::openingASuppliersFileWarnsOfUnknownMarks()
