@@ -3,6 +3,7 @@
 
 #include "io/facadesjson.h"
 #include "io/filename.h"
+#include "io/jsonread.h"
 #include "io/readfile.h"
 #include "io/savefile.h"
 
@@ -20,6 +21,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using JsonRead::refused;
+using JsonRead::shown;
 
 const QString kFormat = u"oblinor-project"_s;
 const QString kNewer = u"Файл создан более новой версией программы"_s;
@@ -68,26 +72,6 @@ std::optional<Kopecks> parsePrice(const QString &text)
 QString member(const QString &object, const QString &key)
 {
     return object.isEmpty() ? u"\"%1\""_s.arg(key) : u"%1.\"%2\""_s.arg(object, key);
-}
-
-Failure refused(const QString &where, const QString &what)
-{
-    return Failure{QString(), where + u": "_s + what};
-}
-
-// What a member holds, in words, for a refusal.
-QString shown(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String: return u"«%1»"_s.arg(value.toString());
-    case QJsonValue::Double: return u"%1"_s.arg(value.toDouble());
-    case QJsonValue::Bool: return value.toBool() ? u"true"_s : u"false"_s;
-    case QJsonValue::Null: return u"null"_s;
-    case QJsonValue::Array: return u"список"_s;
-    case QJsonValue::Object: return u"объект"_s;
-    case QJsonValue::Undefined: break;
-    }
-    return QString();
 }
 
 Result<> readHeader(const QJsonValue &value, ProjectHeader &header)
