@@ -398,6 +398,11 @@ void TestCliEstimate::csvOutputReadsBackAsThePriceList()
     QCOMPARE(read.value().prices, prices);
     // The summary lines stand in the name's column: no mark is unknown.
     QCOMPARE(read.value().unknownMarks, QStringList());
+    // And the units and packs the list was saved with, under their own headers.
+    QVERIFY(read.value().hasUnits);
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        QCOMPARE(read.value().units[std::size_t(row)],
+                 std::optional(OrderSettings::tableUnitOfRow(row)));
 }
 
 QTEST_GUILESS_MAIN(TestCliEstimate)

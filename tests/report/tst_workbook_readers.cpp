@@ -569,6 +569,10 @@ void TestWorkbookReaders::savedAsCsvByLibreOfficeItReadsBackAsThePriceList()
     const Result<PriceFile::Contents> read = PriceFile::read(csv);
     QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
     QCOMPARE(read.value().prices, prices);
+    QVERIFY(read.value().hasUnits); // the sheet's unit and pack columns read as the list's
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        QCOMPARE(read.value().units[std::size_t(row)],
+                 std::optional(OrderSettings::tableUnitOfRow(row)));
 }
 
 void TestWorkbookReaders::aPriceListImportedAndSavedByLibreOfficeReadsBack_data()
