@@ -66,6 +66,7 @@ private slots:
     void aRedPriceIsNotSaved();
     void replacingAFileAsksFirst();
     void openingASuppliersFileWarnsOfUnknownMarks();
+    void aSuppliersWholeListWarnsInABoxOfNormalSize();
     void aRefusedFileChangesNoPrice();
 
 private:
@@ -528,6 +529,29 @@ void TestSmetaWindow::openingASuppliersFileWarnsOfUnknownMarks()
     QVERIFY2(m_fixture.boxes[0].notice.text.endsWith(QStringLiteral("пропущены:\nГВЛ")),
              qPrintable(m_fixture.boxes[0].notice.text));
     QCOMPARE(User::costCell(*m_window, 12)->text(), ru("1 436,80"));
+}
+
+// A supplier's whole list: a box of normal size that names a few marks and
+// the count, every mark in its details.
+void TestSmetaWindow::aSuppliersWholeListWarnsInABoxOfNormalSize()
+{
+    QByteArray list = "Марка;Наименование;Ед. изм.;Цена, руб.\r\nДС;Дюбель;уп;3,2\r\n";
+    for (int i = 0; i < 3000; ++i)
+        list += "X-" + QByteArray::number(i) + ";;шт;1\r\n";
+    const QString path = m_fixture.path(QStringLiteral("supplier.csv"));
+    Files::write(path, list);
+    m_fixture.choices << path;
+    User::click(*m_window, Design::OpenPricesButton);
+    QCOMPARE(priceTexts()[12], QStringLiteral("3,20"));
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    const MessageBox::Request &box = m_fixture.boxes[0];
+    QCOMPARE(box.notice.icon, Notice::Icon::Warning);
+    QVERIFY2(box.notice.text.contains(
+                 QStringLiteral("не найдено в каталоге 3000 марок, например: X-0, X-1")),
+             qPrintable(box.notice.text));
+    QVERIFY2(box.notice.text.size() < 400, qPrintable(box.notice.text));
+    QCOMPARE(box.details.count(u'\n'), 2999); // every mark, a line each
+    QVERIFY(box.details.endsWith(QStringLiteral("X-2999")));
 }
 
 void TestSmetaWindow::aRefusedFileChangesNoPrice()
