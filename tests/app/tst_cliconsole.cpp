@@ -57,18 +57,23 @@ void TestCliConsole::sameBytesWithoutAnyPlatform_data()
     QTest::addColumn<QStringList>("arguments"); // "@" is the folder of the files
     QTest::addColumn<QStringList>("files");
     QTest::newRow("table") << QStringList{"--locale", "ru_RU"} << QStringList();
-    QTest::newRow("tsv") << QStringList{"--format", "tsv", "--area", "250"} << QStringList();
+    // Every row names its locale: the test's own process keeps the last one
+    // set, and a Russian account's would not be the child's default.
+    QTest::newRow("tsv") << QStringList{"--format", "tsv", "--area", "250", "--locale", "en_US"}
+                         << QStringList();
     QTest::newRow("csv, comma locale")
         << QStringList{"--format", "csv", "--locale", "ru_RU"} << QStringList();
     QTest::newRow("csv, full-stop locale")
         << QStringList{"--format", "csv", "--locale", "en_US", "--height", "3.5"} << QStringList();
-    QTest::newRow("json, explained") << QStringList{"--format", "json", "--explain"} << QStringList();
+    QTest::newRow("json, explained")
+        << QStringList{"--format", "json", "--explain", "--locale", "C"} << QStringList();
     QTest::newRow("dxf") << QStringList{"--locale", "C", "--dxf", "@out.dxf"}
                          << QStringList{"out.dxf"};
     QTest::newRow("xlsx") << QStringList{"--locale", "ru_RU", "--xlsx", "@out.xlsx"}
                           << QStringList{"out.xlsx"};
     QTest::newRow("dxf, xlsx and csv")
-        << QStringList{"--format", "csv", "--corners", "6", "--xlsx", "@b.xlsx", "--dxf", "@a.dxf"}
+        << QStringList{"--format", "csv",   "--corners", "6",        "--xlsx",
+                       "@b.xlsx",  "--dxf", "@a.dxf",    "--locale", "ru_RU"}
         << QStringList{"a.dxf", "b.xlsx"};
 }
 
