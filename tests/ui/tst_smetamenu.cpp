@@ -249,7 +249,9 @@ void TestSmetaMenu::workbookIsSavedBesideTheOtherReports()
     QCOMPARE(Files::bytes(path), expected.value());
     QCOMPARE(m_fixture.boxes.size(), 1);
     QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Information);
-    QVERIFY(m_fixture.boxes[0].notice.text.endsWith(QDir::toNativeSeparators(path)));
+    QCOMPARE(m_fixture.boxes[0].notice.text,
+             QStringLiteral("Спецификация сохранена в формате Excel (XLSX).\r\nФайл находится: ")
+                 + QDir::toNativeSeparators(path));
 }
 
 void TestSmetaMenu::workbookSaveAddsXlsxAndAsksBeforeReplacing()
