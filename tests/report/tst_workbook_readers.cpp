@@ -114,6 +114,7 @@ private slots:
     void inputsSheetTellsWhatTheTableWasCalculatedFrom_data();
     void inputsSheetTellsWhatTheTableWasCalculatedFrom();
     void numbersStayNumbersUnderACommaLocale();
+    void theCommandLinesWorkbookUnderACommaLocale();
     void libreOfficeRecalculatesToTheProgramsTotal();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList_data();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList();
@@ -276,6 +277,41 @@ void TestWorkbookReaders::numbersStayNumbersUnderACommaLocale()
     QCOMPARE(cellsOf(readWithOpenpyxl(path), 1)[QStringLiteral("B2")]
                  .toObject()[QStringLiteral("value")]
                  .toDouble(),
+             0.1);
+}
+
+// oblinor-cli started by a Russian user's shell: the C library's locale is
+// the environment's from the first line of main(), not one set in-process.
+void TestWorkbookReaders::theCommandLinesWorkbookUnderACommaLocale()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows takes the number format from the account's settings, not LC_ALL");
+#endif
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); // the list as the user's window saves it
+    const QString prices = m_dir.filePath(QStringLiteral("cli-prices.csv"));
+    Files::write(prices, PriceFile::encode(PricedTables::everyRow(117)));
+    const QString book = m_dir.filePath(QStringLiteral("cli-comma.xlsx"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+    QProcess cli;
+    cli.setProcessEnvironment(environment);
+    // Prices and inputs with decimal commas: the child reads them in its locale.
+    cli.start(QStringLiteral(OBLINOR_CLI_PATH),
+              {QStringLiteral("--format"), QStringLiteral("tsv"), QStringLiteral("--insulation"),
+               QStringLiteral("0,1"), QStringLiteral("--prices"), prices, QStringLiteral("--xlsx"),
+               book});
+    QVERIFY(cli.waitForFinished(30000));
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+    const QByteArray table = cli.readAllStandardOutput();
+    QVERIFY2(table.contains("149,33"), table.constData()); // the child's locale did take effect
+
+    const QJsonObject read = readWithOpenpyxl(book);
+    const QJsonObject cells = cellsOf(read, 0);
+    QCOMPARE(cells[QStringLiteral("E6")].toObject()[QStringLiteral("value")].toDouble(), 149.33);
+    QCOMPARE(cells[QStringLiteral("F6")].toObject()[QStringLiteral("value")].toDouble(), 1.17);
+    QCOMPARE(cells[QStringLiteral("G6")].toObject()[QStringLiteral("stored")].toDouble(), 174.72);
+    QCOMPARE(cellsOf(read, 1)[QStringLiteral("B2")].toObject()[QStringLiteral("value")].toDouble(),
              0.1);
 }
 
