@@ -7,7 +7,6 @@
 #include "ui/form1.h"
 #include "ui/twips.h"
 
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
@@ -363,22 +362,33 @@ void TestLoadForm::fadeLowersTheOpacityByTenAndHandsOverOnTheTwentyFifthTick()
     QCOMPARE(form.opacity(), 15); // never drawn below 15
 }
 
+// The timer itself, fired as its time comes, without waiting for it: what
+// it waits for in turn adds up to the hand-over's moment.
 void TestLoadForm::timerDrivesTheFadeToTheHandOverInAboutFourSeconds()
 {
-    QElapsedTimer clock;
-    clock.start();
     LoadForm form({});
-    qint64 handedOverAt = -1;
-    connect(&form, &LoadForm::faded, this, [&] { handedOverAt = clock.elapsed(); });
+    int handOvers = 0;
+    connect(&form, &LoadForm::faded, this, [&] { ++handOvers; });
     form.show();
-
-    QTest::qWait(1500);
-    QCOMPARE(form.opacity(), 255);
-    QTRY_VERIFY_WITH_TIMEOUT(handedOverAt >= 0, 10000);
-    // 2000 ms, then 24 steps of 100 ms; coarse timers may be 5 % early.
-    QVERIFY2(handedOverAt >= 4100, qPrintable(QString::number(handedOverAt)));
+    auto &timer = const_cast<QTimer &>(form.fadeTimer());
+    QVERIFY(timer.isActive());
+    QVERIFY(!timer.isSingleShot());
+    int waited = 0;
+    int timeouts = 0;
+    while (handOvers == 0 && timeouts < 100) {
+        QVERIFY(timer.isActive());
+        QVERIFY(form.isVisible());
+        waited += timer.interval();
+        QVERIFY(QMetaObject::invokeMethod(&timer, "timeout"));
+        ++timeouts;
+        if (timeouts == 1)
+            QCOMPARE(form.opacity(), 245); // opaque until the first timeout
+    }
+    QCOMPARE(handOvers, 1);
+    QCOMPARE(timeouts, 25);
+    QCOMPARE(waited, 2000 + 24 * 100);
     QVERIFY(form.isHidden());
-    QVERIFY(!form.fadeTimer().isActive());
+    QVERIFY(!timer.isActive());
 }
 
 void TestLoadForm::startupMakesTheMainWindowOnlyAtTheHandOver()
