@@ -235,7 +235,7 @@ Cli::Outcome Cli::run(const Request &request)
     const Calculation::Outcome calculated = Calculation::calculate(input, table);
     // The quantities written before a failing step are no result: none is shown.
     if (!calculated.completed) {
-        QString message = QStringLiteral("Ошибка в исходных данных!");
+        QString message = Calculation::inputDataError();
         if (request.explain && calculated.failedRow >= 0)
             message += u'\n' + calculated.rows[calculated.failedRow].line();
         return {CalculationFailed, {}, message};

@@ -452,6 +452,8 @@ QString Calculation::Explanation::line() const
     return working.isEmpty() ? named : named + u": "_s + working;
 }
 
+QString Calculation::inputDataError() { return QStringLiteral("Ошибка в исходных данных!"); }
+
 double Calculation::roundPieces(double value) { return std::nearbyint(value + kSparePiece); }
 
 double Calculation::roundHundredths(double value)

@@ -301,7 +301,7 @@ void Form1::inputWindowClosed()
 void Form1::runCalculation()
 {
     if (!m_project.calculate())
-        MessageBox::show(this, Notice{QStringLiteral("Ошибка в исходных данных!")});
+        MessageBox::show(this, Notice{Calculation::inputDataError()});
 }
 
 void Form1::exportReport()
