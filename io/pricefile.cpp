@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/pricefile.h"
 
+#include "io/csv.h"
 #include "io/filename.h"
 #include "io/inputfile.h"
 #include "io/readfile.h"
@@ -18,15 +19,7 @@ const QString kPriceHeader = PriceList::priceHeader();
 const QString kNotAPriceFile = QStringLiteral(" — это не файл цен");
 constexpr char16_t kSeparator = u';';
 
-QString quoted(const QString &field)
-{
-    if (!field.contains(kSeparator) && !field.contains(u'"') && !field.contains(u'\r')
-        && !field.contains(u'\n'))
-        return field;
-    QString escaped = field;
-    escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + escaped + u'"';
-}
+QString quoted(const QString &field) { return Csv::field(field, kSeparator); }
 
 QString line(const QStringList &fields)
 {
