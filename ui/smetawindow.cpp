@@ -9,14 +9,12 @@
 #include "ui/messagebox.h"
 #include "ui/twips.h"
 #include "ui/windowfont.h"
+#include "ui/windowing.h"
 
-#include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -243,12 +241,7 @@ void SmetaWindow::refresh()
     }
 }
 
-void SmetaWindow::bringToFront()
-{
-    show();
-    raise();
-    activateWindow();
-}
+void SmetaWindow::bringToFront() { Windowing::bringToFront(*this); }
 
 bool SmetaWindow::refuseRedField()
 {
@@ -334,13 +327,4 @@ void SmetaWindow::openPrices()
     bringToFront();
 }
 
-void SmetaWindow::copyEstimate()
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    // A spreadsheet pastes the HTML as a grid, a text editor takes the text.
-    auto *estimate = new QMimeData;
-    estimate->setText(m_estimate.plainText());
-    estimate->setHtml(m_estimate.html());
-    clipboard->setMimeData(estimate);
-}
+void SmetaWindow::copyEstimate() { Windowing::copy(m_estimate.plainText(), m_estimate.html()); }
