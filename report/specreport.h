@@ -2,9 +2,9 @@
 #pragma once
 
 #include "drawing/formdxf.h"
-#include "io/result.h"
 #include "spec/catalogue.h"
 #include "spec/notice.h"
+#include "spec/result.h"
 
 #include <QString>
 #include <QStringView>

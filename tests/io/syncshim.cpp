@@ -32,7 +32,7 @@
 // file asks its hook first, and the hook does here what the wrapper does.
 namespace {
 
-std::optional<QString> sync(Platform::Sync kind, const QString &path)
+Result<> sync(Platform::Sync kind, const QString &path)
 {
     const bool folder = kind == Platform::Sync::Folder;
     if (qEnvironmentVariableIsSet("OBLINOR_SYNC_LOG")) {
@@ -47,8 +47,8 @@ std::optional<QString> sync(Platform::Sync kind, const QString &path)
         qunsetenv("OBLINOR_SYNC_MKDIR"); // once
     }
     if (qEnvironmentVariable("OBLINOR_SYNC_FAIL") == QLatin1String(folder ? "folder" : "data"))
-        return QStringLiteral("ошибка ввода-вывода"); // as the POSIX shim's EIO reads
-    return std::nullopt;
+        return Failure{path, QStringLiteral("ошибка ввода-вывода")}; // as the POSIX shim's EIO reads
+    return {};
 }
 
 const bool installed = [] {
