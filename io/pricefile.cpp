@@ -238,7 +238,7 @@ QByteArray PriceFile::encode(const PriceList &prices)
         const CatalogueRow &entry = rows[std::size_t(row)];
         const std::optional<Kopecks> price = prices.priceOfRow(row);
         text += line({entry.mark.toString(), entry.name.toString(), entry.unit.toString(),
-                      price ? Money::priceText(*price) : QString()});
+                      price ? Money::plainText(*price) : QString()});
     }
     // The mark tells a spreadsheet that the file is UTF-8, not the system's code page.
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();

@@ -46,6 +46,3 @@ QString proposedReportPath(QStringView extension);
 // The report command: draws the report, writes it to reportPath() and gives
 // the path written (and a folder sync that failed), or why it was not.
 Result<Saved> exportSpecificationReport(FormDXF &canvas, const SpecTable &table);
-
-// The same, telling `notify` how it went as the report command tells it.
-void exportSpecificationReport(FormDXF &canvas, const SpecTable &table, const NoticeSink &notify);

@@ -33,7 +33,6 @@ public:
     // The input file last opened or saved, whose name a save proposes; none
     // at first.
     void setLastFile(const QString &path) { m_lastFile = path; }
-    const QString &lastFile() const { return m_lastFile; }
 
 signals:
     // Apply with six numbers; the window closes right after.

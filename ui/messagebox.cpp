@@ -2,7 +2,6 @@
 #include "ui/messagebox.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -70,11 +69,6 @@ MessageBox::Answer MessageBox::show(QWidget *parent, const Notice &notice, Butto
 void MessageBox::showWithDetails(QWidget *parent, const Notice &notice, const QString &details)
 {
     showRequest(parent, Request{notice, Buttons::Ok, Answer::Ok, details});
-}
-
-NoticeSink MessageBox::sink(QWidget *parent)
-{
-    return [guard = QPointer<QWidget>(parent)](const Notice &notice) { show(guard.data(), notice); };
 }
 
 void MessageBox::setHook(Hook newHook) { hook() = std::move(newHook); }

@@ -212,7 +212,7 @@ void SmetaWindow::setPrices(const PriceList &prices)
         return; // what the fields say already, perhaps typed in another form
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const std::optional<Kopecks> price = prices.priceOfRow(row);
-        priceField(row)->setText(price ? Money::priceText(*price) : QString());
+        priceField(row)->setText(price ? Money::plainText(*price) : QString());
     }
 }
 
@@ -303,7 +303,7 @@ void SmetaWindow::openPrices()
     const PriceList &prices = contents.value().prices;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const std::optional<Kopecks> price = prices.priceOfRow(row);
-        priceField(row)->setText(price ? Money::priceText(*price) : QString());
+        priceField(row)->setText(price ? Money::plainText(*price) : QString());
     }
     const QStringList &unknown = contents.value().unknownMarks;
     if (unknown.size() > PriceFile::NamedUnknownMarks) {

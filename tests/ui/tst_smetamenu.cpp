@@ -161,7 +161,7 @@ void TestSmetaMenu::withPricesThePdfHasTheEstimatesPage()
     const PriceList prices = PricedTables::inTurn({41000, 350050, std::nullopt, 117});
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const std::optional<Kopecks> price = prices.priceOfRow(row);
-        typePrice(row, price ? Money::priceText(*price) : QString());
+        typePrice(row, price ? Money::plainText(*price) : QString());
     }
     const QString pdf = m_fixture.nextChoice(QStringLiteral("смета.pdf"));
     User::savePdf(*m_window);
