@@ -14,6 +14,16 @@
 
 namespace {
 
+// The splash's Timer1, as the form keeps it.
+QTimer &fadeTimer(const LoadForm &form)
+{
+    static QTimer none;
+    QTimer *timer = form.findChild<QTimer *>(QStringLiteral("Timer1"), Qt::FindDirectChildrenOnly);
+    if (!timer)
+        qWarning("the splash has no Timer1");
+    return timer ? *timer : none;
+}
+
 QWidget *element(LoadForm &form, const char *name)
 {
     auto *widget = form.findChild<QWidget *>(QLatin1String(name));
@@ -339,16 +349,16 @@ void TestLoadForm::fadeLowersTheOpacityByTenAndHandsOverOnTheTwentyFifthTick()
     form.show();
     QCOMPARE(form.opacity(), 255);
     QCOMPARE(form.windowOpacity(), 1.0);
-    QVERIFY(form.fadeTimer().isActive());
-    QCOMPARE(form.fadeTimer().interval(), 2000);
+    QVERIFY(fadeTimer(form).isActive());
+    QCOMPARE(fadeTimer(form).interval(), 2000);
 
     for (int tick = 1; tick <= 24; ++tick) {
         form.tick();
         const int expected = 255 - 10 * tick;
         QCOMPARE(form.opacity(), expected);
         QCOMPARE(qRound(form.windowOpacity() * 255), expected);
-        QCOMPARE(form.fadeTimer().interval(), 100);
-        QVERIFY(form.fadeTimer().isActive());
+        QCOMPARE(fadeTimer(form).interval(), 100);
+        QVERIFY(fadeTimer(form).isActive());
         QVERIFY(form.isVisible());
         QCOMPARE(handOvers, 0);
     }
@@ -358,7 +368,7 @@ void TestLoadForm::fadeLowersTheOpacityByTenAndHandsOverOnTheTwentyFifthTick()
     QCOMPARE(handOvers, 1);
     QVERIFY2(visibleAtHandOver, "the splash hid before the main window was shown");
     QVERIFY(form.isHidden());
-    QVERIFY(!form.fadeTimer().isActive());
+    QVERIFY(!fadeTimer(form).isActive());
     QCOMPARE(form.opacity(), 15); // never drawn below 15
 }
 
@@ -370,7 +380,7 @@ void TestLoadForm::timerDrivesTheFadeToTheHandOverInAboutFourSeconds()
     int handOvers = 0;
     connect(&form, &LoadForm::faded, this, [&] { ++handOvers; });
     form.show();
-    auto &timer = const_cast<QTimer &>(form.fadeTimer());
+    auto &timer = fadeTimer(form);
     QVERIFY(timer.isActive());
     QVERIFY(!timer.isSingleShot());
     int waited = 0;
