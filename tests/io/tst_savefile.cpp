@@ -3,7 +3,6 @@
 // fail (through the sync shim linked in), a folder put in the target's
 // place, a device that takes nothing, links, and the bits of the old file.
 #include "common/files.h"
-#include "common/systemreason.h"
 #include "io/savefile.h"
 #include "io/syncshim.h"
 
@@ -245,8 +244,9 @@ void TestSaveFile::replaceOntoAFolderPutInPlaceFails()
     const Result<Saved> committed = save.commit();
     QVERIFY(!committed);
     QCOMPARE(committed.failure().path, path("gone.pdf"));
-    QCOMPARE(committed.failure().reason,
-             SystemReason::text(QStringLiteral("это папка"), SystemReason::AccessDenied));
+    // Seen before the replace, on both systems: the system's own refusal
+    // would differ (EISDIR, or Windows' access denied).
+    QCOMPARE(committed.failure().reason, QStringLiteral("это папка"));
     QVERIFY(QFileInfo(path("gone.pdf")).isDir());
     QCOMPARE(namesIn(m_dir->path()), QStringList{"gone.pdf"});
     QVERIFY(syncLog().filter(QRegularExpression(QStringLiteral("^folder "))).isEmpty());
