@@ -58,11 +58,9 @@ constexpr ColumnGeometry kColumns[SpecColumnCount] = {
 };
 
 constexpr int kClientWidth = 9960;
-constexpr int kHeaderHeight = 510;
-constexpr int kRowTop = 495;
-constexpr int kRowPitch = 315; // 15 less than the height, so frames share a line
-constexpr int kRowHeight = 330;
-constexpr int kTableBottom = kRowTop + kRowPitch * (SpecTable::RowCount - 1) + kRowHeight;
+constexpr int kHeaderHeight = TableGeometry::HeaderHeight;
+constexpr int kRowHeight = TableGeometry::RowHeight;
+constexpr int kTableBottom = TableGeometry::rowTop(SpecTable::RowCount - 1) + kRowHeight;
 // The menu bar and frame differ from the classic desktop's, so the client area
 // is sized instead: every row visible, with a small margin below.
 constexpr int kBottomMargin = 150;
@@ -148,7 +146,7 @@ void Form1::buildTable(QWidget *client)
         for (int row = 0; row < SpecTable::RowCount; ++row) {
             m_cells[row][int(column.column)] = makeCell(
                 client, QStringLiteral("%1_%2").arg(QLatin1String(column.cellArray)).arg(row),
-                Twips::rect(column.left, kRowTop + kRowPitch * row, column.width, kRowHeight),
+                Twips::rect(column.left, TableGeometry::rowTop(row), column.width, kRowHeight),
                 alignment);
         }
     }

@@ -7,6 +7,7 @@
 #include "ui/fieldcolour.h"
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
+#include "ui/tablecell.h"
 #include "ui/twips.h"
 #include "ui/windowfont.h"
 #include "ui/windowing.h"
@@ -24,11 +25,11 @@ namespace {
 constexpr int kWidths[] = {1185, 5400, 1005, 1110, 1500, 1800};
 constexpr int kColumnCount = int(std::size(kWidths));
 static_assert(kColumnCount == Estimate::ColumnCount);
-constexpr int kOverlap = 15;
-constexpr int kHeaderHeight = 510;
-constexpr int kRowTop = kHeaderHeight - kOverlap;
-constexpr int kRowPitch = 315;
-constexpr int kRowHeight = 330;
+constexpr int kOverlap = TableGeometry::Overlap;
+constexpr int kHeaderHeight = TableGeometry::HeaderHeight;
+constexpr int kRowTop = TableGeometry::RowTop;
+constexpr int kRowPitch = TableGeometry::RowPitch;
+constexpr int kRowHeight = TableGeometry::RowHeight;
 // The summary lines a little apart from the positions, one pitch each.
 constexpr int kSummaryTop = kRowTop + kRowPitch * SpecTable::RowCount + 90;
 constexpr int kButtonGap = 180;
