@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -64,14 +65,32 @@ void prepareApplication()
     prepareAfterSplash();
 }
 
-Startup::Startup(const QStringList &arguments)
-    : m_splash(arguments)
+std::optional<QString> projectToOpen(const QStringList &arguments)
 {
-    QObject::connect(&m_splash, &LoadForm::faded, &m_splash, [this] {
+    QStringList named;
+    for (const QString &argument : arguments) {
+        if (argument.endsWith(QStringLiteral(".oblinor"), Qt::CaseInsensitive))
+            named << argument;
+    }
+    if (named.size() != 1 || !QFileInfo(named.first()).isFile())
+        return std::nullopt;
+    return named.first();
+}
+
+Startup::Startup(const QStringList &arguments)
+    : m_splash(arguments) // shown there as they are, whatever follows
+{
+    const std::optional<QString> project = projectToOpen(arguments);
+    QObject::connect(&m_splash, &LoadForm::faded, &m_splash, [this, project] {
         prepareAfterSplash(); // a splash never painted leaves it to here
         if (!m_mainWindow)
             m_mainWindow = std::make_unique<Form1>();
         m_mainWindow->show();
+        // After the window is up, so that a refusal stands above it.
+        if (project)
+            QTimer::singleShot(0, m_mainWindow.get(), [window = m_mainWindow.get(), path = *project] {
+                window->openProject(path);
+            });
     });
 }
 

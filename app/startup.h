@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Form1;
 
@@ -23,6 +24,11 @@ void prepareAfterSplash();
 
 // Both, for whoever needs all of it before any window.
 void prepareApplication();
+
+// The project file the command line names, to be opened once the main
+// window shows: the one argument ending in «.oblinor» (in any case) when it
+// names a regular file; none when no argument or more than one does.
+std::optional<QString> projectToOpen(const QStringList &arguments);
 
 // The program's start: the splash screen first, with the rest of the set-up
 // once it is on screen; once it has faded, the main window is made (which

@@ -57,6 +57,28 @@ void pdfPage(benchmark::State &state)
 // replace-on-commit save, and the PDF with the estimate's page; each also
 // made in memory alone. Every position priced but one.
 
+// The order a builder hands over: pieces for the guides, an allowance off
+// the anchors, VAT on top, two lines of works, the header filled in.
+Estimate orderedEstimate(const SpecTable &table, const PriceList &list)
+{
+    OrderSettings order;
+    order.allowance = Decimal(10);
+    order.withAllowance[13] = false;
+    order.vat = {22, false};
+    order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(56), 45000},
+                    {QStringLiteral("Доставка"), QStringLiteral("рейс"), Decimal(1), 350000}};
+    Estimate estimate(table, list, order, true);
+    Estimate::Heading heading;
+    heading.fields = {{QStringLiteral("Объект"), QStringLiteral("Дом на Лесной, 12")},
+                      {QStringLiteral("Заказчик"), QStringLiteral("Иванов И. И.")},
+                      {QStringLiteral("Исполнитель"), QStringLiteral("ООО «Фасад»")},
+                      {QStringLiteral("Дата"), QStringLiteral("26.12.2026")}};
+    heading.author = QStringLiteral("Петров П. П.");
+    heading.number = QStringLiteral("С-17");
+    estimate.setHeading(heading);
+    return estimate;
+}
+
 PriceList prices()
 {
     PriceList list;
@@ -89,6 +111,18 @@ void workbookBuild(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// The workbook of the whole order: header rows, ten columns of formulas,
+// works, VAT on top, the print setup.
+void workbookOfTheOrder(benchmark::State &state)
+{
+    const SpecTable table = calculatedTable();
+    const Estimate estimate = orderedEstimate(table, prices());
+    qint64 bytes = Workbook::build(table, estimate, kInputs).value().size();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = Workbook::build(table, estimate, kInputs).value().size());
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
 void pdfWithEstimateToFile(benchmark::State &state)
 {
     const SpecTable table = calculatedTable();
@@ -107,6 +141,20 @@ void pdfWithEstimateToFile(benchmark::State &state)
         if (!write())
             state.SkipWithError("write failed");
     }
+}
+
+// The same order's pages laid out and painted each time, as a save does.
+void pdfWithTheOrder(benchmark::State &state)
+{
+    const SpecTable table = calculatedTable();
+    FormDXF canvas;
+    drawSpecificationReport(canvas, table);
+    const Estimate estimate = orderedEstimate(table, prices());
+    qint64 bytes = specificationPdf(canvas, kInputs, Report::estimatePages(estimate)).value().size();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            bytes = specificationPdf(canvas, kInputs, Report::estimatePages(estimate)).value().size());
+    state.SetBytesProcessed(state.iterations() * bytes);
 }
 
 void pdfWithEstimate(benchmark::State &state)
@@ -143,4 +191,6 @@ BENCHMARK(workbookSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(workbookBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(pdfWithEstimateToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(pdfWithEstimate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(workbookOfTheOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(pdfWithTheOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(estimateOfTheTable)->Unit(benchmark::kMicrosecond);

@@ -11,9 +11,10 @@
 #include <optional>
 
 // A keystroke in a price field of the estimate window, up to the moment its
-// cost, the total and the count of positions without a price show their new
-// texts (painting follows in the event loop, as for any label). Fifteen
-// positions priced; the keys type and take back a digit.
+// cost, every order quantity, the total, the VAT, the amount due and its
+// words show their new texts (painting follows in the event loop, as for any
+// label). Fifteen positions priced, two lines of works, VAT on top; the keys
+// type and take back a digit, in a price and in the allowance.
 
 namespace {
 
@@ -39,9 +40,22 @@ void priceKeystroke(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 2); // keystrokes
 }
 
+void allowanceKeystroke(benchmark::State &state)
+{
+    QLineEdit *field = g_window->findChild<QLineEdit *>(QStringLiteral("SmetaAllowance"));
+    field->setFocus();
+    field->setText(QStringLiteral("1"));
+    for (auto _ : state) {
+        press(field, Qt::Key_5, QStringLiteral("5"));
+        press(field, Qt::Key_Backspace, QString());
+    }
+    state.SetItemsProcessed(state.iterations() * 2); // keystrokes
+}
+
 } // namespace
 
 BENCHMARK(priceKeystroke)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(allowanceKeystroke)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char *argv[])
 {
@@ -55,6 +69,11 @@ int main(int argc, char *argv[])
     CalculateQuantities(InputData(), table);
     g_window.emplace();
     g_window->setTable(table, true);
+    OrderSettings order;
+    order.vat = {22, false};
+    order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(56), 45000},
+                    {QStringLiteral("Доставка"), QStringLiteral("рейс"), Decimal(1), 350000}};
+    g_window->setOrder(order);
     for (int row = 0; row < SpecTable::RowCount; ++row)
         g_window->priceField(row)->setText(row == 3 ? QString()
                                                     : QStringLiteral("%1,50").arg(row * 7 + 10));

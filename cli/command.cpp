@@ -4,22 +4,28 @@
 #include "cli/formats.h"
 #include "cli/reports.h"
 #include "drawing/formdxf.h"
+#include "io/facadesjson.h"
 #include "io/inputfile.h"
 #include "io/platform.h"
 #include "io/pricefile.h"
+#include "io/projectfile.h"
 #include "io/readfile.h"
 #include "io/savefile.h"
 #include "report/messages.h"
+#include "report/source.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
+#include "spec/project.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLocale>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -65,6 +71,15 @@ std::optional<QString> clashingPaths(const Cli::Request &request)
                 .arg(Cli::reportOption(report.kind), Cli::quotedPath(report.path));
         if (request.pricesPath && same(report.path, *request.pricesPath))
             return QStringLiteral("%1 указывает на список цен %2: отчёт заменил бы его")
+                .arg(Cli::reportOption(report.kind), Cli::quotedPath(report.path));
+        if (request.projectPath && *request.projectPath != u"-"
+            && same(report.path, *request.projectPath))
+            return QStringLiteral("%1 указывает на файл проекта %2: отчёт заменил бы его")
+                .arg(Cli::reportOption(report.kind), Cli::quotedPath(report.path));
+        if (request.projectPath && *request.projectPath == u"-"
+            && Platform::isStandardInput(report.path))
+            return QStringLiteral("%1 указывает на файл проекта %2 — стандартный ввод: "
+                                  "отчёт заменил бы его")
                 .arg(Cli::reportOption(report.kind), Cli::quotedPath(report.path));
         for (size_t j = 0; j < i; ++j) {
             const Cli::ReportRequest &earlier = request.reports[j];
@@ -165,7 +180,7 @@ std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &pa
         return Exit{FileMalformed,
                     QStringLiteral("список цен %1: %2")
                         .arg(Cli::quotedPath(path), Cli::escaped(read.failure().reason))};
-    PriceFileRead result{read.value().prices, QString()};
+    PriceFileRead result{read.value().prices, QString(), read.value().units};
     const QStringList &unknown = read.value().unknownMarks;
     QStringList marks;
     for (const QString &mark : unknown.mid(0, PriceFile::NamedUnknownMarks))
@@ -182,6 +197,79 @@ std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &pa
                              .arg(Cli::quotedPath(path), marks.join(QStringLiteral(", ")));
     return result;
 }
+
+std::variant<ProjectContents, Cli::Exit> Cli::readProjectFile(const QString &path)
+{
+    const auto unreadable = [&path](const QString &reason) {
+        return Exit{
+            FileUnreadable,
+            QStringLiteral("не удаётся прочитать проект %1: %2").arg(Cli::quotedPath(path), reason)};
+    };
+    ReadFault fault{};
+    Result<QByteArray> bytes = Failure{};
+    const QString kind = QStringLiteral(" — это не файл проекта");
+    if (path == u"-") {
+        QFile standardInput;
+        if (!standardInput.open(0, QIODevice::ReadOnly))
+            return unreadable(Platform::inRussian(standardInput.errorString()));
+        bytes = readAtMost(standardInput, kind, &fault);
+    } else {
+        bytes = readFileAtMost(path, kind, &fault);
+    }
+    if (!bytes && fault != ReadFault::TooLarge)
+        return unreadable(bytes.failure().reason);
+    const Result<ProjectContents> read = bytes ? ProjectFile::decode(bytes.value())
+                                               : Result<ProjectContents>(bytes.failure());
+    if (!read)
+        return Exit{FileMalformed,
+                    QStringLiteral("проект %1: %2")
+                        .arg(Cli::quotedPath(path), Cli::escaped(read.failure().reason))};
+    return read.value();
+}
+
+namespace {
+
+// The inputs a house takes from the six: the rest are its facades'.
+constexpr int kHouseInputs[] = {1, 5}; // InsulationThickness, PanelLength
+
+// What the command line's JSON adds for a project: its header, and for a
+// house its totals in place of the inputs and each facade's own six.
+Cli::JsonExtras jsonExtras(const Project &project)
+{
+    Cli::JsonExtras extras;
+    const ProjectHeader &header = project.header();
+    const std::pair<const char *, QString> members[] = {
+        {"object", header.object},
+        {"address", header.address},
+        {"customer", header.customer},
+        {"contractor", header.contractor},
+        {"number", header.number},
+        {"date", header.date.isValid() ? header.date.toString(Qt::ISODate) : QString()},
+        {"author", header.author},
+    };
+    for (const auto &[key, text] : members) {
+        if (!text.trimmed().isEmpty())
+            extras.project.append({key, text});
+    }
+    if (project.facadesAreTheSource()) {
+        const Facades::Totals totals = Facades::totals(project.facades());
+        const InputData &inputs = project.inputData();
+        extras.houseInputs = {{"GrossArea", totals.grossArea},
+                              {"OpeningsArea", totals.openingsArea},
+                              {"FacadeArea", totals.netArea},
+                              {"WindowPerimeter", totals.windowPerimeter},
+                              {"CornerCount", totals.corners},
+                              {"InsulationThickness", NumberToText(inputs.InsulationThickness)},
+                              {"PanelLength", NumberToText(inputs.PanelLength)}};
+        extras.facades = QJsonDocument(FacadesJson::derivedInputsJson(project.facades(),
+                                                                      inputs.InsulationThickness,
+                                                                      inputs.PanelLength))
+                             .toJson(QJsonDocument::Compact);
+    }
+    return extras;
+}
+
+} // namespace
 
 Cli::Outcome Cli::run(const Request &request)
 {
@@ -204,52 +292,96 @@ Cli::Outcome Cli::run(const Request &request)
     if (const std::optional<QString> clash = clashingPaths(request))
         return {UsageError, {}, *clash};
 
-    InputData fromFile;
+    ProjectContents contents; // the program's defaults, or the input file's or project's
     QString warning;
-    if (request.inputPath) {
+    if (request.projectPath) {
+        std::variant<ProjectContents, Exit> read = readProjectFile(*request.projectPath);
+        if (const Exit *exit = std::get_if<Exit>(&read))
+            return {exit->status, {}, exit->message};
+        contents = std::move(std::get<ProjectContents>(read));
+        // A house's area, height, windows and corners are its facades': an
+        // option for one of them would be silently passed over.
+        if (contents.source == ProjectContents::Source::Facades) {
+            for (int i = 0; i < InputData::FieldCount; ++i) {
+                if (!request.inputTexts[i]
+                    || std::ranges::find(kHouseInputs, i) != std::end(kHouseInputs))
+                    continue;
+                return {UsageError,
+                        {},
+                        QStringLiteral("--%1: проект %2 рассчитывается по фасадам дома, и %3 берётся из "
+                                       "них; заменить можно только --insulation и --panel")
+                            .arg(QLatin1String(kInputOptions[i].option),
+                                 Cli::quotedPath(*request.projectPath), Catalogue::inputName(i))};
+            }
+        }
+    } else if (request.inputPath) {
         std::variant<InputFileRead, Exit> read = readInputFile(*request.inputPath);
         if (const Exit *exit = std::get_if<Exit>(&read))
             return {exit->status, {}, exit->message};
-        fromFile = std::get<InputFileRead>(read).input;
+        contents.inputs = std::get<InputFileRead>(read).input;
         warning = std::get<InputFileRead>(read).warning;
     }
-    const InputData input = std::get<InputData>(withOptions(fromFile));
+    contents.inputs = std::get<InputData>(withOptions(contents.inputs));
 
-    PriceList prices;
+    if (request.allowanceText && !Order::parseAllowance(*request.allowanceText))
+        return {UsageError,
+                {},
+                QStringLiteral("значение параметра --allowance: %1 — нужно %2")
+                    .arg(Cli::quoted(*request.allowanceText), Order::allowanceRule())};
     if (request.pricesPath) {
         std::variant<PriceFileRead, Exit> read = readPriceFile(*request.pricesPath);
         if (const Exit *exit = std::get_if<Exit>(&read))
             return {exit->status, {}, exit->message};
-        prices = std::get<PriceFileRead>(read).prices;
+        contents.prices = std::get<PriceFileRead>(read).prices; // in place of the project's
+        // The list's own units; a list without them is priced per the table's unit.
+        const auto &units = std::get<PriceFileRead>(read).units;
+        for (int row = 0; row < SpecTable::RowCount; ++row) {
+            if (units[std::size_t(row)])
+                contents.order.units[std::size_t(row)] = *units[std::size_t(row)];
+            else if (contents.prices.priceOfRow(row))
+                contents.order.units[std::size_t(row)] = OrderSettings::tableUnitOfRow(row);
+        }
         const QString &unknown = std::get<PriceFileRead>(read).warning;
         if (!unknown.isEmpty())
             warning += (warning.isEmpty() ? QString() : QStringLiteral("\noblinor-cli: ")) + unknown;
     }
 
-    SpecTable table;
-    table.setUp();
-    const Calculation::Outcome calculated = Calculation::calculate(input, table);
+    // The order's options in place of the project's.
+    if (request.allowanceText)
+        contents.order.allowance = *Order::parseAllowance(*request.allowanceText);
+    if (request.vatGiven)
+        contents.order.vat.rate = request.vatRate;
+    if (request.vatExcluded)
+        contents.order.vat.included = false;
+
+    // The same document the window calculates and reports from.
+    Project project;
+    project.reset(contents, request.projectPath.value_or(QString()));
     // The quantities written before a failing step are no result: none is shown.
-    if (!calculated.completed) {
+    if (!project.calculate()) {
         QString message = Calculation::inputDataError();
-        if (request.explain && calculated.failedRow >= 0)
-            message += u'\n' + calculated.rows[calculated.failedRow].line();
+        if (project.facadesAreTheSource())
+            message += u'\n' + project.failureReason(); // which facade, and why
+        else if (request.explain && project.failedRowExplanation())
+            message += u'\n' + project.failedRowExplanation()->line();
         return {CalculationFailed, {}, message};
     }
-    const std::optional<Estimate> estimate = request.pricesPath ? std::optional<Estimate>(
-                                                 std::in_place, table, prices, true)
-                                                                : std::nullopt;
-    const Estimate *priced = estimate ? &*estimate : nullptr;
+    const InputData &input = project.inputData();
+    const SpecTable &table = project.table();
+    const bool priced = request.pricesPath || (request.projectPath && !contents.prices.isEmpty());
+    const std::optional<Estimate> estimate = priced ? std::optional(project.estimate()) : std::nullopt;
+    const Estimate *pricedEstimate = estimate ? &*estimate : nullptr;
+    const JsonExtras extras = jsonExtras(project);
 
-    Outcome outcome{
-        Success,
-        format(request.format, input, table, request.explain ? &calculated.rows : nullptr, priced),
-        warning};
+    Outcome outcome{Success,
+                    format(request.format, input, table,
+                           request.explain ? &project.explanations() : nullptr, pricedEstimate, &extras),
+                    warning};
     if (request.reports.empty())
         return outcome;
-    FormDXF canvas;
-    drawSpecificationReport(canvas, table);
-    const ReportSource source{input, table, canvas, Clock::now().date(), prices, priced};
+    const Report::Source document = Report::sourceOf(project, Clock::now().date());
+    const FormDXF canvas = Report::sheetOf(document);
+    const ReportSource source{document, canvas};
     // Each report made whole in memory first: the temporary files beside the
     // targets then live only while they are written, printed for and put in
     // place, not while the later reports are made.

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "spec/order.h"
+
 #include "cli/options.h"
 #include "spec/pricelist.h"
+#include "spec/project.h"
 
 #include <QByteArray>
 
@@ -51,12 +54,17 @@ struct PriceFileRead
 {
     PriceList prices;
     QString warning; // set when the file lists marks the catalogue lacks
+    // The purchase unit of each line that gives one (see PriceFile::Contents).
+    std::array<std::optional<PurchaseUnit>, SpecTable::RowCount> units{};
 };
 
 // A price list file read as the estimate window's Open reads it, prices in
 // the default locale: one that cannot be opened or read is FileUnreadable,
 // one that the window refuses FileMalformed.
 std::variant<PriceFileRead, Exit> readPriceFile(const QString &path);
+
+// A project file read as «Проект → Открыть…» reads it; "-" reads standard input.
+std::variant<ProjectContents, Exit> readProjectFile(const QString &path);
 
 // Reads the inputs (and the prices), calculates, formats, and writes the
 // reports asked for,

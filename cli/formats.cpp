@@ -43,9 +43,13 @@ QList<QStringList> gridOf(const SpecTable &table, const Estimate *estimate)
         return rows;
     const QList<QStringList> priced = estimate->grid(); // header, rows, summary lines
     const auto &columns = Estimate::columns();
+    // The table's columns number its rows already: «№» is the estimate's own.
+    const auto own = [&columns](std::size_t c) {
+        return !columns[c].tableColumn && columns[c].field != Estimate::Field::Number;
+    };
     for (qsizetype r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (!columns[c].tableColumn)
+            if (own(c))
                 rows[r] << priced[r][qsizetype(c)];
         }
     }
@@ -55,6 +59,8 @@ QList<QStringList> gridOf(const SpecTable &table, const Estimate *estimate)
         QStringList &line = rows.emplace_back(width);
         qsizetype at = SpecColumnCount;
         for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (columns[c].field == Estimate::Field::Number)
+                continue;
             const qsizetype to = columns[c].tableColumn ? qsizetype(*columns[c].tableColumn) : at++;
             line[to] = priced[r][qsizetype(c)];
         }
@@ -71,8 +77,8 @@ QList<QStringList> gridWith(const SpecTable &table, const Calculation::Explanati
         rows[0] << QStringLiteral("Как посчитано");
         for (int r = 0; r < SpecTable::RowCount; ++r)
             rows[r + 1] << (*explained)[r].line();
-        if (estimate)
-            rows.last() << QString(); // the total line explains nothing
+        for (qsizetype r = 1 + SpecTable::RowCount; r < rows.size(); ++r)
+            rows[r] << QString(); // the lines under the positions explain nothing
     }
     return rows;
 }
@@ -168,15 +174,15 @@ QByteArray jsonObject(const QList<std::pair<const char *, QByteArray>> &members,
     return out + QByteArray(4 * indent, ' ') + '}';
 }
 
-// Roubles as an exact JSON number, "1234.50"; null for no amount.
+// Roubles as a string of exact digits, "1234.50"; null for no amount.
 QByteArray jsonMoney(std::optional<Kopecks> kopecks)
 {
     if (!kopecks)
         return QByteArrayLiteral("null");
     const Kopecks value = *kopecks;
     const Kopecks magnitude = value < 0 ? -value : value; // within ±Money::Max
-    return (value < 0 ? QByteArray("-") : QByteArray()) + QByteArray::number(magnitude / 100) + '.'
-           + QByteArray::number(magnitude % 100).rightJustified(2, '0');
+    return '"' + (value < 0 ? QByteArray("-") : QByteArray()) + QByteArray::number(magnitude / 100)
+           + '.' + QByteArray::number(magnitude % 100).rightJustified(2, '0') + '"';
 }
 
 std::optional<Kopecks> heldAmount(const std::optional<Money::Amount> &amount)
@@ -189,11 +195,18 @@ std::optional<Kopecks> heldAmount(const std::optional<Money::Amount> &amount)
 } // namespace
 
 QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
-                           const Calculation::Explanations *explained, const Estimate *estimate)
+                           const Calculation::Explanations *explained, const Estimate *estimate,
+                           const JsonExtras *extras)
 {
     QList<std::pair<const char *, QByteArray>> inputs;
-    for (int i = 0; i < InputData::FieldCount; ++i)
-        inputs.append({kInputOptions[i].fieldName, jsonNumber(input.field(i))});
+    if (extras && !extras->houseInputs.isEmpty()) {
+        // Exact decimals: the number their text reads as, written shortest.
+        for (const auto &[key, text] : extras->houseInputs)
+            inputs.append({key, jsonNumber(TextToNumber(text).value_or(0))});
+    } else {
+        for (int i = 0; i < InputData::FieldCount; ++i)
+            inputs.append({kInputOptions[i].fieldName, jsonNumber(input.field(i))});
+    }
     QByteArray rows = "[\n";
     for (int r = 0; r < SpecTable::RowCount; ++r) {
         const SpecRow &row = table[r];
@@ -207,6 +220,10 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
             {"value", value ? jsonNumber(*value) : QByteArray("null")}};
         if (estimate) {
             const Estimate::Line &line = estimate->lines()[std::size_t(r)];
+            members.append({"order", line.order ? QByteArray::fromStdString(line.order->ascii())
+                                                : QByteArray("null")});
+            members.append({"orderUnit", jsonString(line.purchase.unit)});
+            members.append({"pack", QByteArray::fromStdString(line.purchase.pack.ascii())});
             members.append({"price", jsonMoney(line.price)});
             members.append({"cost", jsonMoney(heldAmount(line.cost))});
         }
@@ -216,22 +233,47 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
         rows += r + 1 < SpecTable::RowCount ? ",\n" : "\n";
     }
     rows += "    ]";
-    QList<std::pair<const char *, QByteArray>> document = {{"inputs", jsonObject(inputs, 1)},
-                                                           {"rows", rows}};
-    // A key for each summary line: "total".
-    const QList<Estimate::SummaryLine> summary = estimate ? estimate->summary()
-                                                          : QList<Estimate::SummaryLine>();
-    std::vector<QByteArray> keys;
-    keys.reserve(std::size_t(summary.size())); // the members point into them
-    for (const Estimate::SummaryLine &line : summary) {
-        keys.push_back(line.name.toLower().toUtf8());
-        document.append({keys.back().constData(), jsonMoney(line.kopecks)});
+    QList<std::pair<const char *, QByteArray>> document;
+    if (extras && !extras->project.isEmpty()) {
+        QList<std::pair<const char *, QByteArray>> header;
+        for (const auto &[key, text] : extras->project)
+            header.append({key, jsonString(text)});
+        document.append({"project", jsonObject(header, 1)});
+    }
+    document.append({"inputs", jsonObject(inputs, 1)});
+    if (extras && !extras->facades.isEmpty())
+        document.append({"facades", extras->facades});
+    document.append({"rows", rows});
+    if (estimate) {
+        QByteArray works = "[";
+        for (const Estimate::Line &line : estimate->extras()) {
+            works += works.size() > 1 ? ", " : "";
+            works += jsonObject({{"name", jsonString(line.name)},
+                                 {"unit", jsonString(line.unit)},
+                                 {"quantity", line.order ? QByteArray::fromStdString(line.order->ascii())
+                                                         : QByteArray("null")},
+                                 {"price", jsonMoney(line.price)},
+                                 {"cost", jsonMoney(heldAmount(line.cost))}},
+                                2);
+        }
+        document.append({"extras", works + "]"});
+        document.append({"total", jsonMoney(heldAmount(estimate->total()))});
+        const Vat::Setting &vat = estimate->order().vat;
+        document.append({"vat", vat.rate ? jsonObject({{"rate", QByteArray::number(*vat.rate)},
+                                                       {"included", vat.included ? "true" : "false"},
+                                                       {"amount", jsonMoney(estimate->vat())}},
+                                                      1)
+                                         : QByteArray("null")});
+        document.append({"due", jsonMoney(estimate->due())});
+        document.append({"dueInWords", estimate->due() ? jsonString(estimate->dueInWords())
+                                                       : QByteArray("null")});
     }
     return jsonObject(document, 0) + '\n';
 }
 
 QByteArray Cli::format(Format format, const InputData &input, const SpecTable &table,
-                       const Calculation::Explanations *explained, const Estimate *estimate)
+                       const Calculation::Explanations *explained, const Estimate *estimate,
+                       const JsonExtras *extras)
 {
     switch (format) {
     case Format::Table: return formatTable(table, explained, estimate);
@@ -239,5 +281,5 @@ QByteArray Cli::format(Format format, const InputData &input, const SpecTable &t
     case Format::Csv: return formatCsv(table, explained, estimate);
     case Format::Json: break;
     }
-    return formatJson(input, table, explained, estimate);
+    return formatJson(input, table, explained, estimate, extras);
 }

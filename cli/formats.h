@@ -12,6 +12,16 @@
 // table order; quantities are the table's own texts, in the default locale.
 namespace Cli {
 
+// What the JSON tells besides the table, for a project: "project", the
+// header's members that are set; for a house, its totals in place of the
+// six inputs and "facades", each facade's own six inputs.
+struct JsonExtras
+{
+    QList<std::pair<const char *, QString>> project;
+    QList<std::pair<const char *, QString>> houseInputs; // exact decimals in the locale's form
+    QByteArray facades;                                  // a JSON array, or empty
+};
+
 // With `explained` (--explain), every format also tells how each quantity
 // was reached, a line per row as Calculation::Explanation::line() writes it.
 //
@@ -47,10 +57,10 @@ QByteArray formatCsv(const SpecTable &table, const Calculation::Explanations *ex
 // keys in this order; with the explanations, each row ends in "explain".
 QByteArray formatJson(const InputData &input, const SpecTable &table,
                       const Calculation::Explanations *explained = nullptr,
-                      const Estimate *estimate = nullptr);
+                      const Estimate *estimate = nullptr, const JsonExtras *extras = nullptr);
 
 QByteArray format(Format format, const InputData &input, const SpecTable &table,
                   const Calculation::Explanations *explained = nullptr,
-                  const Estimate *estimate = nullptr);
+                  const Estimate *estimate = nullptr, const JsonExtras *extras = nullptr);
 
 } // namespace Cli

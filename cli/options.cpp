@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/options.h"
 
+#include "spec/vat.h"
+
 #include "cli/reports.h"
 #include "spec/numbers.h"
 #include "spec/version.h"
@@ -129,7 +131,13 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arg
     const QCommandLineOption locale(QStringLiteral("locale"), QString(), QStringLiteral("ИМЯ"));
     const QCommandLineOption prices(QStringLiteral("prices"), QString(), QStringLiteral("ФАЙЛ"));
     const QCommandLineOption explain(QStringLiteral("explain"));
-    parser.addOptions({help, version, format, locale, prices, explain});
+    const QCommandLineOption project(QStringLiteral("project"), QString(), QStringLiteral("ФАЙЛ"));
+    const QCommandLineOption allowance(QStringLiteral("allowance"), QString(),
+                                       QStringLiteral("ПРОЦЕНТ"));
+    const QCommandLineOption vat(QStringLiteral("vat"), QString(), QStringLiteral("СТАВКА"));
+    const QCommandLineOption vatExcluded(QStringLiteral("vat-excluded"));
+    parser.addOptions(
+        {help, version, format, locale, prices, explain, project, allowance, vat, vatExcluded});
     QList<QCommandLineOption> inputs;
     for (const InputOption &input : kInputOptions) {
         inputs.append(
@@ -174,6 +182,31 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arg
         if (request.pricesPath->isEmpty())
             return usage(QStringLiteral("пустое имя списка цен (--prices)"));
     }
+    if (parser.isSet(project)) {
+        request.projectPath = parser.value(project); // the last one given counts
+        if (request.projectPath->isEmpty())
+            return usage(QStringLiteral("пустое имя файла проекта (--project)"));
+        if (request.inputPath)
+            return usage(QStringLiteral("файл исходных данных %1 и проект (--project) вместе: "
+                                        "исходные данные берутся из одного из них")
+                             .arg(quoted(*request.inputPath)));
+    }
+    if (parser.isSet(allowance))
+        request.allowanceText = parser.value(allowance);
+    request.vatGiven = parser.isSet(vat);
+    if (parser.isSet(vat)) {
+        const QString rate = parser.value(vat);
+        bool number = false;
+        const int value = rate.toInt(&number);
+        if (rate == u"none")
+            request.vatRate.reset();
+        else if (number && Vat::isKnownRate(value) && rate == QString::number(value))
+            request.vatRate = value;
+        else
+            return usage(QStringLiteral("неизвестная ставка НДС %1: нужно 22, 20, 10, 7, 5, 0 или none")
+                             .arg(quoted(rate)));
+    }
+    request.vatExcluded = parser.isSet(vatExcluded);
     if (parser.isSet(locale)) {
         request.locale = localeNamed(parser.value(locale));
         if (!request.locale)
@@ -266,6 +299,15 @@ QString Cli::helpText()
                "  --prices ФАЙЛ         список цен (CSV, как его сохраняет окно «Смета»):\n"
                "                        в каждом формате ещё цена и стоимость каждой\n"
                "                        позиции и итог\n"
+               "  --project ФАЙЛ        проект программы (.oblinor; «-» — со стандартного\n"
+               "                        ввода): исходные данные или фасады дома, цены\n"
+               "                        и реквизиты; параметры исходных данных заменяют\n"
+               "                        значения проекта; вместе с ФАЙЛОМ нельзя\n"
+               "  --allowance ПРОЦЕНТ   запас на подрезку, от 0 до 100 (по умолчанию 0),\n"
+               "                        для «К заказу» каждой позиции\n"
+               "  --vat СТАВКА          ставка НДС: 22 (по умолчанию), 20, 10, 7, 5, 0\n"
+               "                        или none — без НДС\n"
+               "  --vat-excluded        цены без НДС: НДС начисляется сверх итога\n"
                "  --locale ИМЯ          числовой формат исходных данных и количеств,\n"
                "                        например ru_RU или en_US (по умолчанию —\n"
                "                        настройки пользователя)\n"
@@ -285,13 +327,16 @@ QString Cli::helpText()
                "  2  ошибка в командной строке: неизвестный параметр, нет значения,\n"
                "     значение не число, неизвестный формат или числовой формат, пустой\n"
                "     путь, один файл для двух выводов или для вывода и исходных данных\n"
-               "     (или списка цен), имя файла не в кодировке системы\n"
-               "  3  файл исходных данных или список цен не удаётся открыть или\n"
+               "     (или списка цен, или проекта), имя файла не в кодировке системы,\n"
+               "     проект вместе с файлом исходных данных, площадь, высота, окна или\n"
+               "     углы для проекта, рассчитываемого по фасадам\n"
+               "  3  файл исходных данных, список цен или проект не удаётся открыть или\n"
                "     прочитать (или это не обычный файл)\n"
                "  4  файл не является файлом исходных данных: в нём меньше двенадцати\n"
                "     строк, строка длиннее 32767 знаков, файл больше 1 МиБ или в строке\n"
                "     значения не число; или список цен отвергнут: нет заголовка, марка\n"
-               "     повторяется, цена не цена (номер строки назван в сообщении)\n"
+               "     повторяется, цена не цена (номер строки назван в сообщении); или\n"
+               "     проект отвергнут (поле и причина названы в сообщении)\n"
                "  5  ошибка в исходных данных: расчёт не выполнен\n"
                "  6  не удаётся записать чертеж DXF, PDF или книгу XLSX (прежние файлы\n"
                "     остаются как были)\n"

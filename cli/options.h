@@ -21,8 +21,8 @@ namespace Cli {
 enum Status : int {
     Success = 0,
     UsageError = 2,     // unknown option, missing or non-numeric value, bad format, locale or path
-    FileUnreadable = 3, // the input file or the price list cannot be opened or read
-    FileMalformed = 4,  // not twelve lines, a value line that is not a number, a refused price list
+    FileUnreadable = 3, // the input file, the price list or the project cannot be opened or read
+    FileMalformed = 4, // not twelve lines, a value line that is not a number, a refused price list or project
     CalculationFailed = 5, // "Ошибка в исходных данных!"
     ReportUnwritable = 6,  // a report cannot be written; every old file stays as it was
     OutputFailed = 7,      // standard output refused the result
@@ -61,10 +61,15 @@ struct Request
     // locale is known.
     std::array<std::optional<QString>, InputData::FieldCount> inputTexts;
     Format format = Format::Table;
-    std::vector<ReportRequest> reports; // in the order given
-    std::optional<QString> pricesPath;  // a price list, as the estimate window saves it
-    std::optional<QLocale> locale;      // none: the user's own
-    bool explain = false;               // how each quantity was reached, with the table
+    std::vector<ReportRequest> reports;   // in the order given
+    std::optional<QString> pricesPath;    // a price list, as the estimate window saves it
+    std::optional<QString> projectPath;   // a project file; "-": standard input
+    std::optional<QString> allowanceText; // --allowance, read once the locale is known
+    bool vatGiven = false;                // --vat: the rate below, else the project's
+    std::optional<int> vatRate = 22;      // none: «Без НДС»
+    bool vatExcluded = false;             // --vat-excluded: VAT on top of the prices
+    std::optional<QLocale> locale;        // none: the user's own
+    bool explain = false;                 // how each quantity was reached, with the table
     bool help = false;
     bool version = false;
 };

@@ -4,6 +4,7 @@
 #include "drawing/formdxf.h"
 #include "io/savefile.h"
 #include "report/estimatepage.h"
+#include "report/facadesdxf.h"
 #include "report/pdfdocument.h"
 #include "report/workbook.h"
 
@@ -18,20 +19,31 @@ Result<> writeDrawing(const Cli::ReportSource &source, QIODevice &device)
 
 Result<> writePage(const Cli::ReportSource &source, QIODevice &device)
 {
-    return writeSpecificationPdf(
-        source.canvas, {ReportInputs::State::Calculated, source.input, source.date}, device,
-        source.estimate ? Report::estimatePages(*source.estimate) : QList<ReportPage>());
+    return writeSpecificationPdf(source.canvas, source.document.inputs, device,
+                                 Report::morePagesOf(source.document));
 }
 
 Result<> writeWorkbook(const Cli::ReportSource &source, QIODevice &device)
 {
+    const Report::Source &document = source.document;
     const Result<QByteArray> workbook = Workbook::build(
-        source.table, source.prices, {ReportInputs::State::Calculated, source.input, source.date});
+        document.table, document.estimate, document.inputs, document.header, document.facades);
     if (!workbook)
         return workbook.failure();
     if (!writeAll(device, workbook.value().constData(), workbook.value().size()))
         return Failure{QString(), QStringLiteral("книга записана не целиком")};
     return {};
+}
+
+Result<> writeFacades(const Cli::ReportSource &source, QIODevice &device)
+{
+    const Report::Source &document = source.document;
+    if (document.facades.isEmpty())
+        return Failure{QString(), QStringLiteral("в проекте нет фасадов, по которым ведётся расчёт")};
+    FormDXF canvas;
+    Report::drawFacades(canvas, document.facades, document.inputs.values.InsulationThickness,
+                        document.inputs.values.PanelLength);
+    return writeDxf(canvas, device);
 }
 
 constexpr Cli::ReportKind kKinds[] = {
@@ -43,6 +55,9 @@ constexpr Cli::ReportKind kKinds[] = {
      writePage},
     {"xlsx", "книгу XLSX",
      "записать ещё и книгу Excel (XLSX), ту же, что\n«Сохранить в Excel (XLSX)…»", writeWorkbook},
+    {"facades-dxf", "чертеж фасадов",
+     "записать ещё и чертеж фасадов дома в формате DXF\n(проект, где расчёт ведётся по фасадам)",
+     writeFacades},
 };
 
 } // namespace

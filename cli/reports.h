@@ -2,6 +2,7 @@
 #pragma once
 
 #include "io/result.h"
+#include "report/source.h"
 #include "spec/catalogue.h"
 #include "spec/estimate.h"
 #include "spec/pricelist.h"
@@ -19,15 +20,12 @@ class QIODevice;
 // outputs, the input file as output) and its place in the commit order.
 namespace Cli {
 
-// What every report is made from.
+// What every report is made from: the document, as the window's reports
+// make theirs, and its sheet drawn.
 struct ReportSource
 {
-    const InputData &input;
-    const SpecTable &table;
-    const FormDXF &canvas;    // the specification sheet, drawn
-    QDate date;               // the day the page is made
-    const PriceList &prices;  // none without --prices
-    const Estimate *estimate; // with --prices only
+    const Report::Source &document;
+    const FormDXF &canvas; // the specification sheet, drawn
 };
 
 struct ReportKind

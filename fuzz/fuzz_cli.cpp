@@ -34,8 +34,9 @@ bool validUtf8(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
-// The documented shape for the options given: `total` and each row's
-// `price` and `cost` with --prices, each row's `explain` with --explain.
+// The documented shape for the options given: `extras`, `total`, `vat`,
+// `due` and `dueInWords` and each row's `order`, `orderUnit`, `pack`, `price`
+// and `cost` with --prices, each row's `explain` with --explain.
 void checkJsonShape(const QByteArray &out, const Cli::Request &request)
 {
     QJsonParseError error;
@@ -43,14 +44,36 @@ void checkJsonShape(const QByteArray &out, const Cli::Request &request)
     FUZZ_CHECK(error.error == QJsonParseError::NoError, "JSON does not parse: %s",
                qPrintable(error.errorString()));
     const QJsonObject root = document.object();
-    const bool priced = request.pricesPath.has_value();
+    // A project may bring its own prices, its header and its facades.
+    const bool project = request.projectPath.has_value();
+    const bool priced = request.pricesPath.has_value() || (project && root.contains(u"total"));
     QStringList keys{"inputs", "rows"};
     if (priced)
-        keys << "total";
+        keys << "extras"
+             << "total"
+             << "vat"
+             << "due"
+             << "dueInWords";
+    if (project && root.contains(u"project"))
+        keys << "project";
+    const bool house = project && root.contains(u"facades");
+    if (house)
+        keys << "facades";
     keys.sort();
     FUZZ_CHECK(root.keys() == keys, "JSON keys %s", qPrintable(root.keys().join(u' ')));
-    if (priced)
-        FUZZ_CHECK(root["total"].isDouble() || root["total"].isNull(), "total");
+    if (house) {
+        FUZZ_CHECK(root["facades"].isArray() && !root["facades"].toArray().isEmpty(), "facades");
+        FUZZ_CHECK(root["inputs"].toObject().size() == 7, "a house's inputs");
+        return; // the rows below are checked the same, but for the six inputs
+    }
+    if (priced) {
+        // Money as strings of exact digits.
+        for (const char *key : {"total", "due"})
+            FUZZ_CHECK(root[QLatin1String(key)].isString() || root[QLatin1String(key)].isNull(),
+                       "%s", key);
+        FUZZ_CHECK(root["vat"].isObject() || root["vat"].isNull(), "vat");
+        FUZZ_CHECK(root["extras"].isArray(), "extras");
+    }
     const QJsonObject inputs = root["inputs"].toObject();
     FUZZ_CHECK(inputs.size() == InputData::FieldCount, "%d inputs", int(inputs.size()));
     for (const Cli::InputOption &option : Cli::kInputOptions)
@@ -59,14 +82,14 @@ void checkJsonShape(const QByteArray &out, const Cli::Request &request)
     FUZZ_CHECK(rows.size() == SpecTable::RowCount, "%d rows", int(rows.size()));
     for (const QJsonValue &value : rows) {
         const QJsonObject row = value.toObject();
-        const int expected = 6 + (priced ? 2 : 0) + (request.explain ? 1 : 0);
+        const int expected = 6 + (priced ? 5 : 0) + (request.explain ? 1 : 0);
         FUZZ_CHECK(row.size() == expected, "a row of %d keys", int(row.size()));
         for (const char *key : {"mark", "designation", "name", "unit", "quantity"})
             FUZZ_CHECK(row[QLatin1String(key)].isString(), "row key %s", key);
         FUZZ_CHECK(row["value"].isDouble() || row["value"].isNull(), "row value");
         for (const char *key : {"price", "cost"}) {
             if (priced)
-                FUZZ_CHECK(row[QLatin1String(key)].isDouble() || row[QLatin1String(key)].isNull(),
+                FUZZ_CHECK(row[QLatin1String(key)].isString() || row[QLatin1String(key)].isNull(),
                            "row key %s", key);
         }
         if (request.explain)

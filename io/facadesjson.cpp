@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/facadesjson.h"
 
+#include "io/jsonread.h"
+
 #include "spec/numbers.h"
 
 #include <QJsonObject>
@@ -12,30 +14,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using JsonRead::refused;
+using JsonRead::shown;
+
 const QString kRoot = u"facades"_s;
 
 QString at(const QString &where, int index) { return where + u'[' + QString::number(index) + u']'; }
 QString member(const QString &where, const QString &key) { return where + u'.' + key; }
-
-Failure refused(const QString &where, const QString &what)
-{
-    return Failure{QString(), where + u": "_s + what};
-}
-
-// What a member holds, in words, for a refusal.
-QString shown(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String: return u"«%1»"_s.arg(value.toString());
-    case QJsonValue::Double: return NumberToText(value.toDouble());
-    case QJsonValue::Bool: return value.toBool() ? u"true"_s : u"false"_s;
-    case QJsonValue::Null: return u"null"_s;
-    case QJsonValue::Array: return u"список"_s;
-    case QJsonValue::Object: return u"объект"_s;
-    case QJsonValue::Undefined: break;
-    }
-    return QString();
-}
 
 // The object's members are exactly `required` and whichever of `optional` it has.
 Result<QJsonObject> objectAt(const QJsonValue &value, const QString &where,

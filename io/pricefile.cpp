@@ -18,8 +18,11 @@ namespace {
 const QString kPriceHeader = PriceList::priceHeader();
 const QString kNotAPriceFile = QStringLiteral(" — это не файл цен");
 constexpr char16_t kSeparator = u';';
+// How far down the header may stand: below an estimate's title, header and settings.
+constexpr int kHeaderSearch = 16;
 
-QString quoted(const QString &field) { return Csv::field(field, kSeparator); }
+// A comma too: a spreadsheet importing with its default separators splits on it.
+QString quoted(const QString &field) { return Csv::field(field, kSeparator, u','); }
 
 QString line(const QStringList &fields)
 {
@@ -196,17 +199,33 @@ private:
 };
 
 // A reader past the header, whose separator is the one that leaves "Марка"
-// alone in the header's first field; none when neither does.
-Result<std::optional<CsvReader>> headedReader(QStringView text, CsvReader::Record &header)
+// alone in a field of the header: the first line's first, or, in one of the
+// first few lines, the second after «№», as an estimate saved from its
+// workbook has it under its title and settings. None when neither does.
+Result<std::optional<CsvReader>> headedReader(QStringView text, CsvReader::Record &header,
+                                              qsizetype &markColumn)
 {
     const QString markHeader = PriceFile::header().front();
     for (const QChar separator : {QChar(u';'), QChar(u',')}) {
         CsvReader trial(text, separator);
-        const Result<bool> first = trial.next(header);
-        if (!first)
-            return first.failure();
-        if (first.value() && header.fields.front().trimmed() == markHeader)
-            return std::optional<CsvReader>(trial);
+        for (int line = 0; line < kHeaderSearch; ++line) {
+            const Result<bool> next = trial.next(header);
+            if (!next)
+                return next.failure();
+            if (!next.value())
+                break;
+            if (header.fields.front().trimmed() == markHeader) {
+                if (line > 0)
+                    break; // a list's header is its first line
+                markColumn = 0;
+                return std::optional<CsvReader>(trial);
+            }
+            if (header.fields.size() > 1 && header.fields[0].trimmed() == u"№"
+                && header.fields[1].trimmed() == markHeader) {
+                markColumn = 1;
+                return std::optional<CsvReader>(trial);
+            }
+        }
     }
     return std::optional<CsvReader>();
 }
@@ -225,20 +244,29 @@ QStringList PriceFile::header()
 {
     return {Catalogue::columnHeader(SpecColumn::Mark).trimmed(),
             Catalogue::columnHeader(SpecColumn::Name).trimmed(),
-            Catalogue::columnHeader(SpecColumn::Unit).trimmed(), kPriceHeader};
+            Catalogue::columnHeader(SpecColumn::Unit).trimmed(),
+            kPriceHeader,
+            Order::unitHeader(),
+            Order::packHeader()};
 }
 
 QString PriceFile::withCsvExtension(const QString &path) { return withExtension(path, u".csv"); }
 
 QByteArray PriceFile::encode(const PriceList &prices)
 {
+    return encode(prices, OrderSettings::inTableUnits().units);
+}
+
+QByteArray PriceFile::encode(const PriceList &prices, const Units &units)
+{
     QString text = line(header());
     const auto rows = Catalogue::rows();
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const CatalogueRow &entry = rows[std::size_t(row)];
         const std::optional<Kopecks> price = prices.priceOfRow(row);
+        const PurchaseUnit &unit = units[std::size_t(row)];
         text += line({entry.mark.toString(), entry.name.toString(), entry.unit.toString(),
-                      price ? Money::plainText(*price) : QString()});
+                      price ? Money::plainText(*price) : QString(), unit.unit, unit.pack.text()});
     }
     // The mark tells a spreadsheet that the file is UTF-8, not the system's code page.
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
@@ -246,7 +274,12 @@ QByteArray PriceFile::encode(const PriceList &prices)
 
 Result<Saved> PriceFile::save(const QString &path, const PriceList &prices)
 {
-    return saveBytes(path, encode(prices));
+    return save(path, prices, OrderSettings::inTableUnits().units);
+}
+
+Result<Saved> PriceFile::save(const QString &path, const PriceList &prices, const Units &units)
+{
+    return saveBytes(path, encode(prices, units));
 }
 
 Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
@@ -268,16 +301,19 @@ Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes)
                 + kNotAPriceFile};
 
     CsvReader::Record record;
-    const Result<std::optional<CsvReader>> found = headedReader(text, record);
+    qsizetype markColumn = 0;
+    const Result<std::optional<CsvReader>> found = headedReader(text, record, markColumn);
     if (!found)
         return found.failure();
     std::optional<CsvReader> reader = found.value();
     // A UTF-8 list but for a byte gone astray: the line shows where.
     const qsizetype skipped = bytes.startsWith(kBom) ? 3 : 0;
     CsvReader::Record lenientHeader;
+    qsizetype lenientMark = 0;
     const QString lenient = badUtf8 >= 0 && !reader ? QString::fromUtf8(bytes.sliced(skipped))
                                                     : QString();
-    const Result<std::optional<CsvReader>> utf8Header = headedReader(lenient, lenientHeader);
+    const Result<std::optional<CsvReader>> utf8Header = headedReader(lenient, lenientHeader,
+                                                                     lenientMark);
     if (utf8Header && utf8Header.value()) {
         return Failure{QString(),
                        QStringLiteral("файл не в кодировке UTF-8 (строка %1: байт 0x%2) и не список "
@@ -290,9 +326,16 @@ Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes)
             QString(),
             QStringLiteral("первая строка — не заголовок «%1»").arg(header().join(kSeparator))};
     qsizetype priceColumn = -1;
+    qsizetype unitColumn = -1;
+    qsizetype packColumn = -1;
     for (qsizetype i = 0; i < record.fields.size(); ++i) {
-        if (record.fields[i].trimmed() == kPriceHeader)
+        const QString name = record.fields[i].trimmed();
+        if (name == kPriceHeader)
             priceColumn = i;
+        else if (name == Order::unitHeader())
+            unitColumn = i;
+        else if (name == Order::packHeader())
+            packColumn = i;
     }
     if (priceColumn < 0)
         return Failure{QString(), QStringLiteral("в заголовке нет столбца «%1»").arg(kPriceHeader)};
@@ -300,6 +343,9 @@ Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes)
     const qsizetype headerFields = record.fields.size();
 
     Contents contents;
+    // A list without the two columns, as every list was before them: its
+    // prices are per the table's unit.
+    contents.hasUnits = unitColumn >= 0 || packColumn >= 0;
     QSet<QString> unknown; // a supplier's list may hold hundreds of thousands
     std::array<int, SpecTable::RowCount> lineOfRow{}; // 0: not met yet
     for (;;) {
@@ -316,7 +362,7 @@ Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes)
             return Failure{QString(), QStringLiteral("строка %1: полей больше, чем в заголовке — "
                                                      "возможно, десятичная запятая без кавычек")
                                           .arg(record.line)};
-        const QString mark = record.fields.front().trimmed();
+        const QString mark = record.fields.value(markColumn).trimmed();
         if (mark.isEmpty())
             continue; // a subtotal or a note, not a position
         const int row = Catalogue::rowOf(mark);
@@ -333,6 +379,25 @@ Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes)
                                           .arg(earlier)
                                           .arg(record.line)};
         lineOfRow[std::size_t(row)] = record.line;
+        const QString unitText = unitColumn >= 0 ? record.fields.value(unitColumn).trimmed()
+                                                 : QString();
+        const QString packText = packColumn >= 0 ? record.fields.value(packColumn).trimmed()
+                                                 : QString();
+        if (!unitText.isEmpty() || !packText.isEmpty()) {
+            PurchaseUnit unit = OrderSettings::tableUnitOfRow(row);
+            if (!unitText.isEmpty())
+                unit.unit = unitText;
+            if (!packText.isEmpty()) {
+                const std::optional<Decimal> pack = Order::parsePack(packText);
+                if (!pack)
+                    return Failure{QString(),
+                                   QStringLiteral("строка %1: «%2» — не кратность; кратность — %3")
+                                       .arg(record.line)
+                                       .arg(packText, Order::packRule())};
+                unit.pack = *pack;
+            }
+            contents.units[std::size_t(row)] = unit;
+        }
         const QString priceText = record.fields.value(priceColumn);
         if (priceText.isEmpty())
             continue;

@@ -4,6 +4,7 @@
 #include "io/readfile.h"
 #include "io/result.h"
 #include "io/savefile.h"
+#include "spec/order.h"
 #include "spec/pricelist.h"
 
 #include <QByteArray>
@@ -17,9 +18,12 @@ class QIODevice;
 // The price list file: a CSV that a spreadsheet opens by double-click and
 // into which a supplier's list can be pasted. Written as UTF-8 with a
 // byte-order mark, ";" between fields, CR LF after every line, fields quoted
-// as RFC 4180 has it: the header "Марка;Наименование;Ед. изм.;Цена, руб.",
-// then one line per catalogue position in the catalogue's order with its
-// price in the locale's form, empty when it has none.
+// as RFC 4180 has it, and every field holding ";" or "," quoted (a spreadsheet
+// importing with its default separators splits on both): the header
+// "Марка;Наименование;Ед. изм.;Цена, руб.;Ед. закупки;Кратность", then one
+// line per catalogue position in the catalogue's order with its price per
+// purchase unit in the locale's form, empty when it has none, its purchase
+// unit and «Кратность».
 namespace PriceFile {
 
 // The header's texts, the price column's last.
@@ -28,10 +32,15 @@ QStringList header();
 // The name the user chose, with ".csv" added unless it ends so already.
 QString withCsvExtension(const QString &path);
 
+using Units = std::array<PurchaseUnit, SpecTable::RowCount>;
+
+// Without units: each position in the table's own, one at a time.
 QByteArray encode(const PriceList &prices);
+QByteArray encode(const PriceList &prices, const Units &units);
 
 // Writes the file, replacing `path` only once all of it is written.
 Result<Saved> save(const QString &path, const PriceList &prices);
+Result<Saved> save(const QString &path, const PriceList &prices, const Units &units);
 
 // What a file holds: a price for each mark it lists (none for a mark it
 // leaves out or gives no price), and the marks that are not the
@@ -40,6 +49,11 @@ struct Contents
 {
     PriceList prices;
     QStringList unknownMarks;
+    // The purchase unit of each line that gives one; none for the others,
+    // and for every line of a list without the two columns (hasUnits false),
+    // whose prices are per the table's unit.
+    std::array<std::optional<PurchaseUnit>, SpecTable::RowCount> units{};
+    bool hasUnits = false;
 };
 
 // How many unknown marks a warning names; the rest are only counted.

@@ -3,20 +3,27 @@
 
 #include "io/facadesjson.h"
 #include "io/filename.h"
+#include "io/jsonread.h"
 #include "io/readfile.h"
 #include "io/savefile.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using JsonRead::refused;
+using JsonRead::shown;
 
 const QString kFormat = u"oblinor-project"_s;
 const QString kNewer = u"Файл создан более новой версией программы"_s;
@@ -28,7 +35,7 @@ constexpr const char16_t *kInputKeys[InputData::FieldCount] = {
 
 // What version 1 holds that this build does not read yet: a file with them
 // was made by a later build, and reading it would drop what they hold.
-const QStringList kLaterMembers = {u"order"_s};
+const QStringList kLaterMembers = {};
 
 struct HeaderMember
 {
@@ -65,26 +72,6 @@ std::optional<Kopecks> parsePrice(const QString &text)
 QString member(const QString &object, const QString &key)
 {
     return object.isEmpty() ? u"\"%1\""_s.arg(key) : u"%1.\"%2\""_s.arg(object, key);
-}
-
-Failure refused(const QString &where, const QString &what)
-{
-    return Failure{QString(), where + u": "_s + what};
-}
-
-// What a member holds, in words, for a refusal.
-QString shown(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String: return u"«%1»"_s.arg(value.toString());
-    case QJsonValue::Double: return u"%1"_s.arg(value.toDouble());
-    case QJsonValue::Bool: return value.toBool() ? u"true"_s : u"false"_s;
-    case QJsonValue::Null: return u"null"_s;
-    case QJsonValue::Array: return u"список"_s;
-    case QJsonValue::Object: return u"объект"_s;
-    case QJsonValue::Undefined: break;
-    }
-    return QString();
 }
 
 Result<> readHeader(const QJsonValue &value, ProjectHeader &header)
@@ -163,6 +150,214 @@ Result<> readPrices(const QJsonValue &value, PriceList &prices)
     return {};
 }
 
+// A decimal the file keeps as a JSON number: the double's shortest digits,
+// which are the digits written.
+std::optional<Decimal> decimalOf(const QJsonValue &value)
+{
+    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+        return std::nullopt;
+    return Decimal::fromAscii(
+        QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest).toStdString());
+}
+
+double numberOf(const Decimal &decimal) { return std::stod(decimal.ascii()); }
+
+template<typename Known>
+Result<> refuseUnknown(const QJsonObject &object, const QString &where, const Known &known)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!known.contains(it.key()))
+            return refused(member(where, it.key()), u"неизвестное поле"_s);
+    }
+    return {};
+}
+
+Result<> readVat(const QJsonValue &value, const QString &where, Vat::Setting &vat)
+{
+    if (value.isNull()) {
+        vat.rate.reset(); // «Без НДС»
+        return {};
+    }
+    if (!value.isObject())
+        return refused(where, shown(value) + u" — не объект и не null"_s);
+    const QJsonObject object = value.toObject();
+    if (Result<> known = refuseUnknown(object, where, QStringList{u"rate"_s, u"included"_s}); !known)
+        return known;
+    const QJsonValue rate = object.value(u"rate"_s);
+    const QString rateWhere = member(where, u"rate"_s);
+    if (rate.isUndefined())
+        return refused(rateWhere, u"нет значения"_s);
+    if (!rate.isDouble() || rate.toDouble() != std::floor(rate.toDouble())
+        || !Vat::isKnownRate(int(rate.toDouble())))
+        return refused(rateWhere, shown(rate) + u" — не ставка НДС: 22, 20, 10, 7, 5 или 0"_s);
+    vat.rate = int(rate.toDouble());
+    const QJsonValue included = object.value(u"included"_s);
+    if (!included.isUndefined()) {
+        if (!included.isBool())
+            return refused(member(where, u"included"_s), shown(included) + u" — не true и не false"_s);
+        vat.included = included.toBool();
+    }
+    return {};
+}
+
+Result<> readUnits(const QJsonValue &value, const QString &where, OrderSettings &order,
+                   std::array<bool, SpecTable::RowCount> &given)
+{
+    if (!value.isObject())
+        return refused(where, shown(value) + u" — не объект"_s);
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString here = member(where, it.key());
+        const int row = Catalogue::rowOf(it.key());
+        if (row < 0)
+            return refused(here, u"такой марки нет в каталоге"_s);
+        if (!it->isObject())
+            return refused(here, shown(*it) + u" — не объект"_s);
+        const QJsonObject unit = it->toObject();
+        if (Result<> known = refuseUnknown(unit, here, QStringList{u"unit"_s, u"pack"_s}); !known)
+            return known;
+        const QJsonValue name = unit.value(u"unit"_s);
+        if (name.isUndefined())
+            return refused(member(here, u"unit"_s), u"нет значения"_s);
+        if (!name.isString() || name.toString().trimmed().isEmpty())
+            return refused(member(here, u"unit"_s), shown(name) + u" — не единица измерения"_s);
+        const QJsonValue pack = unit.value(u"pack"_s);
+        if (pack.isUndefined())
+            return refused(member(here, u"pack"_s), u"нет значения"_s);
+        const std::optional<Decimal> packValue = decimalOf(pack);
+        if (!packValue || *packValue <= Decimal(0))
+            return refused(member(here, u"pack"_s),
+                           shown(pack) + u" — не кратность: число больше нуля"_s);
+        order.units[std::size_t(row)] = {name.toString(), *packValue};
+        given[std::size_t(row)] = true;
+    }
+    return {};
+}
+
+Result<> readExtras(const QJsonValue &value, const QString &where, OrderSettings &order)
+{
+    if (!value.isArray())
+        return refused(where, shown(value) + u" — не список"_s);
+    const QJsonArray array = value.toArray();
+    const QStringList known = {u"name"_s, u"unit"_s, u"quantity"_s, u"price"_s};
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString here = where + u"[%1]"_s.arg(i);
+        if (!array[i].isObject())
+            return refused(here, shown(array[i]) + u" — не объект"_s);
+        const QJsonObject object = array[i].toObject();
+        if (Result<> unknown = refuseUnknown(object, here, known); !unknown)
+            return unknown;
+        ExtraLine line;
+        for (const auto &[key, text] : {std::pair{u"name"_s, &line.name}, {u"unit"_s, &line.unit}}) {
+            const QJsonValue field = object.value(key);
+            if (field.isUndefined())
+                continue;
+            if (!field.isString())
+                return refused(member(here, key), shown(field) + u" — не текст"_s);
+            *text = field.toString();
+        }
+        const QJsonValue quantity = object.value(u"quantity"_s);
+        if (!quantity.isUndefined() && !quantity.isNull()) {
+            line.quantity = decimalOf(quantity);
+            if (!line.quantity || line.quantity->isNegative())
+                return refused(member(here, u"quantity"_s),
+                               shown(quantity) + u" — не количество: число не меньше нуля"_s);
+        }
+        const QJsonValue price = object.value(u"price"_s);
+        if (!price.isUndefined() && !price.isNull()) {
+            line.price = price.isString() ? parsePrice(price.toString()) : std::nullopt;
+            if (!line.price)
+                return refused(member(here, u"price"_s),
+                               shown(price) + u" — не цена; цена — текст вида «412.50»"_s);
+        }
+        order.extras.append(line);
+    }
+    return {};
+}
+
+Result<> readOrder(const QJsonValue &value, OrderSettings &order,
+                   std::array<bool, SpecTable::RowCount> &given)
+{
+    const QString where = member({}, u"order"_s);
+    if (!value.isObject())
+        return refused(where, shown(value) + u" — не объект"_s);
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString here = member(where, it.key());
+        if (it.key() == u"allowance") {
+            const std::optional<Decimal> allowance = decimalOf(*it);
+            const bool hundredths = allowance && allowance->scaled(2, 100 * Order::MaxAllowance);
+            if (!allowance || allowance->isNegative() || !hundredths)
+                return refused(
+                    here, shown(*it)
+                              + u" — не запас: число от 0 до 100, не более двух знаков после точки"_s);
+            order.allowance = *allowance;
+        } else if (it.key() == u"withoutAllowance") {
+            if (!it->isArray())
+                return refused(here, shown(*it) + u" — не список марок"_s);
+            const QJsonArray marks = it->toArray();
+            for (qsizetype i = 0; i < marks.size(); ++i) {
+                const int row = marks[i].isString() ? Catalogue::rowOf(marks[i].toString()) : -1;
+                if (row < 0)
+                    return refused(here + u"[%1]"_s.arg(i),
+                                   shown(marks[i]) + u" — такой марки нет в каталоге"_s);
+                order.withAllowance[std::size_t(row)] = false;
+            }
+        } else if (it.key() == u"vat") {
+            if (Result<> read = readVat(*it, here, order.vat); !read)
+                return read;
+        } else if (it.key() == u"units") {
+            if (Result<> read = readUnits(*it, here, order, given); !read)
+                return read;
+        } else if (it.key() == u"extras") {
+            if (Result<> read = readExtras(*it, here, order); !read)
+                return read;
+        } else {
+            return refused(here, u"неизвестное поле"_s);
+        }
+    }
+    return {};
+}
+
+QJsonObject orderObject(const ProjectContents &contents)
+{
+    const OrderSettings &order = contents.order;
+    QJsonObject object;
+    object.insert(u"allowance"_s, numberOf(order.allowance));
+    QJsonArray without;
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        if (!order.withAllowance[std::size_t(row)])
+            without.append(Catalogue::rows()[std::size_t(row)].mark.toString());
+    }
+    object.insert(u"withoutAllowance"_s, without);
+    if (order.vat.rate)
+        object.insert(u"vat"_s,
+                      QJsonObject{{u"rate"_s, *order.vat.rate}, {u"included"_s, order.vat.included}});
+    else
+        object.insert(u"vat"_s, QJsonValue::Null);
+    // Every priced position's unit, defaults included, so that a later
+    // change of a default never re-prices a saved project.
+    QJsonObject units;
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        const PurchaseUnit &unit = order.units[std::size_t(row)];
+        if (!contents.prices.priceOfRow(row) && unit == OrderSettings::catalogueUnitOfRow(row))
+            continue;
+        units.insert(Catalogue::rows()[std::size_t(row)].mark.toString(),
+                     QJsonObject{{u"unit"_s, unit.unit}, {u"pack"_s, numberOf(unit.pack)}});
+    }
+    object.insert(u"units"_s, units);
+    QJsonArray extras;
+    for (const ExtraLine &line : order.extras) {
+        QJsonObject extra{{u"name"_s, line.name}, {u"unit"_s, line.unit}};
+        extra.insert(u"quantity"_s,
+                     line.quantity ? QJsonValue(numberOf(*line.quantity)) : QJsonValue::Null);
+        extra.insert(u"price"_s, line.price ? QJsonValue(priceText(*line.price)) : QJsonValue::Null);
+        extras.append(extra);
+    }
+    object.insert(u"extras"_s, extras);
+    return object;
+}
+
 Result<> readSource(const QJsonValue &value, ProjectContents::Source &source)
 {
     if (value == QJsonValue(u"inputs"_s))
@@ -216,6 +411,9 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
     }
     if (!prices.isEmpty())
         root.insert(u"prices"_s, prices);
+    // Left out only while nothing is priced and the order is the catalogue's.
+    if (!prices.isEmpty() || !(contents.order == OrderSettings()))
+        root.insert(u"order"_s, orderObject(contents));
 
     // The design's own path writes neither: a file of six values and prices
     // stays the one it always was.
@@ -252,6 +450,7 @@ Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes)
     }
 
     ProjectContents contents;
+    std::array<bool, SpecTable::RowCount> unitGiven{};
     for (auto it = root.begin(); it != root.end(); ++it) {
         const QString &key = it.key();
         Result<> read;
@@ -263,6 +462,8 @@ Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes)
             read = readInputs(*it, contents.inputs);
         else if (key == u"prices")
             read = readPrices(*it, contents.prices);
+        else if (key == u"order")
+            read = readOrder(*it, contents.order, unitGiven);
         else if (key == u"source")
             read = readSource(*it, contents.source);
         else if (key == u"facades") {
@@ -278,6 +479,11 @@ Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes)
     }
     if (!root.contains(u"inputs"_s))
         return refused(member({}, u"inputs"_s), u"нет значений"_s);
+    // A price saved without its unit was a price of the table's unit.
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        if (contents.prices.priceOfRow(row) && !unitGiven[std::size_t(row)])
+            contents.order.units[std::size_t(row)] = OrderSettings::tableUnitOfRow(row);
+    }
     if (contents.source == ProjectContents::Source::Facades && contents.facades.isEmpty())
         return refused(member({}, u"source"_s), u"«facades», но фасадов в файле нет"_s);
     return contents;

@@ -58,18 +58,29 @@ Notice Report::workbookNotice(const QString &path, const Result<Saved> &saved)
                           QStringLiteral("Excel (XLSX)"));
 }
 
-Notice Report::projectNotice(const QString &path, const Result<Saved> &saved)
+Notice Report::savedNotice(const QString &path, const Result<Saved> &saved, const QString &failed,
+                           const QString &done)
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (!saved)
-        return Notice{.text = QStringLiteral("Не удалось сохранить проект «%1».\n%2")
-                                  .arg(shown, saved.failure().reason),
-                      .icon = Notice::Icon::Stop};
+        return Notice{.text = failed.arg(shown, saved.failure().reason), .icon = Notice::Icon::Stop};
     if (saved.value().unsynced)
         return Notice{.text = unsyncedWarning(shown, *saved.value().unsynced),
                       .icon = Notice::Icon::Warning};
-    return Notice{.text = QStringLiteral("Проект сохранён.\r\nФайл находится: ") + shown,
+    return Notice{.text = done + QStringLiteral("\r\nФайл находится: ") + shown,
                   .icon = Notice::Icon::Information};
+}
+
+Notice Report::projectNotice(const QString &path, const Result<Saved> &saved)
+{
+    return savedNotice(path, saved, QStringLiteral("Не удалось сохранить проект «%1».\n%2"),
+                       QStringLiteral("Проект сохранён."));
+}
+
+Notice Report::priceListNotice(const QString &path, const Result<Saved> &saved)
+{
+    return savedNotice(path, saved, QStringLiteral("Не удалось сохранить файл цен «%1».\n%2"),
+                       QStringLiteral("Цены сохранены."));
 }
 
 Notice Report::projectOpenFailed(const Failure &failure)

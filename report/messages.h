@@ -36,8 +36,14 @@ QString markCount(qsizetype count);
 } // namespace Report
 
 namespace Report {
+// A file saved to `path`: `done` and where it is, the warning of a folder
+// that could not be synced, or `failed` (with %1 the path, %2 the reason).
+Notice savedNotice(const QString &path, const Result<Saved> &saved, const QString &failed,
+                   const QString &done);
 // The project file saved to `path`, or why not; a warning as for the drawing.
 Notice projectNotice(const QString &path, const Result<Saved> &saved);
+// The price list saved to `path`, or why not.
+Notice priceListNotice(const QString &path, const Result<Saved> &saved);
 // Why the project file at `failure.path` was not opened.
 Notice projectOpenFailed(const Failure &failure);
 } // namespace Report

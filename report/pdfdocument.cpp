@@ -47,7 +47,10 @@ Result<QByteArray> specificationPdf(const FormDXF &canvas, const ReportInputs &i
     {
         // The writer finishes the document when it is destroyed.
         QPdfWriter writer(&buffer);
-        writer.setTitle(Report::title());
+        // The object, when the project names one, so that a viewer's title tells the job.
+        writer.setTitle(inputs.object.trimmed().isEmpty()
+                            ? Report::title()
+                            : Report::title() + QStringLiteral(" — ") + inputs.object.trimmed());
         writer.setCreator(pdfCreator());
         if (const Result<> printed = printSpecificationPage(writer, canvas, inputs, morePages); !printed)
             return printed.failure();

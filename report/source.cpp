@@ -10,6 +10,7 @@ Report::Source Report::sourceOf(const Project &project, QDate date)
     Source source{.table = project.table(),
                   .explanations = project.explanations(),
                   .inputs = {},
+                  .prices = project.prices(),
                   .estimate = project.estimate(),
                   .header = project.header(),
                   .facades = project.calculatedFacades(),

@@ -20,7 +20,8 @@ struct Source
     SpecTable table;
     Calculation::Explanations explanations{};
     ReportInputs inputs; // the page's inputs block, dated
-    Estimate estimate;   // nothing priced unless the calculation completed
+    PriceList prices;
+    Estimate estimate; // nothing priced unless the calculation completed
     ProjectHeader header;
     // The facades the table was calculated from, with the house's thickness
     // and panel length; none when the six values were the source.

@@ -16,8 +16,11 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -122,17 +125,6 @@ private:
 
 double roubles(Kopecks kopecks) { return double(kopecks) / 100; }
 
-// What ROUND(E*F,2) comes to in a spreadsheet's doubles, for a cost too
-// large for the program to hold exactly.
-double spreadsheetCost(const QString &quantity, Kopecks price)
-{
-    const std::optional<double> value = TextToNumber(quantity);
-    if (!value)
-        return 0;
-    const double cost = std::round(*value * double(price)) / 100;
-    return std::isfinite(cost) ? cost : 0;
-}
-
 // A column of the sheet: the estimate's, and the designation after the
 // mark, as the sheet of the drawing has it.
 struct SheetColumn
@@ -141,6 +133,7 @@ struct SheetColumn
     std::optional<SpecColumn> tableColumn;
     Estimate::Field field;
     Estimate::Kind kind;
+    bool designation = false;
 };
 
 std::vector<SheetColumn> sheetColumns()
@@ -150,7 +143,7 @@ std::vector<SheetColumn> sheetColumns()
         columns.push_back({column.header, column.tableColumn, column.field, column.kind});
         if (column.field == Estimate::Field::Mark)
             columns.push_back({QStringLiteral("Обозначение"), SpecColumn::Designation,
-                               Estimate::Field::Mark, Estimate::Kind::Text});
+                               Estimate::Field::Mark, Estimate::Kind::Text, true});
     }
     return columns;
 }
@@ -167,122 +160,381 @@ QString columnLetters(std::size_t column)
 std::size_t sheetColumnOf(const std::vector<SheetColumn> &columns, Estimate::Field field)
 {
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].field == field && columns[c].kind != Estimate::Kind::Text)
+        if (columns[c].field == field && !columns[c].designation)
             return c;
     }
     return 0;
 }
 
-void writeSpecification(Book &book, const SpecTable &table, const PriceList &prices)
+// The number of a text the estimate shows, as a spreadsheet holds it.
+std::optional<double> number(const QString &text) { return TextToNumber(text); }
+
+struct Formats
+{
+    lxw_format *title, *header, *text, *number, *money, *caption, *captionMoney, *warning,
+        *warningMoney, *heading, *setting;
+};
+
+Formats makeFormats(Book &book)
+{
+    Formats f{};
+    const auto framed = [&book](bool bold) {
+        lxw_format *format = book.format();
+        format_set_border(format, LXW_BORDER_THIN);
+        if (bold)
+            format_set_bold(format);
+        return format;
+    };
+    f.title = book.format();
+    format_set_bold(f.title);
+    format_set_font_size(f.title, 14);
+    f.header = framed(true);
+    format_set_text_wrap(f.header);
+    format_set_align(f.header, LXW_ALIGN_CENTER);
+    format_set_align(f.header, LXW_ALIGN_VERTICAL_CENTER);
+    f.text = framed(false);
+    f.number = framed(false);
+    f.money = framed(false);
+    format_set_num_format(f.money, kMoneyFormat);
+    f.caption = book.format();
+    format_set_bold(f.caption);
+    format_set_align(f.caption, LXW_ALIGN_RIGHT);
+    f.captionMoney = framed(true);
+    format_set_num_format(f.captionMoney, kMoneyFormat);
+    // An incomplete total: not bold, in the colour of a warning.
+    f.warning = book.format();
+    format_set_font_color(f.warning, 0xC00000);
+    format_set_align(f.warning, LXW_ALIGN_RIGHT);
+    f.warningMoney = framed(false);
+    format_set_font_color(f.warningMoney, 0xC00000);
+    format_set_num_format(f.warningMoney, kMoneyFormat);
+    f.heading = framed(true);
+    f.setting = framed(false);
+    return f;
+}
+
+// A failed calculation's partial quantities cannot pass for a result: the
+// first rows of a sheet say so, in red. Gives the rows they took.
+lxw_row_t writeWarning(Book &book, lxw_worksheet *sheet, const ReportInputs &inputs)
+{
+    const QStringList warning = inputs.warning();
+    if (warning.isEmpty())
+        return 0;
+    lxw_format *red = book.format();
+    format_set_font_color(red, 0xC00000);
+    format_set_bold(red);
+    // One row, its lines joined: a sheet's tables keep their own rows.
+    book.check(worksheet_write_string(sheet, 0, 0, book.text(warning.join(QStringLiteral(". "))), red));
+    return 1;
+}
+
+void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &table,
+                        const ReportInputs &inputs)
 {
     lxw_worksheet *sheet = book.sheet(QStringLiteral("Спецификация"));
+    if (!sheet)
+        return;
+    const Formats f = makeFormats(book);
+    const std::vector<SheetColumn> columns = sheetColumns();
+    const auto letters = [&](Estimate::Field field) {
+        return columnLetters(sheetColumnOf(columns, field));
+    };
+    const QString quantityLetters = letters(Estimate::Field::Quantity);
+    const QString orderLetters = letters(Estimate::Field::Order);
+    const QString packLetters = letters(Estimate::Field::Pack);
+    const QString priceLetters = letters(Estimate::Field::Price);
+    const QString costLetters = letters(Estimate::Field::Cost);
+    const lxw_col_t costColumn = lxw_col_t(sheetColumnOf(columns, Estimate::Field::Cost));
+    const lxw_col_t nameColumn = lxw_col_t(sheetColumnOf(columns, Estimate::Field::Name));
+    const lxw_col_t settingColumn = lxw_col_t(sheetColumnOf(columns, Estimate::Field::Unit));
+    Widths widths;
+
+    // The header: the title, who it is for and who made it.
+    lxw_row_t at = writeWarning(book, sheet, inputs);
+    const Estimate::Heading &heading = estimate.heading();
+    const QString title = heading.number.trimmed().isEmpty()
+                              ? QStringLiteral("Смета")
+                              : QStringLiteral("Смета № %1").arg(heading.number.trimmed());
+    book.check(worksheet_write_string(sheet, at++, 0, book.text(title), f.title));
+    for (const auto &[caption, text] : heading.fields) {
+        if (caption == QStringLiteral("Номер сметы"))
+            continue; // in the title
+        book.check(worksheet_write_string(sheet, at++, 0,
+                                          book.text(caption + QStringLiteral(": ") + text), nullptr));
+    }
+    ++at;
+
+    // The settings in cells of their own, which the formulas refer to.
+    const OrderSettings &order = estimate.order();
+    const auto absolute = [&](lxw_row_t row) {
+        return QStringLiteral("$%1$%2").arg(columnLetters(settingColumn)).arg(row + 1);
+    };
+    book.check(worksheet_write_string(sheet, at, nameColumn,
+                                      book.text(QStringLiteral("Запас на подрезку, %")), f.caption));
+    book.check(worksheet_write_number(sheet, at, settingColumn,
+                                      number(order.allowance.text()).value_or(0), f.setting));
+    const QString allowanceCell = absolute(at++);
+    QString rateCell;
+    if (order.vat.rate) {
+        book.check(worksheet_write_string(
+            sheet, at, nameColumn,
+            book.text(order.vat.included ? QStringLiteral("Ставка НДС (в ценах), %")
+                                         : QStringLiteral("Ставка НДС (сверх цен), %")),
+            f.caption));
+        book.check(worksheet_write_number(sheet, at, settingColumn, *order.vat.rate, f.setting));
+        rateCell = absolute(at++);
+    } else {
+        book.check(worksheet_write_string(sheet, at, nameColumn,
+                                          book.text(QStringLiteral("Ставка НДС")), f.caption));
+        book.check(worksheet_write_string(sheet, at++, settingColumn,
+                                          book.text(Vat::rateText(std::nullopt)), f.setting));
+    }
+    ++at;
+
+    const lxw_row_t headerRow = at++;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const lxw_col_t column = lxw_col_t(c);
+        book.check(worksheet_write_string(sheet, headerRow, column, book.text(columns[c].header),
+                                          f.header));
+        widths.fit(column, columns[c].header);
+    }
+    book.check(worksheet_set_row(sheet, headerRow, 30, nullptr));
+    worksheet_freeze_panes(sheet, headerRow + 1, 0);
+    book.check(worksheet_repeat_rows(sheet, headerRow, headerRow));
+
+    // Every cell of a line, its formulas carrying the program's values.
+    double total = 0;
+    const auto writeLine = [&](const Estimate::Line &line, const SpecRow *row) {
+        const lxw_row_t r = at++;
+        const QString n = QString::number(r + 1);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const SheetColumn &column = columns[c];
+            const lxw_col_t col = lxw_col_t(c);
+            QString text;
+            if (column.designation)
+                text = row ? row->Designation : QString();
+            else
+                text = line.text(column.field, true);
+            switch (column.field) {
+            case Estimate::Field::Number:
+                book.check(worksheet_write_number(sheet, r, col, line.number, f.number));
+                break;
+            case Estimate::Field::Quantity:
+            case Estimate::Field::Pack:
+                if (const std::optional<double> value = number(text))
+                    book.check(worksheet_write_number(sheet, r, col, *value, f.number));
+                else
+                    book.check(worksheet_write_string(sheet, r, col, book.text(text), f.text));
+                break;
+            case Estimate::Field::Order: {
+                const double value = line.order ? number(line.order->text()).value_or(0) : 0;
+                QString formula;
+                if (line.extra) {
+                    formula = QStringLiteral("=%1%2").arg(quantityLetters, n);
+                } else {
+                    const QString allowance = line.withAllowance
+                                                  ? QStringLiteral("*(1+%1/100)").arg(allowanceCell)
+                                                  : QString();
+                    formula = QStringLiteral("=IF(%1%2<=0,0,ROUNDUP(%1%2%3/%4%2,%5))")
+                                  .arg(quantityLetters, n, allowance, packLetters)
+                                  .arg(line.hundredths ? 2 : 0);
+                }
+                if (line.order)
+                    book.check(worksheet_write_formula_num(sheet, r, col, book.text(formula),
+                                                           f.number, value));
+                else
+                    book.check(worksheet_write_blank(sheet, r, col, f.number));
+                break;
+            }
+            case Estimate::Field::Price:
+                // No price goes with quantities a completed calculation did not give.
+                if (line.price && estimate.calculated())
+                    book.check(worksheet_write_number(sheet, r, col, roubles(*line.price), f.money));
+                else
+                    book.check(worksheet_write_blank(sheet, r, col, f.money));
+                break;
+            case Estimate::Field::Cost:
+                // An unpriced position's cost stays empty, not 0,00.
+                if (line.price && line.cost) {
+                    const double cost = line.cost->ok() ? roubles(line.cost->kopecks) : 0;
+                    const QString formula =
+                        QStringLiteral("=ROUND(%1%3*%2%3,2)").arg(orderLetters, priceLetters, n);
+                    book.check(worksheet_write_formula_num(sheet, r, col, book.text(formula),
+                                                           f.money, cost));
+                    total += cost;
+                } else {
+                    book.check(worksheet_write_blank(sheet, r, col, f.money));
+                }
+                break;
+            default:
+                if (text.isEmpty())
+                    book.check(worksheet_write_blank(sheet, r, col, f.text));
+                else
+                    book.check(worksheet_write_string(sheet, r, col, book.text(text), f.text));
+                break;
+            }
+            if (column.field == Estimate::Field::Price || column.field == Estimate::Field::Cost)
+                widths.fit(col, line.text(column.field, false));
+            else
+                widths.fit(col, text);
+        }
+    };
+    const lxw_row_t firstRow = at;
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        writeLine(estimate.lines()[std::size_t(row)], &table[row]);
+    QStringList priceRanges = {QStringLiteral("%1%2:%1%3").arg(priceLetters).arg(firstRow + 1).arg(at)};
+    if (!estimate.extras().isEmpty()) {
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            book.check(worksheet_write_blank(sheet, at, lxw_col_t(c), f.heading));
+        book.check(worksheet_write_string(sheet, at++, nameColumn,
+                                          book.text(Estimate::extrasCaption()), f.heading));
+        const lxw_row_t firstExtra = at;
+        for (const Estimate::Line &line : estimate.extras())
+            writeLine(line, nullptr);
+        priceRanges << QStringLiteral("%1%2:%1%3").arg(priceLetters).arg(firstExtra + 1).arg(at);
+    }
+    const QString costRange = QStringLiteral("%1%2:%1%3").arg(costLetters).arg(firstRow + 1).arg(at);
+
+    // Counted by the spreadsheet too, so that a price typed there is no
+    // longer counted as missing.
+    QStringList blanks;
+    for (const QString &range : priceRanges)
+        blanks << QStringLiteral("COUNTBLANK(%1)").arg(range);
+    const QString unpriced = blanks.join(u'+');
+    QString totalCell, vatCell;
+    for (const Estimate::SummaryLine &line : estimate.summary()) {
+        const lxw_row_t r = at++;
+        lxw_format *caption = line.incomplete ? f.warning : f.caption;
+        lxw_format *amount = line.incomplete ? f.warningMoney : f.captionMoney;
+        if (line.wide) {
+            book.check(worksheet_write_string(sheet, r, 0, book.text(line.caption),
+                                              line.incomplete ? f.warning : nullptr));
+            continue;
+        }
+        // The caption without its note, which the formula gives again.
+        QString bare = line.caption;
+        const QString note = QStringLiteral(" (%1)").arg(estimate.unpricedText());
+        if (line.incomplete && bare.endsWith(note))
+            bare.chop(note.size());
+        const QString captionFormula =
+            QStringLiteral("=\"%1\"&IF(%2=0,\"\",\" (без цены: \"&(%2)&\" поз.)\")").arg(bare, unpriced);
+        book.check(worksheet_write_formula_str(sheet, r, costColumn - 1, book.text(captionFormula),
+                                               caption, book.text(line.caption)));
+        const double value = line.kopecks ? roubles(*line.kopecks) : 0;
+        const QString here = QStringLiteral("%1%2").arg(costLetters).arg(r + 1);
+        QString formula;
+        switch (line.kind) {
+        case Estimate::SummaryLine::Kind::Total:
+            formula = QStringLiteral("=SUM(%1)").arg(costRange);
+            totalCell = here;
+            break;
+        case Estimate::SummaryLine::Kind::Vat:
+            vatCell = here;
+            if (!estimate.order().vat.rate)
+                break; // «НДС не облагается»: nothing to compute
+            formula = estimate.order().vat.included
+                          ? QStringLiteral("=ROUND(%1*%2/(100+%2),2)").arg(totalCell, rateCell)
+                          : QStringLiteral("=ROUND(%1*%2/100,2)").arg(totalCell, rateCell);
+            break;
+        case Estimate::SummaryLine::Kind::Due:
+            formula = QStringLiteral("=%1+%2").arg(totalCell, vatCell);
+            break;
+        case Estimate::SummaryLine::Kind::Words: break;
+        }
+        if (formula.isEmpty())
+            book.check(worksheet_write_blank(sheet, r, costColumn, amount));
+        else
+            book.check(worksheet_write_formula_num(sheet, r, costColumn, book.text(formula), amount,
+                                                   line.kopecks ? value : total));
+        widths.fit(costColumn, Money::text(line.kopecks.value_or(Money::Max)));
+    }
+    widths.apply(book, sheet);
+
+    // One page wide on A4 landscape, the columns' header on every page.
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, 9);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    book.check(worksheet_set_footer(sheet, "&CЛист &P из &N"));
+    worksheet_set_margins(sheet, 0.4, 0.4, 0.6, 0.6);
+}
+
+// The house's walls: a row per facade, its openings in the rows under it,
+// the areas as formulas of the sizes beside them, so that a size changed in
+// the spreadsheet changes them; each with the program's exact value cached.
+void writeFacades(Book &book, const QList<Facade> &facades, const ReportInputs &inputs)
+{
+    if (facades.isEmpty())
+        return;
+    lxw_worksheet *sheet = book.sheet(QStringLiteral("Фасады"));
     if (!sheet)
         return;
     lxw_format *header = book.format();
     format_set_bold(header);
     format_set_bottom(header, LXW_BORDER_THIN);
-    lxw_format *money = book.format();
-    format_set_num_format(money, kMoneyFormat);
-    lxw_format *summaryCaption = book.format();
-    format_set_bold(summaryCaption);
-    lxw_format *summaryMoney = book.format();
-    format_set_bold(summaryMoney);
-    format_set_num_format(summaryMoney, kMoneyFormat);
-
-    const std::vector<SheetColumn> columns = sheetColumns();
-    const QString quantityLetters = columnLetters(sheetColumnOf(columns, Estimate::Field::Quantity));
-    const std::size_t priceColumn = sheetColumnOf(columns, Estimate::Field::Price);
-    const std::size_t costColumn = sheetColumnOf(columns, Estimate::Field::Cost);
-    const QString priceLetters = columnLetters(priceColumn);
-    const QString costLetters = columnLetters(costColumn);
-    const lxw_row_t firstRow = 1;
-    const lxw_row_t lastRow = SpecTable::RowCount; // zero-based: 1 + 16 − 1
-    const auto range = [&](const QString &letters) {
-        return QStringLiteral("%1%2:%1%3").arg(letters).arg(firstRow + 1).arg(lastRow + 1);
-    };
-
+    lxw_format *bold = book.format();
+    format_set_bold(bold);
     Widths widths;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const lxw_col_t column = lxw_col_t(c);
-        book.check(worksheet_write_string(sheet, 0, column, book.text(columns[c].header), header));
-        widths.fit(column, columns[c].header);
+    const QStringList headers = {QStringLiteral("Фасад"),
+                                 QStringLiteral("Кол-во"),
+                                 QStringLiteral("Форма, проём"),
+                                 QStringLiteral("Ширина, м"),
+                                 QStringLiteral("Высота, м"),
+                                 QStringLiteral("Фронтон, м"),
+                                 QStringLiteral("Проёмов"),
+                                 QStringLiteral("Площадь, м²"),
+                                 QStringLiteral("Площадь за вычетом проёмов, м²")};
+    lxw_row_t row = writeWarning(book, sheet, inputs);
+    for (qsizetype c = 0; c < headers.size(); ++c) {
+        book.check(worksheet_write_string(sheet, row, lxw_col_t(c), book.text(headers[c]), header));
+        widths.fit(lxw_col_t(c), headers[c]);
     }
-    worksheet_freeze_panes(sheet, 1, 0);
-
-    // The formulas carry what the spreadsheet computes from the cells
-    // beside them: the program's exact cost, 0 where a cell is empty.
-    const Estimate estimate(table, prices, true);
-    double total = 0;
-    for (int row = 0; row < SpecTable::RowCount; ++row) {
-        const lxw_row_t at = lxw_row_t(row + 1);
-        const SpecRow &cells = table[row];
-        const Estimate::Line &line = estimate.lines()[std::size_t(row)];
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const SheetColumn &sheetColumn = columns[c];
-            const lxw_col_t column = lxw_col_t(c);
-            if (sheetColumn.kind == Estimate::Kind::Text) {
-                const QString &text = cells.cell(*sheetColumn.tableColumn);
-                if (!text.isEmpty())
-                    book.check(worksheet_write_string(sheet, at, column, book.text(text), nullptr));
-                widths.fit(column, text);
-            } else if (sheetColumn.kind == Estimate::Kind::Quantity) {
-                if (const std::optional<double> quantity = TextToNumber(cells.Quantity))
-                    book.check(worksheet_write_number(sheet, at, column, *quantity, nullptr));
-                else if (!cells.Quantity.isEmpty())
-                    book.check(worksheet_write_string(sheet, at, column, book.text(cells.Quantity),
-                                                      nullptr));
-                widths.fit(column, cells.Quantity);
-            } else if (sheetColumn.field == Estimate::Field::Price) {
-                if (line.price) {
-                    book.check(worksheet_write_number(sheet, at, column, roubles(*line.price), money));
-                    widths.fit(column, Money::text(*line.price));
-                }
-            } else {
-                double cost = 0;
-                if (line.price && line.cost)
-                    cost = line.cost->ok() ? roubles(line.cost->kopecks)
-                                           : spreadsheetCost(cells.Quantity, *line.price);
-                const QString formula =
-                    QStringLiteral("=ROUND(%1%3*%2%3,2)").arg(quantityLetters, priceLetters).arg(row + 2);
-                book.check(worksheet_write_formula_num(sheet, at, column, book.text(formula), money,
-                                                       cost));
-                total += cost;
-            }
+    ++row;
+    const auto number = [&](lxw_col_t column, double value) {
+        book.check(worksheet_write_number(sheet, row, column, value, nullptr));
+    };
+    const auto cached = [](const QString &text) { return TextToNumber(text).value_or(0); };
+    for (qsizetype f = 0; f < facades.size(); ++f) {
+        const Facade &facade = facades[f];
+        const Facades::Derived derived = Facades::derive(facade, inputs.values.InsulationThickness,
+                                                         inputs.values.PanelLength, false);
+        const lxw_row_t facadeRow = row;
+        const QString name = Facades::label(facade, int(f));
+        book.check(worksheet_write_string(sheet, row, 0, book.text(name), bold));
+        widths.fit(0, name);
+        number(1, facade.count);
+        book.check(worksheet_write_string(sheet, row, 2,
+                                          book.text(Facades::shapeName(facade.shape)), nullptr));
+        widths.fit(2, Facades::shapeName(facade.shape));
+        number(3, facade.width);
+        number(4, facade.height);
+        number(5, facade.shape == Facade::Shape::Gable ? facade.gable : 0);
+        const QString r = QString::number(facadeRow + 1);
+        book.check(worksheet_write_formula_num(sheet, row, 7,
+                                               book.text(QStringLiteral("=D%1*E%1+D%1*F%1/2").arg(r)),
+                                               nullptr, cached(derived.grossArea)));
+        const qsizetype openings = facade.openings.size();
+        const QString net =
+            openings == 0
+                ? QStringLiteral("=H%1").arg(r)
+                : QStringLiteral("=H%1-SUM(H%2:H%3)").arg(r).arg(facadeRow + 2).arg(facadeRow + 1 + openings);
+        book.check(worksheet_write_formula_num(
+            sheet, row, 8, book.text(net), nullptr,
+            cached(derived.values.FacadeArea == 0 ? QString() : derived.texts[0])));
+        ++row;
+        for (const Opening &opening : facade.openings) {
+            book.check(worksheet_write_string(sheet, row, 2,
+                                              book.text(Facades::kindName(opening.kind)), nullptr));
+            number(3, opening.width);
+            number(4, opening.height);
+            number(6, opening.count);
+            const QString o = QString::number(row + 1);
+            book.check(worksheet_write_formula_num(
+                sheet, row, 7, book.text(QStringLiteral("=D%1*E%1*G%1").arg(o)), nullptr,
+                opening.width * opening.height * opening.count));
+            ++row;
         }
     }
-
-    const QList<Estimate::SummaryLine> summary = estimate.summary();
-    lxw_row_t at = lastRow + 1;
-    for (const Estimate::SummaryLine &line : summary) {
-        book.check(worksheet_write_string(sheet, at, 0, book.text(line.caption), summaryCaption));
-        QString formula;
-        double value = 0;
-        switch (line.kind) {
-        case Estimate::SummaryLine::Kind::Total:
-            formula = QStringLiteral("=SUM(%1)").arg(range(costLetters));
-            value = line.kopecks ? roubles(*line.kopecks) : total;
-            break;
-        }
-        book.check(worksheet_write_formula_num(sheet, at, lxw_col_t(costColumn), book.text(formula),
-                                               summaryMoney, value));
-        widths.fit(lxw_col_t(costColumn), Money::text(line.kopecks.value_or(Money::Max)));
-        ++at;
-    }
-
-    // Counted by the spreadsheet too, so that a price typed there is no
-    // longer counted as missing.
-    for (const Estimate::SummaryLine &line : summary) {
-        switch (line.kind) {
-        case Estimate::SummaryLine::Kind::Total: {
-            const QString unpriced =
-                QStringLiteral("=IF(COUNTBLANK(%1)=0,\"\",\"без цены: \"&COUNTBLANK(%1)&\" поз.\")")
-                    .arg(range(priceLetters));
-            book.check(worksheet_write_formula_str(sheet, at++, 0, book.text(unpriced), nullptr,
-                                                   book.text(line.note)));
-            break;
-        }
-        }
-    }
+    widths.fit(7, headers[7]);
     widths.apply(book, sheet);
 }
 
@@ -292,16 +544,27 @@ void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
     if (!sheet)
         return;
     Widths widths;
-    lxw_row_t row = 0;
+    lxw_row_t row = writeWarning(book, sheet, inputs);
     for (const QString &note : inputs.notes())
         book.check(worksheet_write_string(sheet, row++, 0, book.text(note), nullptr));
     if (inputs.showsValues()) {
-        for (int i = 0; i < InputData::FieldCount; ++i) {
-            const QString caption = Catalogue::inputCaption(i);
-            book.check(worksheet_write_string(sheet, row, 0, book.text(caption), nullptr));
-            book.check(worksheet_write_number(sheet, row++, 1, inputs.values.field(i), nullptr));
-            widths.fit(0, caption);
-            widths.fit(1, NumberToText(inputs.values.field(i)));
+        // The six values, or the house's totals: numbers read back from the
+        // texts the page shows, so both tell the same.
+        const QList<ReportInputs::Value> shown = inputs.shownValues();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const ReportInputs::Value &value = shown[i];
+            book.check(worksheet_write_string(sheet, row, 0, book.text(value.caption), nullptr));
+            // The six values as they are; the house's totals as their exact texts say.
+            const std::optional<double> number = inputs.house
+                                                     ? TextToNumber(value.text)
+                                                     : std::optional(inputs.values.field(int(i)));
+            if (number)
+                book.check(worksheet_write_number(sheet, row, 1, *number, nullptr));
+            else
+                book.check(worksheet_write_string(sheet, row, 1, book.text(value.text), nullptr));
+            ++row;
+            widths.fit(0, value.caption);
+            widths.fit(1, value.text);
         }
     }
     ++row; // a line apart, as on the page
@@ -353,6 +616,111 @@ QString libraryReason(lxw_error error, const QByteArray &printed)
     }
     return QStringLiteral("книгу Excel не удалось составить в папке временных файлов «%1»: %2")
         .arg(tempFolderNamed(), QString::fromUtf8(lxw_strerror(error)));
+}
+
+// The workbook names its application: libxlsxwriter writes Excel's name into
+// docProps/app.xml, so that part is written again, stored, with ours.
+
+QByteArray applicationPart(const QStringList &sheets)
+{
+    const auto escaped = [](const QString &text) { return text.toHtmlEscaped().toUtf8(); };
+    QByteArray titles;
+    for (const QString &name : sheets)
+        titles += "<vt:lpstr>" + escaped(name) + "</vt:lpstr>";
+    titles += "<vt:lpstr>" + escaped(u'\'' + sheets.front() + QStringLiteral("'!Print_Titles"))
+              + "</vt:lpstr>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+           "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+           "<Application>"
+           + escaped(pdfCreator())
+           + "</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop>"
+             "<HeadingPairs><vt:vector size=\"4\" baseType=\"variant\">"
+             "<vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant><vt:i4>"
+           + QByteArray::number(sheets.size())
+           + "</vt:i4></vt:variant>"
+             "<vt:variant><vt:lpstr>Named Ranges</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant>"
+             "</vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\""
+           + QByteArray::number(sheets.size() + 1) + "\" baseType=\"lpstr\">" + titles
+           + "</vt:vector></TitlesOfParts><LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc>"
+             "<HyperlinksChanged>false</HyperlinksChanged></Properties>";
+}
+
+std::uint32_t crc32Of(const QByteArray &bytes)
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> made{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            made[n] = c;
+        }
+        return made;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes)
+        crc = table[(crc ^ std::uint8_t(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t readLe(const QByteArray &bytes, qsizetype at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | std::uint8_t(bytes[at + i]);
+    return value;
+}
+
+void writeLe(QByteArray &bytes, qsizetype at, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i, value >>= 8)
+        bytes[at + i] = char(value & 0xFF);
+}
+
+// The archive with one part's data replaced by `data`, stored; none when it
+// is not laid out as libxlsxwriter lays it out (one disk, no descriptors).
+std::optional<QByteArray> withPart(const QByteArray &zip, const QByteArray &name, const QByteArray &data)
+{
+    constexpr qsizetype kEndSize = 22;
+    if (zip.size() < kEndSize || readLe(zip, zip.size() - kEndSize, 4) != 0x06054b50)
+        return std::nullopt;
+    const qsizetype end = zip.size() - kEndSize;
+    const int entries = int(readLe(zip, end + 10, 2));
+    const qsizetype directory = readLe(zip, end + 16, 4);
+    QByteArray parts, central;
+    qsizetype at = directory;
+    for (int i = 0; i < entries; ++i) {
+        if (at + 46 > end || readLe(zip, at, 4) != 0x02014b50)
+            return std::nullopt;
+        const qsizetype nameSize = readLe(zip, at + 28, 2);
+        const qsizetype entrySize = 46 + nameSize + readLe(zip, at + 30, 2) + readLe(zip, at + 32, 2);
+        QByteArray entry = zip.mid(at, entrySize);
+        const qsizetype local = readLe(zip, at + 42, 4);
+        const qsizetype localSize = 30 + readLe(zip, local + 26, 2) + readLe(zip, local + 28, 2);
+        if ((readLe(zip, local + 6, 2) & 0x8) != 0 || readLe(zip, local, 4) != 0x04034b50)
+            return std::nullopt;
+        QByteArray header = zip.mid(local, localSize);
+        QByteArray body = zip.mid(local + localSize, readLe(zip, at + 20, 4));
+        if (zip.mid(at + 46, nameSize) == name) {
+            body = data;
+            for (QByteArray *fields : {&header, &entry}) {
+                const qsizetype offset = fields == &header ? 0 : 2; // the central one has its version
+                writeLe(*fields, 8 + offset, 0, 2);                 // stored
+                writeLe(*fields, 14 + offset, crc32Of(data), 4);
+                writeLe(*fields, 18 + offset, std::uint32_t(data.size()), 4);
+                writeLe(*fields, 22 + offset, std::uint32_t(data.size()), 4);
+            }
+        }
+        writeLe(entry, 42, std::uint32_t(parts.size()), 4);
+        parts += header + body;
+        central += entry;
+        at += entrySize;
+    }
+    QByteArray tail = zip.mid(end, kEndSize);
+    writeLe(tail, 12, std::uint32_t(central.size()), 4);
+    writeLe(tail, 16, std::uint32_t(parts.size()), 4);
+    return parts + central + tail;
 }
 
 } // namespace
@@ -426,7 +794,17 @@ Result<QByteArray> Workbook::readBack(QIODevice &device, qint64 size)
 }
 
 Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &prices,
-                                   const ReportInputs &inputs)
+                                   const ReportInputs &inputs, const ProjectHeader &header,
+                                   const QList<Facade> &facades)
+{
+    // Nothing is priced but what a completed calculation gave, as in the window.
+    return build(table, Estimate(table, prices, inputs.state == ReportInputs::State::Calculated),
+                 inputs, header, facades);
+}
+
+Result<QByteArray> Workbook::build(const SpecTable &table, const Estimate &estimate,
+                                   const ReportInputs &inputs, const ProjectHeader &header,
+                                   const QList<Facade> &facades)
 {
     // libxlsxwriter writes only to a named file: it goes to a folder of our
     // own, is read back, and the caller saves the bytes where they belong.
@@ -452,15 +830,18 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
             error = book.error();
             return;
         }
-        const QByteArray title = Report::title().toUtf8();
-        const QByteArray author = pdfCreator().toUtf8();
+        const QByteArray title =
+            (header.object.trimmed().isEmpty() ? Report::title() : header.object.trimmed()).toUtf8();
+        const QByteArray author =
+            (header.author.trimmed().isEmpty() ? pdfCreator() : header.author.trimmed()).toUtf8();
         lxw_doc_properties properties{};
         properties.title = const_cast<char *>(title.constData());
         properties.author = const_cast<char *>(author.constData());
         properties.created = time_t(now.toSecsSinceEpoch());
         book.check(workbook_set_properties(book.workbook(), &properties));
-        writeSpecification(book, table, prices);
+        writeSpecification(book, estimate, table, inputs);
         writeInputs(book, inputs, now);
+        writeFacades(book, facades, inputs);
         book.close();
         error = book.error();
     });
@@ -474,13 +855,28 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
                        QStringLiteral("готовую книгу Excel не удалось открыть в папке "
                                       "временных файлов «%1»: %2")
                            .arg(tempFolderNamed(), Platform::inRussian(written.errorString()))};
-    return readBack(written, written.size());
+    const Result<QByteArray> bytes = readBack(written, written.size());
+    if (!bytes)
+        return bytes;
+    QStringList sheets = {QStringLiteral("Спецификация"), QStringLiteral("Исходные данные")};
+    if (!facades.isEmpty())
+        sheets << QStringLiteral("Фасады");
+    return withPart(bytes.value(), "docProps/app.xml", applicationPart(sheets)).value_or(bytes.value());
 }
 
 Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const PriceList &prices,
-                             const ReportInputs &inputs)
+                             const ReportInputs &inputs, const ProjectHeader &header,
+                             const QList<Facade> &facades)
 {
-    const Result<QByteArray> bytes = build(table, prices, inputs);
+    return save(path, table, Estimate(table, prices, inputs.state == ReportInputs::State::Calculated),
+                inputs, header, facades);
+}
+
+Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const Estimate &estimate,
+                             const ReportInputs &inputs, const ProjectHeader &header,
+                             const QList<Facade> &facades)
+{
+    const Result<QByteArray> bytes = build(table, estimate, inputs, header, facades);
     if (!bytes)
         return Failure{path, bytes.failure().reason};
     return saveBytes(path, bytes.value());

@@ -5,6 +5,7 @@
 #include "report/specpage.h"
 #include "spec/catalogue.h"
 #include "spec/pricelist.h"
+#include "spec/project.h"
 #include "spec/result.h"
 
 #include <QByteArray>
@@ -16,10 +17,16 @@ class QIODevice;
 // go on pricing: the quantities and prices are number cells and the costs and
 // the total formulas, so that a changed price changes the total.
 //
-// Sheet «Спецификация»: a bold header frozen above the sixteen rows, columns
-// the estimate's, with Обозначение after Марка (A to G: …, Кол-во, Цена, руб.,
-// Стоимость, руб.); each cost =ROUND(E2*F2,2), the summary lines under them
-// (the total =SUM(G2:G17)), and under those how many positions have no price. Every formula
+// Sheet «Спецификация»: the title «Смета» and the project's header, the
+// allowance and the VAT rate in cells of their own, then a bold header frozen
+// above the rows, columns the estimate's, with Обозначение after Марка (A to
+// K: №, …, Кол-во, К заказу, Ед. закупки, Кратность, Цена, руб., Стоимость,
+// руб.); «К заказу» =IF(F<=0,0,ROUNDUP(F*(1+allowance/100)/I,0 or 2)), each
+// cost =ROUND(G*J,2) (empty without a price), the works under their heading,
+// then the total =SUM(…), the VAT =ROUND(total*rate/(100+rate),2) or
+// =ROUND(total*rate/100,2) and the amount due, their captions counting the
+// positions without a price, and the amount in words; A4 landscape, one page
+// wide, the columns' header on every page, the page's number at the foot. Every formula
 // carries the value the program computed as well, since a spreadsheet that
 // does not recalculate on opening (LibreOffice by default, every file
 // preview) would show 0 for it. Sheet «Исходные данные»: what the table was
@@ -29,7 +36,18 @@ class QIODevice;
 namespace Workbook {
 
 // The workbook's bytes; a failure (without a path) when libxlsxwriter fails.
-Result<QByteArray> build(const SpecTable &table, const PriceList &prices, const ReportInputs &inputs);
+// Only the quantities of a calculation that completed are priced; after a
+// failed one the first row of each sheet says why and that they are not
+// final. The header's object and author, when set, are the document's title
+// and author.
+// With `facades` (a house), a sheet «Фасады» too.
+Result<QByteArray> build(const SpecTable &table, const PriceList &prices, const ReportInputs &inputs,
+                         const ProjectHeader &header = {}, const QList<Facade> &facades = {});
+// The same of an estimate with its order (units, allowance, works, VAT) and
+// header; the table gives the designations. Without an order, as above,
+// every position is in its own unit, one at a time.
+Result<QByteArray> build(const SpecTable &table, const Estimate &estimate, const ReportInputs &inputs,
+                         const ProjectHeader &header = {}, const QList<Facade> &facades = {});
 
 // The finished file's bytes read back from `device`: refused (without a
 // path) when the read fails, gives other than `size` bytes, or gives no
@@ -43,6 +61,10 @@ bool isWholeZip(QByteArrayView bytes);
 // build() written to `path` through a temporary file that replaces it only
 // once all of it is written.
 Result<Saved> save(const QString &path, const SpecTable &table, const PriceList &prices,
-                   const ReportInputs &inputs);
+                   const ReportInputs &inputs, const ProjectHeader &header = {},
+                   const QList<Facade> &facades = {});
+Result<Saved> save(const QString &path, const SpecTable &table, const Estimate &estimate,
+                   const ReportInputs &inputs, const ProjectHeader &header = {},
+                   const QList<Facade> &facades = {});
 
 } // namespace Workbook

@@ -58,6 +58,8 @@ OBLINOR_LAZY(lxw_format *, workbook_add_format, (lxw_workbook * workbook), (work
 OBLINOR_LAZY(lxw_worksheet *, workbook_add_worksheet, (lxw_workbook * workbook, const char *name),
              (workbook, name), nullptr)
 OBLINOR_LAZY(void, format_set_bold, (lxw_format * format), (format), void())
+OBLINOR_LAZY(void, format_set_font_color, (lxw_format * format, lxw_color_t color), (format, color),
+             void())
 OBLINOR_LAZY(void, format_set_bottom, (lxw_format * format, uint8_t style), (format, style), void())
 OBLINOR_LAZY(void, format_set_num_format, (lxw_format * format, const char *numFormat),
              (format, numFormat), void())
@@ -84,6 +86,30 @@ OBLINOR_LAZY(lxw_error, worksheet_write_number,
 OBLINOR_LAZY(lxw_error, worksheet_write_string,
              (lxw_worksheet * sheet, lxw_row_t row, lxw_col_t col, const char *text, lxw_format *format),
              (sheet, row, col, text, format), LXW_ERROR_CREATING_XLSX_FILE)
+// The estimate's sheet: its frames, title, print setup and empty money cells.
+OBLINOR_LAZY(void, format_set_font_size, (lxw_format * format, double size), (format, size), void())
+OBLINOR_LAZY(void, format_set_border, (lxw_format * format, uint8_t style), (format, style), void())
+OBLINOR_LAZY(void, format_set_text_wrap, (lxw_format * format), (format), void())
+OBLINOR_LAZY(void, format_set_align, (lxw_format * format, uint8_t alignment), (format, alignment),
+             void())
+OBLINOR_LAZY(lxw_error, worksheet_write_blank,
+             (lxw_worksheet * sheet, lxw_row_t row, lxw_col_t col, lxw_format *format),
+             (sheet, row, col, format), LXW_ERROR_CREATING_XLSX_FILE)
+OBLINOR_LAZY(lxw_error, worksheet_set_row,
+             (lxw_worksheet * sheet, lxw_row_t row, double height, lxw_format *format),
+             (sheet, row, height, format), LXW_ERROR_CREATING_XLSX_FILE)
+OBLINOR_LAZY(lxw_error, worksheet_repeat_rows,
+             (lxw_worksheet * sheet, lxw_row_t first, lxw_row_t last), (sheet, first, last),
+             LXW_ERROR_CREATING_XLSX_FILE)
+OBLINOR_LAZY(void, worksheet_set_landscape, (lxw_worksheet * sheet), (sheet), void())
+OBLINOR_LAZY(void, worksheet_set_paper, (lxw_worksheet * sheet, uint8_t paper), (sheet, paper), void())
+OBLINOR_LAZY(void, worksheet_fit_to_pages, (lxw_worksheet * sheet, uint16_t width, uint16_t height),
+             (sheet, width, height), void())
+OBLINOR_LAZY(lxw_error, worksheet_set_footer, (lxw_worksheet * sheet, const char *text),
+             (sheet, text), LXW_ERROR_CREATING_XLSX_FILE)
+OBLINOR_LAZY(void, worksheet_set_margins,
+             (lxw_worksheet * sheet, double left, double right, double top, double bottom),
+             (sheet, left, right, top, bottom), void())
 OBLINOR_LAZY(char *, lxw_strerror, (lxw_error error), (error),
              const_cast<char *>(library().reason.constData()))
 }

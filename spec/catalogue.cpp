@@ -43,6 +43,11 @@ constexpr CatalogueRow kCatalogue[SpecTable::RowCount] = {
     {u"ШС 4,2.20 Ц", u"\"KenneR\"", u"Саморез IRIUS 4.2х20 c ЭПДМ прокладкой", Catalogue::PieceUnit},
 };
 
+// The rows bought by the piece of three running metres.
+constexpr int kFirstPieceRow = 4;
+constexpr int kLastPieceRow = 8;
+constexpr int kPieceLength = 3;
+
 } // namespace
 
 double &InputData::field(int index)
@@ -99,6 +104,13 @@ QString SpecTable::columnText(SpecColumn column) const
     for (const SpecRow &row : m_rows)
         text += row.cell(column) + QStringLiteral("\r\n");
     return text;
+}
+
+CataloguePurchase Catalogue::purchaseOfRow(int row)
+{
+    if (row >= kFirstPieceRow && row <= kLastPieceRow)
+        return {PieceUnit, kPieceLength};
+    return {kCatalogue[row].unit, 1};
 }
 
 QString Catalogue::defaultDesignation() { return QStringLiteral("\"ВЕЛСТОН\" г.Ловатск"); }

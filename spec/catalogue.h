@@ -86,6 +86,14 @@ struct CatalogueRow
     QStringView unit;
 };
 
+// How a position is bought unless the user says otherwise: the purchase unit
+// and how many of the table's units one of it holds («Кратность»).
+struct CataloguePurchase
+{
+    QStringView unit;
+    int pack;
+};
+
 namespace Catalogue {
 // The table's rows in its order, as the formulas name them.
 enum Row : int {
@@ -117,6 +125,10 @@ inline constexpr QStringView PieceUnit = u"шт";
 std::span<const CatalogueRow, SpecTable::RowCount> rows();
 // The table row of a mark; -1 when no position has it.
 int rowOf(QStringView mark);
+
+// The guides and trims (rows 4 to 8, by row) come in 3-metre pieces; every
+// other position is bought in its own unit.
+CataloguePurchase purchaseOfRow(int row);
 
 QString defaultDesignation();
 QString rowZeroNamePrefix();

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spec/estimate.h"
 
+#include "spec/amountinwords.h"
 #include "spec/tabletext.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTooLarge = QStringLiteral("слишком велика");
+const QString kTooLarge = u"слишком велика"_s;
+const QString kSumTooLarge = u"сумма слишком велика"_s;
 
 QString plainCost(const std::optional<Money::Amount> &cost)
 {
@@ -17,27 +21,68 @@ QString plainCost(const std::optional<Money::Amount> &cost)
 } // namespace
 
 Estimate::Estimate(const SpecTable &table, const PriceList &prices, bool calculated)
-    : m_calculated(calculated)
+    : Estimate(table, prices, OrderSettings::inTableUnits(), calculated)
+{}
+
+Estimate::Estimate(const SpecTable &table, const PriceList &prices, const OrderSettings &order,
+                   bool calculated)
+    : m_order(order)
+    , m_calculated(calculated)
 {
     Money::Sum sum;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         Line &line = m_lines[std::size_t(row)];
+        line.number = row + 1;
         line.mark = table[row].Mark;
         line.name = table[row].Name;
         line.unit = table[row].Unit;
         line.quantity = table[row].Quantity;
+        line.withAllowance = order.withAllowance[std::size_t(row)];
+        line.purchase = order.units[std::size_t(row)];
+        line.hundredths = Order::inHundredths(line.unit, line.purchase);
+        if (calculated)
+            line.order = Order::quantity(line.quantity, line.unit, line.purchase,
+                                         line.withAllowance ? order.allowance : Decimal(0));
         line.price = prices.priceOfRow(row);
         if (!line.price) {
             ++m_unpriced;
             continue;
         }
-        if (calculated)
-            line.cost = Money::cost(line.quantity, *line.price);
+        ++m_pricedPositions;
+        if (line.order)
+            line.cost = Order::cost(*line.order, *line.price);
         if (line.cost)
             sum.add(*line.cost);
     }
+    for (const ExtraLine &typed : order.extras) {
+        Line &line = m_extras.emplace_back();
+        line.number = SpecTable::RowCount + int(m_extras.size());
+        line.extra = true;
+        line.name = typed.name;
+        line.unit = typed.unit;
+        line.quantity = typed.quantity ? typed.quantity->text() : QString();
+        line.withAllowance = false;
+        line.order = typed.quantity;
+        line.purchase = {typed.unit, Decimal(1)};
+        line.price = typed.price;
+        if (!line.price || !line.order) {
+            ++m_unpriced;
+            continue;
+        }
+        // Works are priced as typed, whether or not the table is calculated.
+        line.cost = Order::cost(*line.order, *line.price);
+        sum.add(*line.cost);
+    }
     m_total = sum.result();
+    if (m_calculated && m_total.ok()) {
+        const Vat::Outcome vat = Vat::apply(m_total.kopecks, order.vat);
+        m_vat = vat.amount;
+        if (vat.due.ok())
+            m_due = vat.due.kopecks;
+    }
 }
+
+QString Estimate::dueInWords() const { return m_due ? AmountInWords::text(*m_due) : QString(); }
 
 QString Estimate::costText(const std::optional<Money::Amount> &cost)
 {
@@ -49,15 +94,15 @@ QString Estimate::costText(const std::optional<Money::Amount> &cost)
 QString Estimate::totalText() const
 {
     if (!m_calculated)
-        return QStringLiteral("Выполните расчёт");
-    return m_total.ok() ? Money::text(m_total.kopecks) : QStringLiteral("сумма слишком велика");
+        return u"Выполните расчёт"_s;
+    return m_total.ok() ? Money::text(m_total.kopecks) : kSumTooLarge;
 }
 
 QString Estimate::unpricedText() const
 {
     if (m_unpriced == 0)
         return QString();
-    return QStringLiteral("без цены: %1 поз.").arg(m_unpriced);
+    return u"без цены: %1 поз."_s.arg(m_unpriced);
 }
 
 const std::array<Estimate::Column, Estimate::ColumnCount> &Estimate::columns()
@@ -67,11 +112,15 @@ const std::array<Estimate::Column, Estimate::ColumnCount> &Estimate::columns()
             return Column{field, Catalogue::columnHeader(column).trimmed(), alignment, kind, column};
         };
         return std::array<Column, ColumnCount>{{
+            {Field::Number, u"№"_s, Qt::AlignHCenter, Kind::Text, std::nullopt},
             table(Field::Mark, SpecColumn::Mark, Qt::AlignHCenter, Kind::Text),
             table(Field::Name, SpecColumn::Name, Qt::AlignLeft, Kind::Text),
             table(Field::Unit, SpecColumn::Unit, Qt::AlignHCenter, Kind::Text),
             table(Field::Quantity, SpecColumn::Quantity, Qt::AlignRight, Kind::Quantity),
-            // The price list's own header, so that what is written reads back as one.
+            {Field::Order, u"К заказу"_s, Qt::AlignRight, Kind::Quantity, std::nullopt},
+            // The price list's own headers, so that what is written reads back as one.
+            {Field::OrderUnit, Order::unitHeader(), Qt::AlignHCenter, Kind::Text, std::nullopt},
+            {Field::Pack, Order::packHeader(), Qt::AlignRight, Kind::Quantity, std::nullopt},
             {Field::Price, PriceList::priceHeader(), Qt::AlignRight, Kind::Money, std::nullopt},
             {Field::Cost, costHeader(), Qt::AlignRight, Kind::Money, std::nullopt},
         }};
@@ -92,10 +141,14 @@ int Estimate::columnOf(Field field)
 QString Estimate::Line::text(Field field, bool plain) const
 {
     switch (field) {
+    case Field::Number: return QString::number(number);
     case Field::Mark: return mark;
     case Field::Name: return name;
     case Field::Unit: return unit;
     case Field::Quantity: return quantity;
+    case Field::Order: return order ? order->text() : QString();
+    case Field::OrderUnit: return purchase.unit;
+    case Field::Pack: return extra ? QString() : purchase.pack.text();
     case Field::Price:
         if (!price)
             return QString();
@@ -107,19 +160,49 @@ QString Estimate::Line::text(Field field, bool plain) const
 
 QList<Estimate::SummaryLine> Estimate::summary() const
 {
-    SummaryLine total{.kind = SummaryLine::Kind::Total,
-                      .name = QStringLiteral("Total"),
-                      .caption = QStringLiteral("Итого"),
-                      .note = unpricedText(),
-                      .noteName = QStringLiteral("Unpriced"),
-                      .shown = totalText(),
-                      .plain = totalText(),
-                      .kopecks = std::nullopt};
-    if (m_calculated && m_total.ok()) {
-        total.plain = Money::plainText(m_total.kopecks);
-        total.kopecks = m_total.kopecks;
+    // An incomplete total says so where it stands, and so does all that follows from it.
+    const QString left = m_unpriced > 0 && m_calculated ? u" (%1)"_s.arg(unpricedText()) : QString();
+    const auto make = [&](SummaryLine::Kind kind, const QString &name, const QString &caption) {
+        SummaryLine line;
+        line.kind = kind;
+        line.name = name;
+        line.caption = caption + left;
+        line.incomplete = !left.isEmpty();
+        return line;
+    };
+    const auto money = [](SummaryLine line, std::optional<Kopecks> kopecks, const QString &missing) {
+        line.kopecks = kopecks;
+        line.shown = kopecks ? Money::text(*kopecks) : missing;
+        line.plain = kopecks ? Money::plainText(*kopecks) : missing;
+        return line;
+    };
+    const std::optional<Kopecks> total = m_calculated && m_total.ok()
+                                             ? std::optional<Kopecks>(m_total.kopecks)
+                                             : std::nullopt;
+    const QString noTotal = m_calculated ? kSumTooLarge : QString();
+    const Vat::Setting &vat = m_order.vat;
+    const bool onTop = vat.rate && !vat.included;
+    QList<SummaryLine> lines;
+    lines << money(make(SummaryLine::Kind::Total, u"Total"_s, onTop ? u"Итого без НДС"_s : u"Итого"_s),
+                   total, totalText());
+    if (!vat.rate) {
+        lines << make(SummaryLine::Kind::Vat, u"Vat"_s, u"НДС не облагается"_s);
+    } else {
+        const QString caption = (vat.included ? u"в т. ч. НДС "_s : u"НДС "_s)
+                                + Vat::rateText(vat.rate);
+        lines << money(make(SummaryLine::Kind::Vat, u"Vat"_s, caption),
+                       total ? m_vat : std::nullopt, noTotal);
+        if (onTop)
+            lines << money(make(SummaryLine::Kind::Due, u"Due"_s, u"Всего с НДС"_s), m_due, noTotal);
     }
-    return {total};
+    if (m_due) {
+        SummaryLine words = make(SummaryLine::Kind::Words, u"Words"_s, u"Всего к оплате"_s);
+        words.caption += u": "_s + dueInWords();
+        words.kopecks = m_due;
+        words.wide = true;
+        lines << words;
+    }
+    return lines;
 }
 
 QList<QStringList> Estimate::grid() const
@@ -128,16 +211,25 @@ QList<QStringList> Estimate::grid() const
     QStringList &header = rows.emplace_back();
     for (const Column &column : columns())
         header << column.header;
-    for (const Line &line : m_lines) {
+    const auto lineCells = [&rows](const Line &line) {
         QStringList &cells = rows.emplace_back();
         for (const Column &column : columns())
             cells << line.text(column.field, true);
+    };
+    for (const Line &line : m_lines)
+        lineCells(line);
+    if (!m_extras.isEmpty()) {
+        QStringList &heading = rows.emplace_back(ColumnCount);
+        heading[columnOf(Field::Name)] = extrasCaption();
+        for (const Line &line : m_extras)
+            lineCells(line);
     }
     for (const SummaryLine &line : summary()) {
+        // In the name's column, so that a list read back takes no caption for a mark.
         QStringList &cells = rows.emplace_back(ColumnCount);
-        cells[columnOf(Field::Mark)] = line.caption;
-        cells[columnOf(Field::Name)] = line.note;
-        cells[columnOf(Field::Cost)] = line.plain;
+        cells[columnOf(Field::Name)] = line.caption;
+        if (!line.wide)
+            cells[columnOf(Field::Cost)] = line.plain;
     }
     return rows;
 }

@@ -3,8 +3,11 @@
 
 #include "spec/catalogue.h"
 #include "spec/money.h"
+#include "spec/order.h"
 #include "spec/pricelist.h"
+#include "spec/vat.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,17 +17,18 @@
 #include <array>
 #include <optional>
 
-// The priced estimate of the specification: each position's price and cost,
-// and the total of the costs. Every view of it (the window, the page, the
-// workbook, the clipboard, the command line) starts from one of these.
+// The priced estimate of the specification: what to order of each position,
+// its price and cost, the lines of works and services, the total, the VAT
+// and the amount due. Every view of it (the window, the page, the workbook,
+// the clipboard, the command line) starts from one of these.
 class Estimate
 {
 public:
     // What a column of the estimate shows of each position.
-    enum class Field { Mark, Name, Unit, Quantity, Price, Cost };
+    enum class Field { Number, Mark, Name, Unit, Quantity, Order, OrderUnit, Pack, Price, Cost };
     enum class Kind {
         Text,     // as the table holds it
-        Quantity, // the table's quantity, a number in the locale's form
+        Quantity, // a number in the locale's form
         Money,    // kopecks, or what stands in their place
     };
     struct Column
@@ -36,17 +40,30 @@ public:
         // The table's own column it shows, none for the estimate's own.
         std::optional<SpecColumn> tableColumn;
     };
-    static constexpr int ColumnCount = 6;
+    static constexpr int ColumnCount = 10;
     // The estimate's columns, in its order.
     static const std::array<Column, ColumnCount> &columns();
     // Where a field's column stands among them.
     static int columnOf(Field field);
 
     static QString costHeader() { return QStringLiteral("Стоимость, руб."); }
+    // The heading of the lines under the positions.
+    static QString extrasCaption() { return QStringLiteral("Работы и услуги"); }
+    // What the bill of materials leaves to the builder.
+    static QString uncountedNote()
+    {
+        return QStringLiteral("Не учтены: торцевые планки фронтонов и откосы дверных проёмов.");
+    }
 
     struct Line
     {
+        int number = 0; // «№», from 1, the extra lines after the positions
+        bool extra = false;
         QString mark, name, unit, quantity; // the table's texts as they stand
+        bool withAllowance = true;
+        std::optional<Decimal> order; // «К заказу»; none: nothing to order yet
+        PurchaseUnit purchase;
+        bool hundredths = false; // «К заказу» to hundredths, not to a whole unit
         std::optional<Kopecks> price;
         std::optional<Money::Amount> cost; // none: no price, or no quantity to price
 
@@ -55,32 +72,58 @@ public:
         QString text(Field field, bool plain) const;
     };
 
-    // A line under the positions: its caption in the mark's column, a note
-    // in the name's, an amount in the cost's.
+    // A line under the positions: its caption across the columns before the
+    // cost's, an amount in the cost's; or, `wide`, its caption across all.
     struct SummaryLine
     {
-        enum class Kind { Total };
+        enum class Kind { Total, Vat, Due, Words };
         Kind kind;
         QString name; // for whoever must tell the lines apart: "Total"
         QString caption;
-        QString note, noteName;         // "без цены: 3 поз.", "Unpriced"
+        QString note, noteName;         // kept empty: an incomplete total says so in its caption
         QString shown;                  // grouped money, or what stands in its place
         QString plain;                  // money without grouping, or the same words
         std::optional<Kopecks> kopecks; // the amount when there is one to show
+        bool incomplete = false;        // leaves positions out: not bold, the warning colour
+        bool wide = false;
+    };
+
+    // Who the estimate is for and who made it, as the page heads and signs it.
+    struct Heading
+    {
+        QList<std::pair<QString, QString>> fields; // caption, text: those set
+        QString author, contractor, customer;
+        QString number; // «Номер сметы»
     };
 
     // `calculated`: the table holds the quantities of a calculation that
     // completed. Before one, and after one that failed, the quantities are
     // not to be priced: no position has a cost, and the total asks for a
-    // calculation.
+    // calculation. Without an order every position is bought in its own unit,
+    // one at a time, without an allowance, and the prices include 22 % VAT.
     Estimate(const SpecTable &table, const PriceList &prices, bool calculated);
+    Estimate(const SpecTable &table, const PriceList &prices, const OrderSettings &order,
+             bool calculated);
 
     const std::array<Line, SpecTable::RowCount> &lines() const { return m_lines; }
+    const QList<Line> &extras() const { return m_extras; }
+    const OrderSettings &order() const { return m_order; }
     bool calculated() const { return m_calculated; }
     // The sum of the costs; TooLarge when a cost or the sum cannot be held.
     Money::Amount total() const { return m_total; }
-    // Positions without a price, which the total leaves out.
+    // Positions and extra lines without a price, which the total leaves out.
     int unpriced() const { return m_unpriced; }
+    // Positions with a price: none, and the estimate has nothing to show.
+    int pricedPositions() const { return m_pricedPositions; }
+    // The VAT on the total (none: «Без НДС», or no total to tax) and the
+    // amount due; none before a calculation or past the limit.
+    std::optional<Kopecks> vat() const { return m_vat; }
+    std::optional<Kopecks> due() const { return m_due; }
+    // «Сто девяносто четыре тысячи … копеек»; empty without an amount due.
+    QString dueInWords() const;
+
+    const Heading &heading() const { return m_heading; }
+    void setHeading(const Heading &heading) { m_heading = heading; }
 
     // The cost as shown: grouped money, "слишком велика", or empty.
     static QString costText(const std::optional<Money::Amount> &cost);
@@ -89,12 +132,13 @@ public:
     // "без цены: 3 поз.", or empty when every position has a price.
     QString unpricedText() const;
 
-    // The lines under the positions, in their order: «Итого».
+    // The lines under the positions, in their order: the total, the VAT,
+    // the amount due when the VAT is on top, the amount in words.
     QList<SummaryLine> summary() const;
 
-    // Header, sixteen rows and the summary lines, for the clipboard and the
-    // text formats: money without grouping, so that a spreadsheet pastes
-    // numbers it can add up.
+    // Header, sixteen rows, the extra lines after their heading, and the
+    // summary lines, for the clipboard and the text formats: money without
+    // grouping, so that a spreadsheet pastes numbers it can add up.
     QList<QStringList> grid() const;
     // The grid with tabs and CR LF, and as an HTML table.
     QString plainText() const;
@@ -102,7 +146,13 @@ public:
 
 private:
     std::array<Line, SpecTable::RowCount> m_lines;
+    QList<Line> m_extras;
+    OrderSettings m_order;
+    Heading m_heading;
     bool m_calculated = false;
     Money::Amount m_total;
     int m_unpriced = 0;
+    int m_pricedPositions = 0;
+    std::optional<Kopecks> m_vat;
+    std::optional<Kopecks> m_due;
 };

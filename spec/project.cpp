@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spec/project.h"
 
+#include "spec/clock.h"
 #include "spec/house.h"
 #include "spec/numbers.h"
 
@@ -39,7 +40,7 @@ bool operator==(const ProjectContents &a, const ProjectContents &b)
             return false;
     }
     return a.prices == b.prices && a.header == b.header && a.source == b.source
-           && a.facades == b.facades;
+           && a.facades == b.facades && a.order == b.order;
 }
 
 Project::Project(QObject *parent)
@@ -66,6 +67,7 @@ void Project::reset(const ProjectContents &contents, const QString &filePath)
     emit tableChanged();
     emit pricesChanged();
     emit headerChanged();
+    emit orderChanged();
     emit facadesChanged();
     emit fileChanged();
     emit changed();
@@ -118,6 +120,14 @@ void Project::setHeader(const ProjectHeader &header)
     emitChange(&Project::headerChanged);
 }
 
+void Project::setOrder(const OrderSettings &order)
+{
+    if (order == m_contents.order)
+        return;
+    m_contents.order = order;
+    emitChange(&Project::orderChanged);
+}
+
 bool Project::calculate()
 {
     m_calculatedInputs = m_contents.inputs;
@@ -156,7 +166,19 @@ QString Project::failureReason() const
            + m_explanations[std::size_t(m_failedRow)].working;
 }
 
-Estimate Project::estimate() const { return Estimate(m_table, m_contents.prices, calculated()); }
+Estimate Project::estimate() const
+{
+    Estimate estimate(m_table, m_contents.prices, m_contents.order, calculated());
+    Estimate::Heading heading;
+    for (const ProjectHeader::Field &field : m_contents.header.fields(Clock::now().date()))
+        heading.fields.append({field.caption, field.text});
+    heading.author = m_contents.header.author.trimmed();
+    heading.contractor = m_contents.header.contractor.trimmed();
+    heading.customer = m_contents.header.customer.trimmed();
+    heading.number = m_contents.header.number.trimmed();
+    estimate.setHeading(heading);
+    return estimate;
+}
 
 QString Project::displayName() const
 {

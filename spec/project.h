@@ -5,6 +5,7 @@
 #include "spec/catalogue.h"
 #include "spec/estimate.h"
 #include "spec/facade.h"
+#include "spec/order.h"
 #include "spec/pricelist.h"
 
 #include <QDate>
@@ -50,6 +51,8 @@ struct ProjectContents
     InputData inputs;
     PriceList prices;
     ProjectHeader header;
+    // Purchase units, allowance, VAT and the lines of works and services.
+    OrderSettings order;
     Source source = Source::Inputs;
     QList<Facade> facades; // kept when the six values are the source
 
@@ -100,6 +103,8 @@ public:
     void setPrices(const PriceList &prices);
     const ProjectHeader &header() const { return m_contents.header; }
     void setHeader(const ProjectHeader &header);
+    const OrderSettings &order() const { return m_contents.order; }
+    void setOrder(const OrderSettings &order);
 
     // Runs the calculation on the inputs; false when it stopped.
     bool calculate();
@@ -117,6 +122,14 @@ public:
     // «ККУ: деление на ноль: …» («Фасад 2: …» for a facade); empty unless
     // it failed.
     QString failureReason() const;
+    // How the failing row of the six values' calculation was explained; none
+    // unless one failed.
+    const Calculation::Explanation *failedRowExplanation() const
+    {
+        return m_outcome == Outcome::Failed && m_failedRow >= 0
+                   ? &m_explanations[std::size_t(m_failedRow)]
+                   : nullptr;
+    }
     // The one estimate of the table: nothing is priced unless it is calculated.
     Estimate estimate() const;
 
@@ -136,6 +149,7 @@ signals:
     void tableChanged(); // a calculation ran, or the table was reset
     void pricesChanged();
     void headerChanged();
+    void orderChanged();
     void facadesChanged(); // the list, or whether it is the source
     void fileChanged();    // another file, or saved
     void changed();        // any of these

@@ -58,9 +58,11 @@ constexpr ColumnGeometry kColumns[SpecColumnCount] = {
 };
 
 constexpr int kClientWidth = 9960;
-constexpr int kHeaderHeight = TableGeometry::HeaderHeight;
-constexpr int kRowHeight = TableGeometry::RowHeight;
-constexpr int kTableBottom = TableGeometry::rowTop(SpecTable::RowCount - 1) + kRowHeight;
+constexpr int kHeaderHeight = 510;
+constexpr int kRowTop = 495;
+constexpr int kRowPitch = 315; // 15 less than the height, so frames share a line
+constexpr int kRowHeight = 330;
+constexpr int kTableBottom = kRowTop + kRowPitch * (SpecTable::RowCount - 1) + kRowHeight;
 // The menu bar and frame differ from the classic desktop's, so the client area
 // is sized instead: every row visible, with a small margin below.
 constexpr int kBottomMargin = 150;
@@ -146,7 +148,7 @@ void Form1::buildTable(QWidget *client)
         for (int row = 0; row < SpecTable::RowCount; ++row) {
             m_cells[row][int(column.column)] = makeCell(
                 client, QStringLiteral("%1_%2").arg(QLatin1String(column.cellArray)).arg(row),
-                Twips::rect(column.left, TableGeometry::rowTop(row), column.width, kRowHeight),
+                Twips::rect(column.left, kRowTop + kRowPitch * row, column.width, kRowHeight),
                 alignment);
         }
     }
@@ -242,7 +244,38 @@ void Form1::refreshTable()
 
 void Form1::applyInput(const InputData &input)
 {
+    if (m_keepFacades) {
+        // The facades stay the source: of the six only what is the house's.
+        m_keepFacades = false;
+        InputData kept = m_project.inputData();
+        kept.InsulationThickness = input.InsulationThickness;
+        kept.PanelLength = input.PanelLength;
+        m_project.applyInputs(kept);
+        return;
+    }
     m_project.applyInputs(input); // Raschet follows, and is never disabled again
+}
+
+bool Form1::confirmApply()
+{
+    m_keepFacades = false;
+    if (!m_project.facadesAreTheSource())
+        return true;
+    const std::optional<int> chosen = MessageBox::choose(
+        m_inputWindow.get(),
+        Notice{.text = QStringLiteral("Расчёт сейчас ведётся по фасадам дома. Что использовать?\n"
+                                      "«Использовать фасады» — из шести значений взять только "
+                                      "толщину утеплителя и длину панелей; «Использовать шесть "
+                                      "значений» — считать по ним, список фасадов останется в проекте."),
+               .icon = Notice::Icon::Question},
+        {QStringLiteral("Использовать фасады"), QStringLiteral("Использовать шесть значений")});
+    if (!chosen)
+        return false;
+    if (*chosen == 0)
+        m_keepFacades = true;
+    else
+        m_project.useInputs();
+    return true;
 }
 
 void Form1::bringBack()
@@ -257,6 +290,7 @@ void Form1::openInputWindow()
         // Not a child: the input window is a top-level window of its own.
         m_inputWindow = std::make_unique<Form2>();
         connect(m_inputWindow.get(), &Form2::applied, this, &Form1::applyInput);
+        m_inputWindow->setApplyCheck([this](const InputData &) { return confirmApply(); });
         connect(m_inputWindow.get(), &Form2::closed, this, &Form1::inputWindowClosed);
         // Kept here, as the window ends when it closes: the next one proposes it.
         m_inputWindow->setLastFile(m_lastInputFile);
@@ -288,8 +322,14 @@ void Form1::inputWindowClosed()
 
 void Form1::runCalculation()
 {
-    if (!m_project.calculate())
-        MessageBox::show(this, Notice{Calculation::inputDataError()});
+    if (m_project.calculate())
+        return;
+    const Notice failed{Calculation::inputDataError()};
+    // The design's message as it is; for a house, which facade and why behind it.
+    if (m_project.facadesAreTheSource())
+        MessageBox::showWithDetails(this, failed, m_project.failureReason());
+    else
+        MessageBox::show(this, failed);
 }
 
 void Form1::exportReport()

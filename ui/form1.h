@@ -77,6 +77,9 @@ private:
 
     void openInputWindow();
     void applyInput(const InputData &input);
+    // While the facades are the source, asks what the input window's apply
+    // means; false when the user takes it back.
+    bool confirmApply();
     void inputWindowClosed();
     void bringBack();
     void runCalculation();
@@ -91,6 +94,8 @@ private:
     void printReport();
     void copyWholeTable();
     void saveWorkbook();
+    // The house's elevations as a DXF, at a millimetre a unit.
+    void saveFacadesDrawing();
 
     // The estimate: its window, one for the run.
     void addSmetaAction(QMenuBar *bar);
@@ -121,4 +126,5 @@ private:
     std::unique_ptr<SmetaWindow> m_smetaWindow;
     std::unique_ptr<FasadyWindow> m_fasadyWindow;
     QString m_lastProjectFolder; // for this run only: no settings are kept
+    bool m_keepFacades = false;  // the apply under way keeps the facades the source
 };

@@ -2,6 +2,7 @@
 #include "ui/form1.h"
 
 #include "report/estimatepage.h"
+#include "report/facadesdxf.h"
 #include "report/messages.h"
 #include "report/pdfdocument.h"
 #include "report/source.h"
@@ -41,6 +42,32 @@ void Form1::addPageReportActions(QMenu *reportMenu)
     QAction *copyAction = reportMenu->addAction(QStringLiteral("Копировать всю таблицу"));
     copyAction->setObjectName(QStringLiteral("CopyAll"));
     connect(copyAction, &QAction::triggered, this, &Form1::copyWholeTable);
+
+    reportMenu->addSeparator(); // the house, not the sheet
+    QAction *facadesAction = reportMenu->addAction(QStringLiteral("Сохранить фасады в DXF…"));
+    facadesAction->setObjectName(QStringLiteral("FasadyDxf"));
+    connect(facadesAction, &QAction::triggered, this, &Form1::saveFacadesDrawing);
+}
+
+void Form1::saveFacadesDrawing()
+{
+    const QList<Facade> &facades = m_project.facades();
+    if (facades.isEmpty()) {
+        MessageBox::show(this, Notice{.text = QStringLiteral("В проекте нет фасадов: опишите их в окне "
+                                                             "«Фасады дома»."),
+                                      .icon = Notice::Icon::Information});
+        return;
+    }
+    const std::optional<QString> path = FileDialog::chooseSavePath(
+        this, {QStringLiteral("Чертёж DXF (*.dxf)"), Report::proposedFacadesDxfPath(),
+               QStringLiteral(".dxf")});
+    if (!path)
+        return;
+    FormDXF canvas;
+    const InputData &inputs = m_project.inputData();
+    MessageBox::show(this, Report::drawingNotice(Report::writeFacadesDxf(
+                               canvas, facades, inputs.InsulationThickness, inputs.PanelLength,
+                               QDir::toNativeSeparators(*path))));
 }
 
 Report::Source Form1::reportSource() const
@@ -96,6 +123,7 @@ void Form1::saveWorkbook()
     if (!path)
         return;
     const Report::Source source = reportSource();
-    const Result<Saved> saved = Workbook::save(*path, source.table, m_project.prices(), source.inputs);
+    const Result<Saved> saved = Workbook::save(*path, source.table, source.estimate, source.inputs,
+                                               source.header, source.facades);
     MessageBox::show(this, Report::workbookNotice(*path, saved));
 }

@@ -164,6 +164,8 @@ void Form2::apply()
         m_fields[i]->selectAll();
         return;
     }
+    if (m_applyCheck && !m_applyCheck(std::get<InputData>(parsed)))
+        return;
     emit applied(std::get<InputData>(parsed));
     close();
 }

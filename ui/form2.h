@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QLineEdit;
 
@@ -34,6 +35,13 @@ public:
     // at first.
     void setLastFile(const QString &path) { m_lastFile = path; }
 
+    // Asked with the six numbers before they are applied: false keeps the
+    // window open and applies nothing.
+    void setApplyCheck(std::function<bool(const InputData &)> check)
+    {
+        m_applyCheck = std::move(check);
+    }
+
 signals:
     // Apply with six numbers; the window closes right after.
     void applied(const InputData &input);
@@ -53,4 +61,5 @@ private:
 
     std::array<QLineEdit *, InputData::FieldCount> m_fields{};
     QString m_lastFile;
+    std::function<bool(const InputData &)> m_applyCheck;
 };

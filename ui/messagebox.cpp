@@ -53,6 +53,17 @@ MessageBox::Answer showRequest(QWidget *parent, const MessageBox::Request &reque
             return Answer::Yes;
         return cancel && box.clickedButton() != no ? Answer::Cancel : Answer::No;
     }
+    if (request.buttons == MessageBox::Buttons::Choice && request.choices.size() == 2) {
+        QPushButton *first = box.addButton(request.choices[0], QMessageBox::AcceptRole);
+        QPushButton *second = box.addButton(request.choices[1], QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+        box.setDefaultButton(first);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == first)
+            return Answer::Yes;
+        return box.clickedButton() == second ? Answer::No : Answer::Cancel;
+    }
     box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
     box.exec();
     return Answer::Ok;
@@ -63,12 +74,24 @@ MessageBox::Answer showRequest(QWidget *parent, const MessageBox::Request &reque
 MessageBox::Answer MessageBox::show(QWidget *parent, const Notice &notice, Buttons buttons,
                                     Answer defaultAnswer)
 {
-    return showRequest(parent, Request{notice, buttons, defaultAnswer, QString()});
+    return showRequest(parent, Request{notice, buttons, defaultAnswer, QString(), {}});
+}
+
+std::optional<int> MessageBox::choose(QWidget *parent, const Notice &notice, const QStringList &choices)
+{
+    Request request{notice, Buttons::Choice, Answer::Yes, QString(), choices};
+    switch (showRequest(parent, request)) {
+    case Answer::Yes: return 0;
+    case Answer::No: return 1;
+    case Answer::Ok:
+    case Answer::Cancel: break;
+    }
+    return std::nullopt;
 }
 
 void MessageBox::showWithDetails(QWidget *parent, const Notice &notice, const QString &details)
 {
-    showRequest(parent, Request{notice, Buttons::Ok, Answer::Ok, details});
+    showRequest(parent, Request{notice, Buttons::Ok, Answer::Ok, details, {}});
 }
 
 void MessageBox::setHook(Hook newHook) { hook() = std::move(newHook); }

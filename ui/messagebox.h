@@ -4,8 +4,10 @@
 #include "spec/notice.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -14,7 +16,7 @@ class QWidget;
 class MessageBox
 {
 public:
-    enum class Buttons { Ok, YesNo, YesNoCancel };
+    enum class Buttons { Ok, YesNo, YesNoCancel, Choice };
     enum class Answer { Ok, Yes, No, Cancel };
 
     struct Request
@@ -23,10 +25,15 @@ public:
         Buttons buttons = Buttons::Ok;
         Answer defaultAnswer = Answer::Ok;
         QString details; // behind the box's «Подробнее…», for what is too long to show
+        // Buttons::Choice: the two choices' texts, answered Yes and No; Cancel takes back.
+        QStringList choices{};
     };
 
     static Answer show(QWidget *parent, const Notice &notice, Buttons buttons = Buttons::Ok,
                        Answer defaultAnswer = Answer::Ok);
+    // A question with two choices of their own and «Отмена»: the index of
+    // the one chosen, none for «Отмена» (or Escape).
+    static std::optional<int> choose(QWidget *parent, const Notice &notice, const QStringList &choices);
     // An OK box of normal size whatever the length of `details`.
     static void showWithDetails(QWidget *parent, const Notice &notice, const QString &details);
     // "Файл с таким именем уже существует. Заменить его?", Yes the default:

@@ -4,58 +4,39 @@
 #include "io/pricefile.h"
 #include "report/messages.h"
 #include "ui/appicon.h"
-#include "ui/fieldcolour.h"
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
-#include "ui/tablecell.h"
-#include "ui/twips.h"
 #include "ui/windowfont.h"
 #include "ui/windowing.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QVBoxLayout>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-// The estimate's columns in twips, each framed cell overlapping its neighbour's frame.
-constexpr int kWidths[] = {1185, 5400, 1005, 1110, 1500, 1800};
-constexpr int kColumnCount = int(std::size(kWidths));
-static_assert(kColumnCount == Estimate::ColumnCount);
-constexpr int kOverlap = TableGeometry::Overlap;
-constexpr int kHeaderHeight = TableGeometry::HeaderHeight;
-constexpr int kRowTop = TableGeometry::RowTop;
-constexpr int kRowPitch = TableGeometry::RowPitch;
-constexpr int kRowHeight = TableGeometry::RowHeight;
-// The summary lines a little apart from the positions, one pitch each.
-constexpr int kSummaryTop = kRowTop + kRowPitch * SpecTable::RowCount + 90;
-constexpr int kButtonGap = 180;
-constexpr int kButtonWidth = 2100;
-constexpr int kButtonHeight = 375;
-
-constexpr int left(int column)
+// Gone at once for whoever looks the window's controls up by name; deleted
+// when the event that removed it is over.
+void discard(QWidget *widget)
 {
-    int at = 0;
-    for (int c = 0; c < column; ++c)
-        at += kWidths[c] - kOverlap;
-    return at;
-}
-constexpr int kClientWidth = left(kColumnCount - 1) + kWidths[kColumnCount - 1];
-
-QLabel *makeCell(QWidget *parent, const QString &name, int column, int top, int height,
-                 Qt::Alignment alignment)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(Twips::rect(left(column), top, kWidths[column], height));
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setAlignment(alignment);
-    label->setAutoFillBackground(true);
-    label->setBackgroundRole(QPalette::Base);
-    return label;
+    widget->setObjectName(QString());
+    widget->hide();
+    widget->deleteLater();
 }
 
 SpecTable freshTable()
@@ -65,135 +46,272 @@ SpecTable freshTable()
     return table;
 }
 
-const QString kPriceFiles = QStringLiteral("Списки цен (*.csv)");
+const QString kPriceFiles = u"Списки цен (*.csv)"_s;
+// A field that does not take its text: a red frame, the text still readable.
+const QString kRefusedStyle =
+    u"QLineEdit { border: 2px solid rgb(204, 0, 0); background: palette(base); color: palette(text); }"_s;
+const QColor kWarning(176, 0, 0);
 
 // The object names of a row's cells: SmetaMark_0, SmetaCost_0…
 QString cellName(Estimate::Field field)
 {
     switch (field) {
-    case Estimate::Field::Mark: return QStringLiteral("Mark");
-    case Estimate::Field::Name: return QStringLiteral("Name");
-    case Estimate::Field::Unit: return QStringLiteral("Unit");
-    case Estimate::Field::Quantity: return QStringLiteral("Quantity");
-    case Estimate::Field::Price: return QStringLiteral("Price");
-    case Estimate::Field::Cost: return QStringLiteral("Cost");
+    case Estimate::Field::Number: return u"Number"_s;
+    case Estimate::Field::Mark: return u"Mark"_s;
+    case Estimate::Field::Name: return u"Name"_s;
+    case Estimate::Field::Unit: return u"Unit"_s;
+    case Estimate::Field::Quantity: return u"Quantity"_s;
+    case Estimate::Field::Order: return u"Order"_s;
+    case Estimate::Field::OrderUnit: return u"OrderUnit"_s;
+    case Estimate::Field::Pack: return u"Pack"_s;
+    case Estimate::Field::Price: return u"Price"_s;
+    case Estimate::Field::Cost: return u"Cost"_s;
     }
     return QString();
 }
 
+QLabel *makeCell(QWidget *parent, const QString &name, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::Base);
+    label->setIndent(4);
+    return label;
+}
+
+QLineEdit *makeField(QWidget *parent, const QString &name, Qt::Alignment alignment)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setAlignment(alignment | Qt::AlignVCenter);
+    return field;
+}
+
+// Styles are set only when they change: a style sheet set again polishes the
+// field again, which a keystroke cannot afford.
+void markField(QLineEdit *field, bool acceptable, const QString &rule)
+{
+    const QString &style = acceptable ? QString() : kRefusedStyle;
+    if (field->styleSheet() != style)
+        field->setStyleSheet(style);
+    if (field->toolTip() != rule)
+        field->setToolTip(rule);
+}
+
+// The locale's decimal mark in words, as a sentence gives it.
+QString decimalMarkWords()
+{
+    const QString mark = QLocale().decimalPoint();
+    if (mark == u",")
+        return u"запятой"_s;
+    if (mark == u".")
+        return u"точки"_s;
+    return u"«%1»"_s.arg(mark);
+}
+
+void setWarning(QLabel *label, bool warning, bool bold = true)
+{
+    if (label->font().bold() != (bold && !warning)) {
+        QFont font = label->font();
+        font.setBold(bold && !warning);
+        label->setFont(font);
+    }
+    const QColor colour = warning ? kWarning : label->window()->palette().color(QPalette::WindowText);
+    if (label->palette().color(QPalette::WindowText) != colour) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+}
+
 } // namespace
+
+QString SmetaWindow::priceTooltip()
+{
+    return u"Цена — число не меньше нуля, не более двух знаков после %1"_s.arg(decimalMarkWords());
+}
 
 SmetaWindow::SmetaWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_table(freshTable())
-    , m_estimate(m_table, m_prices, false)
+    , m_estimate(m_table, m_prices, m_order, false)
 {
-    setObjectName(QStringLiteral("SmetaWindow"));
-    setWindowTitle(QStringLiteral("Смета"));
+    setObjectName(u"SmetaWindow"_s);
+    setWindowTitle(u"Смета"_s);
     setWindowIcon(applicationIcon());
     setFont(WindowFont::font());
-    const QList<Estimate::SummaryLine> summary = m_estimate.summary();
-    const int buttonTop = kSummaryTop + kRowPitch * int(summary.size() - 1) + kRowHeight + kButtonGap;
-    setFixedSize(Twips::size(kClientWidth, buttonTop + kButtonHeight + 120));
+
+    auto *layout = new QVBoxLayout(this);
+
+    // The order's settings, above what they change.
+    auto *settings = new QHBoxLayout;
+    auto *allowanceLabel = new QLabel(u"Запас на подрезку, %:"_s, this);
+    m_allowance = makeField(this, u"SmetaAllowance"_s, Qt::AlignRight);
+    m_allowance->setText(u"0"_s);
+    m_allowance->setMaximumWidth(80);
+    allowanceLabel->setBuddy(m_allowance);
+    auto *vatLabel = new QLabel(u"НДС:"_s, this);
+    m_vatRate = new QComboBox(this);
+    m_vatRate->setObjectName(u"SmetaVatRate"_s);
+    for (const int rate : Vat::Rates)
+        m_vatRate->addItem(Vat::rateText(rate), rate);
+    m_vatRate->addItem(Vat::rateText(std::nullopt), -1);
+    vatLabel->setBuddy(m_vatRate);
+    m_vatIncluded = new QCheckBox(u"Цены включают НДС"_s, this);
+    m_vatIncluded->setObjectName(u"SmetaVatIncluded"_s);
+    m_vatIncluded->setChecked(true);
+    settings->addWidget(allowanceLabel);
+    settings->addWidget(m_allowance);
+    settings->addSpacing(24);
+    settings->addWidget(vatLabel);
+    settings->addWidget(m_vatRate);
+    settings->addWidget(m_vatIncluded);
+    settings->addStretch();
+    layout->addLayout(settings);
+    m_unitsNote = new QLabel(this);
+    m_unitsNote->setObjectName(u"SmetaUnitsNote"_s);
+    m_unitsNote->setWordWrap(true);
+    m_unitsNote->hide();
+    layout->addWidget(m_unitsNote);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *sheet = new QWidget(scroll);
+    auto *sheetLayout = new QVBoxLayout(sheet);
+    m_grid = new QGridLayout;
+    m_grid->setSpacing(0);
+    sheetLayout->addLayout(m_grid);
+    sheetLayout->addStretch(1); // the rows keep their height in a tall window
+    scroll->setWidget(sheet);
+    layout->addWidget(scroll, 1);
 
     const auto &columns = Estimate::columns();
-    for (int column = 0; column < kColumnCount; ++column) {
-        QLabel *header = makeCell(this, QStringLiteral("SmetaHeader_%1").arg(column), column, 0,
-                                  kHeaderHeight, Qt::AlignCenter);
+    for (int column = 0; column < Estimate::ColumnCount; ++column) {
+        QLabel *header = makeCell(sheet, u"SmetaHeader_%1"_s.arg(column), Qt::AlignCenter);
         header->setWordWrap(true);
         header->setText(columns[std::size_t(column)].header);
+        header->setMinimumHeight(36);
+        m_grid->addWidget(header, 0, column);
     }
-    const int priceColumn = Estimate::columnOf(Estimate::Field::Price);
+    m_grid->setColumnStretch(Estimate::columnOf(Estimate::Field::Name), 1);
+    m_grid->setColumnMinimumWidth(Estimate::columnOf(Estimate::Field::Name), 320);
+    m_grid->setColumnMinimumWidth(Estimate::columnOf(Estimate::Field::Price), 100);
+    m_grid->setColumnMinimumWidth(Estimate::columnOf(Estimate::Field::Cost), 120);
 
+    const int orderColumn = Estimate::columnOf(Estimate::Field::Order);
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         Row &cells = m_rows[std::size_t(row)];
-        const int top = kRowTop + kRowPitch * row;
-        for (int column = 0; column < kColumnCount; ++column) {
-            const Estimate::Column &layout = columns[std::size_t(column)];
-            if (column == priceColumn)
-                continue; // a field to type in
-            // The quantities stand centred, as the main window's table has them.
-            const Qt::Alignment alignment = layout.kind == Estimate::Kind::Quantity
-                                                ? Qt::AlignHCenter
-                                                : layout.alignment;
-            QLabel *cell = makeCell(this,
-                                    QStringLiteral("Smeta%1_%2").arg(cellName(layout.field)).arg(row),
-                                    column, top, kRowHeight, alignment | Qt::AlignVCenter);
-            if (alignment != Qt::AlignHCenter)
-                cell->setIndent(Twips::toPixels(60));
+        const int at = row + 1;
+        for (int column = 0; column < Estimate::ColumnCount; ++column) {
+            const Estimate::Column &layoutColumn = columns[std::size_t(column)];
+            const QString name = u"Smeta%1_%2"_s.arg(cellName(layoutColumn.field)).arg(row);
+            switch (layoutColumn.field) {
+            case Estimate::Field::Price:
+                cells.price = makeField(sheet, name, layoutColumn.alignment);
+                cells.price->setAccessibleName(u"Цена за единицу закупки: %1"_s.arg(m_table[row].Mark));
+                cells.price->setToolTip(priceTooltip());
+                m_grid->addWidget(cells.price, at, column);
+                continue;
+            case Estimate::Field::OrderUnit:
+                cells.orderUnit = makeField(sheet, name, layoutColumn.alignment);
+                cells.orderUnit->setAccessibleName(u"Единица закупки: %1"_s.arg(m_table[row].Mark));
+                cells.orderUnit->setMaximumWidth(70);
+                m_grid->addWidget(cells.orderUnit, at, column);
+                continue;
+            case Estimate::Field::Pack:
+                cells.pack = makeField(sheet, name, layoutColumn.alignment);
+                cells.pack->setAccessibleName(u"Кратность: %1"_s.arg(m_table[row].Mark));
+                cells.pack->setToolTip(u"Кратность — %1: сколько единиц таблицы в единице закупки"_s.arg(
+                    Order::packRule()));
+                cells.pack->setMaximumWidth(70);
+                m_grid->addWidget(cells.pack, at, column);
+                continue;
+            default: break;
+            }
+            QLabel *cell = makeCell(sheet, name, layoutColumn.alignment);
             cells.cells[std::size_t(column)] = cell;
+            if (column != orderColumn) {
+                m_grid->addWidget(cell, at, column);
+                continue;
+            }
+            // «К заказу» with its «с запасом» tick.
+            auto *box = new QWidget(sheet);
+            auto *boxLayout = new QHBoxLayout(box);
+            boxLayout->setContentsMargins(0, 0, 0, 0);
+            boxLayout->setSpacing(2);
+            cells.withAllowance = new QCheckBox(box);
+            cells.withAllowance->setObjectName(u"SmetaWithAllowance_%1"_s.arg(row));
+            cells.withAllowance->setChecked(true);
+            cells.withAllowance->setToolTip(u"с запасом"_s);
+            cells.withAllowance->setAccessibleName(u"С запасом: %1"_s.arg(m_table[row].Mark));
+            boxLayout->addWidget(cells.withAllowance);
+            boxLayout->addWidget(cell, 1);
+            m_grid->addWidget(box, at, column);
         }
-
-        auto *price = new QLineEdit(this);
-        price->setObjectName(QStringLiteral("SmetaPrice_%1").arg(row));
-        price->setGeometry(Twips::rect(left(priceColumn), top, kWidths[priceColumn], kRowHeight));
-        price->setAlignment(columns[std::size_t(priceColumn)].alignment | Qt::AlignVCenter);
-        price->setAccessibleName(QStringLiteral("Цена за единицу: %1").arg(m_table[row].Mark));
-        connect(price, &QLineEdit::textChanged, this, [this, row] { priceEdited(row); });
+        connect(cells.price, &QLineEdit::textChanged, this, [this, row] { priceEdited(row); });
+        connect(cells.orderUnit, &QLineEdit::textChanged, this, [this, row] { unitEdited(row); });
+        connect(cells.pack, &QLineEdit::textChanged, this, [this, row] { unitEdited(row); });
+        connect(cells.withAllowance, &QCheckBox::toggled, this, [this, row](bool on) {
+            if (m_filling)
+                return;
+            m_order.withAllowance[std::size_t(row)] = on;
+            orderEdited();
+        });
         // Enter goes down the column, as in a spreadsheet; from the last row to the first.
-        connect(price, &QLineEdit::returnPressed, this, [this, row] {
+        connect(cells.price, &QLineEdit::returnPressed, this, [this, row] {
             QLineEdit *next = priceField((row + 1) % SpecTable::RowCount);
             next->setFocus(Qt::TabFocusReason);
             next->selectAll();
         });
-        cells.price = price;
     }
+    m_nextGridRow = SpecTable::RowCount + 1;
 
-    const int markColumn = Estimate::columnOf(Estimate::Field::Mark);
-    const int nameColumn = Estimate::columnOf(Estimate::Field::Name);
-    const int costColumn = Estimate::columnOf(Estimate::Field::Cost);
-    for (qsizetype i = 0; i < summary.size(); ++i) {
-        const Estimate::SummaryLine &line = summary[i];
-        const int top = kSummaryTop + kRowPitch * int(i);
-        SummaryCells &cells = m_summary.emplace_back();
-        cells.caption = makeCell(this, QStringLiteral("Smeta%1Caption").arg(line.name), markColumn,
-                                 top, kRowHeight, Qt::AlignCenter);
-        cells.caption->setText(line.caption);
-        cells.note = makeCell(this, QStringLiteral("Smeta%1").arg(line.noteName), nameColumn, top,
-                              kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
-        cells.note->setIndent(Twips::toPixels(60));
-        cells.note->setFrameStyle(QFrame::NoFrame);
-        cells.note->setAutoFillBackground(false);
-        cells.amount = makeCell(this, QStringLiteral("Smeta%1").arg(line.name), costColumn, top,
-                                kRowHeight, Qt::AlignRight | Qt::AlignVCenter);
-        cells.amount->setIndent(Twips::toPixels(60));
-        for (QLabel *bold : {cells.caption, cells.amount}) {
-            QFont font = bold->font();
-            font.setBold(true);
-            bold->setFont(font);
-        }
-    }
+    auto *uncounted = new QLabel(Estimate::uncountedNote(), this);
+    uncounted->setObjectName(u"SmetaUncounted"_s);
+    uncounted->setWordWrap(true);
+    layout->addWidget(uncounted);
 
+    auto *buttonRow = new QHBoxLayout;
     const struct
     {
         const char *name;
         QString text;
         void (SmetaWindow::*handler)();
     } buttons[] = {
-        {"OpenPrices", QStringLiteral("Открыть цены"), &SmetaWindow::openPrices},
-        {"SavePrices", QStringLiteral("Сохранить цены"), &SmetaWindow::savePrices},
-        {"CopySmeta", QStringLiteral("Копировать смету"), &SmetaWindow::copyEstimate},
+        {"AddExtra", u"Добавить работу или услугу"_s, &SmetaWindow::addExtra},
+        {"OpenPrices", u"Открыть цены"_s, &SmetaWindow::openPrices},
+        {"SavePrices", u"Сохранить цены"_s, &SmetaWindow::savePrices},
+        {"CopySmeta", u"Копировать смету"_s, &SmetaWindow::copyEstimate},
     };
-    int buttonLeft = 0;
     for (const auto &button : buttons) {
         auto *push = new QPushButton(button.text, this);
         push->setObjectName(QLatin1String(button.name));
-        push->setGeometry(Twips::rect(buttonLeft, buttonTop, kButtonWidth, kButtonHeight));
         push->setAutoDefault(false);
         connect(push, &QPushButton::clicked, this, button.handler);
-        buttonLeft += kButtonWidth + 120;
+        buttonRow->addWidget(push);
     }
-    findChild<QPushButton *>(QStringLiteral("CopySmeta"))
-        ->setIcon(QIcon(QStringLiteral(":/icons/copy.png")));
+    buttonRow->addStretch();
+    layout->addLayout(buttonRow);
+    findChild<QPushButton *>(u"CopySmeta"_s)->setIcon(QIcon(u":/icons/copy.png"_s));
 
+    connect(m_allowance, &QLineEdit::textChanged, this, &SmetaWindow::settingsEdited);
+    connect(m_vatRate, &QComboBox::currentIndexChanged, this, &SmetaWindow::settingsEdited);
+    connect(m_vatIncluded, &QCheckBox::toggled, this, &SmetaWindow::settingsEdited);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
 
+    resize(1180, 760);
+    setOrder(m_order);
     setTable(m_table, false);
 }
 
 void SmetaWindow::setTable(const SpecTable &table, bool calculated)
 {
+    m_shown = false; // every text again, in the locale of now
     m_table = table;
     m_calculated = calculated;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
@@ -203,6 +321,8 @@ void SmetaWindow::setTable(const SpecTable &table, bool calculated)
                 cells.cells[std::size_t(Estimate::columnOf(column.field))]->setText(
                     table[row].cell(*column.tableColumn));
         }
+        cells.cells[std::size_t(Estimate::columnOf(Estimate::Field::Number))]->setText(
+            QString::number(row + 1));
     }
     refresh();
 }
@@ -217,28 +337,278 @@ void SmetaWindow::setPrices(const PriceList &prices)
     }
 }
 
+void SmetaWindow::setOrder(const OrderSettings &order)
+{
+    if (order == m_order && m_orderShown)
+        return; // what the fields say already, perhaps typed in another form
+    m_orderShown = true;
+    const bool sameExtras = order.extras.size() == m_order.extras.size();
+    m_filling = true;
+    if (Order::parseAllowance(m_allowance->text()) != std::optional<Decimal>(order.allowance))
+        m_allowance->setText(order.allowance.text());
+    m_vatRate->setCurrentIndex(m_vatRate->findData(order.vat.rate.value_or(-1)));
+    m_vatIncluded->setChecked(order.vat.included);
+    m_vatIncluded->setEnabled(order.vat.rate.has_value()); // nothing to include without VAT
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        const Row &cells = m_rows[std::size_t(row)];
+        const PurchaseUnit &unit = order.units[std::size_t(row)];
+        if (cells.orderUnit->text().trimmed() != unit.unit)
+            cells.orderUnit->setText(unit.unit);
+        if (Order::parsePack(cells.pack->text()) != std::optional<Decimal>(unit.pack))
+            cells.pack->setText(unit.pack.text());
+        markField(cells.pack, true, cells.pack->toolTip());
+        cells.withAllowance->setChecked(order.withAllowance[std::size_t(row)]);
+    }
+    m_order = order;
+    m_filling = false;
+    if (!sameExtras || m_extraRows.size() != std::size_t(order.extras.size()))
+        rebuildExtras();
+    else {
+        m_filling = true;
+        for (qsizetype i = 0; i < order.extras.size(); ++i) {
+            const ExtraRow &row = m_extraRows[std::size_t(i)];
+            const ExtraLine &line = order.extras[i];
+            if (row.name->text() != line.name)
+                row.name->setText(line.name);
+            if (row.unit->text() != line.unit)
+                row.unit->setText(line.unit);
+            if (Order::parseQuantity(row.quantity->text()) != line.quantity)
+                row.quantity->setText(line.quantity ? line.quantity->text() : QString());
+            if (Money::parsePrice(row.price->text()) != line.price)
+                row.price->setText(line.price ? Money::plainText(*line.price) : QString());
+        }
+        m_filling = false;
+    }
+    refresh();
+}
+
 void SmetaWindow::priceEdited(int row)
 {
     QLineEdit *field = priceField(row);
     const std::optional<Kopecks> price = Money::parsePrice(field->text());
-    colourField(field, price || field->text().isEmpty());
+    markField(field, price || field->text().isEmpty(), priceTooltip());
     m_prices.setPriceOfRow(row, price);
     refresh();
     emit pricesChanged(m_prices);
 }
 
+void SmetaWindow::unitEdited(int row)
+{
+    if (m_filling)
+        return;
+    const Row &cells = m_rows[std::size_t(row)];
+    const std::optional<Decimal> pack = Order::parsePack(cells.pack->text());
+    markField(cells.pack, pack.has_value(), cells.pack->toolTip());
+    const QString unit = cells.orderUnit->text().trimmed();
+    markField(cells.orderUnit, !unit.isEmpty(), u"Единица, в которой позицию покупают"_s);
+    // A refused field keeps what the order had, as a refused price gives no price.
+    PurchaseUnit &purchase = m_order.units[std::size_t(row)];
+    if (!unit.isEmpty())
+        purchase.unit = unit;
+    if (pack)
+        purchase.pack = *pack;
+    m_unitsNote->hide();
+    orderEdited();
+}
+
+void SmetaWindow::settingsEdited()
+{
+    if (m_filling)
+        return;
+    const std::optional<Decimal> allowance = Order::parseAllowance(m_allowance->text());
+    markField(m_allowance, allowance.has_value(),
+              u"Запас на подрезку — %1"_s.arg(Order::allowanceRule()));
+    if (allowance)
+        m_order.allowance = *allowance;
+    const int rate = m_vatRate->currentData().toInt();
+    m_order.vat.rate = rate < 0 ? std::nullopt : std::optional<int>(rate);
+    m_order.vat.included = m_vatIncluded->isChecked();
+    m_vatIncluded->setEnabled(m_order.vat.rate.has_value());
+    orderEdited();
+}
+
+void SmetaWindow::orderEdited()
+{
+    refresh();
+    emit orderChanged(m_order);
+}
+
+void SmetaWindow::extraEdited(int index)
+{
+    if (m_filling)
+        return;
+    const ExtraRow &row = m_extraRows[std::size_t(index)];
+    ExtraLine &line = m_order.extras[index];
+    line.name = row.name->text();
+    line.unit = row.unit->text();
+    line.quantity = Order::parseQuantity(row.quantity->text());
+    markField(row.quantity, line.quantity || row.quantity->text().isEmpty(),
+              u"Количество — число не меньше нуля"_s);
+    line.price = Money::parsePrice(row.price->text());
+    markField(row.price, line.price || row.price->text().isEmpty(), priceTooltip());
+    orderEdited();
+}
+
+void SmetaWindow::addExtra()
+{
+    m_order.extras.append(ExtraLine{});
+    rebuildExtras();
+    orderEdited();
+    m_extraRows.back().name->setFocus(Qt::TabFocusReason);
+}
+
+void SmetaWindow::removeExtra(int index)
+{
+    m_order.extras.removeAt(index);
+    rebuildExtras();
+    orderEdited();
+}
+
+void SmetaWindow::rebuildExtras()
+{
+    for (const ExtraRow &row : m_extraRows) {
+        for (QWidget *widget : std::initializer_list<QWidget *>{
+                 row.number, row.name, row.unit, row.quantity, row.price, row.cost, row.remove})
+            discard(widget);
+    }
+    m_extraRows.clear();
+    if (m_extrasHeading) {
+        discard(m_extrasHeading);
+        m_extrasHeading = nullptr;
+    }
+    QWidget *sheet = m_grid->parentWidget();
+    const auto column = [](Estimate::Field field) { return Estimate::columnOf(field); };
+    if (!m_order.extras.isEmpty()) {
+        m_extrasHeading = makeCell(sheet, u"SmetaExtrasHeading"_s, Qt::AlignLeft);
+        m_extrasHeading->setText(Estimate::extrasCaption());
+        QFont bold = m_extrasHeading->font();
+        bold.setBold(true);
+        m_extrasHeading->setFont(bold);
+        m_grid->addWidget(m_extrasHeading, m_nextGridRow++, 0, 1, Estimate::ColumnCount);
+        if (sheet->isVisible())
+            m_extrasHeading->show();
+    }
+    m_filling = true;
+    for (qsizetype i = 0; i < m_order.extras.size(); ++i) {
+        const ExtraLine &line = m_order.extras[i];
+        const int index = int(i);
+        const int at = m_nextGridRow++;
+        ExtraRow row;
+        row.number = makeCell(sheet, u"SmetaExtraNumber_%1"_s.arg(i), Qt::AlignHCenter);
+        row.number->setText(QString::number(SpecTable::RowCount + 1 + i));
+        row.name = makeField(sheet, u"SmetaExtraName_%1"_s.arg(i), Qt::AlignLeft);
+        row.name->setPlaceholderText(u"Монтаж, доставка…"_s);
+        row.name->setText(line.name);
+        row.unit = makeField(sheet, u"SmetaExtraUnit_%1"_s.arg(i), Qt::AlignHCenter);
+        row.unit->setText(line.unit);
+        row.quantity = makeField(sheet, u"SmetaExtraQuantity_%1"_s.arg(i), Qt::AlignRight);
+        row.quantity->setText(line.quantity ? line.quantity->text() : QString());
+        row.price = makeField(sheet, u"SmetaExtraPrice_%1"_s.arg(i), Qt::AlignRight);
+        row.price->setText(line.price ? Money::plainText(*line.price) : QString());
+        row.price->setToolTip(priceTooltip());
+        row.cost = makeCell(sheet, u"SmetaExtraCost_%1"_s.arg(i), Qt::AlignRight);
+        row.remove = new QPushButton(u"Удалить"_s, sheet);
+        row.remove->setObjectName(u"SmetaExtraRemove_%1"_s.arg(i));
+        row.remove->setAutoDefault(false);
+        m_grid->addWidget(row.number, at, column(Estimate::Field::Number));
+        m_grid->addWidget(row.name, at, column(Estimate::Field::Mark), 1, 2);
+        m_grid->addWidget(row.unit, at, column(Estimate::Field::Unit));
+        m_grid->addWidget(row.quantity, at, column(Estimate::Field::Quantity));
+        m_grid->addWidget(row.price, at, column(Estimate::Field::Price));
+        m_grid->addWidget(row.cost, at, column(Estimate::Field::Cost));
+        m_grid->addWidget(row.remove, at, Estimate::ColumnCount);
+        for (QLineEdit *field : {row.name, row.unit, row.quantity, row.price})
+            connect(field, &QLineEdit::textChanged, this, [this, index] { extraEdited(index); });
+        connect(row.remove, &QPushButton::clicked, this, [this, index] { removeExtra(index); });
+        // At once, not when the layout's queued show comes round.
+        if (sheet->isVisible()) {
+            for (QWidget *widget : std::initializer_list<QWidget *>{
+                     row.number, row.name, row.unit, row.quantity, row.price, row.cost, row.remove})
+                widget->show();
+        }
+        m_extraRows.push_back(row);
+    }
+    m_filling = false;
+    rebuildSummary(m_estimate.summary());
+}
+
+void SmetaWindow::rebuildSummary(const QList<Estimate::SummaryLine> &summary)
+{
+    for (const SummaryCells &cells : m_summary) {
+        discard(cells.caption);
+        if (cells.amount)
+            discard(cells.amount);
+    }
+    m_summary.clear();
+    QWidget *sheet = m_grid->parentWidget();
+    const int cost = Estimate::columnOf(Estimate::Field::Cost);
+    for (const Estimate::SummaryLine &line : summary) {
+        const int at = m_nextGridRow++;
+        SummaryCells &cells = m_summary.emplace_back();
+        cells.kind = line.kind;
+        if (line.wide) {
+            cells.caption = new QLabel(sheet);
+            cells.caption->setObjectName(u"Smeta%1"_s.arg(line.name));
+            cells.caption->setWordWrap(true);
+            cells.caption->setContentsMargins(4, 6, 4, 0);
+            m_grid->addWidget(cells.caption, at, 0, 1, Estimate::ColumnCount);
+            if (sheet->isVisible())
+                cells.caption->show();
+            continue;
+        }
+        cells.caption = new QLabel(sheet);
+        cells.caption->setObjectName(u"Smeta%1Caption"_s.arg(line.name));
+        cells.caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cells.caption->setIndent(6);
+        m_grid->addWidget(cells.caption, at, 0, 1, cost);
+        if (sheet->isVisible())
+            cells.caption->show();
+        cells.amount = makeCell(sheet, u"Smeta%1"_s.arg(line.name), Qt::AlignRight);
+        cells.amount->setMinimumHeight(24);
+        m_grid->addWidget(cells.amount, at, cost);
+        if (sheet->isVisible())
+            cells.amount->show();
+    }
+}
+
 void SmetaWindow::refresh()
 {
-    m_estimate = Estimate(m_table, m_prices, m_calculated);
-    const std::size_t cost = std::size_t(Estimate::columnOf(Estimate::Field::Cost));
+    const Estimate before = std::exchange(m_estimate,
+                                          Estimate(m_table, m_prices, m_order, m_calculated));
+    const auto column = [](Estimate::Field field) { return std::size_t(Estimate::columnOf(field)); };
+    // Only the cells whose figures changed get new texts: a keystroke in one
+    // price changes one cost, and formatting sixteen would cost it its speed.
+    const bool all = !m_shown;
+    m_shown = true;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
-        m_rows[std::size_t(row)].cells[cost]->setText(
-            m_estimate.lines()[std::size_t(row)].text(Estimate::Field::Cost, false));
+        const Estimate::Line &line = m_estimate.lines()[std::size_t(row)];
+        const Estimate::Line &was = before.lines()[std::size_t(row)];
+        const Row &cells = m_rows[std::size_t(row)];
+        if (all || line.cost != was.cost || line.price != was.price)
+            cells.cells[column(Estimate::Field::Cost)]->setText(line.text(Estimate::Field::Cost, false));
+        if (all || line.order != was.order)
+            cells.cells[column(Estimate::Field::Order)]->setText(
+                line.text(Estimate::Field::Order, false));
     }
+    for (std::size_t i = 0; i < m_extraRows.size() && i < std::size_t(m_estimate.extras().size()); ++i)
+        m_extraRows[i].cost->setText(
+            m_estimate.extras()[qsizetype(i)].text(Estimate::Field::Cost, false));
+
     const QList<Estimate::SummaryLine> summary = m_estimate.summary();
-    for (qsizetype i = 0; i < summary.size() && i < qsizetype(m_summary.size()); ++i) {
-        m_summary[std::size_t(i)].amount->setText(summary[i].shown);
-        m_summary[std::size_t(i)].note->setText(summary[i].note);
+    bool same = qsizetype(m_summary.size()) == summary.size();
+    for (qsizetype i = 0; same && i < summary.size(); ++i)
+        same = m_summary[std::size_t(i)].kind == summary[i].kind;
+    if (!same)
+        rebuildSummary(summary);
+    for (qsizetype i = 0; i < summary.size(); ++i) {
+        const Estimate::SummaryLine &line = summary[i];
+        const SummaryCells &cells = m_summary[std::size_t(i)];
+        cells.caption->setText(line.caption);
+        setWarning(cells.caption, line.incomplete, !line.wide);
+        if (cells.amount) {
+            cells.amount->setText(line.shown);
+            setWarning(cells.amount, line.incomplete);
+        }
     }
 }
 
@@ -248,15 +618,28 @@ bool SmetaWindow::refuseRedField()
 {
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         QLineEdit *field = priceField(row);
-        if (field->text().isEmpty() || Money::parsePrice(field->text()))
+        const Row &cells = m_rows[std::size_t(row)];
+        QString what;
+        QLineEdit *red = nullptr;
+        if (!field->text().isEmpty() && !Money::parsePrice(field->text())) {
+            red = field;
+            what = u"Цена позиции «%1» — не цена: нужно %2."_s.arg(m_table[row].Mark,
+                                                                   Money::priceRule());
+        } else if (!Order::parsePack(cells.pack->text())) {
+            red = cells.pack;
+            what = u"Кратность позиции «%1» — не кратность: нужно %2."_s.arg(m_table[row].Mark,
+                                                                             Order::packRule());
+        } else if (cells.orderUnit->text().trimmed().isEmpty()) {
+            red = cells.orderUnit;
+            what = u"У позиции «%1» не указана единица закупки."_s.arg(m_table[row].Mark);
+        }
+        if (!red)
             continue;
-        // Saved, the price typed would be lost without a word.
-        MessageBox::show(this, Notice{.text = QStringLiteral("Цена позиции «%1» — не цена: нужно %2. "
-                                                             "Исправьте значение, выделенное красным.")
-                                                  .arg(m_table[row].Mark, Money::priceRule()),
+        // Saved, the text typed would be lost without a word.
+        MessageBox::show(this, Notice{.text = what + u" Исправьте значение, выделенное красным."_s,
                                       .icon = Notice::Icon::Warning});
-        field->setFocus();
-        field->selectAll();
+        red->setFocus();
+        red->selectAll();
         return true;
     }
     return false;
@@ -266,45 +649,59 @@ void SmetaWindow::savePrices()
 {
     if (refuseRedField())
         return;
+    // «Цены.csv» in the folder last used for price lists this run; the dialog's
+    // own start folder the first time.
+    const QString proposed = m_lastPriceFolder.isEmpty()
+                                 ? u"Цены.csv"_s
+                                 : QDir(m_lastPriceFolder).filePath(u"Цены.csv"_s);
     const std::optional<QString> path = FileDialog::chooseSavePath(
-        this, {kPriceFiles, QString(), QStringLiteral(".csv")});
+        this, {kPriceFiles, QDir::toNativeSeparators(proposed), u".csv"_s});
     if (!path)
         return;
-    const Result<Saved> saved = PriceFile::save(*path, m_prices);
-    if (!saved) {
-        MessageBox::show(
-            this, Notice{.text = QStringLiteral("Не удалось сохранить файл цен «%1».\n%2")
-                                     .arg(QDir::toNativeSeparators(*path), saved.failure().reason),
-                         .icon = Notice::Icon::Stop});
-    } else if (saved.value().unsynced) {
-        MessageBox::show(this, Notice{.text = unsyncedWarning(QDir::toNativeSeparators(*path),
-                                                              *saved.value().unsynced),
-                                      .icon = Notice::Icon::Warning});
-    }
+    m_lastPriceFolder = QFileInfo(*path).absolutePath();
+    const Result<Saved> saved = PriceFile::save(*path, m_prices, m_order.units);
+    MessageBox::show(this, Report::priceListNotice(*path, saved));
     bringToFront();
 }
 
 void SmetaWindow::openPrices()
 {
-    const std::optional<QString> chosen = FileDialog::getOpenFileName(this, kPriceFiles,
-                                                                      QStringLiteral(".csv"));
+    const std::optional<QString> chosen = FileDialog::getOpenFileName(this, kPriceFiles, u".csv"_s);
     if (!chosen)
         return;
     const QString path = PriceFile::withCsvExtension(*chosen);
+    m_lastPriceFolder = QFileInfo(path).absolutePath();
     const Result<PriceFile::Contents> contents = PriceFile::open(path);
     if (!contents) {
         // Not a price list the program can take: every field keeps what it holds.
-        MessageBox::show(
-            this, Notice{.text = QStringLiteral("Не удалось открыть файл цен «%1».\n%2")
-                                     .arg(QDir::toNativeSeparators(path), contents.failure().reason),
-                         .icon = Notice::Icon::Stop});
+        MessageBox::show(this, Notice{.text = u"Не удалось открыть файл цен «%1».\n%2"_s.arg(
+                                          QDir::toNativeSeparators(path), contents.failure().reason),
+                                      .icon = Notice::Icon::Stop});
         bringToFront();
         return;
     }
     const PriceList &prices = contents.value().prices;
+    OrderSettings order = m_order;
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        if (const std::optional<PurchaseUnit> &unit = contents.value().units[std::size_t(row)])
+            order.units[std::size_t(row)] = *unit;
+        else if (prices.priceOfRow(row))
+            order.units[std::size_t(row)] = OrderSettings::tableUnitOfRow(row);
+    }
+    setOrder(order);
+    emit orderChanged(m_order);
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const std::optional<Kopecks> price = prices.priceOfRow(row);
         priceField(row)->setText(price ? Money::plainText(*price) : QString());
+    }
+    if (!contents.value().hasUnits && !prices.isEmpty()) {
+        m_unitsNote->setText(u"В файле «%1» нет столбцов «%2» и «%3»: его цены взяты за единицу "
+                             u"измерения таблицы, по одной."_s.arg(QDir::toNativeSeparators(path),
+                                                                   Order::unitHeader(),
+                                                                   Order::packHeader()));
+        m_unitsNote->show();
+    } else {
+        m_unitsNote->hide();
     }
     const QStringList &unknown = contents.value().unknownMarks;
     if (unknown.size() > PriceFile::NamedUnknownMarks) {

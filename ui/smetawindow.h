@@ -3,6 +3,7 @@
 
 #include "spec/catalogue.h"
 #include "spec/estimate.h"
+#include "spec/order.h"
 #include "spec/pricelist.h"
 
 #include <QWidget>
@@ -10,19 +11,26 @@
 #include <array>
 #include <vector>
 
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The estimate window «Смета»: the table's positions with their quantities
-// as they stand, a price typed for each, the costs and the total, which follow
-// every keystroke. A price that is not one turns its field red and gives its
-// row no cost; an empty one is no price. The prices go to and come from a
-// price list file; the estimate goes to the clipboard.
+// The estimate window «Смета»: the order's settings (the cutting allowance,
+// the VAT rate and whether the prices include it) above the table's
+// positions with their quantities as they stand, what to order of each, its
+// purchase unit and «Кратность», a price typed for each, the costs; under
+// them the lines of works and services, the total, the VAT, the amount due
+// and its words, which follow every keystroke. A field whose text is not
+// what it takes is framed red and says why; an empty price is no price. The
+// prices go to and come from a price list file; the estimate goes to the
+// clipboard.
 //
 // It knows nothing of the main window: whoever owns it tells it the table
-// (setTable) and hears of every change of the prices (pricesChanged).
-// Closing only hides it, so that the prices typed stay for the run.
+// (setTable) and hears of every change of the prices (pricesChanged) and of
+// the order (orderChanged). Closing only hides it.
 class SmetaWindow : public QWidget
 {
     Q_OBJECT
@@ -37,8 +45,11 @@ public:
     // Puts these prices in the fields: the document's, as opened or told.
     // Prices the fields already give leave the fields as typed.
     void setPrices(const PriceList &prices);
+    // The same for the order's settings, units and extra lines.
+    void setOrder(const OrderSettings &order);
     // The prices of the fields that hold one; a red field counts as none.
     const PriceList &prices() const { return m_prices; }
+    const OrderSettings &order() const { return m_order; }
     const Estimate &estimate() const { return m_estimate; }
 
     QLineEdit *priceField(int row) const { return m_rows[std::size_t(row)].price; }
@@ -46,38 +57,73 @@ public:
     // Shows the window, raised, with the focus in it.
     void bringToFront();
 
+    // What a price field takes, for its tooltip: «Цена — число не меньше
+    // нуля, не более двух знаков после запятой».
+    static QString priceTooltip();
+
 signals:
     void pricesChanged(const PriceList &prices);
+    void orderChanged(const OrderSettings &order);
 
 private:
     struct Row
     {
-        // By the estimate's column; none in the price's, which is a field.
+        // By the estimate's column; none where a field is.
         std::array<QLabel *, Estimate::ColumnCount> cells{};
         QLineEdit *price = nullptr;
+        QLineEdit *orderUnit = nullptr;
+        QLineEdit *pack = nullptr;
+        QCheckBox *withAllowance = nullptr;
     };
-    // A summary line: its caption, its note and its amount.
+    struct ExtraRow
+    {
+        QLabel *number = nullptr;
+        QLineEdit *name = nullptr, *unit = nullptr, *quantity = nullptr, *price = nullptr;
+        QLabel *cost = nullptr;
+        QPushButton *remove = nullptr;
+    };
     struct SummaryCells
     {
+        Estimate::SummaryLine::Kind kind;
         QLabel *caption = nullptr;
-        QLabel *note = nullptr;
-        QLabel *amount = nullptr;
+        QLabel *amount = nullptr; // none for the words
     };
 
     void priceEdited(int row);
+    void unitEdited(int row);
+    void settingsEdited();
+    void extraEdited(int index);
+    void addExtra();
+    void removeExtra(int index);
+    void rebuildExtras();
+    void rebuildSummary(const QList<Estimate::SummaryLine> &summary);
     void refresh();
+    void orderEdited();
     void savePrices();
     void openPrices();
     void copyEstimate();
     // The first red field, focused and named in a message; false when none.
     bool refuseRedField();
 
+    QGridLayout *m_grid = nullptr;
+    QLineEdit *m_allowance = nullptr;
+    QComboBox *m_vatRate = nullptr;
+    QCheckBox *m_vatIncluded = nullptr;
+    QLabel *m_unitsNote = nullptr;
+    QPushButton *m_addExtra = nullptr;
     std::array<Row, SpecTable::RowCount> m_rows;
-    // As many as the estimate has summary lines, in their order.
+    std::vector<ExtraRow> m_extraRows;
+    QLabel *m_extrasHeading = nullptr;
     std::vector<SummaryCells> m_summary;
+    int m_nextGridRow = 0;
 
     SpecTable m_table;
     bool m_calculated = false;
     PriceList m_prices;
+    OrderSettings m_order;
     Estimate m_estimate;
+    QString m_lastPriceFolder; // for this run only: no settings are kept
+    bool m_filling = false;    // fields set by the program, not typed
+    bool m_orderShown = false;
+    bool m_shown = false; // the cells hold the texts of m_estimate
 };

@@ -3,18 +3,6 @@
 
 #include <QLabel>
 
-// The rows of a table of cells, as the main window and «Смета» lay them out,
-// in twips: the header, then rows that share their frame lines.
-namespace TableGeometry {
-inline constexpr int Overlap = 15; // of two neighbouring frames, so they share a line
-inline constexpr int HeaderHeight = 510;
-inline constexpr int RowTop = HeaderHeight - Overlap;
-inline constexpr int RowHeight = 330;
-inline constexpr int RowPitch = RowHeight - Overlap;
-// The top of row `row`.
-constexpr int rowTop(int row) { return RowTop + RowPitch * row; }
-} // namespace TableGeometry
-
 // A framed cell of the main window's table. It keeps its size whatever its
 // text; a text cut at its edge can be read whole as the first line of its
 // tooltip, above what the cell has to tell of itself. The tooltip follows

@@ -9,6 +9,7 @@
 #include "common/poppler.h"
 #include "common/pricedtables.h"
 #include "io/pricefile.h"
+#include "report/source.h"
 #include "report/workbook.h"
 #include "spec/clock.h"
 
@@ -103,18 +104,29 @@ void TestCliEstimate::pricesAddTwoColumnsAndATotal()
                                      : format == u"tsv" ? parseTsv(text)
                                                         : parseTable(text);
     QVERIFY2(rows, qPrintable(text));
-    QCOMPARE(rows->size(), 1 + SpecTable::RowCount + 1);
-    QCOMPARE(rows->front(),
-             header() << QStringLiteral("Цена, руб.") << QStringLiteral("Стоимость, руб."));
+    // The total, the VAT the prices include, the amount due in words.
+    QCOMPARE(rows->size(), 1 + SpecTable::RowCount + 3);
+    QCOMPARE(rows->front(), header() << QStringLiteral("К заказу") << QStringLiteral("Ед. закупки")
+                                     << QStringLiteral("Кратность") << QStringLiteral("Цена, руб.")
+                                     << QStringLiteral("Стоимость, руб."));
     const Rows expected = expectedRows(caseTagged("defaults"));
     for (int r = 0; r < SpecTable::RowCount; ++r)
         QCOMPARE(rows->at(r + 1).mid(0, kColumns), expected[r]); // the five columns as before
-    QCOMPARE(rows->at(1).mid(kColumns), (QStringList{inLocale("410.00"), inLocale("34030.00")}));
-    QCOMPARE(rows->at(15).mid(kColumns), (QStringList{inLocale("1.17"), inLocale("1729.26")}));
-    QCOMPARE(rows->at(13).mid(kColumns), (QStringList{inLocale("0.00"), inLocale("0.00")}));
-    QCOMPARE(rows->at(2).mid(kColumns), (QStringList{QString(), QString()}));
-    QCOMPARE(rows->last(),
-             (QStringList{"Итого", "", "без цены: 13 поз.", "", "", "", inLocale("35759.26")}));
+    // A list saved without units: each position in its own, one at a time.
+    QCOMPARE(rows->at(1).mid(kColumns),
+             (QStringList{"83", "шт", "1", inLocale("410.00"), inLocale("34030.00")}));
+    QCOMPARE(rows->at(15).mid(kColumns),
+             (QStringList{"1478", "шт", "1", inLocale("1.17"), inLocale("1729.26")}));
+    QCOMPARE(rows->at(13).mid(kColumns),
+             (QStringList{"449", "шт", "1", inLocale("0.00"), inLocale("0.00")}));
+    QCOMPARE(rows->at(2).mid(kColumns),
+             (QStringList{inLocale("5.6"), "м3", "1", QString(), QString()}));
+    QCOMPARE(rows->at(17), (QStringList{"", "", "Итого (без цены: 13 поз.)", "", "", "", "", "", "",
+                                        inLocale("35759.26")}));
+    QCOMPARE(rows->at(18), (QStringList{"", "", "в т. ч. НДС 22 % (без цены: 13 поз.)", "", "", "",
+                                        "", "", "", inLocale("6448.39")}));
+    QVERIFY(rows->last()[2].startsWith(
+        QStringLiteral("Всего к оплате (без цены: 13 поз.): Тридцать пять тысяч")));
 }
 
 void TestCliEstimate::jsonCarriesPriceCostAndTotal()
@@ -126,19 +138,46 @@ void TestCliEstimate::jsonCarriesPriceCostAndTotal()
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(json.keys(), (QStringList{"inputs", "rows", "total"}));
+    QCOMPARE(json.keys(),
+             (QStringList{"due", "dueInWords", "extras", "inputs", "rows", "total", "vat"}));
     const QJsonArray rows = json[QStringLiteral("rows")].toArray();
     QCOMPARE(rows.size(), SpecTable::RowCount);
-    QCOMPARE(rows[0].toObject()[QStringLiteral("price")].toDouble(), 410.0);
-    QCOMPARE(rows[0].toObject()[QStringLiteral("cost")].toDouble(), 34030.0);
+    QCOMPARE(rows[0].toObject()[QStringLiteral("price")].toString(), QStringLiteral("410.00"));
+    QCOMPARE(rows[0].toObject()[QStringLiteral("cost")].toString(), QStringLiteral("34030.00"));
+    QCOMPARE(rows[0].toObject()[QStringLiteral("order")].toDouble(), 83.0);
+    QCOMPARE(rows[0].toObject()[QStringLiteral("orderUnit")].toString(), QStringLiteral("шт"));
+    QCOMPARE(rows[0].toObject()[QStringLiteral("pack")].toDouble(), 1.0);
     QVERIFY(rows[1].toObject()[QStringLiteral("price")].isNull());
     QVERIFY(rows[1].toObject()[QStringLiteral("cost")].isNull());
-    QCOMPARE(rows[14].toObject()[QStringLiteral("cost")].toDouble(), 1729.26);
-    QCOMPARE(json[QStringLiteral("total")].toDouble(), 35759.26);
-    // Money as exact decimals with their two places, not through a double.
-    QVERIFY(run.out.contains("\"price\": 410.00,"));
-    QVERIFY(run.out.contains("\"cost\": 1729.26\n"));
-    QVERIFY(run.out.endsWith("    \"total\": 35759.26\n}\n"));
+    QCOMPARE(rows[14].toObject()[QStringLiteral("cost")].toString(), QStringLiteral("1729.26"));
+    QCOMPARE(json[QStringLiteral("total")].toString(), QStringLiteral("35759.26"));
+    QCOMPARE(json[QStringLiteral("vat")].toObject(),
+             (QJsonObject{{"rate", 22}, {"included", true}, {"amount", "6448.39"}}));
+    QCOMPARE(json[QStringLiteral("due")].toString(), QStringLiteral("35759.26"));
+    QCOMPARE(json[QStringLiteral("extras")].toArray(), QJsonArray());
+    QVERIFY(json[QStringLiteral("dueInWords")].toString().startsWith(
+        QStringLiteral("Тридцать пять тысяч семьсот пятьдесят девять рублей 26 копеек")));
+    // Money as strings of exact digits, with their two places, not through a double.
+    QVERIFY(run.out.contains("\"price\": \"410.00\","));
+    QVERIFY(run.out.contains("\"cost\": \"1729.26\"\n"));
+
+    // On top at 20 % with an allowance: each order rounded up, the tax added.
+    const Run onTop = runCli({"--locale", "ru_RU", "--format", "json", "--allowance", "10,5", "--vat",
+                              "20", "--vat-excluded", "--prices", savedPrices(somePrices())});
+    QCOMPARE(onTop.status, 0);
+    const QJsonObject top = QJsonDocument::fromJson(onTop.out).object();
+    // 83 × 1,105 = 91,715 panels: 92 at 410; 1478 × 1,105 = 1633,19 screws: 1634 at 1,17.
+    QCOMPARE(top[QStringLiteral("rows")].toArray()[0].toObject()[QStringLiteral("order")].toDouble(),
+             92.0);
+    QCOMPARE(top[QStringLiteral("total")].toString(), QStringLiteral("39631.78"));
+    QCOMPARE(top[QStringLiteral("vat")].toObject(),
+             (QJsonObject{{"rate", 20}, {"included", false}, {"amount", "7926.36"}}));
+    QCOMPARE(top[QStringLiteral("due")].toString(), QStringLiteral("47558.14"));
+    const Run none = runCli(
+        {"--format", "json", "--vat", "none", "--prices", savedPrices(somePrices())});
+    QVERIFY(QJsonDocument::fromJson(none.out).object()[QStringLiteral("vat")].isNull());
+    QCOMPARE(runCli({"--vat", "18"}).status, 2);
+    QCOMPARE(runCli({"--allowance", "101"}).status, 2);
 
     // Without prices the JSON is as it always was: no price, cost or total.
     const Run plain = runCli({"--locale", "ru_RU", "--format", "json"});
@@ -155,14 +194,16 @@ void TestCliEstimate::explanationsStayTheLastColumn()
     QCOMPARE(run.status, 0);
     const std::optional<Rows> rows = parseCsv(QString::fromUtf8(run.out));
     QVERIFY(rows);
-    QCOMPARE(rows->size(), 1 + SpecTable::RowCount + 1);
+    QCOMPARE(rows->size(), 1 + SpecTable::RowCount + 3);
     for (const QStringList &row : *rows)
-        QCOMPARE(row.size(), kColumns + 3);
+        QCOMPARE(row.size(), kColumns + 6);
     QCOMPARE(rows->front().mid(kColumns),
-             (QStringList{"Цена, руб.", "Стоимость, руб.", "Как посчитано"}));
-    QCOMPARE(rows->at(1).mid(kColumns, 2), (QStringList{"410,00", "34030,00"}));
+             (QStringList{"К заказу", "Ед. закупки", "Кратность", "Цена, руб.", "Стоимость, руб.",
+                          "Как посчитано"}));
+    QCOMPARE(rows->at(1).mid(kColumns + 3, 2), (QStringList{"410,00", "34030,00"}));
     QVERIFY(!rows->at(1).last().isEmpty());
-    QCOMPARE(rows->last().mid(kColumns), (QStringList{QString(), "35759,26", QString()}));
+    QCOMPARE(rows->at(17).mid(kColumns),
+             (QStringList{QString(), QString(), QString(), QString(), "35759,26", QString()}));
 }
 
 void TestCliEstimate::aPriceListRefusedEndsAsAnInputFileDoes_data()
@@ -220,7 +261,7 @@ void TestCliEstimate::unknownMarksAreAWarning()
                  .arg(file));
     const std::optional<Rows> rows = parseTsv(QString::fromUtf8(run.out));
     QVERIFY(rows);
-    QCOMPARE(rows->at(13).mid(kColumns), (QStringList{"3,20", "1436,80"}));
+    QCOMPARE(rows->at(13).mid(kColumns), (QStringList{"449", "шт", "1", "3,20", "1436,80"}));
 }
 
 void TestCliEstimate::workbookIsTheProgramsWorkbook()
@@ -240,10 +281,19 @@ void TestCliEstimate::workbookIsTheProgramsWorkbook()
         QCOMPARE(run.status, 0);
         QVERIFY(parseTable(QString::fromUtf8(run.out)));
 
+        // The command line's document: the list's prices and the units it
+        // was saved with, every position's own, one at a time.
         Clock::setFixed(moment);
+        ProjectContents contents;
+        contents.prices = prices;
+        if (withPrices)
+            contents.order.units = OrderSettings::inTableUnits().units;
+        Project project;
+        project.reset(contents, QString());
+        QVERIFY(project.calculate());
+        const Report::Source document = Report::sourceOf(project, Clock::now().date());
         const Result<QByteArray> expected = Workbook::build(
-            PricedTables::calculated("defaults"), prices,
-            {ReportInputs::State::Calculated, InputData(), QDate()});
+            document.table, document.estimate, document.inputs, document.header, document.facades);
         Clock::setFixed(std::nullopt);
         QVERIFY(expected);
         QCOMPARE(Files::bytes(xlsx), expected.value());
@@ -302,8 +352,9 @@ void TestCliEstimate::pdfWithPricesHasTheEstimatesPage()
     QVERIFY(Poppler::info(pdf).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
     const QString page = Poppler::layoutText(pdf);
     QVERIFY2(page.contains(QStringLiteral("Лист 2 из 2")), qPrintable(page));
-    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("Итого\\s+35\\s759,26"),
-                                              QRegularExpression::UseUnicodePropertiesOption)),
+    QVERIFY2(page.contains(
+                 QRegularExpression(QStringLiteral("Итого \\(без цены: 13 поз\\.\\)\\s+35\\s759,26"),
+                                    QRegularExpression::UseUnicodePropertiesOption)),
              qPrintable(page));
 
     const QString plain = path(QStringLiteral("plain.pdf"));
@@ -318,6 +369,9 @@ void TestCliEstimate::helpNamesTheNewOptions()
     const QString text = QString::fromUtf8(help.out);
     QVERIFY(text.contains(QStringLiteral("--prices ФАЙЛ")));
     QVERIFY(text.contains(QStringLiteral("--xlsx ПУТЬ")));
+    QVERIFY(text.contains(QStringLiteral("--allowance ПРОЦЕНТ")));
+    QVERIFY(text.contains(QStringLiteral("--vat СТАВКА")));
+    QVERIFY(text.contains(QStringLiteral("--vat-excluded")));
 }
 
 void TestCliEstimate::csvOutputReadsBackAsThePriceList_data()
@@ -342,8 +396,13 @@ void TestCliEstimate::csvOutputReadsBackAsThePriceList()
     const Result<PriceFile::Contents> read = PriceFile::read(output);
     QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
     QCOMPARE(read.value().prices, prices);
-    // Only the total line is no position.
-    QCOMPARE(read.value().unknownMarks, QStringList{QStringLiteral("Итого")});
+    // The summary lines stand in the name's column: no mark is unknown.
+    QCOMPARE(read.value().unknownMarks, QStringList());
+    // And the units and packs the list was saved with, under their own headers.
+    QVERIFY(read.value().hasUnits);
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        QCOMPARE(read.value().units[std::size_t(row)],
+                 std::optional(OrderSettings::tableUnitOfRow(row)));
 }
 
 QTEST_GUILESS_MAIN(TestCliEstimate)

@@ -64,7 +64,7 @@ inline QString priceField(int row) { return smetaCell("SmetaPrice", row); }
 inline QString costCell(int row) { return smetaCell("SmetaCost", row); }
 inline QString smetaQuantity(int row) { return smetaCell("SmetaQuantity", row); }
 inline constexpr const char *SmetaTotal = "SmetaTotal";
-inline constexpr const char *SmetaUnpriced = "SmetaUnpriced";
+inline constexpr const char *SmetaUnpriced = "SmetaTotalCaption"; // says what it leaves out
 inline constexpr const char *OpenPricesButton = "OpenPrices";
 inline constexpr const char *SavePricesButton = "SavePrices";
 inline constexpr const char *CopySmetaButton = "CopySmeta";
@@ -261,6 +261,16 @@ inline QStringList costs(const SmetaWindow &window)
 inline bool isRed(const QLineEdit *edit)
 {
     return edit->palette().color(QPalette::Base) == QColor(255, 0, 0);
+}
+
+// The estimate window's mark of a field that does not take its text: a red
+// frame round a field that stays light, its text readable.
+inline bool isFramedRed(QLineEdit *edit)
+{
+    const QImage image = edit->grab().toImage();
+    const QColor frame = image.pixelColor(0, image.height() / 2);
+    const QColor inside = image.pixelColor(image.width() / 2, 3);
+    return frame.red() > 150 && frame.green() < 60 && inside.lightness() > 200;
 }
 
 // Ishodnie, every field typed as the locale writes its number, Apply.

@@ -51,7 +51,9 @@ Result<PriceFile::Contents> readBytes(QByteArray bytes)
     return PriceFile::read(buffer);
 }
 
+// The header of every list saved before purchase units were kept, and today's.
 const QByteArray kHeader = "Марка;Наименование;Ед. изм.;Цена, руб.\r\n";
+const QByteArray kSavedHeader = "Марка;Наименование;Ед. изм.;\"Цена, руб.\";Ед. закупки;Кратность\r\n";
 
 // The python3 that has Debian's modules: a pyenv shim ahead of it may not.
 QString systemPython()
@@ -83,6 +85,7 @@ private slots:
     void openRefusesWhatIsNoReadableFile();
     void csvIsAddedUnlessThereInAnyCase();
     void failedSaveLeavesTheOldFileAsItWas();
+    void purchaseUnitsReadBackAndAnOldListKeepsItsMeaning();
 
 private:
     QTemporaryDir m_dir;
@@ -92,19 +95,21 @@ void TestPriceFile::savedFileIsUtf8WithBomSemicolonsAndCrLf()
 {
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     const QByteArray bytes = PriceFile::encode(listOf({{"TYVEK", 123450}, {"ККУ", 0}}));
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" + kHeader));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" + kSavedHeader));
     QCOMPARE(bytes.count("\r\n"), 1 + SpecTable::RowCount);
     QCOMPARE(bytes.count('\n'), 1 + SpecTable::RowCount);
     QVERIFY(bytes.endsWith("\r\n"));
     const QList<QByteArray> lines = bytes.mid(3).split('\n');
     // The name's quotes doubled inside a quoted field; an empty price is an empty field.
-    QCOMPARE(lines[2], QByteArray("Утепл.(НГ);\"Утеплитель Rockwool \"\"ЛАЙТ БАТТС\"\"\";м3;\r"));
-    QCOMPARE(lines[3], QByteArray("TYVEK;Гидроветрозащитная пленка;м2;1234,50\r"));
+    QCOMPARE(lines[2], QByteArray("Утепл.(НГ);\"Утеплитель Rockwool \"\"ЛАЙТ БАТТС\"\"\";м3;;м3;1\r"));
+    // A comma is quoted too: a spreadsheet's import splits on it by default.
+    QCOMPARE(lines[3], QByteArray("TYVEK;Гидроветрозащитная пленка;м2;\"1234,50\";м2;1\r"));
     QCOMPARE(lines[4],
-             QByteArray("ККУ;Кронштейн ККУ-Lх80 с шайбой и паронитовой прокладкой;шт;0,00\r"));
+             QByteArray("ККУ;Кронштейн ККУ-Lх80 с шайбой и паронитовой прокладкой;шт;\"0,00\";шт;1\r"));
+    QCOMPARE(lines[15], QByteArray("\"ШС 4,2.16 Ц\";\"Саморез 4,2х16 оц. с пресс-шайбой\";шт;;шт;1\r"));
 
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    QVERIFY(PriceFile::encode(listOf({{"TYVEK", 123450}})).contains("пленка;м2;1234.50\r\n"));
+    QVERIFY(PriceFile::encode(listOf({{"TYVEK", 123450}})).contains("пленка;м2;1234.50;м2;1\r\n"));
 }
 
 void TestPriceFile::pythonsCsvReaderReadsTheSavedFile()
@@ -124,11 +129,12 @@ void TestPriceFile::pythonsCsvReaderReadsTheSavedFile()
     const QJsonArray rows = QJsonDocument::fromJson(python.out).array();
     QCOMPARE(rows.size(), 1 + SpecTable::RowCount);
     QCOMPARE(rows[0].toArray().toVariantList(),
-             QVariantList({"Марка", "Наименование", "Ед. изм.", "Цена, руб."}));
+             QVariantList(
+                 {"Марка", "Наименование", "Ед. изм.", "Цена, руб.", "Ед. закупки", "Кратность"}));
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const CatalogueRow &entry = Catalogue::rows()[row];
         const QJsonArray fields = rows[row + 1].toArray();
-        QCOMPARE(fields.size(), 4);
+        QCOMPARE(fields.size(), 6);
         QCOMPARE(fields[0].toString(), entry.mark.toString());
         QCOMPARE(fields[1].toString(), entry.name.toString());
         QCOMPARE(fields[2].toString(), entry.unit.toString());
@@ -344,6 +350,41 @@ void TestPriceFile::failedSaveLeavesTheOldFileAsItWas()
         [](const QString &path) { return PriceFile::save(path, PriceList()); });
     QVERIFY(failure);
     QCOMPARE(failure->reason, QStringLiteral("файл слишком велик")); // the system's reason
+}
+
+void TestPriceFile::purchaseUnitsReadBackAndAnOldListKeepsItsMeaning()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    OrderSettings order;
+    order.units[1] = {QStringLiteral("уп"), Decimal(3, -1)};
+    PriceList prices = listOf({{"КПГ", 51000}, {"Утепл.(НГ)", 99000}});
+    QBuffer buffer;
+    buffer.setData(PriceFile::encode(prices, order.units));
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const Result<PriceFile::Contents> read = PriceFile::read(buffer);
+    QVERIFY(read);
+    QVERIFY(read.value().hasUnits);
+    QCOMPARE(read.value().prices, prices);
+    QCOMPARE(read.value().units[1], std::optional(PurchaseUnit{QStringLiteral("уп"), Decimal(3, -1)}));
+    QCOMPARE(read.value().units[4], std::optional(PurchaseUnit{QStringLiteral("шт"), Decimal(3)}));
+
+    // A list of before: no units, so that its prices stay per the table's unit.
+    QBuffer old;
+    old.setData("\xEF\xBB\xBF" + kHeader + "КПГ;x;м.п.;170\r\n");
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const Result<PriceFile::Contents> before = PriceFile::read(old);
+    QVERIFY(before);
+    QVERIFY(!before.value().hasUnits);
+    QCOMPARE(before.value().units[4], std::nullopt);
+    QCOMPARE(before.value().prices.priceOfRow(4), std::optional<Kopecks>(17000));
+
+    QBuffer bad;
+    bad.setData(kSavedHeader + "КПГ;x;м.п.;170;шт;0\r\n");
+    QVERIFY(bad.open(QIODevice::ReadOnly));
+    const Result<PriceFile::Contents> refused = PriceFile::read(bad);
+    QVERIFY(!refused);
+    QVERIFY2(refused.failure().reason.startsWith(QStringLiteral("строка 2: «0» — не кратность")),
+             qPrintable(refused.failure().reason));
 }
 
 QTEST_GUILESS_MAIN(TestPriceFile)

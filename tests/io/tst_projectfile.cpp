@@ -28,6 +28,14 @@ ProjectContents everything()
     contents.prices.setPrice(u"МП СК-14*226", 41250);
     contents.prices.setPrice(u"ККУ", 3820);
     contents.prices.setPrice(u"TYVEK", 0);
+    contents.order.allowance = Decimal(1025, -2);
+    contents.order.withAllowance[13] = false;
+    contents.order.vat = {10, false};
+    contents.order.units[1] = {QStringLiteral("уп"), Decimal(3, -1)};
+    contents.order.extras = {
+        {QStringLiteral("Монтаж \"под ключ\""), QStringLiteral("м2"), Decimal(561, -1), 45000},
+        {QStringLiteral("Доставка"), QString(), std::nullopt, std::nullopt},
+    };
     contents.source = ProjectContents::Source::Facades;
     Facade gable;
     gable.name = QStringLiteral("Торец «С»");
@@ -69,6 +77,9 @@ private slots:
     void roundTripKeepsEveryMember();
     void fileIsLocaleFreeJson();
     void unsetMembersAreLeftOut();
+    void theIssuesOrderReads();
+    void aPriceWithoutItsUnitIsPerTheTablesUnit();
+    void withoutVatIsNull();
     void refusals_data();
     void refusals();
     void openRefusesWhatIsNoProjectFile();
@@ -143,6 +154,59 @@ void TestProjectFile::unsetMembersAreLeftOut()
     QVERIFY(ProjectFile::decode(ProjectFile::encode(kept).value()).value() == kept);
 }
 
+void TestProjectFile::theIssuesOrderReads()
+{
+    const Result<ProjectContents> read = ProjectFile::decode(v1(
+        R"("prices": {"КПГ": "510.00"}, "order": {"allowance": 10, "withoutAllowance": ["АКП"],
+           "vat": {"rate": 22, "included": true}, "units": {"КПГ": {"unit": "шт", "pack": 3}},
+           "extras": [{"name": "Монтаж", "unit": "м2", "quantity": 56, "price": "450.00"}]})"));
+    QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
+    const OrderSettings &order = read.value().order;
+    QCOMPARE(order.allowance, Decimal(10));
+    QVERIFY(!order.withAllowance[std::size_t(Catalogue::rowOf(u"АКП"))]);
+    QCOMPARE(std::count(order.withAllowance.begin(), order.withAllowance.end(), false), 1);
+    QCOMPARE(order.vat, (Vat::Setting{22, true}));
+    QCOMPARE(order.units[4], (PurchaseUnit{QStringLiteral("шт"), Decimal(3)}));
+    QCOMPARE(order.extras.size(), 1);
+    QCOMPARE(order.extras[0],
+             (ExtraLine{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(56), 45000}));
+}
+
+void TestProjectFile::aPriceWithoutItsUnitIsPerTheTablesUnit()
+{
+    // Saved before purchase units were kept: КПГ's price is per running metre.
+    const Result<ProjectContents> read = ProjectFile::decode(v1(R"("prices": {"КПГ": "170.00"})"));
+    QVERIFY(read);
+    QCOMPARE(read.value().order.units[4], (PurchaseUnit{QStringLiteral("м.п."), Decimal(1)}));
+    // An unpriced position takes the catalogue's default, as a new estimate does.
+    QCOMPARE(read.value().order.units[5], (PurchaseUnit{QStringLiteral("шт"), Decimal(3)}));
+
+    // Written back, every priced position names its unit, defaults included.
+    ProjectContents contents = read.value();
+    contents.prices.setPrice(u"ПНС", 100);
+    const QJsonObject units = QJsonDocument::fromJson(ProjectFile::encode(contents).value())
+                                  .object()
+                                  .value(u"order")
+                                  .toObject()
+                                  .value(u"units")
+                                  .toObject();
+    QCOMPARE(units.keys(), QStringList({QStringLiteral("КПГ"), QStringLiteral("ПНС")}));
+    QCOMPARE(units.value(u"ПНС").toObject().value(u"pack").toDouble(), 3.0);
+    QCOMPARE(units.value(u"КПГ").toObject().value(u"unit").toString(), QStringLiteral("м.п."));
+}
+
+void TestProjectFile::withoutVatIsNull()
+{
+    ProjectContents contents;
+    contents.order.vat.rate.reset();
+    const QByteArray bytes = ProjectFile::encode(contents).value();
+    QVERIFY(QJsonDocument::fromJson(bytes).object().value(u"order").toObject().value(u"vat").isNull());
+    const Result<ProjectContents> read = ProjectFile::decode(bytes);
+    QVERIFY(read);
+    QCOMPARE(read.value().order.vat.rate, std::nullopt);
+    QCOMPARE(read.value(), contents);
+}
+
 void TestProjectFile::refusals_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -159,6 +223,49 @@ void TestProjectFile::refusals_data()
     QTest::newRow("version not a number")
         << QByteArray(R"({"format": "oblinor-project", "version": "1"})")
         << "\"version\": «1» — не номер версии";
+    QTest::newRow("order not an object") << v1(R"("order": [])") << "\"order\": список — не объект";
+    QTest::newRow("unknown order member")
+        << v1(R"("order": {"discount": 5})") << "\"order\".\"discount\": неизвестное поле";
+    QTest::newRow("allowance past 100")
+        << v1(R"("order": {"allowance": 100.5})") << "\"order\".\"allowance\": 100.5 — не запас";
+    QTest::newRow("allowance with three decimals")
+        << v1(R"("order": {"allowance": 2.125})") << "\"order\".\"allowance\": 2.125 — не запас";
+    QTest::newRow("negative allowance")
+        << v1(R"("order": {"allowance": -1})") << "\"order\".\"allowance\": -1 — не запас";
+    QTest::newRow("allowance as text")
+        << v1(R"("order": {"allowance": "10"})") << "\"order\".\"allowance\": «10» — не запас";
+    QTest::newRow("unknown mark without allowance")
+        << v1(R"("order": {"withoutAllowance": ["АКП", "ЯЯЯ"]})")
+        << "\"order\".\"withoutAllowance\"[1]: «ЯЯЯ» — такой марки нет в каталоге";
+    QTest::newRow("unknown VAT rate") << v1(R"("order": {"vat": {"rate": 18, "included": true}})")
+                                      << "\"order\".\"vat\".\"rate\": 18 — не ставка НДС";
+    QTest::newRow("VAT without a rate") << v1(R"("order": {"vat": {"included": true}})")
+                                        << "\"order\".\"vat\".\"rate\": нет значения";
+    QTest::newRow("VAT included as text")
+        << v1(R"("order": {"vat": {"rate": 22, "included": "да"}})")
+        << "\"order\".\"vat\".\"included\": «да» — не true и не false";
+    QTest::newRow("zero pack") << v1(R"("order": {"units": {"КПГ": {"unit": "шт", "pack": 0}}})")
+                               << "\"order\".\"units\".\"КПГ\".\"pack\": 0 — не кратность";
+    QTest::newRow("pack as text") << v1(R"("order": {"units": {"КПГ": {"unit": "шт", "pack": "3"}}})")
+                                  << "\"order\".\"units\".\"КПГ\".\"pack\": «3» — не кратность";
+    QTest::newRow("unit without a pack") << v1(R"("order": {"units": {"КПГ": {"unit": "шт"}}})")
+                                         << "\"order\".\"units\".\"КПГ\".\"pack\": нет значения";
+    QTest::newRow("empty unit") << v1(R"("order": {"units": {"КПГ": {"unit": " ", "pack": 3}}})")
+                                << "\"order\".\"units\".\"КПГ\".\"unit\": « » — не единица";
+    QTest::newRow("unit of an unknown mark")
+        << v1(R"("order": {"units": {"ЯЯЯ": {"unit": "шт", "pack": 3}}})")
+        << "\"order\".\"units\".\"ЯЯЯ\": такой марки нет в каталоге";
+    QTest::newRow("extras not a list")
+        << v1(R"("order": {"extras": {}})") << "\"order\".\"extras\": объект — не список";
+    QTest::newRow("extra price as a number")
+        << v1(R"("order": {"extras": [{"name": "Монтаж", "price": 450}]})")
+        << "\"order\".\"extras\"[0].\"price\": 450 — не цена";
+    QTest::newRow("negative extra quantity")
+        << v1(R"("order": {"extras": [{"name": "Монтаж"}, {"name": "Доставка", "quantity": -1}]})")
+        << "\"order\".\"extras\"[1].\"quantity\": -1 — не количество";
+    QTest::newRow("unknown extra member")
+        << v1(R"("order": {"extras": [{"name": "Монтаж", "vat": 1}]})")
+        << "\"order\".\"extras\"[0].\"vat\": неизвестное поле";
     QTest::newRow("facades as the source, none given")
         << v1(R"("source": "facades")") << "\"source\": «facades», но фасадов в файле нет";
     QTest::newRow("another source")
@@ -168,8 +275,6 @@ void TestProjectFile::refusals_data()
                              "height": 3, "corners": 1,
                              "openings": [{"kind": "window", "width": 0, "height": 1, "count": 1}]}])")
         << "facades[0].openings[0].width";
-    QTest::newRow("order not read yet")
-        << v1(R"("order": {})") << "Файл создан более новой версией программы (поле \"order\")";
     QTest::newRow("unknown member") << v1(R"("colour": "red")") << "\"colour\": неизвестное поле";
     QTest::newRow("unknown input")
         << v1(R"("x": 1)").replace("\"PanelLength\": 3", "\"PanelLength\": 3, \"Depth\": 1")

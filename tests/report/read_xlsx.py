@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a workbook with openpyxl and prints what it holds as JSON: the
 document's title, creator and creation time, and for each sheet its name,
-frozen pane, column widths and every cell that holds something: its value
+frozen pane, column widths, print setup and every cell that holds something
+or is formatted: its value
 (a formula as its text), openpyxl's type letter, number format, boldness and
 the result stored with a formula.
 
@@ -11,6 +12,9 @@ usage: read_xlsx.py BOOK.xlsx
 import datetime
 import json
 import sys
+
+import re
+import zipfile
 
 import openpyxl
 
@@ -21,6 +25,14 @@ def plain(value):
     return value
 
 
+def application(path):
+    """The Application of docProps/app.xml, which openpyxl does not read."""
+    with zipfile.ZipFile(path) as book:
+        match = re.search(r"<Application>([^<]*)</Application>",
+                          book.read("docProps/app.xml").decode("utf-8"))
+    return match.group(1) if match else None
+
+
 def main():
     path = sys.argv[1]
     book = openpyxl.load_workbook(path)
@@ -29,13 +41,16 @@ def main():
         "title": book.properties.title,
         "creator": book.properties.creator,
         "created": plain(book.properties.created),
+        "application": application(path),
         "sheets": [],
     }
     for sheet in book.worksheets:
         cells = {}
         for row in sheet.iter_rows():
             for cell in row:
-                if cell.value is None:
+                # An empty cell counts when it is formatted: money keeps
+                # its two decimals even before a price is typed.
+                if cell.value is None and cell.number_format == "General":
                     continue
                 cells[cell.coordinate] = {
                     "value": plain(cell.value),
@@ -48,6 +63,16 @@ def main():
             "name": sheet.title,
             "freeze": sheet.freeze_panes,
             "widths": {key: dim.width for key, dim in sheet.column_dimensions.items()},
+            "print": {
+                "orientation": sheet.page_setup.orientation,
+                "paperSize": sheet.page_setup.paperSize,
+                "fitToWidth": sheet.page_setup.fitToWidth,
+                "fitToHeight": sheet.page_setup.fitToHeight,
+                "fitToPage": bool(sheet.sheet_properties.pageSetUpPr
+                                  and sheet.sheet_properties.pageSetUpPr.fitToPage),
+                "titleRows": sheet.print_title_rows,
+                "footer": sheet.oddFooter.center.text,
+            },
             "cells": cells,
         })
     json.dump(result, sys.stdout, ensure_ascii=False)

@@ -204,7 +204,10 @@ void TestEstimatePage::cellsStandInTheEstimatesColumnOrder()
     // Under the table: each summary line, its caption left of the costs and
     // its amount in the cost's column, framed; the note under them.
     const int cost = Estimate::columnOf(Estimate::Field::Cost);
-    const QList<Estimate::SummaryLine> summary = estimate.summary();
+    QList<Estimate::SummaryLine> summary = estimate.summary();
+    // The amount in words runs across the page, unframed.
+    QCOMPARE(summary.last().kind, Estimate::SummaryLine::Kind::Words);
+    const Estimate::SummaryLine words = summary.takeLast();
     QCOMPARE(painted.rects.size(), summary.size());
     for (qsizetype i = 0; i < summary.size(); ++i) {
         const QRectF &frame = painted.rects[i];
@@ -222,13 +225,17 @@ void TestEstimatePage::cellsStandInTheEstimatesColumnOrder()
         });
         QVERIFY(caption != outside.end() && amount != outside.end());
         QCOMPARE(caption->text, summary[i].caption);
-        QVERIFY(caption->bold);
+        // A row without a price: the total is incomplete, and says so not in bold.
+        QVERIFY(summary[i].incomplete);
+        QVERIFY(!caption->bold);
         QCOMPARE(withoutBlanks(amount->text), withoutBlanks(summary[i].shown));
-        QVERIFY(amount->bold);
+        QVERIFY(!amount->bold);
     }
-    QCOMPARE(outside.last().text, summary.front().note);
-    QVERIFY(outside.last().at.y() > painted.rects.last().bottom());
-    QVERIFY(!outside.last().bold);
+    const auto wordsText = std::find_if(outside.begin(), outside.end(), [&](const Painted::Text &t) {
+        return words.caption.startsWith(t.text.section(u' ', 0, 2));
+    });
+    QVERIFY(wordsText != outside.end());
+    QVERIFY(wordsText->at.y() > painted.rects.last().bottom());
 }
 
 QTEST_MAIN(TestEstimatePage)

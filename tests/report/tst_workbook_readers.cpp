@@ -9,6 +9,7 @@
 #include "spec/estimate.h"
 #include "spec/numbers.h"
 
+#include "spec/calculation.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 #include <clocale>
+#include <cmath>
 
 Q_DECLARE_METATYPE(ReportInputs::State)
 
@@ -111,11 +113,17 @@ private slots:
     }
 
     void cellsHoldNumbersFormulasAndFormats();
+    void theOrderAndVatOnTopAreFormulasOfTheirCells();
+    void aPriceTheAllowanceAndTheRateChangedInCalcGiveTheProgramsDue();
     void inputsSheetTellsWhatTheTableWasCalculatedFrom_data();
     void inputsSheetTellsWhatTheTableWasCalculatedFrom();
     void numbersStayNumbersUnderACommaLocale();
     void theCommandLinesWorkbookUnderACommaLocale();
     void libreOfficeRecalculatesToTheProgramsTotal();
+    void aPriceListImportedAndSavedByLibreOfficeReadsBack_data();
+    void aPriceListImportedAndSavedByLibreOfficeReadsBack();
+    void failedCalculationPricesNothingAndSaysSo();
+    void houseSheetHasItsAreasAsFormulas();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList_data();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList();
 
@@ -135,66 +143,183 @@ void TestWorkbookReaders::cellsHoldNumbersFormulasAndFormats()
 
     QCOMPARE(book[QStringLiteral("title")].toString(), QStringLiteral("Спецификация элементов"));
     QCOMPARE(book[QStringLiteral("creator")].toString(), pdfCreator());
+    QCOMPARE(book[QStringLiteral("application")].toString(), pdfCreator()); // not Excel's
     QCOMPARE(book[QStringLiteral("created")].toString(), QStringLiteral("2026-12-22T20:58:07"));
     const QJsonArray sheets = book[QStringLiteral("sheets")].toArray();
     QCOMPARE(sheets.size(), 2);
     const QJsonObject sheet = sheets[0].toObject();
     QCOMPARE(sheet[QStringLiteral("name")].toString(), QStringLiteral("Спецификация"));
-    QCOMPARE(sheet[QStringLiteral("freeze")].toString(), QStringLiteral("A2")); // the header stays
+    // The title and the settings above, the columns' header frozen under them.
+    QCOMPARE(sheet[QStringLiteral("freeze")].toString(), QStringLiteral("A7"));
     const QJsonObject cells = sheet[QStringLiteral("cells")].toObject();
     const auto cell = [&cells](const QString &at) { return cells[at].toObject(); };
+    QCOMPARE(cell("A1")[QStringLiteral("value")].toString(), QStringLiteral("Смета"));
+    QCOMPARE(cell("D3")[QStringLiteral("value")].toString(), QStringLiteral("Запас на подрезку, %"));
+    QCOMPARE(cell("E3")[QStringLiteral("value")].toDouble(), 0.0);
+    QCOMPARE(cell("E4")[QStringLiteral("value")].toDouble(), 22.0);
 
-    const QStringList headers = {"Марка",  "Обозначение", "Наименование",   "Ед. изм.",
-                                 "Кол-во", "Цена, руб.",  "Стоимость, руб."};
+    const QStringList headers = {"№",         "Марка",      "Обозначение",    "Наименование",
+                                 "Ед. изм.",  "Кол-во",     "К заказу",       "Ед. закупки",
+                                 "Кратность", "Цена, руб.", "Стоимость, руб."};
     for (int column = 0; column < headers.size(); ++column) {
-        const QJsonObject header = cell(QChar(u'A' + column) + QStringLiteral("1"));
+        const QJsonObject header = cell(QChar(u'A' + column) + QStringLiteral("6"));
         QCOMPARE(header[QStringLiteral("value")].toString(), headers[column]);
         QVERIFY(header[QStringLiteral("bold")].toBool());
     }
 
     for (int row = 0; row < SpecTable::RowCount; ++row) {
-        const QString r = QString::number(row + 2);
-        QCOMPARE(cell("A" + r)[QStringLiteral("value")].toString(), table[row].Mark);
-        QCOMPARE(cell("B" + r)[QStringLiteral("value")].toString(), table[row].Designation);
-        QCOMPARE(cell("C" + r)[QStringLiteral("value")].toString(), table[row].Name);
-        QCOMPARE(cell("D" + r)[QStringLiteral("value")].toString(), table[row].Unit);
-        const QJsonObject quantity = cell("E" + r);
+        const QString r = QString::number(row + 7);
+        QCOMPARE(cell("A" + r)[QStringLiteral("value")].toDouble(), double(row + 1));
+        QCOMPARE(cell("B" + r)[QStringLiteral("value")].toString(), table[row].Mark);
+        QCOMPARE(cell("C" + r)[QStringLiteral("value")].toString(), table[row].Designation);
+        QCOMPARE(cell("D" + r)[QStringLiteral("value")].toString(), table[row].Name);
+        QCOMPARE(cell("E" + r)[QStringLiteral("value")].toString(), table[row].Unit);
+        const QJsonObject quantity = cell("F" + r);
         QCOMPARE(quantity[QStringLiteral("type")].toString(), QStringLiteral("n"));
         QCOMPARE(quantity[QStringLiteral("value")].toDouble(), *TextToNumber(table[row].Quantity));
 
         const Estimate::Line &line = estimate.lines()[row];
-        const QJsonObject price = cell("F" + r);
+        const QJsonObject order = cell("G" + r);
+        QCOMPARE(order[QStringLiteral("value")].toString(),
+                 QStringLiteral("=IF(F%1<=0,0,ROUNDUP(F%1*(1+$E$3/100)/I%1,%2))")
+                     .arg(r)
+                     .arg(line.hundredths ? 2 : 0));
+        QCOMPARE(order[QStringLiteral("stored")].toDouble(), *TextToNumber(line.order->text()));
+        QCOMPARE(cell("H" + r)[QStringLiteral("value")].toString(), line.purchase.unit);
+        QCOMPARE(cell("I" + r)[QStringLiteral("value")].toDouble(), 1.0);
+
+        const QJsonObject price = cell("J" + r);
+        // Money formatted with two decimals, an empty cell too.
+        QCOMPARE(price[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
+        const QJsonObject cost = cell("K" + r);
+        QCOMPARE(cost[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
         if (line.price) {
             QCOMPARE(price[QStringLiteral("type")].toString(), QStringLiteral("n"));
             QCOMPARE(price[QStringLiteral("value")].toDouble(), roubles(*line.price));
-            QCOMPARE(price[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
+            QCOMPARE(cost[QStringLiteral("type")].toString(), QStringLiteral("f"));
+            QCOMPARE(cost[QStringLiteral("value")].toString(),
+                     QStringLiteral("=ROUND(G%1*J%1,2)").arg(r));
+            QCOMPARE(cost[QStringLiteral("stored")].toDouble(), roubles(line.cost->kopecks));
         } else {
-            QVERIFY2(price.isEmpty(), "a position without a price has an empty price cell");
+            QVERIFY2(price[QStringLiteral("value")].isNull(), "no price: an empty price cell");
+            QVERIFY2(cost[QStringLiteral("value")].isNull(), "no price: an empty cost, not 0,00");
         }
-        const QJsonObject cost = cell("G" + r);
-        QCOMPARE(cost[QStringLiteral("type")].toString(), QStringLiteral("f"));
-        QCOMPARE(cost[QStringLiteral("value")].toString(), QStringLiteral("=ROUND(E%1*F%1,2)").arg(r));
-        QCOMPARE(cost[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
-        QCOMPARE(cost[QStringLiteral("stored")].toDouble(),
-                 line.cost ? roubles(line.cost->kopecks) : 0.0);
     }
 
-    QCOMPARE(cell("A18")[QStringLiteral("value")].toString(), QStringLiteral("Итого"));
-    QVERIFY(cell("A18")[QStringLiteral("bold")].toBool());
-    QCOMPARE(cell("G18")[QStringLiteral("value")].toString(), QStringLiteral("=SUM(G2:G17)"));
-    QCOMPARE(cell("G18")[QStringLiteral("stored")].toDouble(), roubles(estimate.total().kopecks));
-    QCOMPARE(cell("G18")[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
-    QVERIFY(cell("A19")[QStringLiteral("value")].toString().contains(
-        QStringLiteral("COUNTBLANK(F2:F17)")));
-    QCOMPARE(cell("A19")[QStringLiteral("stored")].toString(), QStringLiteral("без цены: 4 поз."));
+    // An incomplete total says so in its caption, counted by the sheet too.
+    QVERIFY(cell("J23")[QStringLiteral("value")].toString().contains(
+        QStringLiteral("COUNTBLANK(J7:J22)")));
+    QCOMPARE(cell("J23")[QStringLiteral("stored")].toString(),
+             QStringLiteral("Итого (без цены: 4 поз.)"));
+    QVERIFY(!cell("J23")[QStringLiteral("bold")].toBool());
+    QCOMPARE(cell("K23")[QStringLiteral("value")].toString(), QStringLiteral("=SUM(K7:K22)"));
+    QCOMPARE(cell("K23")[QStringLiteral("stored")].toDouble(), roubles(estimate.total().kopecks));
+    QCOMPARE(cell("K23")[QStringLiteral("format")].toString(), QStringLiteral("0.00"));
+    QCOMPARE(cell("J24")[QStringLiteral("stored")].toString(),
+             QStringLiteral("в т. ч. НДС 22 % (без цены: 4 поз.)"));
+    QCOMPARE(cell("K24")[QStringLiteral("value")].toString(),
+             QStringLiteral("=ROUND(K23*$E$4/(100+$E$4),2)"));
+    QCOMPARE(cell("K24")[QStringLiteral("stored")].toDouble(), roubles(*estimate.vat()));
+    QCOMPARE(cell("A25")[QStringLiteral("value")].toString(), estimate.summary().last().caption);
+
+    // One page wide on A4 landscape, the header on every page, the page numbered.
+    const QJsonObject print = sheet[QStringLiteral("print")].toObject();
+    QCOMPARE(print[QStringLiteral("orientation")].toString(), QStringLiteral("landscape"));
+    QCOMPARE(print[QStringLiteral("paperSize")].toInt(), 9);
+    QVERIFY(print[QStringLiteral("fitToPage")].toBool());
+    QVERIFY(print[QStringLiteral("fitToWidth")].isNull()
+            || print[QStringLiteral("fitToWidth")].toInt() == 1);
+    QCOMPARE(print[QStringLiteral("fitToHeight")].toInt(), 0);
+    QCOMPARE(print[QStringLiteral("titleRows")].toString(), QStringLiteral("$6:$6"));
+    QVERIFY(print[QStringLiteral("footer")].toString().contains(QStringLiteral("&P")));
 
     // Wide enough for the longest text of each column, and not as wide as the page.
     const QJsonObject widths = sheet[QStringLiteral("widths")].toObject();
     const QString longestName = Catalogue::rows()[9].name.toString();
-    QVERIFY(widths[QStringLiteral("C")].toDouble() >= longestName.size());
-    QVERIFY(widths[QStringLiteral("C")].toDouble() < 2 * longestName.size());
-    QVERIFY(widths[QStringLiteral("F")].toDouble() >= PriceList::priceHeader().size());
-    QVERIFY(widths[QStringLiteral("A")].toDouble() >= QStringLiteral("ШС 4,2.16 Ц").size());
+    QVERIFY(widths[QStringLiteral("D")].toDouble() >= longestName.size());
+    QVERIFY(widths[QStringLiteral("D")].toDouble() < 2 * longestName.size());
+    QVERIFY(widths[QStringLiteral("J")].toDouble() >= PriceList::priceHeader().size());
+    QVERIFY(widths[QStringLiteral("B")].toDouble() >= QStringLiteral("ШС 4,2.16 Ц").size());
+}
+
+void TestWorkbookReaders::theOrderAndVatOnTopAreFormulasOfTheirCells()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const SpecTable table = PricedTables::calculated("defaults");
+    const PriceList prices = PricedTables::everyRow(1000);
+    OrderSettings order; // the guides and trims in pieces of 3 м.п.
+    order.allowance = Decimal(10);
+    order.withAllowance[13] = false;
+    order.vat = {20, false};
+    order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(56), 45000}};
+    const Estimate estimate(table, prices, order, true);
+    const QString path = m_dir.filePath(QStringLiteral("order.xlsx"));
+    QVERIFY(Workbook::save(path, table, estimate, inputsOf(ReportInputs::State::Calculated)));
+    const QJsonObject cells = cellsOf(readWithOpenpyxl(path), 0);
+    const auto cell = [&cells](const QString &at) { return cells[at].toObject(); };
+
+    QCOMPARE(cell("D4")[QStringLiteral("value")].toString(),
+             QStringLiteral("Ставка НДС (сверх цен), %"));
+    QCOMPARE(cell("E3")[QStringLiteral("value")].toDouble(), 10.0);
+    // КПГ: 149,33 × 1,1 / 3 = 54,75… → 55 pieces.
+    QCOMPARE(cell("G11")[QStringLiteral("value")].toString(),
+             QStringLiteral("=IF(F11<=0,0,ROUNDUP(F11*(1+$E$3/100)/I11,0))"));
+    QCOMPARE(cell("G11")[QStringLiteral("stored")].toDouble(), 55.0);
+    QCOMPARE(cell("H11")[QStringLiteral("value")].toString(), QStringLiteral("шт"));
+    QCOMPARE(cell("I11")[QStringLiteral("value")].toDouble(), 3.0);
+    // АКП without the allowance.
+    QCOMPARE(cell("G20")[QStringLiteral("value")].toString(),
+             QStringLiteral("=IF(F20<=0,0,ROUNDUP(F20/I20,0))"));
+    // The extra line under its heading, and in the total.
+    QCOMPARE(cell("D23")[QStringLiteral("value")].toString(), QStringLiteral("Работы и услуги"));
+    QCOMPARE(cell("D24")[QStringLiteral("value")].toString(), QStringLiteral("Монтаж"));
+    QCOMPARE(cell("K24")[QStringLiteral("stored")].toDouble(), 25200.0);
+    QCOMPARE(cell("K25")[QStringLiteral("value")].toString(), QStringLiteral("=SUM(K7:K24)"));
+    QCOMPARE(cell("J25")[QStringLiteral("stored")].toString(), QStringLiteral("Итого без НДС"));
+    QVERIFY(cell("J25")[QStringLiteral("bold")].toBool());
+    QCOMPARE(cell("K26")[QStringLiteral("value")].toString(), QStringLiteral("=ROUND(K25*$E$4/100,2)"));
+    QCOMPARE(cell("K26")[QStringLiteral("stored")].toDouble(), roubles(*estimate.vat()));
+    QCOMPARE(cell("K27")[QStringLiteral("value")].toString(), QStringLiteral("=K25+K26"));
+    QCOMPARE(cell("K27")[QStringLiteral("stored")].toDouble(), roubles(*estimate.due()));
+}
+
+void TestWorkbookReaders::aPriceTheAllowanceAndTheRateChangedInCalcGiveTheProgramsDue()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const SpecTable table = PricedTables::calculated("defaults");
+    PriceList prices = PricedTables::inTurn({117, 50, 123456, std::nullopt, 99999, 1});
+    OrderSettings order;
+    order.vat = {22, false};
+    const QString path = m_dir.filePath(QStringLiteral("changed.xlsx"));
+    QVERIFY(Workbook::save(path, table, Estimate(table, prices, order, true),
+                           inputsOf(ReportInputs::State::Calculated)));
+
+    // What the program says of the same changes: КПГ at 2 000,00, 7,5 %, 10 %.
+    prices.setPriceOfRow(4, 200000);
+    order.allowance = Decimal(75, -1);
+    order.vat.rate = 10;
+    const Estimate changed(table, prices, order, true);
+    QVERIFY(changed.due());
+
+    const QJsonObject calc = QJsonDocument::fromJson(
+                                 run(QStringLiteral(OBLINOR_PYTHON),
+                                     {QStringLiteral(OBLINOR_SCRIPTS "/recalc.py"),
+                                      m_dir.filePath("calc-changed"),
+                                      path + QStringLiteral("@J11=2000,E3=7.5,E4=10")},
+                                     240000))
+                                 .object();
+    const QJsonObject grids = calc[HostTool::hostPath(path)].toObject();
+    for (const QString &kind : {QStringLiteral("written"), QStringLiteral("spoiled")}) {
+        const QJsonArray rows = grids[kind].toArray();
+        for (int row = 0; row < SpecTable::RowCount; ++row) {
+            const Estimate::Line &line = changed.lines()[row];
+            QCOMPARE(field(rows, row + 6, 6), line.order->text().replace(u',', u'.'));
+            QCOMPARE(field(rows, row + 6, 10), line.cost ? calcNumber(line.cost->kopecks) : QString());
+        }
+        QCOMPARE(field(rows, 22, 10), calcNumber(changed.total().kopecks));
+        QCOMPARE(field(rows, 23, 10), calcNumber(*changed.vat()));
+        QCOMPARE(field(rows, 24, 10), calcNumber(*changed.due()));
+    }
 }
 
 void TestWorkbookReaders::inputsSheetTellsWhatTheTableWasCalculatedFrom_data()
@@ -271,9 +396,9 @@ void TestWorkbookReaders::numbersStayNumbersUnderACommaLocale()
     QVERIFY(written);
 
     const QJsonObject cells = cellsOf(readWithOpenpyxl(path), 0);
-    QCOMPARE(cells[QStringLiteral("E6")].toObject()[QStringLiteral("value")].toDouble(), 149.33);
-    QCOMPARE(cells[QStringLiteral("F6")].toObject()[QStringLiteral("value")].toDouble(), 1.17);
-    QCOMPARE(cells[QStringLiteral("G6")].toObject()[QStringLiteral("stored")].toDouble(), 174.72);
+    QCOMPARE(cells[QStringLiteral("F11")].toObject()[QStringLiteral("value")].toDouble(), 149.33);
+    QCOMPARE(cells[QStringLiteral("J11")].toObject()[QStringLiteral("value")].toDouble(), 1.17);
+    QCOMPARE(cells[QStringLiteral("K11")].toObject()[QStringLiteral("stored")].toDouble(), 174.72);
     QCOMPARE(cellsOf(readWithOpenpyxl(path), 1)[QStringLiteral("B2")]
                  .toObject()[QStringLiteral("value")]
                  .toDouble(),
@@ -308,11 +433,107 @@ void TestWorkbookReaders::theCommandLinesWorkbookUnderACommaLocale()
 
     const QJsonObject read = readWithOpenpyxl(book);
     const QJsonObject cells = cellsOf(read, 0);
-    QCOMPARE(cells[QStringLiteral("E6")].toObject()[QStringLiteral("value")].toDouble(), 149.33);
-    QCOMPARE(cells[QStringLiteral("F6")].toObject()[QStringLiteral("value")].toDouble(), 1.17);
-    QCOMPARE(cells[QStringLiteral("G6")].toObject()[QStringLiteral("stored")].toDouble(), 174.72);
+    // The guide's row (КПГ, 149,33 m), wherever the sheet's heading ends.
+    int row = 1;
+    while (row < 60
+           && cells[QStringLiteral("B%1").arg(row)].toObject()[QStringLiteral("value")].toString()
+                  != u"КПГ")
+        ++row;
+    const auto cell = [&](char column) {
+        return cells[QStringLiteral("%1%2").arg(QLatin1Char(column)).arg(row)].toObject();
+    };
+    QCOMPARE(cell('F')[QStringLiteral("value")].toDouble(), 149.33);
+    QCOMPARE(cell('J')[QStringLiteral("value")].toDouble(), 1.17);
+    // The cost of what is ordered: a number too, not a text of the locale.
+    const double ordered = cell('G')[QStringLiteral("stored")].toDouble();
+    QVERIFY(ordered > 0);
+    QCOMPARE(cell('K')[QStringLiteral("stored")].toDouble(), std::round(ordered * 117) / 100);
     QCOMPARE(cellsOf(read, 1)[QStringLiteral("B2")].toObject()[QStringLiteral("value")].toDouble(),
              0.1);
+}
+
+// The partial quantities of a failed calculation are no result: no price or
+// cost goes with them, and the first row of each sheet says why.
+void TestWorkbookReaders::failedCalculationPricesNothingAndSaysSo()
+{
+    SpecTable table;
+    table.setUp();
+    InputData failing;
+    failing.FinishHeight = 0;
+    QVERIFY(!CalculateQuantities(failing, table));
+    PriceList prices;
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        prices.setPriceOfRow(row, 10000);
+    ReportInputs inputs = inputsOf(ReportInputs::State::Failed, failing);
+    inputs.failure = QStringLiteral("ККУ: деление на ноль");
+    ProjectHeader header;
+    header.object = QStringLiteral("Дом на Лесной");
+    header.author = QStringLiteral("Петров");
+    const QJsonObject book = readWithOpenpyxl([&] {
+        const QString path = m_dir.filePath(QStringLiteral("failed.xlsx"));
+        const Result<Saved> written = Workbook::save(path, table, prices, inputs, header);
+        if (!written)
+            qWarning("%s", qPrintable(written.failure().reason));
+        return path;
+    }());
+    QCOMPARE(book[QStringLiteral("title")].toString(), header.object);
+    QCOMPARE(book[QStringLiteral("creator")].toString(), header.author);
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        const QString first =
+            cellsOf(book, sheet)[QStringLiteral("A1")].toObject()[QStringLiteral("value")].toString();
+        QVERIFY2(first.startsWith(QStringLiteral("Расчёт не выполнен: ККУ: деление на ноль")),
+                 qPrintable(first));
+        QVERIFY2(first.contains(QStringLiteral("Количества не окончательные")), qPrintable(first));
+    }
+    const QJsonObject cells = cellsOf(book, 0);
+    double priced = 0;
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const QJsonObject cell = it->toObject();
+        if (cell[QStringLiteral("format")].toString() == QStringLiteral("0.00"))
+            priced += cell[QStringLiteral("value")].isDouble()
+                          ? cell[QStringLiteral("value")].toDouble()
+                          : cell[QStringLiteral("stored")].toDouble();
+    }
+    QCOMPARE(priced, 0.0); // no price, no cost, no total
+}
+
+void TestWorkbookReaders::houseSheetHasItsAreasAsFormulas()
+{
+    Facade gable;
+    gable.name = QStringLiteral("Торец");
+    gable.count = 2;
+    gable.shape = Facade::Shape::Gable;
+    gable.width = 10.5;
+    gable.height = 3;
+    gable.gable = 2.1;
+    gable.openings = {{Opening::Kind::Window, 1.2, 1.4, 2}, {Opening::Kind::Door, 0.9, 2.1, 1}};
+    Facade wall;
+    wall.name = QStringLiteral("Фасад 2");
+    wall.width = 8;
+    wall.height = 3;
+    SpecTable table;
+    table.setUp();
+    ReportInputs inputs = inputsOf(ReportInputs::State::Calculated);
+    const QString path = m_dir.filePath(QStringLiteral("house.xlsx"));
+    QVERIFY(Workbook::save(path, table, PriceList(), inputs, {}, {gable, wall}));
+    const QJsonObject book = readWithOpenpyxl(path);
+    const QJsonArray sheets = book[QStringLiteral("sheets")].toArray();
+    QCOMPARE(sheets.size(), 3);
+    QCOMPARE(sheets[2].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Фасады"));
+    const QJsonObject cells = cellsOf(book, 2);
+    const auto cell = [&](const char *at) { return cells[QLatin1String(at)].toObject(); };
+    // The facade, then a row per opening under it, then the next facade.
+    QCOMPARE(cell("A2")[QStringLiteral("value")].toString(), QStringLiteral("Фасад 1 «Торец»"));
+    QCOMPARE(cell("H2")[QStringLiteral("value")].toString(), QStringLiteral("=D2*E2+D2*F2/2"));
+    QCOMPARE(cell("H2")[QStringLiteral("stored")].toDouble(), 42.525);
+    QCOMPARE(cell("C3")[QStringLiteral("value")].toString(), QStringLiteral("Окно"));
+    QCOMPARE(cell("H3")[QStringLiteral("value")].toString(), QStringLiteral("=D3*E3*G3"));
+    QCOMPARE(cell("C4")[QStringLiteral("value")].toString(), QStringLiteral("Дверь"));
+    QCOMPARE(cell("I2")[QStringLiteral("value")].toString(), QStringLiteral("=H2-SUM(H3:H4)"));
+    QCOMPARE(cell("I2")[QStringLiteral("stored")].toDouble(), 42.525 - 3.36 - 1.89);
+    QVERIFY(cell("A5")[QStringLiteral("value")].toString().startsWith(QStringLiteral("Фасад 2")));
+    QCOMPARE(cell("I5")[QStringLiteral("value")].toString(), QStringLiteral("=H5"));
+    QCOMPARE(cell("I5")[QStringLiteral("stored")].toDouble(), 24.0);
 }
 
 void TestWorkbookReaders::libreOfficeRecalculatesToTheProgramsTotal()
@@ -352,12 +573,14 @@ void TestWorkbookReaders::libreOfficeRecalculatesToTheProgramsTotal()
         const QJsonObject grids = calc[HostTool::hostPath(book.path)].toObject();
         for (const QString &kind : {QStringLiteral("written"), QStringLiteral("spoiled")}) {
             const QJsonArray rows = grids[kind].toArray();
+            // The header at row 6, the positions under it, the summary after them.
             for (int row = 0; row < SpecTable::RowCount; ++row) {
                 const std::optional<Money::Amount> &cost = estimate.lines()[row].cost;
-                QCOMPARE(field(rows, row + 1, 6), calcNumber(cost ? cost->kopecks : 0));
+                QCOMPARE(field(rows, row + 6, 10), cost ? calcNumber(cost->kopecks) : QString());
             }
-            QCOMPARE(field(rows, 17, 6), calcNumber(estimate.total().kopecks));
-            QCOMPARE(field(rows, 18, 0), estimate.unpricedText());
+            QCOMPARE(field(rows, 22, 10), calcNumber(estimate.total().kopecks));
+            QCOMPARE(field(rows, 23, 10), calcNumber(*estimate.vat()));
+            QCOMPARE(field(rows, 22, 9), estimate.summary().front().caption);
         }
     }
 }
@@ -395,6 +618,56 @@ void TestWorkbookReaders::savedAsCsvByLibreOfficeItReadsBackAsThePriceList()
     const Result<PriceFile::Contents> read = PriceFile::read(csv);
     QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
     QCOMPARE(read.value().prices, prices);
+    QVERIFY(read.value().hasUnits); // the sheet's unit and pack columns read as the list's
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        QCOMPARE(read.value().units[std::size_t(row)],
+                 std::optional(OrderSettings::tableUnitOfRow(row)));
+}
+
+void TestWorkbookReaders::aPriceListImportedAndSavedByLibreOfficeReadsBack_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("separator");
+    for (const char *locale : {"en_US", "ru_RU"}) {
+        QTest::addRow("%s, comma", locale) << locale << 44;
+        QTest::addRow("%s, semicolon", locale) << locale << 59;
+    }
+}
+
+void TestWorkbookReaders::aPriceListImportedAndSavedByLibreOfficeReadsBack()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, separator);
+    QLocale::setDefault(QLocale(locale));
+    // Marks and names with commas, a pack with decimals, money with them.
+    const PriceList prices = PricedTables::inTurn({123456, 5, std::nullopt, 0, 99999999999});
+    OrderSettings order;
+    order.units[1] = {QStringLiteral("уп"), Decimal(3, -1)};
+    const QString tag = locale + QString::number(separator);
+    const QString list = m_dir.filePath(tag + QStringLiteral(".csv"));
+    QVERIFY(PriceFile::save(list, prices, order.units));
+
+    // Imported as Calc's dialog proposes it (tab, comma and semicolon, the
+    // double quote), then saved in one separator.
+    const QString folder = m_dir.filePath(QStringLiteral("list-") + tag);
+    run(QStringLiteral("env"),
+        {QStringLiteral("LC_ALL=%1.UTF-8").arg(locale), QStringLiteral("LANG=%1.UTF-8").arg(locale),
+         QStringLiteral("soffice"), QStringLiteral("--headless"),
+         QStringLiteral("-env:UserInstallation=file://")
+             + HostTool::hostPath(m_dir.filePath(QStringLiteral("profile-list-") + tag)),
+         QStringLiteral("--infilter=CSV:9/44/59,34,76,1"), QStringLiteral("--convert-to"),
+         QStringLiteral("csv:Text - txt - csv (StarCalc):%1,34,76,1,,0,false,true,true").arg(separator),
+         QStringLiteral("--outdir"), folder, list},
+        240000);
+    QFile csv(folder + u'/' + tag + QStringLiteral(".csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const Result<PriceFile::Contents> read = PriceFile::read(csv);
+    QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
+    QCOMPARE(read.value().prices, prices);
+    QVERIFY(read.value().hasUnits);
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        QCOMPARE(read.value().units[std::size_t(row)], std::optional(order.units[std::size_t(row)]));
+    QVERIFY(read.value().unknownMarks.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestWorkbookReaders)

@@ -254,16 +254,19 @@ void TestMoney::theGridHoldsNumbersASpreadsheetCanAdd()
     prices.setPriceOfRow(14, 123456); // 1478 screws at 1 234,56
     const Estimate estimate(PricedTables::calculated("defaults"), prices, true);
     const QList<QStringList> grid = estimate.grid();
-    QCOMPARE(grid.size(), 1 + SpecTable::RowCount + 1);
-    QCOMPARE(grid[0], (QStringList{"Марка", "Наименование", "Ед. изм.", "Кол-во", "Цена, руб.",
-                                   "Стоимость, руб."}));
+    // The total, the VAT the prices include and the amount due in words.
+    QCOMPARE(grid.size(), 1 + SpecTable::RowCount + 3);
+    QCOMPARE(grid[0], (QStringList{"№", "Марка", "Наименование", "Ед. изм.", "Кол-во", "К заказу",
+                                   "Ед. закупки", "Кратность", "Цена, руб.", "Стоимость, руб."}));
     const CatalogueRow &screws = Catalogue::rows()[14];
-    QCOMPARE(grid[15], (QStringList{screws.mark.toString(), screws.name.toString(), "шт", "1478",
-                                    "1234,56", "1824679,68"}));
-    QCOMPARE(grid[1].mid(4), (QStringList{QString(), QString()}));
-    QCOMPARE(grid.last(), (QStringList{"Итого", "без цены: 15 поз.", "", "", "", "1824679,68"}));
-    QVERIFY(estimate.plainText().endsWith(
-        QStringLiteral("Итого\tбез цены: 15 поз.\t\t\t\t1824679,68\r\n")));
+    QCOMPARE(grid[15], (QStringList{"15", screws.mark.toString(), screws.name.toString(), "шт",
+                                    "1478", "1478", "шт", "1", "1234,56", "1824679,68"}));
+    QCOMPARE(grid[1].mid(8), (QStringList{QString(), QString()}));
+    QCOMPARE(grid[17],
+             (QStringList{"", "", "Итого (без цены: 15 поз.)", "", "", "", "", "", "", "1824679,68"}));
+    QCOMPARE(grid[18][9], QStringLiteral("329040,60"));
+    QVERIFY(estimate.plainText().contains(
+        QStringLiteral("\t\tИтого (без цены: 15 поз.)\t\t\t\t\t\t\t1824679,68\r\n")));
 }
 
 void TestMoney::thePriceRuleNamesTheLocalesDecimalPoint_data()

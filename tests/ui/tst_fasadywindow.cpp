@@ -18,7 +18,11 @@ class TestFasadyWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_fixture.init(); }
+    void init()
+    {
+        m_fixture.init();
+        QLocale::setDefault(QLocale::c()); // not the account's: a Russian one writes «0,1»
+    }
     void cleanup()
     {
         delete m_window;

@@ -155,7 +155,7 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
     QMenu *menu = User::reportMenu(*m_window);
     QCOMPARE(menu->title(), QStringLiteral("Отчёт"));
     const QList<QAction *> items = menu->actions();
-    QCOMPARE(items.size(), 7);
+    QCOMPARE(items.size(), 9);
     QCOMPARE(items[0], User::reportAction(*m_window)); // still first
     QCOMPARE(items[0]->text(), QStringLiteral("Вывести в графическом варианте (DXF формат)"));
     QCOMPARE(items[1], User::reportAsAction(*m_window)); // the drawing, to a place of the user's
@@ -168,6 +168,8 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
     QVERIFY(items[5]->isSeparator());
     QCOMPARE(items[6], User::copyTableAction(*m_window));
     QCOMPARE(items[6]->text(), QStringLiteral("Копировать всю таблицу"));
+    QVERIFY(items[7]->isSeparator());
+    QCOMPARE(items[8]->text(), QStringLiteral("Сохранить фасады в DXF…")); // the house, last
     // Like the DXF item, every one can be chosen before any calculation.
     for (QAction *item : items)
         QVERIFY2(item->isEnabled(), qPrintable(item->text()));

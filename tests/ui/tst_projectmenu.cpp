@@ -69,6 +69,7 @@ private slots:
     void propertiesDialogEditsTheHeader();
     void aboutBoxNamesTheLicence();
     void facadesWindowMakesTheHouseTheSource();
+    void inputWindowAsksWhileTheFacadesAreTheSource();
 
 private:
     void typePrice(int row, const QString &text)
@@ -207,6 +208,12 @@ void TestProjectMenu::saveAsThenSaveWritesTheFile()
     QVERIFY2(m_fixture.dialogs.last().proposedPath.endsWith(QStringLiteral("Баня_ сруб.oblinor")),
              qPrintable(m_fixture.dialogs.last().proposedPath));
     QVERIFY(QFileInfo::exists(path + QStringLiteral(".oblinor")));
+    // The PDF's title names the object.
+    const QString pdf = m_fixture.nextChoice(QStringLiteral("баня.pdf"));
+    User::savePdf(*m_window);
+    QVERIFY2(Poppler::info(pdf).contains(QStringLiteral("Спецификация элементов — Баня: сруб")),
+             qPrintable(Poppler::info(pdf)));
+    m_fixture.boxes.takeLast();
     QCOMPARE(m_fixture.boxes.last().notice.icon, Notice::Icon::Information);
     QVERIFY(m_fixture.boxes.last().notice.text.startsWith(QStringLiteral("Проект сохранён.")));
     QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" — баня.oblinor"));
@@ -325,6 +332,12 @@ void TestProjectMenu::facadesWindowMakesTheHouseTheSource()
     QVERIFY(sheet.contains(QStringLiteral("Площадь фасадов без вычета проёмов, м²")));
     QVERIFY(!sheet.contains(Catalogue::inputCaption(0))); // the house's totals in place of the six
 
+    // The elevations as a DXF, at a millimetre a unit.
+    const QString dxf = m_fixture.nextChoice(QStringLiteral("Фасады.dxf"));
+    action(*m_window, "FasadyDxf")->trigger();
+    QCOMPARE(m_fixture.boxes.takeLast().notice.icon, Notice::Icon::Information);
+    QVERIFY(Files::bytes(dxf).contains("LINE"));
+
     // Beyond the six values: closing asks; saved, the file has the house.
     const QString path = m_fixture.nextChoice(QStringLiteral("дом.oblinor"));
     m_fixture.answers << MessageBox::Answer::Yes << MessageBox::Answer::Ok;
@@ -334,6 +347,39 @@ void TestProjectMenu::facadesWindowMakesTheHouseTheSource()
     QCOMPARE(read.value().source, ProjectContents::Source::Facades);
     QCOMPARE(read.value().facades.size(), 1);
     QCOMPARE(read.value().facades.first().width, 10.0);
+}
+
+void TestProjectMenu::inputWindowAsksWhileTheFacadesAreTheSource()
+{
+    action(*m_window, "Fasady")->trigger();
+    QTest::mouseClick(m_window->fasadyWindow()->findChild<QPushButton *>(QStringLiteral("apply")),
+                      Qt::LeftButton);
+    const auto applyWith = [this](MessageBox::Answer answer) {
+        Form2 *input = User::openInputWindow(*m_window);
+        User::typeInto(User::field(*input, 0), QStringLiteral("99"));
+        User::typeInto(User::field(*input, 1), QStringLiteral("0,15"));
+        m_fixture.answers << answer;
+        User::apply(*input);
+        const MessageBox::Request &question = m_fixture.boxes.takeLast();
+        QCOMPARE(question.buttons, MessageBox::Buttons::Choice);
+        QCOMPARE(question.choices, QStringList({"Использовать фасады", "Использовать шесть значений"}));
+    };
+
+    applyWith(MessageBox::Answer::Cancel); // nothing applied, the window stays
+    QVERIFY(m_window->inputWindow() && m_window->inputWindow()->isVisible());
+    QCOMPARE(m_window->inputData().InsulationThickness, 0.1);
+    m_window->inputWindow()->close();
+
+    applyWith(MessageBox::Answer::Yes); // «Использовать фасады»: the house's two values only
+    QVERIFY(m_window->project().facadesAreTheSource());
+    QCOMPARE(m_window->inputData().InsulationThickness, 0.15);
+    QCOMPARE(m_window->inputData().FacadeArea, 56.0);
+
+    applyWith(MessageBox::Answer::No); // «Использовать шесть значений»
+    QVERIFY(!m_window->project().facadesAreTheSource());
+    QCOMPARE(m_window->inputData().FacadeArea, 99.0);
+    QCOMPARE(m_window->project().facades().size(), 1); // kept in the project
+    QCOMPARE(m_window->windowTitle(), kCaption);
 }
 
 OBLINOR_GUI_TEST_MAIN(TestProjectMenu)

@@ -117,7 +117,7 @@ void TestSmetaMenu::oneWindowBroughtForwardAndKeptWithItsPrices()
     QCOMPARE(User::openSmetaWindow(*m_window), smeta);
     QCOMPARE(User::priceField(*smeta, 0)->text(), QStringLiteral("410"));
     QCOMPARE(User::priceField(*smeta, 3)->text(), QStringLiteral("не цена"));
-    QVERIFY(User::isRed(User::priceField(*smeta, 3)));
+    QVERIFY(User::isFramedRed(User::priceField(*smeta, 3)));
     QCOMPARE(m_window->prices().priceOfRow(0), std::optional<Kopecks>(41000));
     QCOMPARE(m_window->prices().count(), 1);
 }
@@ -175,8 +175,10 @@ void TestSmetaMenu::withPricesThePdfHasTheEstimatesPage()
     QString second = pageText(pdf, 2);
     QVERIFY2(second.contains(QStringLiteral("Лист2из2")), qPrintable(second));
     second.remove(QStringLiteral("Лист2из2"));
-    QVERIFY2(second.startsWith(QStringLiteral("СметаМаркаНаименование")), qPrintable(second));
-    const Estimate estimate(PricedTables::calculated("defaults"), prices, true);
+    QVERIFY2(second.startsWith(QStringLiteral("Смета")), qPrintable(second));
+    QVERIFY2(second.contains(QStringLiteral("№МаркаНаименование")), qPrintable(second));
+    // A new estimate buys the guides and trims in pieces of 3 м.п.
+    const Estimate estimate(PricedTables::calculated("defaults"), prices, OrderSettings(), true);
     qsizetype from = 0;
     for (const Estimate::Line &line : estimate.lines()) {
         // Each row's mark, then its cost where it has one, in the table's order.
@@ -187,9 +189,10 @@ void TestSmetaMenu::withPricesThePdfHasTheEstimatesPage()
             QVERIFY2(from >= 0, qPrintable(Estimate::costText(line.cost)));
         }
     }
-    QVERIFY2(second.indexOf(QStringLiteral("Итого") + squeezed(estimate.totalText()), from) > 0,
+    QVERIFY2(second.indexOf(QStringLiteral("Итого(безцены:4поз.)") + squeezed(estimate.totalText()), from)
+                 > 0,
              qPrintable(second));
-    QCOMPARE(estimate.totalText(), ru("651 109,19"));
+    QCOMPARE(estimate.totalText(), ru("564 743,67"));
     QVERIFY(second.contains(QStringLiteral("безцены:4поз.")));
 }
 
@@ -222,7 +225,7 @@ void TestSmetaMenu::thePrintoutHasTheEstimatesPageToo()
     QCOMPARE(pageCount(printed), 2);
     const QString second = pageText(printed, 2);
     QVERIFY2(second.contains(QStringLiteral("ИтогоВыполнитерасчёт")), qPrintable(second));
-    QVERIFY(second.contains(QStringLiteral("безцены:15поз.")));
+    QVERIFY(second.contains(QStringLiteral("Кзаказу")));
     QVERIFY(second.contains(QStringLiteral("1,17")));
 }
 
@@ -243,7 +246,7 @@ void TestSmetaMenu::workbookIsSavedBesideTheOtherReports()
     ReportInputs inputs;
     inputs.state = ReportInputs::State::Calculated;
     inputs.values = m_window->inputData();
-    const Result<QByteArray> expected = Workbook::build(m_window->specTable(), m_window->prices(),
+    const Result<QByteArray> expected = Workbook::build(m_window->specTable(), m_window->estimate(),
                                                         inputs);
     QVERIFY(expected);
     QCOMPARE(Files::bytes(path), expected.value());

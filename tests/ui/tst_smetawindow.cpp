@@ -5,8 +5,11 @@
 #include "common/windows.h"
 #include "io/pricefile.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 
 // The estimate window on its own real widgets: prices typed key by key, the
@@ -42,6 +45,13 @@ private slots:
         m_fixture.cleanup();
     }
 
+    void settingsChangeWhatIsOrderedAndTheVat();
+    void unitAndPackChangeTheOrderAndARefusedPackIsFramed();
+    void extraLinesAreAddedPricedAndRemoved();
+    void anIncompleteTotalIsInTheWarningColourNotBold();
+    void anOldListIsPricedPerTheTablesUnitAndSaysSo();
+    void aRedPriceSaysTheRule_data();
+    void aRedPriceSaysTheRule();
     void typedPricesGiveCostsAndTheTotal_data();
     void typedPricesGiveCostsAndTheTotal();
     void everyKeystrokeCounts();
@@ -59,6 +69,15 @@ private slots:
     void aRefusedFileChangesNoPrice();
 
 private:
+    template<typename T>
+    T *control(const QString &name) const
+    {
+        T *found = m_window->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QString textOf(const QString &name) const { return control<QLabel>(name)->text(); }
     void type(int row, const QString &text)
     {
         User::typeInto(User::priceField(*m_window, row), text);
@@ -74,6 +93,164 @@ private:
     GuiFixture m_fixture;
     QPointer<SmetaWindow> m_window;
 };
+
+void TestSmetaWindow::settingsChangeWhatIsOrderedAndTheVat()
+{
+    QSignalSpy told(m_window.data(), &SmetaWindow::orderChanged);
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_4")), QStringLiteral("50")); // КПГ in pieces of 3
+    type(4, QStringLiteral("510"));
+    QCOMPARE(User::costCell(*m_window, 4)->text(), ru("25 500,00"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaAllowance")), QStringLiteral("10"));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_4")), QStringLiteral("55"));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_2")), QStringLiteral("61,6"));
+    QCOMPARE(User::costCell(*m_window, 4)->text(), ru("28 050,00"));
+    QVERIFY(!told.isEmpty());
+    QCOMPARE(told.last().first().value<OrderSettings>().allowance, Decimal(10));
+
+    // The anchors unticked keep their quantity.
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_13")), QStringLiteral("87"));
+    control<QCheckBox>(QStringLiteral("SmetaWithAllowance_13"))->click();
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_13")), QStringLiteral("79"));
+
+    QCOMPARE(textOf(QStringLiteral("SmetaVatCaption")),
+             QStringLiteral("в т. ч. НДС 22 % (без цены: 15 поз.)"));
+    QCOMPARE(textOf(QStringLiteral("SmetaVat")), ru("5 058,20"));
+    QComboBox *rate = control<QComboBox>(QStringLiteral("SmetaVatRate"));
+    rate->setCurrentIndex(rate->findText(QStringLiteral("10 %")));
+    control<QCheckBox>(QStringLiteral("SmetaVatIncluded"))->click();
+    QCOMPARE(textOf(QStringLiteral("SmetaTotalCaption")),
+             QStringLiteral("Итого без НДС (без цены: 15 поз.)"));
+    QCOMPARE(textOf(QStringLiteral("SmetaVat")), ru("2 805,00"));
+    QCOMPARE(textOf(QStringLiteral("SmetaDue")), ru("30 855,00"));
+    QCOMPARE(textOf(QStringLiteral("SmetaWords")),
+             QStringLiteral("Всего к оплате (без цены: 15 поз.): Тридцать тысяч восемьсот "
+                            "пятьдесят пять рублей 00 копеек"));
+    rate->setCurrentIndex(rate->findText(QStringLiteral("Без НДС")));
+    QCOMPARE(textOf(QStringLiteral("SmetaVatCaption")),
+             QStringLiteral("НДС не облагается (без цены: 15 поз.)"));
+    QVERIFY(!m_window->findChild<QLabel *>(QStringLiteral("SmetaDue")));
+
+    // A refused allowance is framed and changes nothing.
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaAllowance")), QStringLiteral("101"));
+    QVERIFY(User::isFramedRed(control<QLineEdit>(QStringLiteral("SmetaAllowance"))));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_4")), QStringLiteral("55"));
+}
+
+void TestSmetaWindow::unitAndPackChangeTheOrderAndARefusedPackIsFramed()
+{
+    QLineEdit *pack = control<QLineEdit>(QStringLiteral("SmetaPack_1"));
+    QCOMPARE(pack->text(), QStringLiteral("1"));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_1")), QStringLiteral("5,6"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaOrderUnit_1")), QStringLiteral("уп"));
+    User::typeInto(pack, QStringLiteral("0,3"));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_1")), QStringLiteral("19")); // 5,6 / 0,3 = 18,7
+    QCOMPARE(m_window->order().units[1], (PurchaseUnit{QStringLiteral("уп"), Decimal(3, -1)}));
+    User::typeInto(pack, QStringLiteral("0"));
+    QVERIFY(User::isFramedRed(pack));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_1")), QStringLiteral("19")); // the last pack taken
+    User::typeInto(pack, QStringLiteral("1"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaOrderUnit_1")), QStringLiteral("м3"));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_1")), QStringLiteral("5,6")); // to hundredths again
+}
+
+void TestSmetaWindow::extraLinesAreAddedPricedAndRemoved()
+{
+    type(14, QStringLiteral("1"));
+    User::click(*m_window, "AddExtra");
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraName_0")), QStringLiteral("Монтаж"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraUnit_0")), QStringLiteral("м2"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraQuantity_0")), QStringLiteral("56"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraPrice_0")), QStringLiteral("450"));
+    QCOMPARE(textOf(QStringLiteral("SmetaExtraCost_0")), ru("25 200,00"));
+    QCOMPARE(textOf(QStringLiteral("SmetaExtraNumber_0")), QStringLiteral("17"));
+    QCOMPARE(User::smetaTotal(*m_window)->text(), ru("26 678,00"));
+    User::click(*m_window, "AddExtra");
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraName_1")), QStringLiteral("Доставка"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraQuantity_1")), QStringLiteral("1"));
+    User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraPrice_1")), QStringLiteral("3500"));
+    QCOMPARE(User::smetaTotal(*m_window)->text(), ru("30 178,00"));
+    QCOMPARE(m_window->order().extras.size(), 2);
+
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("SmetaExtraRemove_0")), Qt::LeftButton);
+    QCOMPARE(m_window->order().extras.size(), 1);
+    QCOMPARE(control<QLineEdit>(QStringLiteral("SmetaExtraName_0"))->text(),
+             QStringLiteral("Доставка"));
+    QCOMPARE(User::smetaTotal(*m_window)->text(), ru("4 978,00"));
+    QVERIFY(m_window->estimate().plainText().contains(QStringLiteral("Работы и услуги")));
+}
+
+void TestSmetaWindow::anIncompleteTotalIsInTheWarningColourNotBold()
+{
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        type(row, QStringLiteral("1"));
+    QLabel *caption = control<QLabel>(QStringLiteral("SmetaTotalCaption"));
+    QCOMPARE(caption->text(), QStringLiteral("Итого"));
+    QVERIFY(caption->font().bold());
+    const QColor normal = caption->palette().color(QPalette::WindowText);
+    type(3, QString());
+    QCOMPARE(caption->text(), QStringLiteral("Итого (без цены: 1 поз.)"));
+    QVERIFY(!caption->font().bold());
+    const QColor warning = caption->palette().color(QPalette::WindowText);
+    QVERIFY(warning != normal);
+    QVERIFY(warning.red() > 150 && warning.green() < 60);
+    QCOMPARE(control<QLabel>(QStringLiteral("SmetaTotal"))->palette().color(QPalette::WindowText),
+             warning);
+    QVERIFY(textOf(QStringLiteral("SmetaWords")).contains(QStringLiteral("(без цены: 1 поз.)")));
+}
+
+void TestSmetaWindow::anOldListIsPricedPerTheTablesUnitAndSaysSo()
+{
+    QSignalSpy told(m_window.data(), &SmetaWindow::orderChanged);
+    const QString old = m_fixture.path(QStringLiteral("старые цены.csv"));
+    Files::write(old, "\xEF\xBB\xBFМарка;Наименование;Ед. изм.;Цена, руб.\r\nКПГ;x;м.п.;170\r\n");
+    m_fixture.choices << old;
+    User::click(*m_window, Design::OpenPricesButton);
+    // 149,33 м.п. at 170,00 a running metre, as the list always meant.
+    QCOMPARE(control<QLineEdit>(QStringLiteral("SmetaOrderUnit_4"))->text(), QStringLiteral("м.п."));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("SmetaPack_4"))->text(), QStringLiteral("1"));
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_4")), QStringLiteral("149,33"));
+    QCOMPARE(User::costCell(*m_window, 4)->text(), ru("25 386,10"));
+    QLabel *note = control<QLabel>(QStringLiteral("SmetaUnitsNote"));
+    QVERIFY(note->isVisible());
+    QVERIFY2(note->text().contains(QStringLiteral("взяты за единицу измерения таблицы")),
+             qPrintable(note->text()));
+    QVERIFY(!told.isEmpty());
+    // The unpriced guides keep the catalogue's pieces.
+    QCOMPARE(control<QLineEdit>(QStringLiteral("SmetaOrderUnit_5"))->text(), QStringLiteral("шт"));
+
+    // A list with the columns is taken as it says, and the note goes.
+    const QString saved = m_fixture.path(QStringLiteral("новые цены"));
+    m_fixture.choices << saved;
+    User::click(*m_window, Design::SavePricesButton);
+    m_fixture.choices << saved + QStringLiteral(".csv");
+    User::click(*m_window, Design::OpenPricesButton);
+    QVERIFY(!note->isVisible());
+    QCOMPARE(textOf(QStringLiteral("SmetaOrder_4")), QStringLiteral("149,33"));
+}
+
+void TestSmetaWindow::aRedPriceSaysTheRule_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << "запятой";
+    QTest::newRow("en_US") << "en_US"
+                           << "точки";
+}
+
+void TestSmetaWindow::aRedPriceSaysTheRule()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, mark);
+    QLocale::setDefault(QLocale(locale));
+    type(0, QStringLiteral("1,005"));
+    QLineEdit *field = User::priceField(*m_window, 0);
+    QVERIFY(User::isFramedRed(field));
+    QCOMPARE(field->toolTip(),
+             QStringLiteral("Цена — число не меньше нуля, не более двух знаков после ") + mark);
+    // Only the price fields change: the input window keeps its red background.
+    QVERIFY(!User::isRed(field));
+}
 
 void TestSmetaWindow::typedPricesGiveCostsAndTheTotal_data()
 {
@@ -112,7 +289,7 @@ void TestSmetaWindow::typedPricesGiveCostsAndTheTotal()
     QCOMPARE(User::costCell(*m_window, 14)->text(), screwCost);
     QCOMPARE(User::costCell(*m_window, 2)->text(), filmCost);
     QCOMPARE(User::smetaTotal(*m_window)->text(), total);
-    QCOMPARE(User::smetaUnpriced(*m_window)->text(), QStringLiteral("без цены: 14 поз."));
+    QCOMPARE(User::smetaUnpriced(*m_window)->text(), QStringLiteral("Итого (без цены: 14 поз.)"));
     QVERIFY(!changed.isEmpty());
     const PriceList told = changed.last().first().value<PriceList>();
     QCOMPARE(told.priceOfRow(14), std::optional<Kopecks>(117));
@@ -138,7 +315,7 @@ void TestSmetaWindow::everyKeystrokeCounts()
     QTest::keyClick(field, Qt::Key_Delete);
     QCOMPARE(User::costCell(*m_window, 14)->text(), QString());
     QCOMPARE(User::smetaTotal(*m_window)->text(), QStringLiteral("0,00"));
-    QCOMPARE(User::smetaUnpriced(*m_window)->text(), QStringLiteral("без цены: 16 поз."));
+    QCOMPARE(User::smetaUnpriced(*m_window)->text(), QStringLiteral("Итого (без цены: 16 поз.)"));
 }
 
 void TestSmetaWindow::notAPriceIsRedAndGivesNoCost_data()
@@ -164,7 +341,7 @@ void TestSmetaWindow::notAPriceIsRedAndGivesNoCost()
     type(1, QStringLiteral("100")); // 5,6 m³ elsewhere
     type(0, typed);
     QLineEdit *field = User::priceField(*m_window, 0);
-    QCOMPARE(User::isRed(field), red);
+    QCOMPARE(User::isFramedRed(field), red);
     if (!red) // exactly the window's own base colour, as in the input window
         QCOMPARE(field->palette().color(QPalette::Base), m_window->palette().color(QPalette::Base));
     QCOMPARE(User::costCell(*m_window, 0)->text(), cost);
@@ -173,7 +350,7 @@ void TestSmetaWindow::notAPriceIsRedAndGivesNoCost()
                                                   : cost == "0,00" ? "560,00"
                                                                    : ru("34 590,00"));
     QCOMPARE(User::smetaUnpriced(*m_window)->text(),
-             QStringLiteral("без цены: %1 поз.").arg(cost.isEmpty() ? 15 : 14));
+             QStringLiteral("Итого (без цены: %1 поз.)").arg(cost.isEmpty() ? 15 : 14));
 }
 
 void TestSmetaWindow::aNewTableChangesQuantitiesAndCosts()
@@ -228,8 +405,9 @@ void TestSmetaWindow::escapeHidesAndThePricesStay()
     QVERIFY(m_window); // hidden, not deleted
     m_window->bringToFront();
     QCOMPARE(User::priceField(*m_window, 5)->text(), QStringLiteral("abc"));
-    QVERIFY(User::isRed(User::priceField(*m_window, 5)));
-    QCOMPARE(User::costCell(*m_window, 6)->text(), ru("1 773,65"));
+    QVERIFY(User::isFramedRed(User::priceField(*m_window, 5)));
+    // ПСТС, 18,67 м.п., bought as 7 pieces of 3 м.п.
+    QCOMPARE(User::costCell(*m_window, 6)->text(), QStringLiteral("665,00"));
 }
 
 void TestSmetaWindow::copyPutsTheEstimateOnTheClipboard()
@@ -240,13 +418,18 @@ void TestSmetaWindow::copyPutsTheEstimateOnTheClipboard()
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     QVERIFY(copied);
     const QString text = copied->text();
-    QVERIFY(text.startsWith(
-        QStringLiteral("Марка\tНаименование\tЕд. изм.\tКол-во\tЦена, руб.\tСтоимость, руб.\r\n")));
+    QVERIFY(text.startsWith(QStringLiteral("№\tМарка\tНаименование\tЕд. изм.\tКол-во\tК заказу\t"
+                                           "Ед. закупки\tКратность\tЦена, руб.\tСтоимость, руб.\r\n")));
     // Money without grouping, so that a spreadsheet pastes numbers.
-    QVERIFY(text.contains(QStringLiteral("\tшт\t1478\t1234,56\t1824679,68\r\n")));
-    QVERIFY(text.contains(QStringLiteral("Сайдинг МП СК-14*226х3000\tшт\t83\t\t\r\n")));
-    QVERIFY(text.endsWith(QStringLiteral("Итого\tбез цены: 15 поз.\t\t\t\t1824679,68\r\n")));
-    QCOMPARE(text.count(QStringLiteral("\r\n")), 18);
+    QVERIFY(text.contains(QStringLiteral("\tшт\t1478\t1478\tшт\t1\t1234,56\t1824679,68\r\n")));
+    QVERIFY(text.contains(QStringLiteral("Сайдинг МП СК-14*226х3000\tшт\t83\t83\tшт\t1\t\t\r\n")));
+    QVERIFY(text.contains(QStringLiteral("\t\tИтого (без цены: 15 поз.)\t\t\t\t\t\t\t1824679,68\r\n")));
+    QVERIFY(text.contains(
+        QStringLiteral("\t\tв т. ч. НДС 22 % (без цены: 15 поз.)\t\t\t\t\t\t\t329040,60\r\n")));
+    QVERIFY(text.endsWith(QStringLiteral("\t\tВсего к оплате (без цены: 15 поз.): Один миллион восемьсот "
+                                         "двадцать четыре тысячи шестьсот семьдесят девять рублей 68 "
+                                         "копеек\t\t\t\t\t\t\t\r\n")));
+    QCOMPARE(text.count(QStringLiteral("\r\n")), 20);
     QVERIFY(copied->hasHtml());
     QVERIFY(copied->html().contains(QStringLiteral("<td>1824679,68</td>")));
     QVERIFY(copied->html().contains(QStringLiteral("<th>Стоимость, руб.</th>")));
@@ -264,8 +447,13 @@ void TestSmetaWindow::savedPricesOpenAgain()
     QCOMPARE(m_fixture.dialogs.size(), 1);
     QCOMPARE(m_fixture.dialogs[0].mode, FileDialog::Mode::Save);
     QCOMPARE(m_fixture.dialogs[0].nameFilter, QStringLiteral("Списки цен (*.csv)"));
-    QCOMPARE(Files::bytes(chosen + ".csv"), PriceFile::encode(m_window->prices()));
-    QVERIFY(m_fixture.boxes.isEmpty());
+    QCOMPARE(Files::bytes(chosen + ".csv"),
+             PriceFile::encode(m_window->prices(), m_window->order().units));
+    // «Цены.csv» proposed; the save says where it went, as the reports' do.
+    QCOMPARE(QFileInfo(m_fixture.dialogs[0].proposedPath).fileName(), QStringLiteral("Цены.csv"));
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Information);
+    QVERIFY(m_fixture.boxes.takeFirst().notice.text.startsWith(QStringLiteral("Цены сохранены.")));
 
     for (int row = 0; row < SpecTable::RowCount; ++row)
         type(row, QStringLiteral("7"));
@@ -312,9 +500,15 @@ void TestSmetaWindow::replacingAFileAsksFirst()
     m_fixture.choices << path;
     m_fixture.answers << MessageBox::Answer::Yes;
     User::click(*m_window, Design::SavePricesButton);
-    QCOMPARE(Files::bytes(path), PriceFile::encode(m_window->prices()));
-    QCOMPARE(m_fixture.boxes.size(), 2);
+    QCOMPARE(Files::bytes(path), PriceFile::encode(m_window->prices(), m_window->order().units));
+    QCOMPARE(m_fixture.boxes.size(), 3);
     QCOMPARE(m_fixture.boxes[1].buttons, MessageBox::Buttons::YesNo);
+    QCOMPARE(m_fixture.boxes[2].notice.icon, Notice::Icon::Information);
+    // The next save proposes its name in the folder last used.
+    m_fixture.choices << std::nullopt;
+    User::click(*m_window, Design::SavePricesButton);
+    QCOMPARE(QFileInfo(m_fixture.dialogs.last().proposedPath).absolutePath(),
+             QFileInfo(path).absolutePath());
 }
 
 void TestSmetaWindow::openingASuppliersFileWarnsOfUnknownMarks()
@@ -328,7 +522,7 @@ void TestSmetaWindow::openingASuppliersFileWarnsOfUnknownMarks()
     QCOMPARE(priceTexts()[12], QStringLiteral("3,20"));
     QCOMPARE(priceTexts()[11], QStringLiteral("99,00"));
     QCOMPARE(priceTexts()[4], QString()); // the file's prices replace all
-    QVERIFY(!User::isRed(User::priceField(*m_window, 4)));
+    QVERIFY(!User::isFramedRed(User::priceField(*m_window, 4)));
     QCOMPARE(m_fixture.boxes.size(), 1);
     QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Warning);
     QVERIFY2(m_fixture.boxes[0].notice.text.endsWith(QStringLiteral("пропущены:\nГВЛ")),

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "spec/order.h"
+
+#include <QLocale>
+
+OrderSettings::OrderSettings()
+{
+    withAllowance.fill(true);
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        units[std::size_t(row)] = catalogueUnitOfRow(row);
+}
+
+PurchaseUnit OrderSettings::tableUnitOfRow(int row)
+{
+    return {Catalogue::rows()[std::size_t(row)].unit.toString(), Decimal(1)};
+}
+
+OrderSettings OrderSettings::inTableUnits()
+{
+    OrderSettings settings;
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        settings.units[std::size_t(row)] = tableUnitOfRow(row);
+    return settings;
+}
+
+PurchaseUnit OrderSettings::catalogueUnitOfRow(int row)
+{
+    const CataloguePurchase purchase = Catalogue::purchaseOfRow(row);
+    return {purchase.unit.toString(), Decimal(purchase.pack)};
+}
+
+bool Order::inHundredths(const QString &tableUnit, const PurchaseUnit &purchase)
+{
+    return purchase.unit == tableUnit && purchase.pack == Decimal(1)
+           && tableUnit != Catalogue::PieceUnit;
+}
+
+std::optional<Decimal> Order::quantity(const QString &tableQuantity, const QString &tableUnit,
+                                       const PurchaseUnit &purchase, const Decimal &allowance)
+{
+    const std::optional<Decimal> quantity = Decimal::fromText(tableQuantity);
+    if (!quantity || !quantity->ok())
+        return std::nullopt;
+    if (*quantity <= Decimal(0))
+        return Decimal(0);
+    // One ratio of the typed digits, so that 3 × 1,1 / 0,3 is 11, not a hair above it.
+    const Ratio ratio = *quantity * (Decimal(100) + allowance) / (Decimal(100) * purchase.pack);
+    if (!ratio.ok())
+        return std::nullopt;
+    const Decimal ordered = ratio.ceiled(inHundredths(tableUnit, purchase) ? 2 : 0);
+    if (!ordered.ok())
+        return std::nullopt;
+    return ordered;
+}
+
+Money::Amount Order::cost(const Decimal &quantity, Kopecks price)
+{
+    const std::optional<Kopecks> kopecks = (quantity * Decimal(price, -2)).rounded(2).scaled(2, Money::Max);
+    if (!kopecks)
+        return {Money::Amount::State::TooLarge, 0};
+    return {Money::Amount::State::Value, *kopecks};
+}
+
+std::optional<Decimal> Order::parseAllowance(const QString &text)
+{
+    // The same digits a price takes: at most two decimals, no sign.
+    const std::optional<Kopecks> hundredths = Money::parsePrice(text);
+    if (!hundredths || *hundredths > MaxAllowance * 100)
+        return std::nullopt;
+    return Decimal(*hundredths, -2);
+}
+
+QString Order::allowanceRule()
+{
+    return QStringLiteral("число от 0 до 100, не более двух знаков после «%1»")
+        .arg(QLocale().decimalPoint());
+}
+
+std::optional<Decimal> Order::parsePack(const QString &text)
+{
+    const std::optional<Decimal> pack = Decimal::fromText(text.trimmed());
+    if (!pack || !pack->ok() || *pack <= Decimal(0))
+        return std::nullopt;
+    return pack;
+}
+
+QString Order::packRule() { return QStringLiteral("число больше нуля"); }
+
+std::optional<Decimal> Order::parseQuantity(const QString &text)
+{
+    const std::optional<Decimal> quantity = Decimal::fromText(text.trimmed());
+    if (!quantity || !quantity->ok() || quantity->isNegative())
+        return std::nullopt;
+    return quantity;
+}
