@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a Debian 12 machine for the program, builds it, then runs it or its tests.
 #   ./build.sh run     install what is missing, build, start the program
-#   ./build.sh test    install what is missing, build with warnings as errors and
-#                      run every test through CTest; then build again with
+#   ./build.sh test    install what is missing, build with warnings as errors (in
+#                      build-test/, apart from run's build/) and run every
+#                      test through CTest; then build again with
 #                      AddressSanitizer and UndefinedBehaviorSanitizer (in
 #                      build-asan/) and run the whole suite once more under
 #                      them; then the Windows part below (OBLINOR_WINDOWS=0
@@ -25,8 +26,11 @@ set -eu
 cd "$(dirname "$0")"
 what=${1:-run}
 build=${OBLINOR_BUILD_DIR:-build}
-asan_build=${OBLINOR_ASAN_BUILD_DIR:-$build-asan}
-windows_build=${OBLINOR_WINDOWS_BUILD_DIR:-$build-windows}
+# The tests' build has settings of its own: in one folder with the program's,
+# `run` and `test` would configure it back and forth and rebuild it all.
+test_build=${OBLINOR_TEST_BUILD_DIR:-build-test}
+asan_build=${OBLINOR_ASAN_BUILD_DIR:-build-asan}
+windows_build=${OBLINOR_WINDOWS_BUILD_DIR:-build-windows}
 jobs=${OBLINOR_JOBS:-$(nproc)}
 case "$what" in
 run | test | bench | fuzz | windows) ;;
@@ -72,6 +76,7 @@ fi
 # compile time on a small machine; a plain build keeps whatever warning
 # setting the build folder was configured with.
 if [ "$what" = test ] || [ "$what" = windows ]; then
+    build=$test_build
     cmake -S . -B "$build" -G Ninja -DOBLINOR_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=Release \
         "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 else

@@ -35,7 +35,6 @@ public:
     explicit LoadForm(const QStringList &arguments, QWidget *parent = nullptr);
 
     int opacity() const { return m_opacity; }
-    const QTimer &fadeTimer() const { return m_fadeTimer; }
 
     // The Timer1 handler; public so the fade can be stepped without waiting.
     void tick();
@@ -51,7 +50,7 @@ protected:
 private:
     void applyOpacity();
 
-    QTimer m_fadeTimer;
+    QTimer m_fadeTimer{this};     // "Timer1", a child: a test finds it by its name
     int m_opacity = StartOpacity; // one byte's range: 0 to 255
     bool m_placed = false;
 };

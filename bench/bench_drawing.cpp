@@ -81,9 +81,8 @@ void reportExport(benchmark::State &state)
 {
     const SpecTable table = calculatedTable();
     FormDXF canvas;
-    const NoticeSink quiet = [](const Notice &) {};
     for (auto _ : state)
-        exportSpecificationReport(canvas, table, quiet);
+        benchmark::DoNotOptimize(exportSpecificationReport(canvas, table).ok());
 }
 
 // The same command with its desktop folder in memory (tmpfs), where a sync
@@ -101,11 +100,10 @@ void reportExportInMemoryFolder(benchmark::State &state)
     const SpecTable table = calculatedTable();
     FormDXF canvas;
     bool written = true;
-    const NoticeSink check = [&](const Notice &n) {
-        written = written && n.icon == Notice::Icon::Information;
-    };
-    for (auto _ : state)
-        exportSpecificationReport(canvas, table, check);
+    for (auto _ : state) {
+        const Result<Saved> saved = exportSpecificationReport(canvas, table);
+        written = written && saved && !saved.value().unsynced;
+    }
     if (!written)
         state.SkipWithError("write failed");
     qputenv("HOMEPATH", home);

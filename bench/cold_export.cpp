@@ -28,11 +28,9 @@ int main(int argc, char *argv[])
     if (!CalculateQuantities(InputData(), table))
         return 1;
     FormDXF canvas;
-    bool written = false;
     QElapsedTimer timer;
     timer.start();
-    exportSpecificationReport(
-        canvas, table, [&](const Notice &n) { written = n.icon == Notice::Icon::Information; });
+    const bool written = exportSpecificationReport(canvas, table).ok();
     const qint64 elapsed = timer.nsecsElapsed();
     std::printf("%.1f\n", double(elapsed) / 1000);
     return written ? 0 : 1;

@@ -52,11 +52,6 @@ QString notANumber(const QString &text, const QString &withLocalePoint,
     return message;
 }
 
-QString option(int kind)
-{
-    return QStringLiteral("--") + QLatin1String(Cli::reportKinds()[kind].option);
-}
-
 // Two outputs into one file, or an output onto the input file, would lose
 // one of them; that is known before anything is read or written.
 std::optional<QString> clashingPaths(const Cli::Request &request)
@@ -68,29 +63,30 @@ std::optional<QString> clashingPaths(const Cli::Request &request)
         const Cli::ReportRequest &report = request.reports[i];
         if (request.inputPath && *request.inputPath != u"-" && same(report.path, *request.inputPath))
             return QStringLiteral("%1 указывает на файл исходных данных %2: отчёт заменил бы его")
-                .arg(option(report.kind), Cli::quotedPath(report.path));
+                .arg(Cli::reportOption(report.kind), Cli::quotedPath(report.path));
         // Standard input redirected from a file is that file, under any name.
         if (request.inputPath && *request.inputPath == u"-" && Platform::isStandardInput(report.path))
             return QStringLiteral("%1 указывает на файл исходных данных %2 — стандартный ввод: "
                                   "отчёт заменил бы его")
-                .arg(option(report.kind), Cli::quotedPath(report.path));
+                .arg(Cli::reportOption(report.kind), Cli::quotedPath(report.path));
         if (request.pricesPath && same(report.path, *request.pricesPath))
             return QStringLiteral("%1 указывает на список цен %2: отчёт заменил бы его")
-                .arg(option(report.kind), Cli::quotedPath(report.path));
+                .arg(Cli::reportOption(report.kind), Cli::quotedPath(report.path));
         if (request.projectPath && *request.projectPath != u"-"
             && same(report.path, *request.projectPath))
             return QStringLiteral("%1 указывает на файл проекта %2: отчёт заменил бы его")
-                .arg(option(report.kind), Cli::quotedPath(report.path));
+                .arg(Cli::reportOption(report.kind), Cli::quotedPath(report.path));
         if (request.projectPath && *request.projectPath == u"-"
             && Platform::isStandardInput(report.path))
             return QStringLiteral("%1 указывает на файл проекта %2 — стандартный ввод: "
                                   "отчёт заменил бы его")
-                .arg(option(report.kind), Cli::quotedPath(report.path));
+                .arg(Cli::reportOption(report.kind), Cli::quotedPath(report.path));
         for (size_t j = 0; j < i; ++j) {
             const Cli::ReportRequest &earlier = request.reports[j];
             if (same(report.path, earlier.path))
                 return QStringLiteral("%1 и %2 указывают на один файл %3: один отчёт заменил бы другой")
-                    .arg(option(earlier.kind), option(report.kind), Cli::quotedPath(report.path));
+                    .arg(Cli::reportOption(earlier.kind), Cli::reportOption(report.kind),
+                         Cli::quotedPath(report.path));
         }
     }
     return std::nullopt;
@@ -363,7 +359,7 @@ Cli::Outcome Cli::run(const Request &request)
     project.reset(contents, request.projectPath.value_or(QString()));
     // The quantities written before a failing step are no result: none is shown.
     if (!project.calculate()) {
-        QString message = QStringLiteral("Ошибка в исходных данных!");
+        QString message = Calculation::inputDataError();
         if (project.facadesAreTheSource())
             message += u'\n' + project.failureReason(); // which facade, and why
         else if (request.explain && project.failedRowExplanation())

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/formats.h"
 
+#include "io/csv.h"
 #include "spec/numbers.h"
 #include "spec/tabletext.h"
 
@@ -31,14 +32,7 @@ QString tsvField(const QString &cell)
     return QString(cell).replace(breaks, QStringLiteral(" "));
 }
 
-QString csvField(const QString &cell)
-{
-    static const QRegularExpression special(QStringLiteral("[,\"\r\n]"));
-    if (!cell.contains(special))
-        return cell;
-    return QLatin1Char('"') + QString(cell).replace(QLatin1String("\""), QLatin1String("\"\""))
-           + QLatin1Char('"');
-}
+QString csvField(const QString &cell) { return Csv::field(cell, u','); }
 
 // The header and the sixteen rows; with an estimate its own columns after
 // the table's and its summary lines.

@@ -58,12 +58,12 @@ QString mistakeIn(const QCommandLineParser &parser, const QStringList &arguments
     return error;
 }
 
-QString reportOption(int kind)
+} // namespace
+
+QString Cli::reportOption(int kind)
 {
     return QStringLiteral("--") + QLatin1String(Cli::reportKinds()[kind].option);
 }
-
-} // namespace
 
 QString Cli::escaped(const QString &text)
 {

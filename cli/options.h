@@ -106,6 +106,9 @@ QString quoted(const QString &text);
 // A path in «», escaped but whole, for it must name the file exactly.
 QString quotedPath(const QString &path);
 
+// "--dxf": report kind `kind`'s option as typed.
+QString reportOption(int kind);
+
 // In the default locale: the defaults it shows are the program's own.
 QString helpText();
 QString versionText();

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "drawing/elements.h"
-#include "io/result.h"
 #include "io/savefile.h"
+#include "spec/result.h"
 
 #include <QList>
 #include <QString>

@@ -3,8 +3,8 @@
 
 #include "drawing/elements.h"
 #include "drawing/sheetgeometry.h"
-#include "io/result.h"
 #include "io/savefile.h"
+#include "spec/result.h"
 
 #include <QFont>
 #include <QList>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "drawing/formdxf.h"
-#include "io/result.h"
+#include "spec/result.h"
 
 #include <QFont>
 #include <QList>

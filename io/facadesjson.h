@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "io/result.h"
 #include "spec/facade.h"
+#include "spec/result.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "io/readfile.h"
-#include "io/result.h"
 #include "io/savefile.h"
 #include "spec/inputfields.h"
+#include "spec/result.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "io/result.h"
+#include "spec/result.h"
 
 #include <QList>
 #include <QString>
@@ -50,18 +50,18 @@ QList<Argument> commandLineArguments(int argc, char *argv[]);
 Qt::CaseSensitivity fileNameCase();
 
 // Forces the data written through the open descriptor `fd` onto the disk.
-// Returns the system's reason when that fails.
-std::optional<QString> syncFileData(int fd);
+// Fails with the system's reason (and no path).
+Result<> syncFileData(int fd);
 
 // Forces the folder entry of a file just renamed into `folder` onto the disk.
-// Returns the system's reason when that fails; a system with no such sync,
-// or a folder that cannot be synced, is no failure.
-std::optional<QString> syncFolder(const QString &folder);
+// Fails with the system's reason; a system with no such sync, or a folder
+// that cannot be synced, is no failure.
+Result<> syncFolder(const QString &folder);
 
 // Gives the new file open as `fd` the permission bits of the file `old` it
 // is to replace and, where the process may, its owner and group. Nothing
-// when `old` does not exist. Returns the system's reason when that fails.
-std::optional<QString> takeOverOwnership(int fd, const QString &old);
+// when `old` does not exist. Fails with the system's reason.
+Result<> takeOverOwnership(int fd, const QString &old);
 
 // The system's reason for the last call of the system's that failed on this
 // thread, for a failure whose own report lacks one.
@@ -88,9 +88,9 @@ std::optional<QString> systemDesktopFolder();
 // What the tests make of the syncs where no library can wrap the system's
 // (Windows flushes inside its own DLL): the hook is asked before each sync of
 // a file's data (with the file's path) and of a folder after a replace (with
-// the folder's), and a reason it gives fails that sync with it.
+// the folder's), and a failure it gives fails that sync with it.
 enum class Sync { Data, Folder };
-using SyncHook = std::function<std::optional<QString>(Sync kind, const QString &path)>;
+using SyncHook = std::function<Result<>(Sync kind, const QString &path)>;
 void setSyncHook(SyncHook hook);
 // Runs `run` with what it prints on standard error (a library's own lines)
 // kept from the stream and given back instead; up to 64 KiB of it, the rest
@@ -102,9 +102,10 @@ QByteArray captureStandardError(const std::function<void()> &run);
 // (/dev/stdin, /proc/self/fd/0, /dev/fd/0).
 bool isStandardInput(const QString &path);
 
-// Why no file named as `path` can be made in its folder: its name is
-// longer than that file system takes. None when it fits or cannot be told.
-std::optional<QString> nameTooLong(const QString &path);
+// Fails, saying why, when no file named as `path` can be made in its folder:
+// its name is longer than that file system takes. Passes when it fits or
+// that cannot be told.
+Result<> checkNameLength(const QString &path);
 
 // A file being written for a save. Where the system can, it has no name
 // until it is put in place; where it must have one, it is one of
@@ -148,6 +149,28 @@ public:
 private:
     int m_slot = -1;
 };
+
+// While one lives, what this thread prints with the C library's printf has a
+// full stop in its numbers, whatever the user's locale (Qt sets LC_NUMERIC
+// from it at start-up): for a library that writes numbers into a file so.
+class CNumbers
+{
+public:
+    CNumbers();
+    ~CNumbers();
+    CNumbers(const CNumbers &) = delete;
+    CNumbers &operator=(const CNumbers &) = delete;
+
+private:
+    void *m_previous = nullptr; // the thread's locale before
+    bool m_active = false;
+};
+
+// A shared library opened by its file name, as the system looks for one,
+// for a library loaded only once it is needed; fails with the system's reason.
+Result<void *> openLibrary(const char *name);
+// The function `name` of a library openLibrary() gave; none when it lacks one.
+void *librarySymbol(void *library, const char *name);
 
 // Installs the handler for those signals (leaving one that was ignored
 // ignored); it removes what is registered, then ends the process as the

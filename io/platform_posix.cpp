@@ -15,9 +15,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <iterator>
 #include <limits>
+#include <locale.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -131,51 +133,51 @@ SyncHook &syncHook()
 
 void setSyncHook(SyncHook hook) { syncHook() = std::move(hook); }
 
-std::optional<QString> syncFileData(int fd)
+Result<> syncFileData(int fd)
 {
     if (syncHook()) {
-        if (std::optional<QString> failed = syncHook()(Sync::Data, QString()))
-            return failed;
+        if (Result<> hooked = syncHook()(Sync::Data, QString()); !hooked)
+            return hooked;
     }
     if (::fdatasync(fd) == 0 || errno == EINVAL) // a file that cannot be synced
-        return std::nullopt;
-    return systemReason(errno);
+        return {};
+    return Failure{QString(), systemReason(errno)};
 }
 
-std::optional<QString> syncFolder(const QString &folder)
+Result<> syncFolder(const QString &folder)
 {
     if (syncHook()) {
-        if (std::optional<QString> failed = syncHook()(Sync::Folder, folder))
-            return failed;
+        if (Result<> hooked = syncHook()(Sync::Folder, folder); !hooked)
+            return hooked;
     }
     const QByteArray name = QFile::encodeName(folder);
     const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt; // a folder we may write into but not read: nothing more to do
+        return {}; // a folder we may write into but not read: nothing more to do
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL
                         || errno == EROFS; // a folder that cannot be synced
     const int error = errno;
     ::close(fd);
     if (!synced)
-        return systemReason(error);
-    return std::nullopt;
+        return Failure{folder, systemReason(error)};
+    return {};
 }
 
-std::optional<QString> takeOverOwnership(int fd, const QString &old)
+Result<> takeOverOwnership(int fd, const QString &old)
 {
     struct stat before;
     if (::stat(QFile::encodeName(old).constData(), &before) != 0 || !S_ISREG(before.st_mode))
-        return std::nullopt; // a new file: the usual bits
+        return {}; // a new file: the usual bits
     struct stat now;
     if (::fstat(fd, &now) != 0)
-        return systemReason(errno);
+        return Failure{old, systemReason(errno)};
     // The owner first: a change of owner may clear permission bits.
     if ((now.st_uid != before.st_uid || now.st_gid != before.st_gid) && ::geteuid() == 0
         && ::fchown(fd, before.st_uid, before.st_gid) != 0)
-        return systemReason(errno);
+        return Failure{old, systemReason(errno)};
     if (::fchmod(fd, before.st_mode & 0777) != 0)
-        return systemReason(errno);
-    return std::nullopt;
+        return Failure{old, systemReason(errno)};
+    return {};
 }
 
 QString lastSystemError() { return systemReason(errno); }
@@ -252,18 +254,19 @@ bool isStandardInput(const QString &path)
            && input.st_dev == named.st_dev && input.st_ino == named.st_ino;
 }
 
-std::optional<QString> nameTooLong(const QString &path)
+Result<> checkNameLength(const QString &path)
 {
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
     const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
     const qsizetype length = QFile::encodeName(file.fileName()).size();
     if (longest <= 0 || length <= longest)
-        return std::nullopt;
-    return QStringLiteral("слишком длинное имя файла: %1 байт, а в папке «%2» можно не больше %3")
-        .arg(length)
-        .arg(QDir::toNativeSeparators(folder))
-        .arg(longest);
+        return {};
+    return Failure{
+        path, QStringLiteral("слишком длинное имя файла: %1 байт, а в папке «%2» можно не больше %3")
+                  .arg(length)
+                  .arg(QDir::toNativeSeparators(folder))
+                  .arg(longest)};
 }
 
 namespace {
@@ -319,6 +322,32 @@ void removeTemporaryFilesOnSignals()
         ::sigaction(signal, &action, nullptr);
     }
 }
+
+// C's own locale object is made once and never freed; a locale built on the
+// user's would cost glibc an allocation it loses when LOCPATH is set.
+CNumbers::CNumbers()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    if (c)
+        m_previous = uselocale(c);
+    m_active = c != locale_t(0);
+}
+
+CNumbers::~CNumbers()
+{
+    if (m_active)
+        uselocale(static_cast<locale_t>(m_previous));
+}
+
+Result<void *> openLibrary(const char *name)
+{
+    if (void *library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))
+        return library;
+    const char *error = ::dlerror();
+    return Failure{QFile::decodeName(name), QString::fromLocal8Bit(error ? error : name)};
+}
+
+void *librarySymbol(void *library, const char *name) { return ::dlsym(library, name); }
 
 Result<TemporaryFile> createTemporaryFile(const QString &folder)
 {

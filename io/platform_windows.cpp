@@ -159,36 +159,35 @@ QList<Argument> commandLineArguments(int, char *[])
 
 Qt::CaseSensitivity fileNameCase() { return Qt::CaseInsensitive; }
 
-std::optional<QString> syncFileData(int fd)
+Result<> syncFileData(int fd)
 {
     const intptr_t handle = _get_osfhandle(fd);
     if (handle == -1 || handle == -2)
-        return QStringLiteral("файл не открыт");
+        return Failure{QString(), QStringLiteral("файл не открыт")};
     if (syncHook()) {
-        if (std::optional<QString> failed = syncHook()(Sync::Data,
-                                                       pathOf(reinterpret_cast<HANDLE>(handle))))
-            return failed;
+        if (Result<> hooked = syncHook()(Sync::Data, pathOf(reinterpret_cast<HANDLE>(handle))); !hooked)
+            return hooked;
     }
     if (FlushFileBuffers(reinterpret_cast<HANDLE>(handle)))
-        return std::nullopt;
+        return {};
     const DWORD error = GetLastError();
     if (error == ERROR_INVALID_HANDLE || error == ERROR_INVALID_FUNCTION)
-        return std::nullopt; // a device or a console that cannot be flushed
-    return systemReason(error);
+        return {}; // a device or a console that cannot be flushed
+    return Failure{QString(), systemReason(error)};
 }
 
-std::optional<QString> syncFolder(const QString &folder)
+Result<> syncFolder(const QString &folder)
 {
     if (syncHook())
         return syncHook()(Sync::Folder, folder);
-    return std::nullopt; // Windows offers no sync of a folder entry
+    return {}; // Windows offers no sync of a folder entry
 }
 
-std::optional<QString> takeOverOwnership(int, const QString &)
+Result<> takeOverOwnership(int, const QString &)
 {
     // Windows keeps access in the folder's inherited lists, not in bits
     // of the file's own.
-    return std::nullopt;
+    return {};
 }
 
 QString lastSystemError() { return systemReason(GetLastError()); }
@@ -299,7 +298,7 @@ bool isStandardInput(const QString &path)
     return same;
 }
 
-std::optional<QString> nameTooLong(const QString &path)
+Result<> checkNameLength(const QString &path)
 {
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
@@ -309,11 +308,12 @@ std::optional<QString> nameTooLong(const QString &path)
     if (!GetVolumePathNameW(native.c_str(), root, MAX_PATH)
         || !GetVolumeInformationW(root, nullptr, 0, nullptr, &longest, nullptr, nullptr, 0)
         || longest == 0 || file.fileName().size() <= qsizetype(longest))
-        return std::nullopt;
-    return QStringLiteral("слишком длинное имя файла: %1 знаков, а в папке «%2» можно не больше %3")
-        .arg(file.fileName().size())
-        .arg(QDir::toNativeSeparators(folder))
-        .arg(longest);
+        return {};
+    return Failure{
+        path, QStringLiteral("слишком длинное имя файла: %1 знаков, а в папке «%2» можно не больше %3")
+                  .arg(file.fileName().size())
+                  .arg(QDir::toNativeSeparators(folder))
+                  .arg(longest)};
 }
 
 namespace {
@@ -360,6 +360,22 @@ RemovedOnSignal::~RemovedOnSignal() { g_cleanup.release(m_slot); }
 bool processRuns(qint64 pid) { return pid > 0 && pid <= 0xFFFFFFFF && processRunsNow(DWORD(pid)); }
 
 void removeTemporaryFilesOnSignals() { SetConsoleCtrlHandler(removeRegistered, TRUE); }
+
+// Qt sets no C locale on Windows, so the C runtime writes full stops there.
+CNumbers::CNumbers() = default;
+CNumbers::~CNumbers() = default;
+
+Result<void *> openLibrary(const char *name)
+{
+    if (HMODULE library = LoadLibraryA(name))
+        return static_cast<void *>(library);
+    return Failure{QString::fromLocal8Bit(name), systemReason(GetLastError())};
+}
+
+void *librarySymbol(void *library, const char *name)
+{
+    return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
 
 Result<TemporaryFile> createTemporaryFile(const QString &folder)
 {

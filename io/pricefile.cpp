@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/pricefile.h"
 
+#include "io/csv.h"
 #include "io/filename.h"
 #include "io/inputfile.h"
 #include "io/readfile.h"
@@ -20,16 +21,8 @@ constexpr char16_t kSeparator = u';';
 // How far down the header may stand: below an estimate's title, header and settings.
 constexpr int kHeaderSearch = 16;
 
-QString quoted(const QString &field)
-{
-    // A comma too: a spreadsheet importing with its default separators splits on it.
-    if (!field.contains(kSeparator) && !field.contains(u',') && !field.contains(u'"')
-        && !field.contains(u'\r') && !field.contains(u'\n'))
-        return field;
-    QString escaped = field;
-    escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + escaped + u'"';
-}
+// A comma too: a spreadsheet importing with its default separators splits on it.
+QString quoted(const QString &field) { return Csv::field(field, kSeparator, u','); }
 
 QString line(const QStringList &fields)
 {
@@ -273,7 +266,7 @@ QByteArray PriceFile::encode(const PriceList &prices, const Units &units)
         const std::optional<Kopecks> price = prices.priceOfRow(row);
         const PurchaseUnit &unit = units[std::size_t(row)];
         text += line({entry.mark.toString(), entry.name.toString(), entry.unit.toString(),
-                      price ? Money::priceText(*price) : QString(), unit.unit, unit.pack.text()});
+                      price ? Money::plainText(*price) : QString(), unit.unit, unit.pack.text()});
     }
     // The mark tells a spreadsheet that the file is UTF-8, not the system's code page.
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();

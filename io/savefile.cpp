@@ -97,8 +97,8 @@ Result<> ReplacingSave::writeThrough(const std::function<bool(QIODevice &)> &wri
         return Failure{m_path, kFolder};
     // Known before a byte is written: where the system keeps the new file
     // unnamed until the commit, only the rename would find it out.
-    if (const std::optional<QString> tooLong = Platform::nameTooLong(m_target))
-        return Failure{m_path, *tooLong};
+    if (const Result<> fits = Platform::checkNameLength(m_target); !fits)
+        return Failure{m_path, fits.failure().reason};
     const QString folder = QFileInfo(m_target).absolutePath();
     removeStaleTemporaryFiles(folder);
     Result<Platform::TemporaryFile> made = Platform::createTemporaryFile(folder);
@@ -113,16 +113,16 @@ Result<> ReplacingSave::writeThrough(const std::function<bool(QIODevice &)> &wri
     if (!m_file->open(m_temporary.fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
                       QFileDevice::DontCloseHandle))
         return fail(m_file->errorString());
-    if (const std::optional<QString> error = Platform::takeOverOwnership(m_temporary.fd, m_target))
-        return fail(*error);
+    if (const Result<> taken = Platform::takeOverOwnership(m_temporary.fd, m_target); !taken)
+        return fail(taken.failure().reason);
     if (!write(*m_file)) {
         // A writer may stop without a fault of the device's: its own reason then.
         return fail(m_file->error() == QFileDevice::NoError ? writersReason() : m_file->errorString());
     }
     // Synced before it replaces the old file, so that a power loss cannot
     // put a file that is not on the disk in the old one's place.
-    if (const std::optional<QString> error = Platform::syncFileData(m_temporary.fd))
-        return fail(*error);
+    if (const Result<> synced = Platform::syncFileData(m_temporary.fd); !synced)
+        return fail(synced.failure().reason);
     return {};
 }
 
@@ -143,7 +143,8 @@ Result<Saved> ReplacingSave::commit()
     // The new name lives in the folder's entry, which the file's own sync
     // does not cover: the folder that holds the file replaced, which a link
     // may have led to.
-    return Saved{m_path, Platform::syncFolder(QFileInfo(m_target).absolutePath())};
+    const Result<> synced = Platform::syncFolder(QFileInfo(m_target).absolutePath());
+    return Saved{m_path, synced ? std::nullopt : std::optional(synced.failure().reason)};
 }
 
 Result<Saved> saveReplacing(const QString &path, const std::function<bool(QIODevice &)> &write)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "io/platform.h"
-#include "io/result.h"
+#include "spec/result.h"
 
 #include <QString>
 

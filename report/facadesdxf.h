@@ -2,8 +2,8 @@
 #pragma once
 
 #include "drawing/formdxf.h"
-#include "io/result.h"
 #include "spec/facade.h"
+#include "spec/result.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "io/result.h"
 #include "io/savefile.h"
 #include "spec/notice.h"
+#include "spec/result.h"
 
 #include <QString>
 

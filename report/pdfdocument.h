@@ -2,8 +2,8 @@
 #pragma once
 
 #include "drawing/formdxf.h"
-#include "io/result.h"
 #include "report/specpage.h"
+#include "spec/result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/specpage.h"
 
+#include "spec/calculation.h"
 #include "spec/numbers.h"
 
 #include <QFontMetricsF>
@@ -56,7 +57,7 @@ QStringList ReportInputs::notes() const
     switch (state) {
     case State::NotCalculated: return {QStringLiteral("Расчёт не выполнен")};
     case State::Failed:
-        return {QStringLiteral("Расчёт закончился сообщением «Ошибка в исходных данных!»."),
+        return {QStringLiteral("Расчёт закончился сообщением «%1».").arg(Calculation::inputDataError()),
                 QStringLiteral("Расчёт выполнялся со значениями:")};
     case State::Calculated: break;
     }

@@ -3,9 +3,9 @@
 
 #include "drawing/formdxf.h"
 #include "drawing/pdfreport.h"
-#include "io/result.h"
 #include "spec/catalogue.h"
 #include "spec/facade.h"
+#include "spec/result.h"
 
 #include <QDate>
 #include <QList>

@@ -82,10 +82,3 @@ Result<Saved> exportSpecificationReport(FormDXF &canvas, const SpecTable &table)
     drawSpecificationReport(canvas, table);
     return canvas.SozdanieDXF(reportPath());
 }
-
-void exportSpecificationReport(FormDXF &canvas, const SpecTable &table, const NoticeSink &notify)
-{
-    const Result<Saved> written = exportSpecificationReport(canvas, table);
-    if (notify)
-        notify(Report::drawingNotice(written));
-}

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "drawing/formdxf.h"
-#include "io/result.h"
 #include "spec/catalogue.h"
 #include "spec/notice.h"
+#include "spec/result.h"
 
 #include <QString>
 #include <QStringView>
@@ -46,6 +46,3 @@ QString proposedReportPath(QStringView extension);
 // The report command: draws the report, writes it to reportPath() and gives
 // the path written (and a folder sync that failed), or why it was not.
 Result<Saved> exportSpecificationReport(FormDXF &canvas, const SpecTable &table);
-
-// The same, telling `notify` how it went as the report command tells it.
-void exportSpecificationReport(FormDXF &canvas, const SpecTable &table, const NoticeSink &notify);

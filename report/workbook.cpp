@@ -20,7 +20,6 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
-#include <locale.h>
 #include <optional>
 #include <vector>
 
@@ -31,46 +30,10 @@ namespace {
 const char *const kMoneyFormat = "0.00";
 constexpr double kWidestColumn = 80;
 
-// libxlsxwriter writes numbers with printf's "%.16G", which follows
-// LC_NUMERIC; Qt sets the user's locale at start-up, and under a comma
+// libxlsxwriter writes numbers with printf's "%.16G", and under a comma
 // locale the file would hold "149,33", which no spreadsheet reads as a
-// number. While a workbook is made, this thread runs in the C locale (the
-// library writes its texts byte for byte, whatever the locale's characters).
-// C's own locale object is made once and never freed; a locale built on the
-// user's would cost glibc an allocation it loses when LOCPATH is set.
-#ifdef Q_OS_WIN
-// Qt sets no C locale on Windows, so the C runtime writes full stops there.
-class CNumbers
-{
-public:
-    CNumbers() {}
-    CNumbers(const CNumbers &) = delete;
-    CNumbers &operator=(const CNumbers &) = delete;
-};
-#else
-class CNumbers
-{
-public:
-    CNumbers()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        if (c)
-            m_previous = uselocale(c);
-        m_active = c != locale_t(0);
-    }
-    ~CNumbers()
-    {
-        if (m_active)
-            uselocale(m_previous);
-    }
-    CNumbers(const CNumbers &) = delete;
-    CNumbers &operator=(const CNumbers &) = delete;
-
-private:
-    locale_t m_previous = locale_t(0);
-    bool m_active = false;
-};
-#endif
+// number: a workbook is made with Platform::CNumbers (the library writes its
+// texts byte for byte, whatever the locale's characters).
 
 // The calls on one workbook: the first error is kept, and every text handed
 // over stays alive until the workbook is closed.
@@ -861,7 +824,7 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const Estimate &estim
     // names the file rather than the cause: what it says is kept from the
     // stream and its system error told in the user's message.
     const QByteArray printed = Platform::captureStandardError([&] {
-        const CNumbers numbers;
+        const Platform::CNumbers numbers;
         Book book(file, folder.path());
         if (!book.ok()) {
             error = book.error();

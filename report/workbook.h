@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "io/result.h"
 #include "io/savefile.h"
 #include "report/specpage.h"
 #include "spec/catalogue.h"
 #include "spec/pricelist.h"
 #include "spec/project.h"
+#include "spec/result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,37 +6,32 @@
 // name and hands over to the library's; a call that is not here is an
 // undefined reference at link time. Linux only: the Windows build links the
 // library statically.
-#include <dlfcn.h>
-#include <xlsxwriter.h>
+#include "io/platform.h"
 
-#include <cstdio>
+#include <xlsxwriter.h>
 
 namespace {
 
 struct Library
 {
     void *handle = nullptr;
-    char reason[256] = {}; // why it could not be opened
+    QByteArray reason; // why it could not be opened
 };
 
 const Library &library()
 {
     static const Library opened = [] {
-        Library l;
-        l.handle = dlopen(OBLINOR_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (!l.handle) {
-            const char *error = dlerror();
-            snprintf(l.reason, sizeof l.reason, "нет библиотеки %s",
-                     error ? error : OBLINOR_XLSXWRITER_SONAME);
-        }
-        return l;
+        const Result<void *> library = Platform::openLibrary(OBLINOR_XLSXWRITER_SONAME);
+        if (library)
+            return Library{library.value(), {}};
+        return Library{nullptr, "нет библиотеки " + library.failure().reason.toUtf8()};
     }();
     return opened;
 }
 
 void *lookUp(const char *name)
 {
-    return library().handle ? dlsym(library().handle, name) : nullptr;
+    return library().handle ? Platform::librarySymbol(library().handle, name) : nullptr;
 }
 
 } // namespace
@@ -115,5 +110,6 @@ OBLINOR_LAZY(lxw_error, worksheet_set_footer, (lxw_worksheet * sheet, const char
 OBLINOR_LAZY(void, worksheet_set_margins,
              (lxw_worksheet * sheet, double left, double right, double top, double bottom),
              (sheet, left, right, top, bottom), void())
-OBLINOR_LAZY(char *, lxw_strerror, (lxw_error error), (error), const_cast<char *>(library().reason))
+OBLINOR_LAZY(char *, lxw_strerror, (lxw_error error), (error),
+             const_cast<char *>(library().reason.constData()))
 }

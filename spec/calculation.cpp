@@ -226,9 +226,10 @@ public:
     }
 
     // The quantity the row shows now: its text, read back.
-    Term quantity(QStringView mark) const
+    Term quantity(Catalogue::Row row) const
     {
-        const QString &text = m_table[rowOf(mark)].Quantity;
+        const QStringView mark = Catalogue::rows()[row].mark;
+        const QString &text = m_table[row].Quantity;
         const std::optional<double> value = TextToNumber(text);
         if (!value)
             throw StepFailed{m_current, u"текст «"_s + text + u"» строки «"_s + mark.toString()
@@ -240,9 +241,9 @@ public:
     }
 
     // Row 0's name ends in the panel length in millimetres.
-    void name(QStringView mark, const Term &millimetres)
+    void name(Catalogue::Row row, const Term &millimetres)
     {
-        m_current = rowOf(mark);
+        m_current = row;
         if (!std::isfinite(millimetres.value))
             throw StepFailed{m_current, u"название не составлено: "_s + millimetres.fault};
         m_table[m_current].Name = Catalogue::rowZeroNamePrefix() + NumberToText(millimetres.value);
@@ -250,9 +251,9 @@ public:
 
     // One step of the first pass: the row's formula, its value stored as text at once.
     template<typename Formula>
-    void store(QStringView mark, Formula formula)
+    void store(Catalogue::Row row, Formula formula)
     {
-        m_current = rowOf(mark);
+        m_current = row;
         const Term value = formula();
         RowRecord &record = m_records[m_current];
         record.words = value.words;
@@ -267,14 +268,15 @@ public:
     }
 
     // A row that takes another's first-pass text character for character.
-    void copy(QStringView mark, QStringView from)
+    void copy(Catalogue::Row row, Catalogue::Row from)
     {
-        m_current = rowOf(mark);
-        const QString &text = m_table[rowOf(from)].Quantity;
+        m_current = row;
+        const QString &text = m_table[from].Quantity;
         m_table[m_current].Quantity = text;
         RowRecord &record = m_records[m_current];
         if (m_describing)
-            record.words = u"количество "_s + from.toString() + u" до округления"_s;
+            record.words = u"количество "_s + Catalogue::rows()[from].mark.toString()
+                           + u" до округления"_s;
         record.numbers = text;
         record.firstPass = text;
         record.reached = Reached::FirstPass;
@@ -285,7 +287,7 @@ public:
     {
         for (int row = 0; row < SpecTable::RowCount; ++row) {
             m_current = row;
-            const double value = quantity(Catalogue::rows()[row].mark).value;
+            const double value = quantity(Catalogue::Row(row)).value;
             RowRecord &record = m_records[row];
             if (record.reached == Reached::Not) // rounding a first pass made elsewhere
                 record.firstPass = m_table[row].Quantity;
@@ -314,14 +316,6 @@ public:
     void runsFirstPassOnly() { m_firstPassOnly = true; }
 
 private:
-    static int rowOf(QStringView mark)
-    {
-        const int row = Catalogue::rowOf(mark);
-        if (row < 0) // a slip in the formulas above, not in anything the user gave
-            qFatal("the calculation names a mark the catalogue lacks: %s", qPrintable(mark.toString()));
-        return row;
-    }
-
     const InputData &m_input;
     SpecTable &m_table;
     bool m_describing = false;
@@ -408,28 +402,29 @@ void runFirstPass(Steps &steps)
     const Term height = steps.input(&InputData::FinishHeight);
     const Term windows = steps.input(&InputData::WindowPerimeter);
     const Term panel = steps.input(&InputData::PanelLength);
-    const auto q = [&steps](QStringView mark) { return steps.quantity(mark); };
+    const auto q = [&steps](Catalogue::Row row) { return steps.quantity(row); };
+    // The profile's width in metres: 0,226 in the formulas.
+    const double width = Catalogue::ProfileWidthMm / 1000.0;
+    using namespace Catalogue;
 
-    steps.name(u"МП СК-14*226", panel * 1000);
-
-    // 0.226 is the 226 mm of the panel mark, in metres.
-    steps.store(u"МП СК-14*226", [&] { return area / (panel * 0.226); });
-    steps.store(u"Утепл.(НГ)", [&] { return thickness * area; });
-    steps.store(u"TYVEK", [&] { return area; });
-    steps.store(u"ККУ", [&] { return (2 * area) / panel + height * 1.1 + (area / height) / 0.5; });
-    steps.store(u"КПГ", [&] { return (2 * area) / panel + area / 0.5; });
-    steps.store(u"ПНС", [&] { return area / height; });
-    steps.store(u"ПСТС", [&] { return area / panel; });
-    steps.store(u"ПУНС", [&] { return corners * height; });
-    steps.store(u"СЦ.Ц", [&] { return area / height; });
-    steps.store(u"ОО.Ц", [&] { return (windows * 0.5) / 4; });
-    steps.store(u"К.Ц", [&] { return (windows * 0.5) / 4; });
-    steps.store(u"Ф.Ц", [&] { return ((thickness + 0.1) * windows) / 2; });
-    steps.store(u"ДС", [&] { return area * 8; });
-    steps.copy(u"АКП", u"ККУ");
+    steps.name(Siding, panel * 1000);
+    steps.store(Siding, [&] { return area / (panel * width); });
+    steps.store(Insulation, [&] { return thickness * area; });
+    steps.store(Membrane, [&] { return area; });
+    steps.store(Bracket, [&] { return (2 * area) / panel + height * 1.1 + (area / height) / 0.5; });
+    steps.store(Guide, [&] { return (2 * area) / panel + area / 0.5; });
+    steps.store(StartStrip, [&] { return area / height; });
+    steps.store(JoinStrip, [&] { return area / panel; });
+    steps.store(OuterCorner, [&] { return corners * height; });
+    steps.store(PlinthFlashing, [&] { return area / height; });
+    steps.store(WindowSill, [&] { return (windows * 0.5) / 4; });
+    steps.store(Drip, [&] { return (windows * 0.5) / 4; });
+    steps.store(Trim, [&] { return ((thickness + 0.1) * windows) / 2; });
+    steps.store(InsulationDowel, [&] { return area * 8; });
+    steps.copy(Anchor, Bracket);
     // These two work with the 15-digit texts just shown, not the doubles.
-    steps.store(u"ШС 4,2.16 Ц", [&] { return 2 * q(u"ККУ") + (2 * q(u"КПГ")) / 0.226; });
-    steps.store(u"ШС 4,2.20 Ц", [&] { return (q(u"ПНС") / 0.3 + q(u"Ф.Ц") / 0.3) + windows / 0.3; });
+    steps.store(Screw16, [&] { return 2 * q(Bracket) + (2 * q(Guide)) / width; });
+    steps.store(Screw20, [&] { return (q(StartStrip) / 0.3 + q(Trim) / 0.3) + windows / 0.3; });
 }
 
 enum class Passes { Both, First, Rounding };
@@ -456,6 +451,8 @@ QString Calculation::Explanation::line() const
     const QString named = note.isEmpty() ? formula : formula + u' ' + note;
     return working.isEmpty() ? named : named + u": "_s + working;
 }
+
+QString Calculation::inputDataError() { return QStringLiteral("Ошибка в исходных данных!"); }
 
 double Calculation::roundPieces(double value) { return std::nearbyint(value + kSparePiece); }
 

@@ -16,6 +16,10 @@ bool CalculateQuantities(const InputData &input, SpecTable &table);
 
 namespace Calculation {
 
+// What the user is told when the calculation stops: the window's message,
+// the command line's and the page's.
+QString inputDataError();
+
 // How a row's quantity was reached, in the user's locale: the row's formula
 // with the inputs and rows it reads named ("ККУ = (2 × площадь …) / …"), then
 // the same with their numbers put in, the value and the rounding that gives

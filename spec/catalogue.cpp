@@ -3,12 +3,29 @@
 
 #include <QStringList>
 
+#include <string_view>
+
 namespace {
+
+// The siding profile's mark, which ends in its width, and the start of
+// row 0's name, which goes on with the panel length in millimetres.
+#define OBLINOR_PROFILE_MARK u"МП СК-14*226"
+#define OBLINOR_ROW_ZERO_PREFIX u"Сайдинг " OBLINOR_PROFILE_MARK u"х"
+
+constexpr bool endsWithNumber(std::u16string_view text, int number)
+{
+    for (; number > 0; number /= 10, text.remove_suffix(1)) {
+        if (text.empty() || text.back() != u'0' + number % 10)
+            return false;
+    }
+    return true;
+}
+static_assert(endsWithNumber(OBLINOR_PROFILE_MARK, Catalogue::ProfileWidthMm));
 
 // Every "х" between two dimensions is the Cyrillic letter; Latin letters only
 // where the trade names have them (and the "c" before "ЭПДМ" in row 15).
 constexpr CatalogueRow kCatalogue[SpecTable::RowCount] = {
-    {u"МП СК-14*226", {}, u"Сайдинг МП СК-14*226х3000", Catalogue::PieceUnit},
+    {OBLINOR_PROFILE_MARK, {}, OBLINOR_ROW_ZERO_PREFIX u"3000", Catalogue::PieceUnit},
     {u"Утепл.(НГ)", u"ТУ 5762-004-45757203-99", u"Утеплитель Rockwool \"ЛАЙТ БАТТС\"", u"м3"},
     {u"TYVEK", u"\"TYVEK House-Wrap\"", u"Гидроветрозащитная пленка", u"м2"},
     {u"ККУ", {}, u"Кронштейн ККУ-Lх80 с шайбой и паронитовой прокладкой", Catalogue::PieceUnit},
@@ -98,7 +115,7 @@ CataloguePurchase Catalogue::purchaseOfRow(int row)
 
 QString Catalogue::defaultDesignation() { return QStringLiteral("\"ВЕЛСТОН\" г.Ловатск"); }
 
-QString Catalogue::rowZeroNamePrefix() { return QStringLiteral("Сайдинг МП СК-14*226х"); }
+QString Catalogue::rowZeroNamePrefix() { return QString::fromUtf16(OBLINOR_ROW_ZERO_PREFIX); }
 
 std::span<const CatalogueRow, SpecTable::RowCount> Catalogue::rows() { return kCatalogue; }
 

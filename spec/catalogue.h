@@ -95,6 +95,29 @@ struct CataloguePurchase
 };
 
 namespace Catalogue {
+// The table's rows in its order, as the formulas name them.
+enum Row : int {
+    Siding,
+    Insulation,
+    Membrane,
+    Bracket,
+    Guide,
+    StartStrip,
+    JoinStrip,
+    OuterCorner,
+    PlinthFlashing,
+    WindowSill,
+    Drip,
+    Trim,
+    InsulationDowel,
+    Anchor,
+    Screw16,
+    Screw20,
+};
+
+// The working width of the siding profile (row 0), which its mark ends in.
+inline constexpr int ProfileWidthMm = 226;
+
 // The unit of the rows counted in whole pieces, whose rounding keeps one to spare.
 inline constexpr QStringView PieceUnit = u"шт";
 

@@ -80,7 +80,6 @@ QString Money::priceRule()
         .arg(QLocale().decimalPoint());
 }
 
-QString Money::priceText(Kopecks price) { return plainText(price); }
 
 std::optional<Money::Amount> Money::cost(const QString &quantity, Kopecks price)
 {

@@ -29,10 +29,6 @@ std::optional<Kopecks> parsePrice(const QString &text);
 // знаков после «,»" with the locale's decimal point.
 QString priceRule();
 
-// A price written back the way parsePrice reads it: "1234,5" becomes
-// "1234,50"; no grouping, so a spreadsheet takes it for a number.
-QString priceText(Kopecks price);
-
 // What a cost or a total came to.
 struct Amount
 {
@@ -69,8 +65,9 @@ private:
 // locale, as NumberToText writes the quantities beside it.
 QString text(Kopecks amount);
 
-// Money for a spreadsheet or the command line: two decimals, the locale's
-// decimal point, no grouping ("3812,03").
+// Money for a spreadsheet, the command line or a price field: two decimals,
+// the locale's decimal point, no grouping ("3812,03"), as parsePrice reads it
+// back.
 QString plainText(Kopecks amount);
 
 } // namespace Money

@@ -3,10 +3,8 @@
 
 #include <QString>
 
-#include <functional>
-
-// What the core tells the user. The core never shows a window itself: the
-// windows pass a sink that turns a notice into a message box.
+// What the core tells the user. The core never shows a window itself: it
+// gives the notice, and the windows show it in a message box.
 struct Notice
 {
     enum class Icon { None, Information, Question, Warning, Stop };
@@ -17,5 +15,3 @@ struct Notice
 
     static QString applicationTitle() { return QStringLiteral("Облинор"); }
 };
-
-using NoticeSink = std::function<void(const Notice &)>;

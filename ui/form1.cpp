@@ -20,10 +20,10 @@
 #include "ui/tablecell.h"
 #include "ui/twips.h"
 #include "ui/windowfont.h"
+#include "ui/windowing.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPrinter>
 #include <QScreen>
 #include <QToolTip>
@@ -168,14 +167,7 @@ void Form1::addCopyButton(QWidget *client, SpecColumn column, int left)
     connect(button, &CopyButton::clicked, this, [this, column] { copyColumn(column); });
 }
 
-void Form1::copyColumn(SpecColumn column)
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    auto *plainText = new QMimeData; // the only format placed
-    plainText->setText(m_project.table().columnText(column));
-    clipboard->setMimeData(plainText);
-}
+void Form1::copyColumn(SpecColumn column) { Windowing::copy(m_project.table().columnText(column)); }
 
 void Form1::buildMenus()
 {
@@ -289,9 +281,7 @@ bool Form1::confirmApply()
 void Form1::bringBack()
 {
     setEnabled(true);
-    show();
-    raise();
-    activateWindow();
+    Windowing::bringToFront(*this);
 }
 
 void Form1::openInputWindow()
@@ -334,7 +324,7 @@ void Form1::runCalculation()
 {
     if (m_project.calculate())
         return;
-    const Notice failed{QStringLiteral("Ошибка в исходных данных!")};
+    const Notice failed{Calculation::inputDataError()};
     // The design's message as it is; for a house, which facade and why behind it.
     if (m_project.facadesAreTheSource())
         MessageBox::showWithDetails(this, failed, m_project.failureReason());
@@ -397,8 +387,7 @@ bool Form1::event(QEvent *event)
     // unless a question of this window's stands above it.
     if (event->type() == QEvent::WindowActivate && m_inputWindow && m_inputWindow->isVisible()
         && !QApplication::activeModalWidget()) {
-        m_inputWindow->raise();
-        m_inputWindow->activateWindow();
+        Windowing::bringToFront(*m_inputWindow);
     }
     return QMainWindow::event(event);
 }

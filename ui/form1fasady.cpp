@@ -2,6 +2,7 @@
 #include "ui/form1.h"
 
 #include "ui/fasadywindow.h"
+#include "ui/windowing.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -33,9 +34,7 @@ void Form1::openFasadyWindow()
         });
         showHouseFailure();
     }
-    m_fasadyWindow->show();
-    m_fasadyWindow->raise();
-    m_fasadyWindow->activateWindow();
+    Windowing::bringToFront(*m_fasadyWindow);
 }
 
 void Form1::showHouseFailure()

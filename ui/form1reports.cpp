@@ -13,13 +13,11 @@
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/printdialog.h"
+#include "ui/windowing.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QMimeData>
 #include <QPrinter>
 
 // The report as a page: the sheet of the DXF report and the inputs beneath it.
@@ -114,13 +112,7 @@ void Form1::printReport()
 
 void Form1::copyWholeTable()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    // A spreadsheet pastes the HTML as a grid, a text editor takes the text.
-    auto *table = new QMimeData;
-    table->setText(TableText::plainText(m_project.table()));
-    table->setHtml(TableText::html(m_project.table()));
-    clipboard->setMimeData(table);
+    Windowing::copy(TableText::plainText(m_project.table()), TableText::html(m_project.table()));
 }
 
 void Form1::saveWorkbook()

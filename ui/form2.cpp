@@ -10,6 +10,7 @@
 #include "ui/messagebox.h"
 #include "ui/twips.h"
 #include "ui/windowfont.h"
+#include "ui/windowing.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -234,12 +235,7 @@ void Form2::open()
     bringToFront();
 }
 
-void Form2::bringToFront()
-{
-    show();
-    raise();
-    activateWindow();
-}
+void Form2::bringToFront() { Windowing::bringToFront(*this); }
 
 void Form2::closeEvent(QCloseEvent *event)
 {

@@ -34,7 +34,6 @@ public:
     // The input file last opened or saved, whose name a save proposes; none
     // at first.
     void setLastFile(const QString &path) { m_lastFile = path; }
-    const QString &lastFile() const { return m_lastFile; }
 
     // Asked with the six numbers before they are applied: false keeps the
     // window open and applies nothing.

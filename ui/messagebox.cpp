@@ -2,7 +2,6 @@
 #include "ui/messagebox.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -93,11 +92,6 @@ std::optional<int> MessageBox::choose(QWidget *parent, const Notice &notice, con
 void MessageBox::showWithDetails(QWidget *parent, const Notice &notice, const QString &details)
 {
     showRequest(parent, Request{notice, Buttons::Ok, Answer::Ok, details, {}});
-}
-
-NoticeSink MessageBox::sink(QWidget *parent)
-{
-    return [guard = QPointer<QWidget>(parent)](const Notice &notice) { show(guard.data(), notice); };
 }
 
 void MessageBox::setHook(Hook newHook) { hook() = std::move(newHook); }

@@ -39,8 +39,6 @@ public:
     // "Файл с таким именем уже существует. Заменить его?", Yes the default:
     // true when the user lets the existing file be replaced.
     static bool confirmReplace(QWidget *parent);
-    // For the core, which reports through a NoticeSink.
-    static NoticeSink sink(QWidget *parent);
 
     // With a hook set, no dialog is shown: the hook sees the request and answers.
     using Hook = std::function<Answer(const Request &)>;

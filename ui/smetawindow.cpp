@@ -7,20 +7,18 @@
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/windowfont.h"
+#include "ui/windowing.h"
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -335,7 +333,7 @@ void SmetaWindow::setPrices(const PriceList &prices)
         return; // what the fields say already, perhaps typed in another form
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const std::optional<Kopecks> price = prices.priceOfRow(row);
-        priceField(row)->setText(price ? Money::priceText(*price) : QString());
+        priceField(row)->setText(price ? Money::plainText(*price) : QString());
     }
 }
 
@@ -377,7 +375,7 @@ void SmetaWindow::setOrder(const OrderSettings &order)
             if (Order::parseQuantity(row.quantity->text()) != line.quantity)
                 row.quantity->setText(line.quantity ? line.quantity->text() : QString());
             if (Money::parsePrice(row.price->text()) != line.price)
-                row.price->setText(line.price ? Money::priceText(*line.price) : QString());
+                row.price->setText(line.price ? Money::plainText(*line.price) : QString());
         }
         m_filling = false;
     }
@@ -506,7 +504,7 @@ void SmetaWindow::rebuildExtras()
         row.quantity = makeField(sheet, u"SmetaExtraQuantity_%1"_s.arg(i), Qt::AlignRight);
         row.quantity->setText(line.quantity ? line.quantity->text() : QString());
         row.price = makeField(sheet, u"SmetaExtraPrice_%1"_s.arg(i), Qt::AlignRight);
-        row.price->setText(line.price ? Money::priceText(*line.price) : QString());
+        row.price->setText(line.price ? Money::plainText(*line.price) : QString());
         row.price->setToolTip(priceTooltip());
         row.cost = makeCell(sheet, u"SmetaExtraCost_%1"_s.arg(i), Qt::AlignRight);
         row.remove = new QPushButton(u"Удалить"_s, sheet);
@@ -614,12 +612,7 @@ void SmetaWindow::refresh()
     }
 }
 
-void SmetaWindow::bringToFront()
-{
-    show();
-    raise();
-    activateWindow();
-}
+void SmetaWindow::bringToFront() { Windowing::bringToFront(*this); }
 
 bool SmetaWindow::refuseRedField()
 {
@@ -699,7 +692,7 @@ void SmetaWindow::openPrices()
     emit orderChanged(m_order);
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const std::optional<Kopecks> price = prices.priceOfRow(row);
-        priceField(row)->setText(price ? Money::priceText(*price) : QString());
+        priceField(row)->setText(price ? Money::plainText(*price) : QString());
     }
     if (!contents.value().hasUnits && !prices.isEmpty()) {
         m_unitsNote->setText(u"В файле «%1» нет столбцов «%2» и «%3»: его цены взяты за единицу "
@@ -732,13 +725,4 @@ void SmetaWindow::openPrices()
     bringToFront();
 }
 
-void SmetaWindow::copyEstimate()
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    // A spreadsheet pastes the HTML as a grid, a text editor takes the text.
-    auto *estimate = new QMimeData;
-    estimate->setText(m_estimate.plainText());
-    estimate->setHtml(m_estimate.html());
-    clipboard->setMimeData(estimate);
-}
+void SmetaWindow::copyEstimate() { Windowing::copy(m_estimate.plainText(), m_estimate.html()); }

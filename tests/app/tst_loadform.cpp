@@ -7,13 +7,22 @@
 #include "ui/form1.h"
 #include "ui/twips.h"
 
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
 
 namespace {
+
+// The splash's Timer1, as the form keeps it.
+QTimer &fadeTimer(const LoadForm &form)
+{
+    static QTimer none;
+    QTimer *timer = form.findChild<QTimer *>(QStringLiteral("Timer1"), Qt::FindDirectChildrenOnly);
+    if (!timer)
+        qWarning("the splash has no Timer1");
+    return timer ? *timer : none;
+}
 
 QWidget *element(LoadForm &form, const char *name)
 {
@@ -340,16 +349,16 @@ void TestLoadForm::fadeLowersTheOpacityByTenAndHandsOverOnTheTwentyFifthTick()
     form.show();
     QCOMPARE(form.opacity(), 255);
     QCOMPARE(form.windowOpacity(), 1.0);
-    QVERIFY(form.fadeTimer().isActive());
-    QCOMPARE(form.fadeTimer().interval(), 2000);
+    QVERIFY(fadeTimer(form).isActive());
+    QCOMPARE(fadeTimer(form).interval(), 2000);
 
     for (int tick = 1; tick <= 24; ++tick) {
         form.tick();
         const int expected = 255 - 10 * tick;
         QCOMPARE(form.opacity(), expected);
         QCOMPARE(qRound(form.windowOpacity() * 255), expected);
-        QCOMPARE(form.fadeTimer().interval(), 100);
-        QVERIFY(form.fadeTimer().isActive());
+        QCOMPARE(fadeTimer(form).interval(), 100);
+        QVERIFY(fadeTimer(form).isActive());
         QVERIFY(form.isVisible());
         QCOMPARE(handOvers, 0);
     }
@@ -359,26 +368,37 @@ void TestLoadForm::fadeLowersTheOpacityByTenAndHandsOverOnTheTwentyFifthTick()
     QCOMPARE(handOvers, 1);
     QVERIFY2(visibleAtHandOver, "the splash hid before the main window was shown");
     QVERIFY(form.isHidden());
-    QVERIFY(!form.fadeTimer().isActive());
+    QVERIFY(!fadeTimer(form).isActive());
     QCOMPARE(form.opacity(), 15); // never drawn below 15
 }
 
+// The timer itself, fired as its time comes, without waiting for it: what
+// it waits for in turn adds up to the hand-over's moment.
 void TestLoadForm::timerDrivesTheFadeToTheHandOverInAboutFourSeconds()
 {
-    QElapsedTimer clock;
-    clock.start();
     LoadForm form({});
-    qint64 handedOverAt = -1;
-    connect(&form, &LoadForm::faded, this, [&] { handedOverAt = clock.elapsed(); });
+    int handOvers = 0;
+    connect(&form, &LoadForm::faded, this, [&] { ++handOvers; });
     form.show();
-
-    QTest::qWait(1500);
-    QCOMPARE(form.opacity(), 255);
-    QTRY_VERIFY_WITH_TIMEOUT(handedOverAt >= 0, 10000);
-    // 2000 ms, then 24 steps of 100 ms; coarse timers may be 5 % early.
-    QVERIFY2(handedOverAt >= 4100, qPrintable(QString::number(handedOverAt)));
+    auto &timer = fadeTimer(form);
+    QVERIFY(timer.isActive());
+    QVERIFY(!timer.isSingleShot());
+    int waited = 0;
+    int timeouts = 0;
+    while (handOvers == 0 && timeouts < 100) {
+        QVERIFY(timer.isActive());
+        QVERIFY(form.isVisible());
+        waited += timer.interval();
+        QVERIFY(QMetaObject::invokeMethod(&timer, "timeout"));
+        ++timeouts;
+        if (timeouts == 1)
+            QCOMPARE(form.opacity(), 245); // opaque until the first timeout
+    }
+    QCOMPARE(handOvers, 1);
+    QCOMPARE(timeouts, 25);
+    QCOMPARE(waited, 2000 + 24 * 100);
     QVERIFY(form.isHidden());
-    QVERIFY(!form.fadeTimer().isActive());
+    QVERIFY(!timer.isActive());
 }
 
 void TestLoadForm::startupMakesTheMainWindowOnlyAtTheHandOver()

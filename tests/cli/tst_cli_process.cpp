@@ -10,6 +10,7 @@
 #include "common/poppler.h"
 #include "common/systemreason.h"
 #include "io/inputfile.h"
+#include "report/messages.h"
 #include "report/pdfdocument.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
@@ -206,8 +207,7 @@ QByteArray TestCliProcess::programReport(const SpecTable &table)
     qunsetenv("HOMEDRIVE");
     qputenv("HOMEPATH", QFile::encodeName(home));
     FormDXF canvas;
-    std::optional<Notice> notice;
-    exportSpecificationReport(canvas, table, [&](const Notice &n) { notice = n; });
+    const std::optional<Notice> notice = Report::drawingNotice(exportSpecificationReport(canvas, table));
     const QByteArray bytes = Files::bytes(reportPath());
     const bool written = QFile::exists(reportPath());
     const auto restore = [](const char *name, const std::optional<QByteArray> &value) {

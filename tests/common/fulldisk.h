@@ -3,8 +3,8 @@
 
 #include "common/files.h"
 #include "common/filesizelimit.h"
-#include "io/result.h"
 #include "io/savefile.h"
+#include "spec/result.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -6,6 +6,7 @@
 #include "common/filesizelimit.h"
 #include "common/sheettexts.h"
 #include "common/windows1251.h"
+#include "report/messages.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
 
@@ -241,7 +242,7 @@ void TestReportExport::cleanup()
 
 void TestReportExport::exportReport()
 {
-    exportSpecificationReport(m_canvas, m_table, [this](const Notice &n) { m_notices << n; });
+    m_notices << Report::drawingNotice(exportSpecificationReport(m_canvas, m_table));
 }
 
 void TestReportExport::reportCarriesTheTableAsItIs_data()

@@ -5,6 +5,8 @@
 // it does the same through the platform file's sync hook.
 //   OBLINOR_SYNC_FAIL=data     the sync of a file fails with EIO
 //   OBLINOR_SYNC_FAIL=folder   the sync of a folder fails with EIO
+//   OBLINOR_SYNC_FAIL=unsyncable  every sync fails with EINVAL, as on a file
+//                              system that cannot sync
 //   OBLINOR_SYNC_LOG=FILE      each sync adds "data PATH" or "folder PATH"
 //   OBLINOR_SYNC_MKDIR=PATH    the first sync of a folder (the one after a
 //                              replace) first makes a folder at PATH, where a
@@ -15,6 +17,7 @@
 //   OBLINOR_READ_SIGNAL=1      ... or, instead, the process gets SIGTERM there
 //   OBLINOR_SYNC_SIGNAL=1      the process gets SIGTERM at the sync of a file
 //   OBLINOR_NO_TMPFILE=1       an open with O_TMPFILE fails with EOPNOTSUPP
+//   OBLINOR_RENAME_FAIL=1      a rename fails with EBUSY, as onto a mount point
 #include "syncshim.h"
 
 #ifdef _WIN32
@@ -29,7 +32,7 @@
 // file asks its hook first, and the hook does here what the wrapper does.
 namespace {
 
-std::optional<QString> sync(Platform::Sync kind, const QString &path)
+Result<> sync(Platform::Sync kind, const QString &path)
 {
     const bool folder = kind == Platform::Sync::Folder;
     if (qEnvironmentVariableIsSet("OBLINOR_SYNC_LOG")) {
@@ -44,8 +47,8 @@ std::optional<QString> sync(Platform::Sync kind, const QString &path)
         qunsetenv("OBLINOR_SYNC_MKDIR"); // once
     }
     if (qEnvironmentVariable("OBLINOR_SYNC_FAIL") == QLatin1String(folder ? "folder" : "data"))
-        return QStringLiteral("ошибка ввода-вывода"); // as the POSIX shim's EIO reads
-    return std::nullopt;
+        return Failure{path, QStringLiteral("ошибка ввода-вывода")}; // as the POSIX shim's EIO reads
+    return {};
 }
 
 const bool installed = [] {
@@ -113,6 +116,11 @@ int sync(const char *name, int fd)
         errno = EIO;
         return -1;
     }
+    if (const char *fail = std::getenv("OBLINOR_SYNC_FAIL");
+        fail && std::strcmp(fail, "unsyncable") == 0) {
+        errno = EINVAL;
+        return -1;
+    }
     const auto real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, name));
     return real ? real(fd) : 0;
 }
@@ -178,6 +186,18 @@ extern "C" int open64(const char *path, int flags, ...)
     const int fd = openFile("open64", path, flags, arguments);
     va_end(arguments);
     return fd;
+}
+
+using Rename = int (*)(const char *, const char *);
+
+extern "C" int rename(const char *from, const char *to)
+{
+    if (std::getenv("OBLINOR_RENAME_FAIL")) {
+        errno = EBUSY;
+        return -1;
+    }
+    static const auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    return real(from, to);
 }
 
 extern "C" bool syncShimPresent() { return true; }

@@ -200,6 +200,11 @@ void TestPriceFile::suppliersFilesAreReadByMark_data()
                + "\r\n;;;\r\n\"К.Ц\";\"Капельник\r\nоцинкованный\";м2;99\r\n"
                  ";Итого по разделу;;99\r\n  Ф.Ц ;;;1\r\n"
         << PriceMap{{"К.Ц", 9900}, {"Ф.Ц", 100}} << QStringList();
+    QTest::newRow("a quoted name with quotes, a separator and a line break, a quoted mark")
+        << kHeader
+               + "ДС;\"Дюбель \"\"Тарельчатый\"\"; 10x90\r\n(уп. 100 шт)\";уп;3,20\r\n"
+                 "\"Профиль \"\"X\"\";2\";;;7\r\nКПГ;;;1\r\n"
+        << PriceMap{{"ДС", 320}, {"КПГ", 100}} << QStringList{"Профиль \"X\";2"};
     QTest::newRow("a last line without an end, lone CR line ends")
         << QByteArray("Марка;Цена, руб.\rКПГ;0\rПНС;15") << PriceMap{{"КПГ", 0}, {"ПНС", 1500}}
         << QStringList();
@@ -239,6 +244,15 @@ void TestPriceFile::badFilesAreRefusedWithTheLine_data()
     QTest::newRow("the line counts the quoted line break")
         << kHeader + "К.Ц;\"две\r\nстроки\";;1\r\nДС;;;x\r\n"
         << QStringLiteral("строка 4:");
+    QTest::newRow("the line after a field of quotes, a separator and a line break")
+        << kHeader + "ДС;\"a \"\"b\"\"; c\r\nd\";;1\r\nКПГ;;;2\r\nПНС;;;x\r\n"
+        << QStringLiteral("строка 5: «x» — не цена");
+    QTest::newRow("a mark twice after a field of two line breaks")
+        << kHeader + "ДС;\"\r\n\"\"\r\n;\";;1\r\nДС;;;2\r\n"
+        << QStringLiteral("марка «ДС» повторяется: строки 2 и 5");
+    QTest::newRow("the line after a quoted line break, lone CR line ends")
+        << QByteArray("Марка;Наименование;Цена, руб.\rДС;\"a\rb\";1\rКПГ;;x\r")
+        << QStringLiteral("строка 4: «x»");
     QTest::newRow("a quote left open") << kHeader + "ДС;\"Крепитель;;1\r\nКПГ;;;2\r\n"
                                        << QStringLiteral("строка 2: кавычка не закрыта");
     QTest::newRow("no header") << QByteArray("ДС;;;1\r\n")

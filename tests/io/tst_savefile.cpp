@@ -3,7 +3,6 @@
 // fail (through the sync shim linked in), a folder put in the target's
 // place, a device that takes nothing, links, and the bits of the old file.
 #include "common/files.h"
-#include "common/systemreason.h"
 #include "io/savefile.h"
 #include "io/syncshim.h"
 
@@ -69,9 +68,13 @@ private slots:
 
     void failedDataSyncKeepsTheOldFile();
     void failedFolderSyncAfterTheReplaceIsAWarning();
+    void aFileSystemThatCannotSyncIsNoFailure();
     void syncedFolderIsTheReplacedFilesOwn_data();
     void syncedFolderIsTheReplacedFilesOwn();
+    void replaceOntoAFolderPutInPlaceFails_data();
     void replaceOntoAFolderPutInPlaceFails();
+    void failedRenameGivesTheSystemsReason_data();
+    void failedRenameGivesTheSystemsReason();
     void deviceThatTakesNothingFailsTheWrite();
     void replacedFileKeepsItsPermissionBits_data();
     void replacedFileKeepsItsPermissionBits();
@@ -115,6 +118,8 @@ void TestSaveFile::cleanup()
     qunsetenv("OBLINOR_SYNC_FAIL");
     qunsetenv("OBLINOR_SYNC_LOG");
     qunsetenv("OBLINOR_SYNC_MKDIR");
+    qunsetenv("OBLINOR_NO_TMPFILE");
+    qunsetenv("OBLINOR_RENAME_FAIL");
     m_dir.reset();
 }
 
@@ -145,6 +150,24 @@ void TestSaveFile::failedFolderSyncAfterTheReplaceIsAWarning()
     const Result<Saved> clean = saveText(path("new.txt"), "newer\r\n");
     QVERIFY(clean);
     QCOMPARE(clean.value().unsynced, std::nullopt);
+}
+
+// fdatasync and fsync answer EINVAL where the file system has no sync (some
+// FUSE and network ones): the save is as good as it gets there.
+void TestSaveFile::aFileSystemThatCannotSyncIsNoFailure()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the shim answers EINVAL for the POSIX syncs only");
+#else
+    Files::write(path("kept.txt"), "old\r\n");
+    qputenv("OBLINOR_SYNC_FAIL", "unsyncable");
+    const Result<Saved> saved = saveText(path("kept.txt"), "new\r\n");
+    QVERIFY2(saved, qPrintable(saved ? QString() : saved.failure().reason));
+    QCOMPARE(saved.value().unsynced, std::nullopt);
+    QCOMPARE(Files::bytes(path("kept.txt")), QByteArray("new\r\n"));
+    QCOMPARE(namesIn(m_dir->path()), QStringList{"kept.txt"});
+    QCOMPARE(syncLog().filter(QRegularExpression(QStringLiteral("^(data|folder) "))).size(), 2);
+#endif
 }
 
 void TestSaveFile::syncedFolderIsTheReplacedFilesOwn_data()
@@ -203,19 +226,56 @@ void TestSaveFile::syncedFolderIsTheReplacedFilesOwn()
 #endif
 }
 
+void TestSaveFile::replaceOntoAFolderPutInPlaceFails_data()
+{
+    QTest::addColumn<bool>("named"); // a file system without unnamed files
+    QTest::newRow("unnamed temporary file") << false;
+    QTest::newRow("named temporary file") << true;
+}
+
 void TestSaveFile::replaceOntoAFolderPutInPlaceFails()
 {
+    QFETCH(bool, named);
+    if (named)
+        qputenv("OBLINOR_NO_TMPFILE", "1");
     ReplacingSave save(path("gone.pdf"));
     QVERIFY(save.write([](QIODevice &file) { return writeAll(file, "%PDF", 4); }));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("gone.pdf")));
     const Result<Saved> committed = save.commit();
     QVERIFY(!committed);
     QCOMPARE(committed.failure().path, path("gone.pdf"));
-    QCOMPARE(committed.failure().reason,
-             SystemReason::text(QStringLiteral("это папка"), SystemReason::AccessDenied));
+    // Seen before the replace, on both systems: the system's own refusal
+    // would differ (EISDIR, or Windows' access denied).
+    QCOMPARE(committed.failure().reason, QStringLiteral("это папка"));
     QVERIFY(QFileInfo(path("gone.pdf")).isDir());
     QCOMPARE(namesIn(m_dir->path()), QStringList{"gone.pdf"});
     QVERIFY(syncLog().filter(QRegularExpression(QStringLiteral("^folder "))).isEmpty());
+}
+
+void TestSaveFile::failedRenameGivesTheSystemsReason_data()
+{
+    replaceOntoAFolderPutInPlaceFails_data();
+}
+
+// The rename's own reason, not a library's «Unknown error»; nothing of the
+// new file is left.
+void TestSaveFile::failedRenameGivesTheSystemsReason()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the shim wraps the C library's rename, which Windows' replace does not call");
+#else
+    QFETCH(bool, named);
+    if (named)
+        qputenv("OBLINOR_NO_TMPFILE", "1");
+    Files::write(path("kept.txt"), "old\r\n");
+    qputenv("OBLINOR_RENAME_FAIL", "1");
+    const Result<Saved> saved = saveText(path("kept.txt"), "new\r\n");
+    QVERIFY(!saved);
+    QCOMPARE(saved.failure().path, path("kept.txt"));
+    QCOMPARE(saved.failure().reason, QStringLiteral("устройство или ресурс заняты"));
+    QCOMPARE(Files::bytes(path("kept.txt")), QByteArray("old\r\n"));
+    QCOMPARE(namesIn(m_dir->path()), QStringList{"kept.txt"});
+#endif
 }
 
 void TestSaveFile::deviceThatTakesNothingFailsTheWrite()
@@ -322,6 +382,7 @@ void TestSaveFile::aNamedTemporaryFileHasOurName()
     ReplacingSave save(path("book.xlsx"));
     const Result<> written = save.write([](QIODevice &file) { return writeAll(file, "PK", 2); });
     qunsetenv("OBLINOR_NO_TMPFILE");
+    qunsetenv("OBLINOR_RENAME_FAIL");
     QVERIFY(written);
     const QStringList names = namesIn(m_dir->path());
     QCOMPARE(names.size(), 1);

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <clocale>
+#include <cmath>
 
 Q_DECLARE_METATYPE(ReportInputs::State)
 
@@ -117,6 +118,7 @@ private slots:
     void inputsSheetTellsWhatTheTableWasCalculatedFrom_data();
     void inputsSheetTellsWhatTheTableWasCalculatedFrom();
     void numbersStayNumbersUnderACommaLocale();
+    void theCommandLinesWorkbookUnderACommaLocale();
     void libreOfficeRecalculatesToTheProgramsTotal();
     void aPriceListImportedAndSavedByLibreOfficeReadsBack_data();
     void aPriceListImportedAndSavedByLibreOfficeReadsBack();
@@ -400,6 +402,53 @@ void TestWorkbookReaders::numbersStayNumbersUnderACommaLocale()
     QCOMPARE(cellsOf(readWithOpenpyxl(path), 1)[QStringLiteral("B2")]
                  .toObject()[QStringLiteral("value")]
                  .toDouble(),
+             0.1);
+}
+
+// oblinor-cli started by a Russian user's shell: the C library's locale is
+// the environment's from the first line of main(), not one set in-process.
+void TestWorkbookReaders::theCommandLinesWorkbookUnderACommaLocale()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows takes the number format from the account's settings, not LC_ALL");
+#endif
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); // the list as the user's window saves it
+    const QString prices = m_dir.filePath(QStringLiteral("cli-prices.csv"));
+    Files::write(prices, PriceFile::encode(PricedTables::everyRow(117)));
+    const QString book = m_dir.filePath(QStringLiteral("cli-comma.xlsx"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+    QProcess cli;
+    cli.setProcessEnvironment(environment);
+    // Prices and inputs with decimal commas: the child reads them in its locale.
+    cli.start(QStringLiteral(OBLINOR_CLI_PATH),
+              {QStringLiteral("--format"), QStringLiteral("tsv"), QStringLiteral("--insulation"),
+               QStringLiteral("0,1"), QStringLiteral("--prices"), prices, QStringLiteral("--xlsx"),
+               book});
+    QVERIFY(cli.waitForFinished(30000));
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+    const QByteArray table = cli.readAllStandardOutput();
+    QVERIFY2(table.contains("149,33"), table.constData()); // the child's locale did take effect
+
+    const QJsonObject read = readWithOpenpyxl(book);
+    const QJsonObject cells = cellsOf(read, 0);
+    // The guide's row (КПГ, 149,33 m), wherever the sheet's heading ends.
+    int row = 1;
+    while (row < 60
+           && cells[QStringLiteral("B%1").arg(row)].toObject()[QStringLiteral("value")].toString()
+                  != u"КПГ")
+        ++row;
+    const auto cell = [&](char column) {
+        return cells[QStringLiteral("%1%2").arg(QLatin1Char(column)).arg(row)].toObject();
+    };
+    QCOMPARE(cell('F')[QStringLiteral("value")].toDouble(), 149.33);
+    QCOMPARE(cell('J')[QStringLiteral("value")].toDouble(), 1.17);
+    // The cost of what is ordered: a number too, not a text of the locale.
+    const double ordered = cell('G')[QStringLiteral("stored")].toDouble();
+    QVERIFY(ordered > 0);
+    QCOMPARE(cell('K')[QStringLiteral("stored")].toDouble(), std::round(ordered * 117) / 100);
+    QCOMPARE(cellsOf(read, 1)[QStringLiteral("B2")].toObject()[QStringLiteral("value")].toDouble(),
              0.1);
 }
 

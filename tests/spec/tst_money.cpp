@@ -136,7 +136,7 @@ void TestMoney::costIsExactToTheKopeck()
     QCOMPARE(outcome(quantity, price), expected);
     // A price reads back from the text it is written as.
     if (const std::optional<Kopecks> kopecks = Money::parsePrice(price))
-        QCOMPARE(Money::parsePrice(Money::priceText(*kopecks)), kopecks);
+        QCOMPARE(Money::parsePrice(Money::plainText(*kopecks)), kopecks);
 }
 
 void TestMoney::moneyIsShownWithTwoDecimalsAndGrouping_data()
@@ -180,7 +180,7 @@ void TestMoney::moneyIsShownWithTwoDecimalsAndGrouping()
     QCOMPARE(Money::text(kopecks), shown);
     QCOMPARE(Money::plainText(kopecks), plain);
     if (kopecks >= 0)
-        QCOMPARE(Money::parsePrice(Money::priceText(kopecks)), std::optional<Kopecks>(kopecks));
+        QCOMPARE(Money::parsePrice(Money::plainText(kopecks)), std::optional<Kopecks>(kopecks));
 }
 
 void TestMoney::totalIsTheSumOfTheRoundedCosts()

@@ -33,6 +33,10 @@ private slots:
     void pdfSave();
     void dxfReport_data();
     void dxfReport();
+    void pricesSave_data();
+    void pricesSave();
+    void workbookSave_data();
+    void workbookSave();
 
 private:
     void addRows();
@@ -111,6 +115,36 @@ void TestSaveSync::dxfReport()
     qputenv("OBLINOR_SYNC_FAIL", failing);
     User::exportReport(*m_window);
     QCOMPARE(m_fixture.boxes.size(), 1);
+    checkOutcome(path, "old");
+}
+
+void TestSaveSync::pricesSave_data() { addRows(); }
+
+void TestSaveSync::pricesSave()
+{
+    QFETCH(QByteArray, failing);
+    const QString path = m_fixture.path(QStringLiteral("Рабочий стол/цены.csv"));
+    Files::write(path, "old");
+    SmetaWindow *smeta = User::openSmetaWindow(*m_window);
+    User::typeInto(User::priceField(*smeta, 0), QStringLiteral("410"));
+    m_fixture.choices << path;
+    m_fixture.answers << MessageBox::Answer::Yes;
+    qputenv("OBLINOR_SYNC_FAIL", failing);
+    User::click(*smeta, Design::SavePricesButton);
+    checkOutcome(path, "old");
+}
+
+void TestSaveSync::workbookSave_data() { addRows(); }
+
+void TestSaveSync::workbookSave()
+{
+    QFETCH(QByteArray, failing);
+    const QString path = m_fixture.path(QStringLiteral("Рабочий стол/смета.xlsx"));
+    Files::write(path, "old");
+    m_fixture.choices << path;
+    m_fixture.answers << MessageBox::Answer::Yes;
+    qputenv("OBLINOR_SYNC_FAIL", failing);
+    User::saveWorkbook(*m_window);
     checkOutcome(path, "old");
 }
 

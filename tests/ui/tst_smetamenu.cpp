@@ -161,7 +161,7 @@ void TestSmetaMenu::withPricesThePdfHasTheEstimatesPage()
     const PriceList prices = PricedTables::inTurn({41000, 350050, std::nullopt, 117});
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const std::optional<Kopecks> price = prices.priceOfRow(row);
-        typePrice(row, price ? Money::priceText(*price) : QString());
+        typePrice(row, price ? Money::plainText(*price) : QString());
     }
     const QString pdf = m_fixture.nextChoice(QStringLiteral("смета.pdf"));
     User::savePdf(*m_window);
@@ -252,7 +252,9 @@ void TestSmetaMenu::workbookIsSavedBesideTheOtherReports()
     QCOMPARE(Files::bytes(path), expected.value());
     QCOMPARE(m_fixture.boxes.size(), 1);
     QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Information);
-    QVERIFY(m_fixture.boxes[0].notice.text.endsWith(QDir::toNativeSeparators(path)));
+    QCOMPARE(m_fixture.boxes[0].notice.text,
+             QStringLiteral("Спецификация сохранена в формате Excel (XLSX).\r\nФайл находится: ")
+                 + QDir::toNativeSeparators(path));
 }
 
 void TestSmetaMenu::workbookSaveAddsXlsxAndAsksBeforeReplacing()
