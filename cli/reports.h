@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "io/result.h"
 #include "report/source.h"
 #include "spec/catalogue.h"
 #include "spec/estimate.h"
 #include "spec/pricelist.h"
+#include "spec/result.h"
 
 #include <QDate>
 

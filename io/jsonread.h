@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "io/result.h"
+#include "spec/result.h"
 
 #include <QJsonValue>
 #include <QString>

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "io/readfile.h"
-#include "io/result.h"
 #include "io/savefile.h"
 #include "spec/order.h"
 #include "spec/pricelist.h"
+#include "spec/result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "io/readfile.h"
-#include "io/result.h"
 #include "io/savefile.h"
 #include "spec/project.h"
+#include "spec/result.h"
 
 #include <QByteArray>
 #include <QString>
