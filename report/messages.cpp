@@ -32,16 +32,8 @@ namespace {
 Notice documentNotice(const QString &path, const Result<Saved> &saved, const QString &failed,
                       const QString &format)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    if (!saved)
-        return Notice{.text = failed.arg(shown, saved.failure().reason), .icon = Notice::Icon::Stop};
-    if (saved.value().unsynced)
-        return Notice{.text = unsyncedWarning(shown, *saved.value().unsynced),
-                      .icon = Notice::Icon::Warning};
-    return Notice{
-        .text = QStringLiteral("Спецификация сохранена в формате %1.\r\nФайл находится: ").arg(format)
-                + shown,
-        .icon = Notice::Icon::Information};
+    return Report::savedNotice(path, saved, failed,
+                               QStringLiteral("Спецификация сохранена в формате %1.").arg(format));
 }
 
 } // namespace
@@ -89,6 +81,7 @@ Notice Report::projectOpenFailed(const Failure &failure)
                               .arg(QDir::toNativeSeparators(failure.path), failure.reason),
                   .icon = Notice::Icon::Stop};
 }
+
 QString Report::countText(qsizetype count, const char *one, const char *few, const char *many)
 {
     const qsizetype tens = count % 100;
