@@ -70,8 +70,10 @@ private:
     QString write(const QString &name, const ProjectContents &contents)
     {
         const QString path = m_dir.filePath(name);
-        if (!ProjectFile::save(path, contents))
-            qFatal("cannot write %s", qPrintable(path));
+        const Result<Saved> saved = ProjectFile::save(path, contents);
+        if (!saved)
+            qFatal("cannot write %s: %s", path.toUtf8().constData(),
+                   saved.failure().reason.toUtf8().constData());
         return path;
     }
     QTemporaryDir m_dir;
@@ -221,7 +223,9 @@ void TestCliProject::reportOntoTheProjectIsRefused()
 
 void TestCliProject::facadesDrawingIsWritten()
 {
-    const QString project = write(QStringLiteral("дом.oblinor"), house());
+    // A file of its own: under Wine the one standard input was redirected
+    // from above may still be held, and Windows replaces no file held open.
+    const QString project = write(QStringLiteral("дом с фасадами.oblinor"), house());
     const QString drawing = m_dir.filePath(QStringLiteral("Фасады.dxf"));
     const Run run = runCli(args({"--facades-dxf"})
                            << drawing << QStringLiteral("--project") << project);
