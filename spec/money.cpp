@@ -9,13 +9,30 @@
 
 namespace {
 
-QLocale moneyLocale(bool grouped)
+// The default locale with grouping on or off. Made again only when the
+// default changes: a keystroke in the estimate writes dozens of amounts.
+const QLocale &moneyLocale(bool grouped)
 {
-    QLocale locale;
-    QLocale::NumberOptions options = locale.numberOptions();
-    options.setFlag(QLocale::OmitGroupSeparator, !grouped);
-    locale.setNumberOptions(options);
-    return locale;
+    struct Made
+    {
+        QLocale from{QLocale::c()};
+        QLocale locales[2] = {QLocale::c(), QLocale::c()};
+        bool valid = false;
+    };
+    thread_local Made made;
+    const QLocale current;
+    if (!made.valid || !(made.from == current)) {
+        for (const bool group : {false, true}) {
+            QLocale locale = current;
+            QLocale::NumberOptions options = locale.numberOptions();
+            options.setFlag(QLocale::OmitGroupSeparator, !group);
+            locale.setNumberOptions(options);
+            made.locales[group] = locale;
+        }
+        made.from = current;
+        made.valid = true;
+    }
+    return made.locales[grouped];
 }
 
 // The locale's own digits (Arabic, Persian…) as ASCII ones, which the
@@ -35,7 +52,7 @@ QString asciiDigits(const QString &text, const QLocale &locale)
 
 QString moneyText(Kopecks amount, bool grouped)
 {
-    const QLocale locale = moneyLocale(grouped);
+    const QLocale &locale = moneyLocale(grouped);
     // Max is far from the ends of the type, so the magnitude always exists.
     const std::uint64_t magnitude = amount < 0 ? std::uint64_t(-(amount + 1)) + 1
                                                : std::uint64_t(amount);
