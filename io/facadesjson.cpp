@@ -22,30 +22,15 @@ const QString kRoot = u"facades"_s;
 QString at(const QString &where, int index) { return where + u'[' + QString::number(index) + u']'; }
 QString member(const QString &where, const QString &key) { return where + u'.' + key; }
 
-// The object's members are exactly `required` and whichever of `optional` it has.
 Result<QJsonObject> objectAt(const QJsonValue &value, const QString &where,
                              const QStringList &required, const QStringList &optional = {})
 {
-    if (!value.isObject())
-        return refused(where, shown(value) + u" — не объект"_s);
-    const QJsonObject object = value.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!required.contains(it.key()) && !optional.contains(it.key()))
-            return refused(member(where, it.key()), u"неизвестное поле"_s);
-    }
-    for (const QString &key : required) {
-        if (!object.contains(key))
-            return refused(member(where, key), u"нет значения"_s);
-    }
-    return object;
+    return JsonRead::objectWith(value, where, member, required, optional);
 }
 
 Result<double> numberAt(const QJsonObject &object, const QString &where, const QString &key)
 {
-    const QJsonValue value = object.value(key);
-    if (!value.isDouble() || !std::isfinite(value.toDouble()))
-        return refused(member(where, key), shown(value) + u" — не число"_s);
-    return value.toDouble();
+    return JsonRead::numberAt(object, where, key, member);
 }
 
 Result<int> countAt(const QJsonObject &object, const QString &where, const QString &key)

@@ -77,18 +77,16 @@ QString member(const QString &object, const QString &key)
 Result<> readHeader(const QJsonValue &value, ProjectHeader &header)
 {
     const QString where = member({}, u"header"_s);
-    if (!value.isObject())
-        return refused(where, shown(value) + u" — не объект"_s);
-    const QJsonObject object = value.toObject();
+    QStringList keys;
+    for (const HeaderMember &known : kHeaderMembers)
+        keys << QString::fromUtf16(known.key);
+    const Result<QJsonObject> read = JsonRead::objectWith(value, where, member, {}, keys);
+    if (!read)
+        return read.failure();
+    const QJsonObject &object = read.value();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const HeaderMember *found = nullptr;
-        for (const HeaderMember &known : kHeaderMembers) {
-            if (it.key() == QStringView(known.key))
-                found = &known;
-        }
+        const HeaderMember *found = &kHeaderMembers[keys.indexOf(it.key())];
         const QString here = member(where, it.key());
-        if (!found)
-            return refused(here, u"неизвестное поле"_s);
         if (!it->isString())
             return refused(here, shown(*it) + u" — не текст"_s);
         const QString text = it->toString();
@@ -109,24 +107,17 @@ Result<> readHeader(const QJsonValue &value, ProjectHeader &header)
 Result<> readInputs(const QJsonValue &value, InputData &inputs)
 {
     const QString where = member({}, u"inputs"_s);
-    if (!value.isObject())
-        return refused(where, shown(value) + u" — не объект"_s);
-    const QJsonObject object = value.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (std::find_if(std::begin(kInputKeys), std::end(kInputKeys),
-                         [&](const char16_t *key) { return it.key() == QStringView(key); })
-            == std::end(kInputKeys))
-            return refused(member(where, it.key()), u"неизвестное поле"_s);
-    }
+    QStringList keys;
+    for (const char16_t *key : kInputKeys)
+        keys << QString::fromUtf16(key);
+    const Result<QJsonObject> read = JsonRead::objectWith(value, where, member, keys);
+    if (!read)
+        return read.failure();
     for (int i = 0; i < InputData::FieldCount; ++i) {
-        const QString key = QString::fromUtf16(kInputKeys[i]);
-        const QString here = member(where, key);
-        if (!object.contains(key))
-            return refused(here, u"нет значения"_s);
-        const QJsonValue input = object.value(key);
-        if (!input.isDouble() || !std::isfinite(input.toDouble()))
-            return refused(here, shown(input) + u" — не число"_s);
-        inputs.field(i) = input.toDouble();
+        const Result<double> input = JsonRead::numberAt(read.value(), where, keys[i], member);
+        if (!input)
+            return input.failure();
+        inputs.field(i) = input.value();
     }
     return {};
 }
@@ -134,9 +125,10 @@ Result<> readInputs(const QJsonValue &value, InputData &inputs)
 Result<> readPrices(const QJsonValue &value, PriceList &prices)
 {
     const QString where = member({}, u"prices"_s);
-    if (!value.isObject())
-        return refused(where, shown(value) + u" — не объект"_s);
-    const QJsonObject object = value.toObject();
+    const Result<QJsonObject> read = JsonRead::object(value, where);
+    if (!read)
+        return read.failure();
+    const QJsonObject &object = read.value();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QString here = member(where, it.key());
         const int row = Catalogue::rowOf(it.key());
@@ -162,16 +154,6 @@ std::optional<Decimal> decimalOf(const QJsonValue &value)
 
 double numberOf(const Decimal &decimal) { return std::stod(decimal.ascii()); }
 
-template<typename Known>
-Result<> refuseUnknown(const QJsonObject &object, const QString &where, const Known &known)
-{
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!known.contains(it.key()))
-            return refused(member(where, it.key()), u"неизвестное поле"_s);
-    }
-    return {};
-}
-
 Result<> readVat(const QJsonValue &value, const QString &where, Vat::Setting &vat)
 {
     if (value.isNull()) {
@@ -180,13 +162,13 @@ Result<> readVat(const QJsonValue &value, const QString &where, Vat::Setting &va
     }
     if (!value.isObject())
         return refused(where, shown(value) + u" — не объект и не null"_s);
-    const QJsonObject object = value.toObject();
-    if (Result<> known = refuseUnknown(object, where, QStringList{u"rate"_s, u"included"_s}); !known)
-        return known;
+    const Result<QJsonObject> read = JsonRead::objectWith(value, where, member, {u"rate"_s},
+                                                          {u"included"_s});
+    if (!read)
+        return read.failure();
+    const QJsonObject &object = read.value();
     const QJsonValue rate = object.value(u"rate"_s);
     const QString rateWhere = member(where, u"rate"_s);
-    if (rate.isUndefined())
-        return refused(rateWhere, u"нет значения"_s);
     if (!rate.isDouble() || rate.toDouble() != std::floor(rate.toDouble())
         || !Vat::isKnownRate(int(rate.toDouble())))
         return refused(rateWhere, shown(rate) + u" — не ставка НДС: 22, 20, 10, 7, 5 или 0"_s);
@@ -203,27 +185,24 @@ Result<> readVat(const QJsonValue &value, const QString &where, Vat::Setting &va
 Result<> readUnits(const QJsonValue &value, const QString &where, OrderSettings &order,
                    std::array<bool, SpecTable::RowCount> &given)
 {
-    if (!value.isObject())
-        return refused(where, shown(value) + u" — не объект"_s);
-    const QJsonObject object = value.toObject();
+    const Result<QJsonObject> read = JsonRead::object(value, where);
+    if (!read)
+        return read.failure();
+    const QJsonObject &object = read.value();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QString here = member(where, it.key());
         const int row = Catalogue::rowOf(it.key());
         if (row < 0)
             return refused(here, u"такой марки нет в каталоге"_s);
-        if (!it->isObject())
-            return refused(here, shown(*it) + u" — не объект"_s);
-        const QJsonObject unit = it->toObject();
-        if (Result<> known = refuseUnknown(unit, here, QStringList{u"unit"_s, u"pack"_s}); !known)
-            return known;
+        const Result<QJsonObject> readUnit = JsonRead::objectWith(*it, here, member,
+                                                                  {u"unit"_s, u"pack"_s});
+        if (!readUnit)
+            return readUnit.failure();
+        const QJsonObject &unit = readUnit.value();
         const QJsonValue name = unit.value(u"unit"_s);
-        if (name.isUndefined())
-            return refused(member(here, u"unit"_s), u"нет значения"_s);
         if (!name.isString() || name.toString().trimmed().isEmpty())
             return refused(member(here, u"unit"_s), shown(name) + u" — не единица измерения"_s);
         const QJsonValue pack = unit.value(u"pack"_s);
-        if (pack.isUndefined())
-            return refused(member(here, u"pack"_s), u"нет значения"_s);
         const std::optional<Decimal> packValue = decimalOf(pack);
         if (!packValue || *packValue <= Decimal(0))
             return refused(member(here, u"pack"_s),
@@ -242,11 +221,10 @@ Result<> readExtras(const QJsonValue &value, const QString &where, OrderSettings
     const QStringList known = {u"name"_s, u"unit"_s, u"quantity"_s, u"price"_s};
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QString here = where + u"[%1]"_s.arg(i);
-        if (!array[i].isObject())
-            return refused(here, shown(array[i]) + u" — не объект"_s);
-        const QJsonObject object = array[i].toObject();
-        if (Result<> unknown = refuseUnknown(object, here, known); !unknown)
-            return unknown;
+        const Result<QJsonObject> read = JsonRead::objectWith(array[i], here, member, {}, known);
+        if (!read)
+            return read.failure();
+        const QJsonObject &object = read.value();
         ExtraLine line;
         for (const auto &[key, text] : {std::pair{u"name"_s, &line.name}, {u"unit"_s, &line.unit}}) {
             const QJsonValue field = object.value(key);
@@ -279,9 +257,10 @@ Result<> readOrder(const QJsonValue &value, OrderSettings &order,
                    std::array<bool, SpecTable::RowCount> &given)
 {
     const QString where = member({}, u"order"_s);
-    if (!value.isObject())
-        return refused(where, shown(value) + u" — не объект"_s);
-    const QJsonObject object = value.toObject();
+    const Result<QJsonObject> members = JsonRead::object(value, where);
+    if (!members)
+        return members.failure();
+    const QJsonObject &object = members.value();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QString here = member(where, it.key());
         if (it.key() == u"allowance") {
