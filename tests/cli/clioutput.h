@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "cli/command.h"
 #include "cli/options.h"
 #include "common/calculationcases.h"
 #include "common/localetext.h"
 #include "spec/numbers.h"
 
+#include <QBuffer>
 #include <QList>
 #include <QStringList>
 
@@ -14,6 +16,24 @@
 // Reading the tool's text formats back, each strictly enough that output a
 // spreadsheet or a terminal would take apart wrongly gives no rows at all.
 namespace CliOutput {
+
+// oblinor-cli run in this process through its own entry point.
+struct InProcessRun
+{
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+inline InProcessRun runInProcess(const QStringList &arguments)
+{
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    const int status = Cli::execute(Cli::parseArguments(arguments), out, err);
+    return {status, out.data(), err.data()};
+}
 
 using Rows = QList<QStringList>;
 

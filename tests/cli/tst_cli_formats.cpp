@@ -17,22 +17,8 @@ using namespace CliOutput;
 
 namespace {
 
-struct Run
-{
-    int status;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList &arguments)
-{
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    const int status = Cli::execute(Cli::parseArguments(arguments), out, err);
-    return {status, out.data(), err.data()};
-}
+using Run = InProcessRun;
+constexpr auto runCli = runInProcess;
 
 const char *const kFormats[] = {"table", "tsv", "csv", "json"};
 

@@ -2,6 +2,7 @@
 // The command line in-process: an option given twice, empty names, report
 // paths in another case, and the help's columns.
 #include "cli/command.h"
+#include "clioutput.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,6 +11,7 @@
 
 namespace {
 
+// Its messages as text, for the comparisons below.
 struct Run
 {
     int status;
@@ -19,12 +21,8 @@ struct Run
 
 Run runCli(const QStringList &arguments)
 {
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    const int status = Cli::execute(Cli::parseArguments(arguments), out, err);
-    return {status, out.data(), QString::fromUtf8(err.data())};
+    const CliOutput::InProcessRun run = CliOutput::runInProcess(arguments);
+    return {run.status, run.out, QString::fromUtf8(run.err)};
 }
 
 // The lines of the help from `heading` up to the next empty line.

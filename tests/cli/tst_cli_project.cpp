@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clirun.h"
+#include "common/facadecases.h"
 #include "common/files.h"
 #include "io/projectfile.h"
 
@@ -26,16 +27,7 @@ ProjectContents sixValues()
 ProjectContents house()
 {
     ProjectContents contents = sixValues();
-    Facade gable;
-    gable.name = QStringLiteral("Торец");
-    gable.count = 2;
-    gable.shape = Facade::Shape::Gable;
-    gable.width = 10.5;
-    gable.height = 3;
-    gable.gable = 2.1;
-    gable.corners = 1;
-    gable.openings = {{Opening::Kind::Window, 1.2, 1.4, 2}};
-    contents.facades = {gable};
+    contents.facades = {FacadeCases::gableWall(QStringLiteral("Торец"), 2)};
     contents.source = ProjectContents::Source::Facades;
     return contents;
 }

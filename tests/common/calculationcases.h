@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "spec/catalogue.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -68,6 +70,15 @@ inline QList<Case> all()
          {"1.47492625368732e+308", "1e+307", "1e+308", b, b, b, b, b, b, b, b, b, b, b, b, b}},
     };
     // clang-format on
+}
+
+// The inputs of a case, given in input field order.
+inline InputData inputsOf(const QList<double> &values)
+{
+    InputData inputs;
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        inputs.field(i) = values[i];
+    return inputs;
 }
 
 } // namespace CalculationCases

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/facadecases.h"
 #include "io/facadesjson.h"
 
 #include <QJsonDocument>
@@ -11,15 +12,7 @@ namespace {
 
 QList<Facade> sample()
 {
-    Facade front;
-    front.name = u"Фасад 1"_s;
-    front.shape = Facade::Shape::Gable;
-    front.width = 10.5;
-    front.height = 3;
-    front.gable = 2.1;
-    front.corners = 1;
-    front.openings = {Opening{Opening::Kind::Window, 1.2, 1.4, 2},
-                      Opening{Opening::Kind::Door, 0.9, 2.1, 1}};
+    const Facade front = FacadeCases::gableWall(u"Фасад 1"_s, 1, true);
     Facade side;
     side.name = u"Боковой «левый»"_s;
     side.count = 2;

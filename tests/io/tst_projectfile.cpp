@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/facadecases.h"
 #include "common/fifo.h"
 #include "common/files.h"
 #include "io/inputfile.h"
@@ -37,21 +38,8 @@ ProjectContents everything()
         {QStringLiteral("Доставка"), QString(), std::nullopt, std::nullopt},
     };
     contents.source = ProjectContents::Source::Facades;
-    Facade gable;
-    gable.name = QStringLiteral("Торец «С»");
-    gable.count = 2;
-    gable.shape = Facade::Shape::Gable;
-    gable.width = 10.5;
-    gable.height = 3;
-    gable.gable = 2.1;
-    gable.corners = 1;
-    gable.openings = {{Opening::Kind::Window, 1.2, 1.4, 2}, {Opening::Kind::Door, 0.9, 2.1, 1}};
-    Facade wall;
-    wall.name = QStringLiteral("Фасад 2");
-    wall.width = 8;
-    wall.height = 3;
-    wall.corners = 0.5;
-    contents.facades = {gable, wall};
+    contents.facades = {FacadeCases::gableWall(QStringLiteral("Торец «С»"), 2, true),
+                        FacadeCases::plainWall(QStringLiteral("Фасад 2"), 0.5)};
     return contents;
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/facadecases.h"
 #include "common/files.h"
 #include "common/hosttool.h"
 #include "common/pricedtables.h"
@@ -499,18 +500,8 @@ void TestWorkbookReaders::failedCalculationPricesNothingAndSaysSo()
 
 void TestWorkbookReaders::houseSheetHasItsAreasAsFormulas()
 {
-    Facade gable;
-    gable.name = QStringLiteral("Торец");
-    gable.count = 2;
-    gable.shape = Facade::Shape::Gable;
-    gable.width = 10.5;
-    gable.height = 3;
-    gable.gable = 2.1;
-    gable.openings = {{Opening::Kind::Window, 1.2, 1.4, 2}, {Opening::Kind::Door, 0.9, 2.1, 1}};
-    Facade wall;
-    wall.name = QStringLiteral("Фасад 2");
-    wall.width = 8;
-    wall.height = 3;
+    const Facade gable = FacadeCases::gableWall(QStringLiteral("Торец"), 2, true);
+    const Facade wall = FacadeCases::plainWall(QStringLiteral("Фасад 2"));
     SpecTable table;
     table.setUp();
     ReportInputs inputs = inputsOf(ReportInputs::State::Calculated);

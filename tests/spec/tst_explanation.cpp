@@ -11,13 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-InputData inputsOf(const QList<double> &values)
-{
-    InputData input;
-    for (int i = 0; i < InputData::FieldCount; ++i)
-        input.field(i) = values[i];
-    return input;
-}
+using CalculationCases::inputsOf;
 
 QStringList lines(const Calculation::Outcome &outcome)
 {

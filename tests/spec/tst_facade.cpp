@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/facadecases.h"
 #include "common/localetext.h"
 #include "spec/calculation.h"
 #include "spec/facade.h"
@@ -11,18 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // 10,5 × 3 with a gable of 2,1 and two windows 1,2 × 1,4.
-Facade workedExample()
-{
-    Facade facade;
-    facade.name = u"Фасад 1"_s;
-    facade.shape = Facade::Shape::Gable;
-    facade.width = 10.5;
-    facade.height = 3;
-    facade.gable = 2.1;
-    facade.corners = 1;
-    facade.openings = {Opening{Opening::Kind::Window, 1.2, 1.4, 2}};
-    return facade;
-}
+Facade workedExample() { return FacadeCases::gableWall(u"Фасад 1"_s); }
 
 Facade rectangle(double width, double height)
 {

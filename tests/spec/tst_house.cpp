@@ -11,6 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using CalculationCases::inputsOf;
+
 const QString kBefore = CalculationCases::Before;
 
 SpecTable tableBefore()
@@ -29,14 +31,6 @@ QStringList texts(const SpecTable &table)
     for (int row = 0; row < SpecTable::RowCount; ++row)
         all << table[row].Name << table[row].Quantity;
     return all;
-}
-
-InputData inputsOf(const QList<double> &values)
-{
-    InputData input;
-    for (int i = 0; i < InputData::FieldCount; ++i)
-        input.field(i) = values[i];
-    return input;
 }
 
 Facade rectangle(double width, double height, int count = 1, double corners = 0)

@@ -8,13 +8,7 @@
 
 namespace {
 
-InputData inputsOf(const QList<double> &values)
-{
-    InputData inputs;
-    for (int i = 0; i < InputData::FieldCount; ++i)
-        inputs.field(i) = values[i];
-    return inputs;
-}
+using CalculationCases::inputsOf;
 
 QStringList texts(const SpecTable &table)
 {

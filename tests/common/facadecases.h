@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "spec/facade.h"
+
+#include <QString>
+
+// The walls the tests of the house share, so that each is held to the same
+// figures: the worked example and a plain wall.
+namespace FacadeCases {
+
+// 10,5 × 3 with a gable of 2,1, one corner and two windows 1,2 × 1,4: gross
+// 42,525, mean height 4,05, net 39,165, window perimeter 10,4. With `door`,
+// a door 0,9 × 2,1 too.
+inline Facade gableWall(const QString &name, int count = 1, bool door = false)
+{
+    Facade facade;
+    facade.name = name;
+    facade.count = count;
+    facade.shape = Facade::Shape::Gable;
+    facade.width = 10.5;
+    facade.height = 3;
+    facade.gable = 2.1;
+    facade.corners = 1;
+    facade.openings = {{Opening::Kind::Window, 1.2, 1.4, 2}};
+    if (door)
+        facade.openings.append({Opening::Kind::Door, 0.9, 2.1, 1});
+    return facade;
+}
+
+// 8 × 3 without openings.
+inline Facade plainWall(const QString &name, double corners = 0)
+{
+    Facade facade;
+    facade.name = name;
+    facade.width = 8;
+    facade.height = 3;
+    facade.corners = corners;
+    return facade;
+}
+
+} // namespace FacadeCases
