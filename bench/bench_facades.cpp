@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "windowbench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -51,13 +53,7 @@ void houseCalculation(benchmark::State &state)
 
 std::optional<FasadyWindow> g_window;
 
-void press(QLineEdit *field, int key, const QString &text)
-{
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(field, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(field, &up);
-}
+using WindowBench::press;
 
 // The last facade's last opening's width: a digit typed and taken back.
 void facadeKeystroke(benchmark::State &state)
@@ -84,19 +80,11 @@ BENCHMARK(facadeKeystroke)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-    g_window.emplace(house(), 0.1, 3);
-    g_window->show();
-    QCoreApplication::processEvents();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window.reset();
-    return 0;
+    return WindowBench::run(
+        argc, argv,
+        [] {
+            g_window.emplace(house(), 0.1, 3);
+            g_window->show();
+        },
+        [] { g_window.reset(); });
 }

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "windowbench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -20,13 +22,7 @@ namespace {
 
 std::optional<SmetaWindow> g_window;
 
-void press(QLineEdit *field, int key, const QString &text)
-{
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(field, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(field, &up);
-}
+using WindowBench::press;
 
 void priceKeystroke(benchmark::State &state)
 {
@@ -59,32 +55,23 @@ BENCHMARK(allowanceKeystroke)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-
-    SpecTable table;
-    table.setUp();
-    CalculateQuantities(InputData(), table);
-    g_window.emplace();
-    g_window->setTable(table, true);
-    OrderSettings order;
-    order.vat = {22, false};
-    order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(56), 45000},
-                    {QStringLiteral("Доставка"), QStringLiteral("рейс"), Decimal(1), 350000}};
-    g_window->setOrder(order);
-    for (int row = 0; row < SpecTable::RowCount; ++row)
-        g_window->priceField(row)->setText(row == 3 ? QString()
-                                                    : QStringLiteral("%1,50").arg(row * 7 + 10));
-    g_window->show();
-    QCoreApplication::processEvents();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window.reset();
-    return 0;
+    return WindowBench::run(
+        argc, argv,
+        [] {
+            SpecTable table;
+            table.setUp();
+            CalculateQuantities(InputData(), table);
+            g_window.emplace();
+            g_window->setTable(table, true);
+            OrderSettings order;
+            order.vat = {22, false};
+            order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(56), 45000},
+                            {QStringLiteral("Доставка"), QStringLiteral("рейс"), Decimal(1), 350000}};
+            g_window->setOrder(order);
+            for (int row = 0; row < SpecTable::RowCount; ++row)
+                g_window->priceField(row)->setText(
+                    row == 3 ? QString() : QStringLiteral("%1,50").arg(row * 7 + 10));
+            g_window->show();
+        },
+        [] { g_window.reset(); });
 }
