@@ -465,12 +465,13 @@ double Calculation::roundHundredths(double value)
     return std::nearbyint(scaled) / 100;
 }
 
-Calculation::Outcome Calculation::calculate(const InputData &input, SpecTable &table, Explain explain)
+namespace {
+
+// The passes asked for on the steps, and what they came to.
+Calculation::Outcome outcomeOf(Steps &steps, Passes passes, bool explained)
 {
-    const bool explained = explain == Explain::Yes;
-    Steps steps(input, table, explained);
-    Outcome outcome;
-    outcome.completed = run(steps);
+    Calculation::Outcome outcome;
+    outcome.completed = run(steps, passes);
     outcome.failedRow = steps.failedRow();
     outcome.failure = steps.failure();
     if (explained)
@@ -478,30 +479,27 @@ Calculation::Outcome Calculation::calculate(const InputData &input, SpecTable &t
     return outcome;
 }
 
+} // namespace
+
+Calculation::Outcome Calculation::calculate(const InputData &input, SpecTable &table, Explain explain)
+{
+    const bool explained = explain == Explain::Yes;
+    Steps steps(input, table, explained);
+    return outcomeOf(steps, Passes::Both, explained);
+}
+
 Calculation::Outcome Calculation::firstPass(const InputData &input, SpecTable &table, bool describe)
 {
     Steps steps(input, table, describe);
     steps.runsFirstPassOnly();
-    Outcome outcome;
-    outcome.completed = run(steps, Passes::First);
-    outcome.failedRow = steps.failedRow();
-    outcome.failure = steps.failure();
-    if (describe)
-        outcome.rows = steps.explain();
-    return outcome;
+    return outcomeOf(steps, Passes::First, describe);
 }
 
 Calculation::Outcome Calculation::roundingPass(SpecTable &table, bool describe)
 {
     const InputData unused;
     Steps steps(unused, table, describe);
-    Outcome outcome;
-    outcome.completed = run(steps, Passes::Rounding);
-    outcome.failedRow = steps.failedRow();
-    outcome.failure = steps.failure();
-    if (describe)
-        outcome.rows = steps.explain();
-    return outcome;
+    return outcomeOf(steps, Passes::Rounding, describe);
 }
 
 bool CalculateQuantities(const InputData &input, SpecTable &table)
