@@ -67,6 +67,22 @@ QLineEdit *newField(QWidget *parent, const QString &name)
     return edit;
 }
 
+// «Добавить …» and «Удалить …» side by side under a list, named for the tests.
+std::pair<QPushButton *, QPushButton *> addRemoveButtons(QWidget *parent, QBoxLayout *under,
+                                                         const QString &what, const QString &name)
+{
+    auto *row = new QHBoxLayout;
+    under->addLayout(row);
+    auto *add = new QPushButton(u"Добавить "_s + what, parent);
+    add->setObjectName(u"add"_s + name);
+    auto *remove = new QPushButton(u"Удалить "_s + what, parent);
+    remove->setObjectName(u"remove"_s + name);
+    row->addWidget(add);
+    row->addWidget(remove);
+    row->addStretch();
+    return {add, remove};
+}
+
 } // namespace
 
 FasadyWindow::FasadyWindow(const QList<Facade> &facades, double insulationThickness,
@@ -96,14 +112,7 @@ FasadyWindow::FasadyWindow(const QList<Facade> &facades, double insulationThickn
     m_list = new QListWidget(this);
     m_list->setObjectName(u"facadeList"_s);
     left->addWidget(m_list, 1);
-    auto *listButtons = new QHBoxLayout;
-    left->addLayout(listButtons);
-    auto *add = new QPushButton(u"Добавить фасад"_s, this);
-    add->setObjectName(u"addFacade"_s);
-    auto *remove = new QPushButton(u"Удалить фасад"_s, this);
-    remove->setObjectName(u"removeFacade"_s);
-    listButtons->addWidget(add);
-    listButtons->addWidget(remove);
+    const auto [add, remove] = addRemoveButtons(this, left, u"фасад"_s, u"Facade"_s);
     m_houseCorners = new QLabel(this);
     m_houseCorners->setObjectName(u"houseCorners"_s);
     m_houseCorners->setToolTip(u"Каждый угол дома считается один раз: на одном из двух его фасадов "
@@ -147,15 +156,8 @@ FasadyWindow::FasadyWindow(const QList<Facade> &facades, double insulationThickn
     m_openings->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_openings->setSelectionMode(QAbstractItemView::SingleSelection);
     openingsLayout->addWidget(m_openings);
-    auto *openingButtons = new QHBoxLayout;
-    openingsLayout->addLayout(openingButtons);
-    auto *addOpening = new QPushButton(u"Добавить проём"_s, openings);
-    addOpening->setObjectName(u"addOpening"_s);
-    auto *removeOpening = new QPushButton(u"Удалить проём"_s, openings);
-    removeOpening->setObjectName(u"removeOpening"_s);
-    openingButtons->addWidget(addOpening);
-    openingButtons->addWidget(removeOpening);
-    openingButtons->addStretch();
+    const auto [addOpening, removeOpening] = addRemoveButtons(openings, openingsLayout, u"проём"_s,
+                                                              u"Opening"_s);
 
     auto *derived = new QGroupBox(u"Исходные данные расчёта по этому фасаду"_s, this);
     right->addWidget(derived);
