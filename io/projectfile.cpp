@@ -122,24 +122,37 @@ Result<> readInputs(const QJsonValue &value, InputData &inputs)
     return {};
 }
 
-Result<> readPrices(const QJsonValue &value, PriceList &prices)
+// An object keyed by the catalogue's marks: `read` gets each member with
+// its row; a mark the catalogue lacks is refused by name.
+Result<> forEachMark(const QJsonValue &value, const QString &where,
+                     const std::function<Result<>(int row, const QString &here, const QJsonValue &)> &read)
 {
-    const QString where = member({}, u"prices"_s);
-    const Result<QJsonObject> read = JsonRead::object(value, where);
-    if (!read)
-        return read.failure();
-    const QJsonObject &object = read.value();
-    for (auto it = object.begin(); it != object.end(); ++it) {
+    const Result<QJsonObject> members = JsonRead::object(value, where);
+    if (!members)
+        return members.failure();
+    for (auto it = members.value().begin(); it != members.value().end(); ++it) {
         const QString here = member(where, it.key());
         const int row = Catalogue::rowOf(it.key());
         if (row < 0)
             return refused(here, u"такой марки нет в каталоге"_s);
-        const std::optional<Kopecks> price = it->isString() ? parsePrice(it->toString()) : std::nullopt;
-        if (!price)
-            return refused(here, shown(*it) + u" — не цена; цена — текст вида «412.50»"_s);
-        prices.setPriceOfRow(row, price);
+        if (Result<> done = read(row, here, *it); !done)
+            return done;
     }
     return {};
+}
+
+Result<> readPrices(const QJsonValue &value, PriceList &prices)
+{
+    return forEachMark(
+        value, member({}, u"prices"_s),
+        [&prices](int row, const QString &here, const QJsonValue &entry) -> Result<> {
+            const std::optional<Kopecks> price = entry.isString() ? parsePrice(entry.toString())
+                                                                  : std::nullopt;
+            if (!price)
+                return refused(here, shown(entry) + u" — не цена; цена — текст вида «412.50»"_s);
+            prices.setPriceOfRow(row, price);
+            return {};
+        });
 }
 
 // A decimal the file keeps as a JSON number: the double's shortest digits,
@@ -185,32 +198,24 @@ Result<> readVat(const QJsonValue &value, const QString &where, Vat::Setting &va
 Result<> readUnits(const QJsonValue &value, const QString &where, OrderSettings &order,
                    std::array<bool, SpecTable::RowCount> &given)
 {
-    const Result<QJsonObject> read = JsonRead::object(value, where);
-    if (!read)
-        return read.failure();
-    const QJsonObject &object = read.value();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const QString here = member(where, it.key());
-        const int row = Catalogue::rowOf(it.key());
-        if (row < 0)
-            return refused(here, u"такой марки нет в каталоге"_s);
-        const Result<QJsonObject> readUnit = JsonRead::objectWith(*it, here, member,
+    return forEachMark(
+        value, where, [&](int row, const QString &here, const QJsonValue &entry) -> Result<> {
+            const Result<QJsonObject> read = JsonRead::objectWith(entry, here, member,
                                                                   {u"unit"_s, u"pack"_s});
-        if (!readUnit)
-            return readUnit.failure();
-        const QJsonObject &unit = readUnit.value();
-        const QJsonValue name = unit.value(u"unit"_s);
-        if (!name.isString() || name.toString().trimmed().isEmpty())
-            return refused(member(here, u"unit"_s), shown(name) + u" — не единица измерения"_s);
-        const QJsonValue pack = unit.value(u"pack"_s);
-        const std::optional<Decimal> packValue = decimalOf(pack);
-        if (!packValue || *packValue <= Decimal(0))
-            return refused(member(here, u"pack"_s),
-                           shown(pack) + u" — не кратность: число больше нуля"_s);
-        order.units[std::size_t(row)] = {name.toString(), *packValue};
-        given[std::size_t(row)] = true;
-    }
-    return {};
+            if (!read)
+                return read.failure();
+            const QJsonValue name = read.value().value(u"unit"_s);
+            if (!name.isString() || name.toString().trimmed().isEmpty())
+                return refused(member(here, u"unit"_s), shown(name) + u" — не единица измерения"_s);
+            const QJsonValue pack = read.value().value(u"pack"_s);
+            const std::optional<Decimal> packValue = decimalOf(pack);
+            if (!packValue || *packValue <= Decimal(0))
+                return refused(member(here, u"pack"_s),
+                               shown(pack) + u" — не кратность: число больше нуля"_s);
+            order.units[std::size_t(row)] = {name.toString(), *packValue};
+            given[std::size_t(row)] = true;
+            return {};
+        });
 }
 
 Result<> readExtras(const QJsonValue &value, const QString &where, OrderSettings &order)

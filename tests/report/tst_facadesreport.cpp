@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/facadecases.h"
 #include "common/hosttool.h"
 #include "common/poppler.h"
 #include "drawing/dxfwriter.h"
@@ -22,16 +23,7 @@ namespace {
 
 Facade workedExample(const QString &name = u"Фасад 1"_s)
 {
-    Facade facade;
-    facade.name = name;
-    facade.shape = Facade::Shape::Gable;
-    facade.width = 10.5;
-    facade.height = 3;
-    facade.gable = 2.1;
-    facade.corners = 1;
-    facade.openings = {Opening{Opening::Kind::Window, 1.2, 1.4, 2},
-                       Opening{Opening::Kind::Door, 0.9, 2.1, 1}};
-    return facade;
+    return FacadeCases::gableWall(name, 1, true);
 }
 
 // A house of `count` facades of `openings` openings each.
