@@ -12,6 +12,9 @@
 // Ends the process as soon as the window's first paint is done, so that the
 // time a process takes from its start to its end is the time to its first
 // picture. Nothing is torn down: both programs measured end the same way.
+// It watches the paint as the program's own start-up does (app/startup.cpp),
+// but stands apart from it: the bare Qt programs it is built into must link
+// nothing of ours, or they would no longer be bare.
 class ExitAfterFirstPaint : public QObject
 {
 public:
