@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/command.h"
+#include "cli/pdfpart.h"
 #include "cli/reports.h"
-#include "drawing/bundledfonts.h"
 #include "io/platform.h"
 #include "io/translations.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,21 +71,23 @@ int main(int argc, char *argv[])
     // The application sees the program's name alone: the arguments are ours,
     // and Qt would take some of them ("-platform") for its own.
     static int applicationArgc = 1;
-    // Only the PDF is painted (its page in the element font); the table, the
-    // drawing and the workbook need no platform and no font, so an
-    // unreachable display cannot stop them and they start as a console tool.
+    // Only the PDF is painted (its page in the element font), by a module
+    // opened for it; the table, the drawing and the workbook need no QtGui,
+    // no platform and no font, so an unreachable display cannot stop them
+    // and they start as a console tool.
     std::unique_ptr<QCoreApplication> app;
     if (request && !request->help && !request->version && paintsPage(*request)) {
-        // Offscreen whatever DISPLAY says: a batch tool draws nothing on a
-        // screen, and a stale display would abort it. Fonts come from the same
-        // font configuration, so the widths are the program's.
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(applicationArgc, argv);
-        addBundledFonts();
-    } else {
-        app = std::make_unique<QCoreApplication>(applicationArgc, argv);
+        const Result<const Cli::PdfPart *> part = Cli::loadPdfPart();
+        if (part) {
+            Cli::usePdfPart(part.value());
+            app = part.value()->makeApplication(applicationArgc, argv);
+        } else {
+            // The PDF is then refused as any report that cannot be written.
+            Cli::usePdfPart(nullptr, part.failure().reason);
+        }
     }
+    if (!app)
+        app = std::make_unique<QCoreApplication>(applicationArgc, argv);
     // Qt's descriptions of file errors in Russian, as the window has them.
     installQtTranslations();
 

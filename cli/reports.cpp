@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/reports.h"
 
+#include "cli/pdfpart.h"
 #include "drawing/formdxf.h"
 #include "io/savefile.h"
-#include "report/estimatepage.h"
 #include "report/facadesdxf.h"
-#include "report/pdfdocument.h"
 #include "report/workbook.h"
 
 #include <QIODevice>
@@ -15,12 +14,6 @@ namespace {
 Result<> writeDrawing(const Cli::ReportSource &source, QIODevice &device)
 {
     return writeDxf(source.canvas, device);
-}
-
-Result<> writePage(const Cli::ReportSource &source, QIODevice &device)
-{
-    return writeSpecificationPdf(source.canvas, source.document.inputs, device,
-                                 Report::morePagesOf(source.document));
 }
 
 Result<> writeWorkbook(const Cli::ReportSource &source, QIODevice &device)
@@ -52,7 +45,7 @@ constexpr Cli::ReportKind kKinds[] = {
     {"pdf", "PDF",
      "записать ещё и лист спецификации с исходными\nданными в PDF (A4), тот же, что «Сохранить в PDF…»;\n"
      "с ценами — и второй лист «Смета»",
-     writePage},
+     Cli::writePdf},
     {"xlsx", "книгу XLSX",
      "записать ещё и книгу Excel (XLSX), ту же, что\n«Сохранить в Excel (XLSX)…»", writeWorkbook},
     {"facades-dxf", "чертеж фасадов",

@@ -6,10 +6,10 @@
 #include "io/savefile.h"
 #include "spec/result.h"
 
-#include <QFont>
 #include <QList>
 #include <QString>
 
+class QFont;
 class QIODevice;
 
 // The drawing of one report: lines and texts in the order they were added.

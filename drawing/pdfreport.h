@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drawing/formdxf.h"
+#include "drawing/reportpage.h"
 #include "spec/result.h"
 
 #include <QFont>
@@ -21,9 +22,6 @@ class QPainter;
 
 // A4 portrait with margins of 15 mm on every side.
 QPageLayout reportPageLayout();
-
-// A page, painted into the part of the page inside the margins.
-using ReportPage = std::function<void(QPainter &painter, const QRectF &area)>;
 
 // The font of the pages' texts at this size.
 QFont reportPageFont(double points);

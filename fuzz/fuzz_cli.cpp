@@ -12,6 +12,7 @@
 #include "fuzzcheck.h"
 
 #include "cli/command.h"
+#include "cli/pdfpart.h"
 #include "io/platform.h"
 
 #include <QBuffer>
@@ -101,8 +102,9 @@ void checkJsonShape(const QByteArray &out, const Cli::Request &request)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // The PDF's page is painted with the program's fonts.
+    // The PDF's page is painted with the program's fonts, by the part linked in.
     startFuzzApplication(argc, argv);
+    Cli::usePdfPart(&Cli::linkedPdfPart());
     return 0;
 }
 

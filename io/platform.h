@@ -172,6 +172,10 @@ Result<void *> openLibrary(const char *name);
 // The function `name` of a library openLibrary() gave; none when it lacks one.
 void *librarySymbol(void *library, const char *name);
 
+// The folder of the running program's file, links followed, known before
+// any application exists; none when the system does not tell.
+std::optional<QString> programFolder();
+
 // Installs the handler for those signals (leaving one that was ignored
 // ignored); it removes what is registered, then ends the process as the
 // signal would have.

@@ -349,6 +349,14 @@ Result<void *> openLibrary(const char *name)
 
 void *librarySymbol(void *library, const char *name) { return ::dlsym(library, name); }
 
+std::optional<QString> programFolder()
+{
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (program.isEmpty())
+        return std::nullopt;
+    return QFileInfo(program).absolutePath();
+}
+
 Result<TemporaryFile> createTemporaryFile(const QString &folder)
 {
 #ifdef O_TMPFILE

@@ -377,6 +377,25 @@ void *librarySymbol(void *library, const char *name)
     return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
 
+std::optional<QString> programFolder()
+{
+    // Grown until the whole path fits: a program folder may be long.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length == 0)
+            return std::nullopt;
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        if (path.size() > 32768)
+            return std::nullopt;
+        path.resize(path.size() * 2);
+    }
+    return QFileInfo(QDir::fromNativeSeparators(QString::fromStdWString(path))).absolutePath();
+}
+
 Result<TemporaryFile> createTemporaryFile(const QString &folder)
 {
     // Windows has no unnamed files: always one of our names.

@@ -83,5 +83,3 @@ Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInput
                        QStringLiteral("не удалось построить страницу PDF: ") + pdf.failure().reason};
     return saveBytes(path, pdf.value());
 }
-
-QString pdfCreator() { return QStringLiteral("Облинор " OBLINOR_VERSION); }

@@ -3,6 +3,7 @@
 
 #include "drawing/formdxf.h"
 #include "report/specpage.h"
+#include "report/specreport.h"
 #include "spec/result.h"
 
 #include <QByteArray>
@@ -26,6 +27,3 @@ Result<> writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs
 // once all of it is written, so a failure leaves an existing file as it was.
 Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
                                         const QString &path, const QList<ReportPage> &morePages = {});
-
-// "Облинор" and the program's version, as the documents name their creator.
-QString pdfCreator();

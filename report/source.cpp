@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/source.h"
 
-#include "report/estimatepage.h"
-#include "report/facadespages.h"
 #include "report/specreport.h"
 
 Report::Source Report::sourceOf(const Project &project, QDate date)
@@ -36,15 +34,4 @@ FormDXF Report::sheetOf(const Source &source)
     FormDXF canvas;
     drawSpecificationReport(canvas, source.table);
     return canvas;
-}
-
-QList<ReportPage> Report::morePagesOf(const Source &source)
-{
-    QList<ReportPage> pages;
-    if (!source.facades.isEmpty())
-        pages += facadesPages(source.facades, source.inputs.values.InsulationThickness,
-                              source.inputs.values.PanelLength);
-    if (source.priced)
-        pages += estimatePages(source.estimate);
-    return pages;
 }

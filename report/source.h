@@ -2,7 +2,8 @@
 #pragma once
 
 #include "drawing/formdxf.h"
-#include "report/specpage.h"
+#include "drawing/reportpage.h"
+#include "report/reportinputs.h"
 #include "spec/calculation.h"
 #include "spec/estimate.h"
 #include "spec/project.h"

@@ -3,17 +3,12 @@
 
 #include "drawing/formdxf.h"
 #include "drawing/pdfreport.h"
-#include "spec/catalogue.h"
-#include "spec/facade.h"
+#include "report/reportinputs.h"
 #include "spec/result.h"
 
-#include <QDate>
 #include <QList>
 #include <QRectF>
 #include <QString>
-#include <QStringList>
-
-#include <optional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -21,44 +16,6 @@ class QPainter;
 // The report as a page: the sheet of the DXF report and beneath it the
 // inputs that the table shown was calculated from; after a failed
 // calculation a warning above the sheet that its quantities are no result.
-
-// What the block "Исходные данные" beneath the sheet tells.
-struct ReportInputs
-{
-    enum class State {
-        NotCalculated, // "Расчёт не выполнен"
-        Calculated,    // the inputs of the calculation shown in the table
-        Failed, // the calculation stopped with "Ошибка в исходных данных!"
-    };
-
-    State state = State::NotCalculated;
-    InputData values; // the inputs the calculation used; not shown when NotCalculated
-    QDate date;       // the date the page shows; none when invalid
-    // Why a failed calculation stopped, as its failing row tells it; the
-    // page then warns above the sheet. Empty: no warning.
-    QString failure{};
-    // The object the inputs are of, named in the block's heading when set.
-    QString object{};
-    // The house's totals, when its facades were the source: the block shows
-    // them with the thickness and the panel length in place of the six.
-    std::optional<Facades::Totals> house{};
-
-    // What the block says of the calculation before the six inputs, or, when
-    // they are not shown, in their place; every report tells it alike.
-    QStringList notes() const;
-    bool showsValues() const { return state != State::NotCalculated; }
-    // The values the block lists, each with its caption, as the user reads
-    // them (the locale's decimal point).
-    struct Value
-    {
-        QString caption;
-        QString text;
-    };
-    QList<Value> shownValues() const;
-    // The warning's lines, «Расчёт не выполнен: …» and «Количества не
-    // окончательные», or none.
-    QStringList warning() const;
-};
 
 // Paints the page into `area`, the part of the page inside the margins in
 // the painter's coordinates.

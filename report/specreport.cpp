@@ -4,6 +4,7 @@
 #include "drawing/sheetgeometry.h"
 #include "io/platform.h"
 #include "report/messages.h"
+#include "spec/version.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,8 @@ QString reportHome()
 } // namespace
 
 QString Report::title() { return QStringLiteral("Спецификация элементов"); }
+
+QString pdfCreator() { return QStringLiteral("Облинор " OBLINOR_VERSION); }
 
 void drawSpecificationReport(FormDXF &canvas, const SpecTable &table)
 {

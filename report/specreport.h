@@ -20,6 +20,9 @@ QString title();
 
 } // namespace Report
 
+// "Облинор" and the program's version, as the documents name their creator.
+QString pdfCreator();
+
 // Clears the canvas and draws the sixteen-row sheet with every non-empty
 // cell of the table in its row and column.
 void drawSpecificationReport(FormDXF &canvas, const SpecTable &table);

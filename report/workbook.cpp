@@ -3,7 +3,6 @@
 
 #include "io/platform.h"
 #include "io/savefile.h"
-#include "report/pdfdocument.h"
 #include "report/specreport.h"
 #include "spec/clock.h"
 #include "spec/estimate.h"

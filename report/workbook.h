@@ -2,7 +2,7 @@
 #pragma once
 
 #include "io/savefile.h"
-#include "report/specpage.h"
+#include "report/reportinputs.h"
 #include "spec/catalogue.h"
 #include "spec/pricelist.h"
 #include "spec/project.h"

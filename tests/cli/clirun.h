@@ -19,10 +19,11 @@ struct Run
     QByteArray err;
 };
 
-Run runCli(const QStringList &arguments,
-           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-           const QString &standardOutputFile = {}, const QString &standardInputFile = {},
-           const std::function<void()> &inChild = {})
+// `program` in place of the built one: a copy of it somewhere else.
+Run runProgram(const QString &program, const QStringList &arguments,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+               const QString &standardOutputFile = {}, const QString &standardInputFile = {},
+               const std::function<void()> &inChild = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -37,7 +38,7 @@ Run runCli(const QStringList &arguments,
     if (inChild)
         process.setChildProcessModifier(inChild);
 #endif
-    process.start(QStringLiteral(OBLINOR_CLI_PATH), arguments);
+    process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
         qWarning() << "oblinor-cli did not end normally:" << process.errorString();
@@ -47,6 +48,15 @@ Run runCli(const QStringList &arguments,
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+Run runCli(const QStringList &arguments,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+           const QString &standardOutputFile = {}, const QString &standardInputFile = {},
+           const std::function<void()> &inChild = {})
+{
+    return runProgram(QStringLiteral(OBLINOR_CLI_PATH), arguments, environment, standardOutputFile,
+                      standardInputFile, inChild);
 }
 
 } // namespace

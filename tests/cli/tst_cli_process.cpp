@@ -146,6 +146,7 @@ private slots:
     void pdfIsTheProgramsPage_data();
     void pdfIsTheProgramsPage();
     void textFormatsNeedNoDisplayAtAll();
+    void pdfWithoutItsModuleIsRefusedAndTextNeedsNone();
     void defaultLocaleIsTheUsers_data();
     void defaultLocaleIsTheUsers();
     void versionAndHelp();
@@ -658,6 +659,53 @@ void TestCliProcess::textFormatsNeedNoDisplayAtAll()
     const Run run = runCli({"--format", "csv"}, unreachable);
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, runCli({"--format", "csv"}).out);
+}
+
+// The PDF is painted by a module beside the program: a program without it,
+// or beside a file that is no module, still prints every text format and
+// writes every other report, and refuses the PDF as an unwritable report.
+void TestCliProcess::pdfWithoutItsModuleIsRefusedAndTextNeedsNone()
+{
+    const QString folder = path("lone");
+    QVERIFY(QDir().mkpath(folder));
+    const QString program = folder + QLatin1Char('/')
+                            + QFileInfo(QStringLiteral(OBLINOR_CLI_PATH)).fileName();
+    QVERIFY(QFile::copy(QStringLiteral(OBLINOR_CLI_PATH), program));
+    const QString module = folder + QStringLiteral("/" OBLINOR_CLI_PDF_MODULE);
+    const QStringList text{"--locale", "C", "--format", "csv"};
+    const QByteArray expected = runCli(text).out;
+    QVERIFY(!expected.isEmpty());
+
+    struct Case
+    {
+        const char *what;
+        QByteArray module; // none: no file
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"no module", {}, "нет модуля PDF " OBLINOR_CLI_PDF_MODULE},
+        {"not a module", "not a library\n", "модуль PDF не загружается"},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(module);
+        if (!c.module.isNull())
+            Files::write(module, c.module);
+        const Run plain = runProgram(program, text + QStringList{"--dxf", path("out.dxf")});
+        QCOMPARE(plain.err, QByteArray());
+        QCOMPARE(plain.status, 0);
+        QCOMPARE(plain.out, expected);
+        QVERIFY(QFileInfo(path("out.dxf")).size() > 0);
+
+        Files::write(path("out.pdf"), "old");
+        const Run pdf = runProgram(program, text + QStringList{"--pdf", path("out.pdf")});
+        QVERIFY2(pdf.status == 6, c.what); // a report that cannot be written
+        QCOMPARE(pdf.out, QByteArray());
+        const QString message = QString::fromUtf8(pdf.err);
+        QVERIFY2(message.startsWith(QStringLiteral("oblinor-cli: не удаётся записать PDF ")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QString::fromUtf8(c.reason)), qPrintable(message));
+        QCOMPARE(Files::bytes(path("out.pdf")), QByteArray("old"));
+    }
 }
 
 void TestCliProcess::defaultLocaleIsTheUsers_data()

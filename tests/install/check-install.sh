@@ -5,9 +5,9 @@
 # their validators, the icons' sizes, the manual page, and the installed
 # oblinor-cli against the one in the build folder.
 # Also the project file's MIME type, validated and taken by a scratch database.
-#   check-install.sh CMAKE BUILD_DIR WORK_DIR FILE_LIST APP_ID VERSION
+#   check-install.sh CMAKE BUILD_DIR WORK_DIR FILE_LIST APP_ID VERSION MODULE_DIR
 set -eu
-cmake=$1 build=$2 work=$3 list=$4 id=$5 version=$6
+cmake=$1 build=$2 work=$3 list=$4 id=$5 version=$6 modules=$7
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -19,7 +19,7 @@ DESTDIR=$root "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log
 p=$root$prefix
 
 # The file list, exactly.
-grep -v '^#' "$list" | sed "s/@ID@/$id/g" | sort >"$work/expected.txt"
+grep -v '^#' "$list" | sed "s/@ID@/$id/g; s|@MODULES@|$modules|g" | sort >"$work/expected.txt"
 (cd "$p" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort) >"$work/installed.txt"
 (cd "$root" && find . \( -type f -o -type l \) ! -path "./${prefix#/}/*") >"$work/outside.txt"
 diff -u "$work/expected.txt" "$work/installed.txt" || fail "installed files differ from $list"
@@ -78,7 +78,8 @@ for section in ПАРАМЕТРЫ "КОДЫ ЗАВЕРШЕНИЯ" ПРИМЕРЫ
 done
 
 # The installed companion runs and computes what the built one computes.
-ldd "$p/bin/oblinor" "$p/bin/oblinor-cli" | grep 'not found' && fail "unresolved libraries"
+ldd "$p/bin/oblinor" "$p/bin/oblinor-cli" "$p/$modules/oblinor-cli-pdf.so" | grep 'not found' &&
+    fail "unresolved libraries"
 cli=$p/bin/oblinor-cli
 got=$("$cli" --version) || fail "oblinor-cli --version exited with $?"
 [ "$got" = "oblinor-cli $version" ] || fail "oblinor-cli --version says '$got'"
@@ -89,6 +90,11 @@ set -- --locale C --area 120 --panel 2.5 --format tsv
 cmp -s "$work/installed.tsv" "$work/built.tsv" || fail "installed and built oblinor-cli print different tables"
 [ -s "$work/installed.dxf" ] && cmp -s "$work/installed.dxf" "$work/built.dxf" ||
     fail "installed and built oblinor-cli draw different DXF files"
+# The text formats and the drawing need QtCore alone; the PDF comes from the
+# module the install put in its own folder.
+readelf -d "$p/bin/oblinor-cli" | grep -q 'NEEDED.*libQt6Gui' && fail "oblinor-cli itself links QtGui"
+"$cli" "$@" --pdf "$work/installed.pdf" >/dev/null || fail "installed oblinor-cli wrote no PDF: status $?"
+pdfinfo "$work/installed.pdf" 2>/dev/null | grep -q '^Pages: *1$' || fail "the installed PDF is not a page"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures install check(s) failed" >&2

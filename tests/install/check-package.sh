@@ -4,9 +4,9 @@
 # its files (the same list as an install), its Depends (what dpkg-shlibdeps
 # found for the Qt libraries plus the fonts and Qt's translations) and its
 # control fields.
-#   check-package.sh CPACK BUILD_DIR WORK_DIR FILE_LIST APP_ID VERSION
+#   check-package.sh CPACK BUILD_DIR WORK_DIR FILE_LIST APP_ID VERSION MODULE_DIR
 set -eu
-cpack=$1 build=$2 work=$3 list=$4 id=$5 version=$6
+cpack=$1 build=$2 work=$3 list=$4 id=$5 version=$6 modules=$7
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -21,7 +21,7 @@ if [ ! -f "$deb" ]; then
     exit 1
 fi
 
-grep -v '^#' "$list" | sed "s/@ID@/$id/g; s|^|usr/|" | sort >"$work/expected.txt"
+grep -v '^#' "$list" | sed "s/@ID@/$id/g; s|@MODULES@|$modules|g; s|^|usr/|" | sort >"$work/expected.txt"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '/$' | sort >"$work/packaged.txt"
 diff -u "$work/expected.txt" "$work/packaged.txt" || fail "packaged files differ from $list"
 
