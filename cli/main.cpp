@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHashFunctions>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +53,10 @@ bool paintsPage(const Cli::Request &request)
 
 int main(int argc, char *argv[])
 {
+    // The same request gives the same bytes every run: the PDF writer orders
+    // its fonts by a hash, which a seed of the process's own would shuffle.
+    // Before any hash exists, since each keeps the seed it was made with.
+    QHashSeed::setDeterministicGlobalSeed();
     // Otherwise the next file opened (a font, the drawing) could take a
     // standard number, and the table would be written into it.
     const Platform::StandardStreams streams = Platform::openStandardStreams();

@@ -14,7 +14,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
     // Offscreen whatever DISPLAY says: a batch tool draws nothing on a
     // screen, and a stale display would abort it. Fonts come from the same
     // font configuration, so the widths are the program's.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     auto app = std::make_unique<QGuiApplication>(argc, argv);
     addBundledFonts();

@@ -62,6 +62,7 @@ private slots:
     void aWorkbookOntoAnotherFileIsABadCommandLine_data();
     void aWorkbookOntoAnotherFileIsABadCommandLine();
     void pdfWithPricesHasTheEstimatesPage();
+    void oneRequestIsTheSameDocumentEveryRun();
     void helpNamesTheNewOptions();
     void csvOutputReadsBackAsThePriceList_data();
     void csvOutputReadsBackAsThePriceList();
@@ -360,6 +361,31 @@ void TestCliEstimate::pdfWithPricesHasTheEstimatesPage()
     const QString plain = path(QStringLiteral("plain.pdf"));
     QCOMPARE(runCli({"--pdf", plain}).status, 0);
     QVERIFY(Poppler::info(plain).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+}
+
+// The PDF writer lays its fonts out in the order of a hash table, which a
+// process's own hash seed would shuffle: a batch run with its clock fixed must
+// give the same bytes each time, the estimate's two faces and all.
+void TestCliEstimate::oneRequestIsTheSameDocumentEveryRun()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); // the price list's, as --locale reads it
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1700000000"));
+    environment.remove(QStringLiteral("QT_HASH_SEED"));
+    const QString prices = savedPrices(somePrices());
+    QByteArray first;
+    for (int run = 0; run < 8; ++run) {
+        const QString pdf = path(QStringLiteral("again.pdf"));
+        QCOMPARE(runCli({"--locale", "ru_RU", "--vat", "20", "--pdf", pdf, "--prices", prices}, environment)
+                     .status,
+                 0);
+        const QByteArray bytes = Files::bytes(pdf);
+        if (run == 0)
+            first = bytes;
+        else
+            QVERIFY2(bytes == first,
+                     qPrintable(QStringLiteral("run %1 differs from the first").arg(run + 1)));
+    }
 }
 
 void TestCliEstimate::helpNamesTheNewOptions()

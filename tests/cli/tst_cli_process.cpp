@@ -147,6 +147,7 @@ private slots:
     void pdfIsTheProgramsPage();
     void textFormatsNeedNoDisplayAtAll();
     void pdfWithoutItsModuleIsRefusedAndTextNeedsNone();
+    void emptyPlatformVariableStillPaintsOffscreen();
     void defaultLocaleIsTheUsers_data();
     void defaultLocaleIsTheUsers();
     void versionAndHelp();
@@ -706,6 +707,20 @@ void TestCliProcess::pdfWithoutItsModuleIsRefusedAndTextNeedsNone()
         QVERIFY2(message.contains(QString::fromUtf8(c.reason)), qPrintable(message));
         QCOMPARE(Files::bytes(path("out.pdf")), QByteArray("old"));
     }
+}
+
+// An empty QT_QPA_PLATFORM names no platform: without a display it would
+// have aborted the run.
+void TestCliProcess::emptyPlatformVariableStillPaintsOffscreen()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString());
+    const Run run = runCli({"--locale", "C", "--pdf", path("out.pdf")}, environment);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QVERIFY(Poppler::info(path("out.pdf")).contains(QStringLiteral("595 x 842 pts (A4)")));
 }
 
 void TestCliProcess::defaultLocaleIsTheUsers_data()
