@@ -47,19 +47,20 @@ Result<const Cli::PdfPart *> Cli::loadPdfPart()
         const QString path = candidate + QLatin1Char('/') + QStringLiteral(OBLINOR_CLI_PDF_MODULE);
         if (!QFileInfo(path).isFile())
             continue;
-        // Never unloaded: the application it makes lives to the end.
-        auto *library = new QLibrary(path);
+        // Kept loaded to the end (a QLibrary's end does not unload it): the
+        // application it makes lives that long.
+        static QLibrary library;
+        library.setFileName(path);
         using Entry = const PdfPart *(*)(const char *version);
-        if (const auto entry = reinterpret_cast<Entry>(library->resolve(PdfPartEntry))) {
+        if (const auto entry = reinterpret_cast<Entry>(library.resolve(PdfPartEntry))) {
             // A module of another version would not match these structures.
             if (const PdfPart *part = entry(OBLINOR_VERSION))
                 return part;
             reason = QStringLiteral("модуль PDF %1 другой версии").arg(QDir::toNativeSeparators(path));
         } else {
-            reason = QStringLiteral("модуль PDF не загружается: %1").arg(library->errorString());
+            reason = QStringLiteral("модуль PDF не загружается: %1").arg(library.errorString());
         }
-        library->unload();
-        delete library;
+        library.unload();
         return Failure{QString(), reason};
     }
     return Failure{QString(), QStringLiteral("нет модуля PDF %1 в %2")
