@@ -6,7 +6,9 @@
 
 #include <cstring>
 
-extern "C" Q_DECL_EXPORT const Cli::PdfPart *oblinor_cli_pdf_part(const char *version)
+extern "C" Q_DECL_EXPORT const void *oblinor_cli_pdf_part(const char *version)
 {
-    return std::strcmp(version, OBLINOR_VERSION) == 0 ? &Cli::linkedPdfPart() : nullptr;
+    return std::strcmp(version, OBLINOR_VERSION) == 0
+               ? static_cast<const void *>(&Cli::linkedPdfPart())
+               : nullptr;
 }

@@ -38,7 +38,7 @@ const PdfPart *pdfPart();
 Result<> writePdf(const ReportSource &source, QIODevice &device);
 
 // The module beside the program (or where the install puts it), opened and
-// asked for its part; a failure says why, in the system's words.
+// asked for its part (io/module.h); a failure says why.
 Result<const PdfPart *> loadPdfPart();
 
 // The module's entry point, in C so that it is found by its plain name.

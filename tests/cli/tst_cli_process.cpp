@@ -684,8 +684,8 @@ void TestCliProcess::pdfWithoutItsModuleIsRefusedAndTextNeedsNone()
         const char *reason;
     };
     const Case cases[] = {
-        {"no module", {}, "нет модуля PDF " OBLINOR_CLI_PDF_MODULE},
-        {"not a module", "not a library\n", "модуль PDF не загружается"},
+        {"no module", {}, "нет модуля " OBLINOR_CLI_PDF_MODULE},
+        {"not a module", "not a library\n", " не загружается: "},
     };
     for (const Case &c : cases) {
         QFile::remove(module);
