@@ -40,7 +40,9 @@ Result<const void *> Module::open(const QString &file, const char *entry)
         library->unload();
         return Failure{QString(), reason};
     }
-    return Failure{
-        QString(),
-        QStringLiteral("нет модуля %1 в %2").arg(file, QDir::toNativeSeparators(candidates.first()))};
+    QStringList folders;
+    for (const QString &candidate : candidates)
+        folders << QDir::toNativeSeparators(candidate);
+    return Failure{QString(),
+                   QStringLiteral("нет модуля %1 в %2").arg(file, folders.join(QStringLiteral(" и ")))};
 }
