@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Our own pictures, read by Qt's own PNG reader alone. A reader left to find
+// a file's format asks every image format plugin first, and loads them all
+// (with libjpeg) before it reads a thing: milliseconds of the start.
+QImage readPng(const QString &path);
+
+// `path` (":/icons/name.png") drawn in `logical` pixels at `pixelRatio`
+// device pixels to one: from name@2x.png above a ratio of one, smoothly
+// scaled where the file's size is not the one asked for.
+QImage readPngAt(const QString &path, QSize logical, qreal pixelRatio);
