@@ -20,4 +20,6 @@ public:
     // cancels by returning false.
     using Hook = std::function<bool(QPrinter &)>;
     static void setHook(Hook hook);
+    // The hook set, if any: the main window's printing passes it on.
+    static const Hook &currentHook();
 };

@@ -28,6 +28,11 @@ diff -u "$work/expected.txt" "$work/installed.txt" || fail "installed files diff
 for program in oblinor oblinor-cli; do
     [ -x "$p/bin/$program" ] || fail "bin/$program is not executable"
 done
+# The program starts without QtPrintSupport: its print module, which it
+# loads at the first print from lib/oblinor, brings that library.
+ldd "$p/bin/oblinor" | grep -q libQt6PrintSupport && fail "bin/oblinor loads QtPrintSupport at its start"
+ldd "$p/lib/oblinor/oblinor-print.so" | grep -q libQt6PrintSupport ||
+    fail "lib/oblinor/oblinor-print.so does not bring QtPrintSupport"
 
 desktop=$p/share/applications/$id.desktop
 metainfo=$p/share/metainfo/$id.metainfo.xml

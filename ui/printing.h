@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ui/printjob.h"
+
+// Printing, from the main window. Where the program is built with its print
+// module (Linux), QtPrintSupport is loaded with that module at the first
+// print and not at start, where it was a few per cent of the time to the
+// splash: the module lies at a fixed place relative to the program's own
+// file (beside it under lib/oblinor), never found through the environment
+// or the current folder. Elsewhere the print code is linked in.
+namespace Printing {
+
+// Runs `job`; Unavailable, with the system's reason, when the module cannot
+// be loaded. The module stays loaded once it is.
+PrintOutcome print(const PrintJob &job);
+
+// The module's file, where the program looks for it; empty where printing is
+// linked in.
+QString modulePath();
+
+} // namespace Printing
+
+// The module's one entry point, by this name.
+#define OBLINOR_PRINT_ENTRY "oblinorRunPrintJob"
+using PrintEntry = void (*)(const PrintJob &job, PrintOutcome &outcome);
