@@ -14,8 +14,6 @@
 #include <QScreen>
 #include <QStyle>
 
-#include <utility>
-
 namespace {
 
 // The geometry is laid out at 96 dpi (15 twips to a pixel), so the point sizes
@@ -53,29 +51,13 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QColor
 
 // The logo at its natural 128 pixels, from logo@2x.png on a screen of more
 // pixels than one to a point.
-QImage decodeLogo(qreal pixelRatio)
-{
-    return readPngAt(QStringLiteral(":/icons/logo.png"), QSize(128, 128), pixelRatio);
-}
-
-// What prepareLogo() decoded, until the splash takes it.
-QImage &preparedLogo()
-{
-    static QImage picture;
-    return picture;
-}
-
 QPixmap logoPicture(qreal pixelRatio)
 {
-    QImage picture = std::exchange(preparedLogo(), QImage());
-    if (picture.isNull() || picture.devicePixelRatio() != pixelRatio)
-        picture = decodeLogo(pixelRatio);
-    return QPixmap::fromImage(std::move(picture));
+    return QPixmap::fromImage(
+        readPngAt(QStringLiteral(":/icons/logo.png"), QSize(128, 128), pixelRatio));
 }
 
 } // namespace
-
-void prepareLogo(qreal pixelRatio) { preparedLogo() = decodeLogo(pixelRatio); }
 
 QString commandLineText(const QStringList &arguments)
 {

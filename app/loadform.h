@@ -17,12 +17,6 @@ QString commandLineText(const QStringList &arguments);
 // "Версии " and major.minor.revision as plain integers.
 QString versionText(const QVersionNumber &version);
 
-// Decodes the splash's logo for a screen of `pixelRatio` device pixels to a
-// point ahead of the splash, at a moment the program would otherwise spend
-// waiting; the next splash made for that ratio takes it, any other decodes
-// its own.
-void prepareLogo(qreal pixelRatio);
-
 // The splash screen: opaque for two seconds, then fades in steps of 10 every
 // 100 ms and, once down to 15, emits faded() and hides.
 class LoadForm : public QWidget

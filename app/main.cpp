@@ -6,7 +6,6 @@
 
 int main(int argc, char *argv[])
 {
-    beginReadingFonts();
     // A save past the user's file size limit fails with its message
     // instead of ending the program and losing the user's work.
     Platform::ignoreFileSizeLimitSignal();

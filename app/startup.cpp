@@ -10,34 +10,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
-#include <QScreen>
 #include <QTimer>
 
-#ifdef OBLINOR_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-
-#include <future>
-#endif
-
 namespace {
-
-#ifdef OBLINOR_FONTCONFIG
-// A future of std::async waits for its thread when destroyed: an exit before
-// the splash never leaves the thread running.
-std::future<void> &fontReading()
-{
-    static std::future<void> reading;
-    return reading;
-}
-#endif
-
-void finishReadingFonts()
-{
-#ifdef OBLINOR_FONTCONFIG
-    if (fontReading().valid())
-        fontReading().get();
-#endif
-}
 
 // Runs prepareAfterSplash() in the turn of the event loop after the splash's
 // first paint, once that picture has gone to the screen.
@@ -66,26 +41,9 @@ protected:
 
 } // namespace
 
-void beginReadingFonts()
-{
-#ifdef OBLINOR_FONTCONFIG
-    static const bool begun = [] {
-        // Qt's font database asks FcInit() for the same configuration; made
-        // once, it is the process's, and Qt's call returns at once.
-        fontReading() = std::async(std::launch::async, [] { FcInit(); });
-        return true;
-    }();
-    Q_UNUSED(begun);
-#endif
-}
-
 void prepareSplash()
 {
     setApplicationIdentity();
-    // While the fonts are read, if they still are.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        prepareLogo(screen->devicePixelRatio());
-    finishReadingFonts(); // before the first font asks for it
     QApplication::setFont(WindowFont::font());
 }
 

@@ -11,15 +11,6 @@
 
 class Form1;
 
-// Starts reading the system's font configuration on a thread of its own. To
-// be called first thing in main(), before the application object: making
-// that object and reading the configuration then go side by side, where one
-// after the other they were most of the wait for the splash. prepareSplash()
-// waits for the reading to end; so does the program's exit, if it comes
-// first. A second call does nothing. Where Qt reads no font configuration of
-// the system's (Windows), it does nothing at all.
-void beginReadingFonts();
-
 // What the splash needs before its first paint, after the application object
 // is made: the title and version it shows and the one font for windows,
 // menus, message boxes and dialogs.

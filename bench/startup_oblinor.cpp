@@ -10,7 +10,6 @@
 
 int main(int argc, char *argv[])
 {
-    beginReadingFonts(); // as the program does, side by side with the next line
     QApplication app(argc, argv);
     prepareSplash(); // as the program does: the rest follows the first paint
     Startup startup(QCoreApplication::arguments().mid(1));
