@@ -11,11 +11,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QResource>
 #include <QScreen>
 #include <QStyle>
-
-#include <cstring>
 
 namespace {
 
@@ -53,27 +50,11 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QColor
 }
 
 // The logo at its natural 128 pixels, from logo@2x.png on a screen of more
-// pixels than one to a point. At one, the pixels as they are painted
-// (share/raw-logo.py writes them from logo.png): decoding the PNG, with the
-// look through the image plugins that comes before it, was a few per cent
-// of the time to the splash.
+// pixels than one to a point.
 QPixmap logoPicture(qreal pixelRatio)
 {
-    constexpr int Size = 128;
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    if (pixelRatio == 1) {
-        const QResource pixels(QStringLiteral(":/splash/logo.argb32"));
-        if (pixels.compressionAlgorithm() == QResource::NoCompression
-            && pixels.size() == qint64(Size) * Size * 4) {
-            // Copied: where the resource lies need not suit a word's alignment.
-            QImage picture(Size, Size, QImage::Format_ARGB32_Premultiplied);
-            std::memcpy(picture.bits(), pixels.data(), size_t(pixels.size()));
-            return QPixmap::fromImage(std::move(picture));
-        }
-    }
-#endif
     return QPixmap::fromImage(
-        readPngAt(QStringLiteral(":/icons/logo.png"), QSize(Size, Size), pixelRatio));
+        readPngAt(QStringLiteral(":/icons/logo.png"), QSize(128, 128), pixelRatio));
 }
 
 } // namespace
