@@ -111,6 +111,9 @@ void Form1::printReport()
             Notice{.text = QStringLiteral("Не удалось напечатать спецификацию %1.").arg(outcome.detail),
                    .icon = Notice::Icon::Stop});
         return;
+    case PrintOutcome::Status::NoPrinter:
+        MessageBox::show(this, PrintDialog::noPrinterNotice());
+        return;
     case PrintOutcome::Status::Unavailable:
         MessageBox::show(this, Notice{.text = QStringLiteral("Печать недоступна: не загружается "
                                                              "модуль печати (%1).")

@@ -15,3 +15,8 @@ PrintDialog::Hook &hook()
 void PrintDialog::setHook(Hook newHook) { hook() = std::move(newHook); }
 
 const PrintDialog::Hook &PrintDialog::currentHook() { return hook(); }
+
+Notice PrintDialog::noPrinterNotice()
+{
+    return Notice{.text = QStringLiteral("Принтер не найден"), .icon = Notice::Icon::Warning};
+}

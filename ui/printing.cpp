@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/printing.h"
 
-#ifdef OBLINOR_PRINT_MODULE
-#include "io/platform.h"
-
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#endif
+#include <QLibrary>
 
 namespace Printing {
-
-#ifdef OBLINOR_PRINT_MODULE
 
 QString modulePath()
 {
@@ -31,11 +25,13 @@ const Module &module()
 {
     static const Module loaded = [] {
         const QString path = modulePath();
-        const Result<void *> library = Platform::openLibrary(QFile::encodeName(path).constData());
-        if (!library)
-            return Module{nullptr, library.failure().reason};
-        if (void *entry = Platform::librarySymbol(library.value(), OBLINOR_PRINT_ENTRY))
-            return Module{reinterpret_cast<PrintEntry>(entry), QString()};
+        // By its whole path, so that nothing is searched for; a wide path on
+        // Windows, where the program's folder may have letters of no code page.
+        QLibrary library(path);
+        if (!library.load())
+            return Module{nullptr, library.errorString()};
+        if (auto entry = reinterpret_cast<PrintEntry>(library.resolve(OBLINOR_PRINT_ENTRY)))
+            return Module{entry, QString()};
         return Module{nullptr,
                       QStringLiteral("в «%1» нет точки входа %2")
                           .arg(QDir::toNativeSeparators(path), QLatin1String(OBLINOR_PRINT_ENTRY))};
@@ -54,13 +50,5 @@ PrintOutcome print(const PrintJob &job)
     printing.entry(job, outcome);
     return outcome;
 }
-
-#else
-
-QString modulePath() { return QString(); }
-
-PrintOutcome print(const PrintJob &job) { return runPrintJob(job); }
-
-#endif
 
 } // namespace Printing

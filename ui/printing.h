@@ -15,8 +15,7 @@ namespace Printing {
 // be loaded. The module stays loaded once it is.
 PrintOutcome print(const PrintJob &job);
 
-// The module's file, where the program looks for it; empty where printing is
-// linked in.
+// The module's file, where the program looks for it.
 QString modulePath();
 
 } // namespace Printing

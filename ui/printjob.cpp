@@ -6,8 +6,6 @@
 #include <QPrinter>
 
 #ifdef Q_OS_WIN
-#include "ui/messagebox.h"
-
 #include <QPrinterInfo>
 #endif
 
@@ -17,7 +15,12 @@ PrintOutcome runPrintJob(const PrintJob &job)
     printer.setDocName(job.docName);
     printer.setCreator(job.creator);
     printer.setPageLayout(job.layout); // the dialog offers the page it will get
-    if (!(job.hook ? job.hook(printer) : showPrintDialog(job.parent, printer)))
+    const PrintChoice choice = job.hook
+                                   ? (job.hook(printer) ? PrintChoice::Print : PrintChoice::Cancel)
+                                   : showPrintDialog(job.parent, printer);
+    if (choice == PrintChoice::NoPrinter)
+        return {PrintOutcome::Status::NoPrinter, QString()};
+    if (choice == PrintChoice::Cancel)
         return {};
     if (job.paint(printer))
         return {PrintOutcome::Status::Printed, QString()};
@@ -28,26 +31,17 @@ PrintOutcome runPrintJob(const PrintJob &job)
                 : QStringLiteral("в файл «%1»").arg(QDir::toNativeSeparators(printer.outputFileName()))};
 }
 
-bool PrintDialog::exec(QWidget *parent, QPrinter &printer)
-{
-    const Hook &hook = currentHook();
-    return hook ? hook(printer) : showPrintDialog(parent, printer);
-}
-
-bool showPrintDialog(QWidget *parent, QPrinter &printer)
+PrintChoice showPrintDialog(QWidget *parent, QPrinter &printer)
 {
 #ifdef Q_OS_WIN
     // The system's dialog returns at once, without a word, when there is no
     // printer at all (Qt's own elsewhere still offers printing to a file).
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        MessageBox::show(parent, Notice{.text = QStringLiteral("Принтер не найден"),
-                                        .icon = Notice::Icon::Warning});
-        return false;
-    }
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return PrintChoice::NoPrinter;
 #endif
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Печать"));
     // The report is one page: there is no range to choose from.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    return dialog.exec() == QDialog::Accepted;
+    return dialog.exec() == QDialog::Accepted ? PrintChoice::Print : PrintChoice::Cancel;
 }

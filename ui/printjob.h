@@ -29,16 +29,22 @@ struct PrintJob
 
 struct PrintOutcome
 {
-    enum class Status { Printed, Cancelled, Failed, Unavailable };
+    // NoPrinter: on Windows, where the system's dialog would return at once
+    // without a word, none is installed at all.
+    enum class Status { Printed, Cancelled, Failed, NoPrinter, Unavailable };
     Status status = Status::Cancelled;
     // Failed: where it went, «на принтере «…»» or «в файл «…»»;
     // Unavailable: why printing could not even begin.
     QString detail;
 };
 
+enum class PrintChoice { Print, Cancel, NoPrinter };
+
 // The printer made and set up, the dialog asked (or its stand-in), the pages
 // painted. Not for the program's own call: Printing::print() reaches it.
 PrintOutcome runPrintJob(const PrintJob &job);
 
-// The print dialog itself, for `printer`; true when the user chose to print.
-bool showPrintDialog(QWidget *parent, QPrinter &printer);
+// The print dialog itself, for `printer`. It says nothing itself: whoever
+// asked tells the user there is no printer, with the message box of the
+// program (the module's own would be no seam of the tests).
+PrintChoice showPrintDialog(QWidget *parent, QPrinter &printer);

@@ -20,11 +20,16 @@ private slots:
 
     void moduleLiesBelowTheProgramsFolder()
     {
-        // As the installed program: bin/oblinor and lib/oblinor/oblinor-print.so.
+        // As the installed program: bin/oblinor and lib/oblinor/oblinor-print.so
+        // on Linux, oblinor-print.dll beside oblinor.exe on Windows.
         const QString path = Printing::modulePath();
-        QCOMPARE(QFileInfo(path).absolutePath(),
-                 QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                 + QStringLiteral("/../lib/oblinor")));
+#ifdef Q_OS_WIN
+        const QString folder = QCoreApplication::applicationDirPath();
+#else
+        const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                               + QStringLiteral("/../lib/oblinor"));
+#endif
+        QCOMPARE(QFileInfo(path).absolutePath(), folder);
         QVERIFY2(QFile::exists(path), qPrintable(path));
     }
 
