@@ -3,12 +3,12 @@
 
 #include "ui/printjob.h"
 
-// Printing, from the main window. Where the program is built with its print
-// module (Linux), QtPrintSupport is loaded with that module at the first
-// print and not at start, where it was a few per cent of the time to the
-// splash: the module lies at a fixed place relative to the program's own
-// file (beside it under lib/oblinor), never found through the environment
-// or the current folder. Elsewhere the print code is linked in.
+// Printing, from the main window. QtPrintSupport comes with the print module,
+// loaded at the first print and not at start, where that library was a few
+// per cent of the time to the splash (a tenth under Wine). The module lies at
+// a fixed place relative to the program's own file, lib/oblinor beside its
+// folder on Linux and beside it on Windows, never found through the
+// environment or the current folder.
 namespace Printing {
 
 // Runs `job`; Unavailable, with the system's reason, when the module cannot
