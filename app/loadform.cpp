@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/loadform.h"
 
+#include "ui/pngpicture.h"
 #include "ui/twips.h"
 #include "ui/windowfont.h"
 
@@ -8,7 +9,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -50,22 +50,11 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QColor
 }
 
 // The logo at its natural 128 pixels, from logo@2x.png on a screen of more
-// pixels than one to a point. Read by Qt's own PNG reader alone: a reader
-// left to find its format asks every image format plugin first, loading
-// them all before the splash can paint.
+// pixels than one to a point.
 QPixmap logoPicture(qreal pixelRatio)
 {
-    constexpr int Size = 128;
-    QImageReader reader(pixelRatio > 1 ? QStringLiteral(":/icons/logo@2x.png")
-                                       : QStringLiteral(":/icons/logo.png"),
-                        QByteArrayLiteral("png"));
-    reader.setAutoDetectImageFormat(false);
-    QImage picture = reader.read();
-    const int pixels = qRound(Size * pixelRatio);
-    if (!picture.isNull() && picture.width() != pixels)
-        picture = picture.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    picture.setDevicePixelRatio(pixelRatio);
-    return QPixmap::fromImage(std::move(picture));
+    return QPixmap::fromImage(
+        readPngAt(QStringLiteral(":/icons/logo.png"), QSize(128, 128), pixelRatio));
 }
 
 } // namespace

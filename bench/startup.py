@@ -58,9 +58,15 @@ class Comparison:
             run_once(self.program, environment)
             run_once(self.bare, environment)
         walls, bare_walls, peaks, bare_peaks, ratios = [], [], [], [], []
-        for _ in range(runs):  # in turn, so that drifts hit both
-            wall, peak = run_once(self.program, environment)
-            bare_wall, bare_peak = run_once(self.bare, environment)
+        for turn in range(runs):
+            # In turn, so that drifts hit both, and each first every other
+            # time: run always first, a program measured 0.95-1.08x itself.
+            if turn % 2 == 0:
+                wall, peak = run_once(self.program, environment)
+                bare_wall, bare_peak = run_once(self.bare, environment)
+            else:
+                bare_wall, bare_peak = run_once(self.bare, environment)
+                wall, peak = run_once(self.program, environment)
             walls.append(wall)
             bare_walls.append(bare_wall)
             peaks.append(peak)

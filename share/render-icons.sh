@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's icon resources/oblinor.svg into the PNG sizes kept
 # beside it (the window icons and the desktop theme's), and the splash's logo
-# resources/logo.svg at 1x and 2x. Run after changing the
+# resources/logo.svg at 1x and 2x; then the pictures shown at start as the
+# pixels painted (raw-pictures.py, Python's own library alone). Run after changing the
 # picture; needs rsvg-convert (Debian's librsvg2-bin, which build.sh does not
 # install: `sudo apt-get install librsvg2-bin`).
 set -eu
@@ -22,3 +23,4 @@ for size in 16 24 32 48 64 96 128 256; do
 done
 rsvg-convert --width 128 --height 128 logo.svg --output logo.png
 rsvg-convert --width 256 --height 256 logo.svg --output logo@2x.png
+python3 ../share/raw-pictures.py

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/appicon.h"
 
+#include "ui/pngpicture.h"
+
+#include <QPixmap>
+
 QIcon applicationIcon()
 {
     // Decoded once: the application and the main window share it. Window
@@ -9,7 +13,8 @@ QIcon applicationIcon()
     static const QIcon icon = [] {
         QIcon sizes;
         for (const int size : {16, 32, 48, 96})
-            sizes.addFile(QStringLiteral(":/icons/oblinor-%1.png").arg(size), QSize(size, size));
+            sizes.addPixmap(
+                QPixmap::fromImage(readPng(QStringLiteral(":/icons/oblinor-%1.png").arg(size))));
         return sizes;
     }();
     return icon;

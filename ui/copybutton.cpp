@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/copybutton.h"
 
-#include <QIcon>
+#include "ui/pngpicture.h"
+
 #include <QMouseEvent>
 #include <QPixmapCache>
 
@@ -13,7 +14,8 @@ QPixmap copyPicture(qreal devicePixelRatio)
     const QString key = QStringLiteral("oblinor-copy-%1").arg(devicePixelRatio);
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
-        picture = QIcon(QStringLiteral(":/icons/copy.png")).pixmap(QSize(15, 13), devicePixelRatio);
+        picture = QPixmap::fromImage(
+            readPngAt(QStringLiteral(":/icons/copy.png"), QSize(15, 13), devicePixelRatio));
         QPixmapCache::insert(key, picture);
     }
     return picture;

@@ -15,7 +15,6 @@
 #include "ui/form2.h"
 #include "ui/messagebox.h"
 #include "ui/placement.h"
-#include "ui/printdialog.h"
 #include "ui/smetawindow.h"
 #include "ui/tablecell.h"
 #include "ui/twips.h"
@@ -31,7 +30,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QScreen>
 #include <QToolTip>
 

@@ -13,12 +13,12 @@
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/printdialog.h"
+#include "ui/printing.h"
 #include "ui/windowing.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMenu>
-#include <QPrinter>
 
 // The report as a page: the sheet of the DXF report and the inputs beneath it.
 
@@ -90,24 +90,37 @@ void Form1::savePdfReport()
 
 void Form1::printReport()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(Report::title());
-    printer.setCreator(pdfCreator());
-    printer.setPageLayout(reportPageLayout()); // the dialog offers the page it will get
-    if (!PrintDialog::exec(this, printer))
+    PrintJob job;
+    job.parent = this;
+    job.docName = Report::title();
+    job.creator = pdfCreator();
+    job.layout = reportPageLayout();
+    job.hook = PrintDialog::currentHook();
+    job.paint = [this](QPagedPaintDevice &printer) {
+        const Report::Source source = reportSource(); // as chosen, once chosen
+        return bool(printSpecificationPage(printer, Report::sheetOf(source), source.inputs,
+                                           Report::morePagesOf(source)));
+    };
+    const PrintOutcome outcome = Printing::print(job);
+    switch (outcome.status) {
+    case PrintOutcome::Status::Printed:
+    case PrintOutcome::Status::Cancelled: return;
+    case PrintOutcome::Status::Failed:
+        MessageBox::show(
+            this,
+            Notice{.text = QStringLiteral("Не удалось напечатать спецификацию %1.").arg(outcome.detail),
+                   .icon = Notice::Icon::Stop});
         return;
-    const Report::Source source = reportSource();
-    if (printSpecificationPage(printer, Report::sheetOf(source), source.inputs,
-                               Report::morePagesOf(source)))
+    case PrintOutcome::Status::NoPrinter:
+        MessageBox::show(this, PrintDialog::noPrinterNotice());
         return;
-    // The printer tells no reason; the user can at least tell where it went.
-    const QString where =
-        printer.outputFileName().isEmpty()
-            ? QStringLiteral("на принтере «%1»").arg(printer.printerName())
-            : QStringLiteral("в файл «%1»").arg(QDir::toNativeSeparators(printer.outputFileName()));
-    MessageBox::show(
-        this, Notice{.text = QStringLiteral("Не удалось напечатать спецификацию %1.").arg(where),
-                     .icon = Notice::Icon::Stop});
+    case PrintOutcome::Status::Unavailable:
+        MessageBox::show(this, Notice{.text = QStringLiteral("Печать недоступна: не загружается "
+                                                             "модуль печати (%1).")
+                                                  .arg(outcome.detail),
+                                      .icon = Notice::Icon::Stop});
+        return;
+    }
 }
 
 void Form1::copyWholeTable()

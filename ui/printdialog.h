@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/messagebox.h"
+
 #include <functional>
 
 class QPrinter;
@@ -20,4 +22,9 @@ public:
     // cancels by returning false.
     using Hook = std::function<bool(QPrinter &)>;
     static void setHook(Hook hook);
+    // The hook set, if any: the main window's printing passes it on.
+    static const Hook &currentHook();
+
+    // What the user is told when there is no printer at all (Windows).
+    static Notice noPrinterNotice();
 };

@@ -31,7 +31,14 @@ bool TableCell::isCut() const
     int room = contentsRect().width() - 2 * margin();
     if (indent() < 0 && frameWidth() > 0 && (alignment() & (Qt::AlignLeft | Qt::AlignRight)))
         room -= std::max(0, metrics.horizontalAdvance(QLatin1Char('x')) / 2 - margin());
-    return metrics.horizontalAdvance(text()) > room;
+    return textAdvance() > room;
+}
+
+int TableCell::textAdvance() const
+{
+    if (!m_measured || m_measured->text != text() || m_measured->font != font())
+        m_measured = Measured{text(), font(), fontMetrics().horizontalAdvance(text())};
+    return m_measured->advance;
 }
 
 void TableCell::refreshToolTip()

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFont>
 #include <QLabel>
+
+#include <optional>
 
 // A framed cell of the main window's table. It keeps its size whatever its
 // text; a text cut at its edge can be read whole as the first line of its
@@ -26,6 +29,18 @@ protected:
 
 private:
     void refreshToolTip();
+    // The text's width in the cell's font. Shaping a text is most of what a
+    // cell costs to make, and a cell measures its text again at every
+    // resize and every new explanation: the same text in the same font is
+    // shaped once.
+    int textAdvance() const;
 
     QString m_explanation;
+    struct Measured
+    {
+        QString text;
+        QFont font;
+        int advance = 0;
+    };
+    mutable std::optional<Measured> m_measured;
 };

@@ -56,7 +56,7 @@ files >"$work/installed.txt"
 LC_ALL=C comm -13 "$work/before.txt" "$work/installed.txt" | grep -v '^\./windows/' >"$work/added.txt" || true
 
 instdir="$drive_c/Program Files/Облинор"
-for file in oblinor.exe oblinor-cli.exe oblinor-cli-pdf.dll uninstall.exe qt.conf Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+for file in oblinor.exe oblinor-cli.exe oblinor-cli-pdf.dll oblinor-print.dll uninstall.exe qt.conf Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
     Qt6PrintSupport.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll \
     plugins/platforms/qwindows.dll plugins/platforms/qoffscreen.dll \
     plugins/styles/qwindowsvistastyle.dll \

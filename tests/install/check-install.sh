@@ -28,6 +28,11 @@ diff -u "$work/expected.txt" "$work/installed.txt" || fail "installed files diff
 for program in oblinor oblinor-cli; do
     [ -x "$p/bin/$program" ] || fail "bin/$program is not executable"
 done
+# The program starts without QtPrintSupport: its print module, which it
+# loads at the first print from the modules' folder, brings that library.
+ldd "$p/bin/oblinor" | grep -q libQt6PrintSupport && fail "bin/oblinor loads QtPrintSupport at its start"
+ldd "$p/$modules/oblinor-print.so" | grep -q libQt6PrintSupport ||
+    fail "$modules/oblinor-print.so does not bring QtPrintSupport"
 
 desktop=$p/share/applications/$id.desktop
 metainfo=$p/share/metainfo/$id.metainfo.xml
@@ -78,7 +83,8 @@ for section in ПАРАМЕТРЫ "КОДЫ ЗАВЕРШЕНИЯ" ПРИМЕРЫ
 done
 
 # The installed companion runs and computes what the built one computes.
-ldd "$p/bin/oblinor" "$p/bin/oblinor-cli" "$p/$modules/oblinor-cli-pdf.so" | grep 'not found' &&
+ldd "$p/bin/oblinor" "$p/bin/oblinor-cli" "$p/$modules/oblinor-cli-pdf.so" "$p/$modules/oblinor-print.so" |
+    grep 'not found' &&
     fail "unresolved libraries"
 cli=$p/bin/oblinor-cli
 got=$("$cli" --version) || fail "oblinor-cli --version exited with $?"

@@ -39,7 +39,7 @@ for package in fonts-liberation2 qt6-translations-l10n; do
     grep -qx "$package" "$work/depends.txt" || fail "Depends lacks $package"
 done
 # dpkg-shlibdeps gives the libraries with their lowest versions.
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxlsxwriter4; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libxlsxwriter4; do
     grep -q "^$package (>= [0-9][^)]*)$" "$work/depends.txt" || fail "Depends lacks $package (>= version)"
 done
 grep -q 'asan\|ubsan' "$work/depends.txt" && fail "Depends names a sanitizer runtime"
