@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
+#include "app/firstpaint.h"
 #include "app/identity.h"
 #include "drawing/bundledfonts.h"
 #include "ui/form1.h"
@@ -8,38 +9,8 @@
 #include "ui/windowfont.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFileInfo>
 #include <QTimer>
-
-namespace {
-
-// Runs prepareAfterSplash() in the turn of the event loop after the splash's
-// first paint, once that picture has gone to the screen.
-class AfterFirstPaint : public QObject
-{
-public:
-    explicit AfterFirstPaint(QWidget *window)
-        : QObject(window)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                prepareAfterSplash();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 void prepareSplash()
 {
@@ -98,6 +69,7 @@ Startup::~Startup() = default;
 
 void Startup::begin()
 {
-    new AfterFirstPaint(&m_splash);
+    // prepareAfterSplash() follows the splash's first paint.
+    new OnFirstPaint(&m_splash, [] { prepareAfterSplash(); });
     m_splash.show();
 }

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QEvent>
-#include <QObject>
-#include <QTimer>
-#include <QWidget>
+#include "app/firstpaint.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,29 +9,17 @@
 // Ends the process as soon as the window's first paint is done, so that the
 // time a process takes from its start to its end is the time to its first
 // picture. Nothing is torn down: both programs measured end the same way.
-// It watches the paint as the program's own start-up does (app/startup.cpp),
-// but stands apart from it: the bare Qt programs it is built into must link
-// nothing of ours, or they would no longer be bare.
-class ExitAfterFirstPaint : public QObject
+// It watches the paint as the program's own start-up does, with the same
+// header-only watcher, so the bare Qt programs it is built into still link
+// nothing of ours. Made after the program's own watcher, it runs first: what
+// the program does after its first paint is not in the figure.
+class ExitAfterFirstPaint : public OnFirstPaint
 {
 public:
     explicit ExitAfterFirstPaint(QWidget *window)
-        : QObject(window)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // Once this paint and its children's are through and on screen.
-            QTimer::singleShot(0, [] {
-                std::fflush(nullptr);
-                std::_Exit(0);
-            });
-        }
-        return false;
-    }
+        : OnFirstPaint(window, [] {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        })
+    {}
 };

@@ -7,16 +7,12 @@
 #include "io/inputfile.h"
 #include "spec/catalogue.h"
 
-#include <QBuffer>
 
 namespace {
 
 Result<InputFile::Lines> readAll(const QByteArray &bytes)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    return InputFile::readLines(buffer);
+    return readBytes(bytes, [](QIODevice &device) { return InputFile::readLines(device); });
 }
 
 } // namespace

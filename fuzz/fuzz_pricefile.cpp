@@ -8,7 +8,6 @@
 #include "io/pricefile.h"
 #include "spec/catalogue.h"
 
-#include <QBuffer>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -19,10 +18,7 @@ namespace {
 
 Result<PriceFile::Contents> readAll(const QByteArray &bytes)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    return PriceFile::read(buffer);
+    return readBytes(bytes, [](QIODevice &device) { return PriceFile::read(device); });
 }
 
 const char *const kLocales[] = {"C", "ru_RU", "de_CH"};

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +20,16 @@
             std::abort(); \
         } \
     } while (false)
+
+// What `read` makes of `bytes` given as a device, as a reader of files meets them.
+template<typename Read>
+auto readBytes(const QByteArray &bytes, Read read)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return read(buffer);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);

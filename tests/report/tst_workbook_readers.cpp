@@ -20,6 +20,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <memory>
 
 Q_DECLARE_METATYPE(ReportInputs::State)
 
@@ -39,6 +40,30 @@ QByteArray run(const QString &program, const QStringList &arguments, int timeout
         return QByteArray("{}");
     }
     return output.out;
+}
+
+// `file` saved by LibreOffice Calc as CSV into `folder`, in `locale` and a
+// profile of its own, with Calc's CSV options `csv` (and an import filter
+// when one is given); the saved file, opened.
+std::unique_ptr<QFile> savedAsCsvByCalc(const QString &file, const QString &locale,
+                                        const QString &profile, const QString &folder,
+                                        const QString &csv, const QStringList &importFilter = {})
+{
+    run(QStringLiteral("env"),
+        QStringList{QStringLiteral("LC_ALL=%1.UTF-8").arg(locale),
+                    QStringLiteral("LANG=%1.UTF-8").arg(locale), QStringLiteral("soffice"),
+                    QStringLiteral("--headless"),
+                    QStringLiteral("-env:UserInstallation=file://") + HostTool::hostPath(profile)}
+            + importFilter
+            + QStringList{QStringLiteral("--convert-to"),
+                          QStringLiteral("csv:Text - txt - csv (StarCalc):") + csv,
+                          QStringLiteral("--outdir"), folder, file},
+        240000);
+    auto saved = std::make_unique<QFile>(folder + u'/' + QFileInfo(file).completeBaseName()
+                                         + QStringLiteral(".csv"));
+    if (!saved->open(QIODevice::ReadOnly))
+        qWarning().noquote() << "Calc saved no" << saved->fileName();
+    return saved;
 }
 
 QJsonObject readWithOpenpyxl(const QString &path)
@@ -595,18 +620,10 @@ void TestWorkbookReaders::savedAsCsvByLibreOfficeItReadsBackAsThePriceList()
     // the cells as shown (the last option).
     const QString folder = m_dir.filePath(QStringLiteral("csv-") + locale);
     const QString profile = m_dir.filePath(QStringLiteral("profile-") + locale);
-    run(QStringLiteral("env"),
-        {QStringLiteral("LC_ALL=%1.UTF-8").arg(locale), QStringLiteral("LANG=%1.UTF-8").arg(locale),
-         QStringLiteral("soffice"), QStringLiteral("--headless"),
-         QStringLiteral("-env:UserInstallation=file://") + HostTool::hostPath(profile),
-         QStringLiteral("--convert-to"),
-         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
-         QStringLiteral("--outdir"), folder, book},
-        240000);
-
-    QFile csv(folder + u'/' + locale + QStringLiteral(".csv"));
-    QVERIFY(csv.open(QIODevice::ReadOnly));
-    const Result<PriceFile::Contents> read = PriceFile::read(csv);
+    const std::unique_ptr<QFile> csv = savedAsCsvByCalc(
+        book, locale, profile, folder, QStringLiteral("44,34,76,1,,0,false,true,true"));
+    QVERIFY(csv->isOpen());
+    const Result<PriceFile::Contents> read = PriceFile::read(*csv);
     QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
     QCOMPARE(read.value().prices, prices);
     QVERIFY(read.value().hasUnits); // the sheet's unit and pack columns read as the list's
@@ -641,18 +658,12 @@ void TestWorkbookReaders::aPriceListImportedAndSavedByLibreOfficeReadsBack()
     // Imported as Calc's dialog proposes it (tab, comma and semicolon, the
     // double quote), then saved in one separator.
     const QString folder = m_dir.filePath(QStringLiteral("list-") + tag);
-    run(QStringLiteral("env"),
-        {QStringLiteral("LC_ALL=%1.UTF-8").arg(locale), QStringLiteral("LANG=%1.UTF-8").arg(locale),
-         QStringLiteral("soffice"), QStringLiteral("--headless"),
-         QStringLiteral("-env:UserInstallation=file://")
-             + HostTool::hostPath(m_dir.filePath(QStringLiteral("profile-list-") + tag)),
-         QStringLiteral("--infilter=CSV:9/44/59,34,76,1"), QStringLiteral("--convert-to"),
-         QStringLiteral("csv:Text - txt - csv (StarCalc):%1,34,76,1,,0,false,true,true").arg(separator),
-         QStringLiteral("--outdir"), folder, list},
-        240000);
-    QFile csv(folder + u'/' + tag + QStringLiteral(".csv"));
-    QVERIFY(csv.open(QIODevice::ReadOnly));
-    const Result<PriceFile::Contents> read = PriceFile::read(csv);
+    const std::unique_ptr<QFile> csv = savedAsCsvByCalc(
+        list, locale, m_dir.filePath(QStringLiteral("profile-list-") + tag), folder,
+        QStringLiteral("%1,34,76,1,,0,false,true,true").arg(separator),
+        {QStringLiteral("--infilter=CSV:9/44/59,34,76,1")});
+    QVERIFY(csv->isOpen());
+    const Result<PriceFile::Contents> read = PriceFile::read(*csv);
     QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
     QCOMPARE(read.value().prices, prices);
     QVERIFY(read.value().hasUnits);
