@@ -55,7 +55,7 @@ private:
     struct Slot
     {
         std::atomic<int> state{Free};
-        Char path[Length];
+        Char path[Length]{};
     };
     Slot m_slots[32];
 };

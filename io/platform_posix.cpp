@@ -272,7 +272,9 @@ Result<> checkNameLength(const QString &path)
 namespace {
 
 // Removed by the handler with unlink and rmdir only, which a signal handler may call.
-CleanupSlots<char, 4096> g_cleanup;
+// Constant-initialised: all zero, so it costs the start nothing, not even
+// a touch of its pages.
+constinit CleanupSlots<char, 4096> g_cleanup;
 
 void removeRegistered(int signal)
 {

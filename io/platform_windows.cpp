@@ -320,7 +320,9 @@ namespace {
 
 // Removed by the console's handler, on a thread of its own while others
 // may still register.
-CleanupSlots<wchar_t, 32768> g_cleanup;
+// Constant-initialised: all zero, so it costs the start nothing, not even
+// a touch of its pages.
+constinit CleanupSlots<wchar_t, 32768> g_cleanup;
 
 BOOL WINAPI removeRegistered(DWORD event)
 {

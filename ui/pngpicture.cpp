@@ -24,11 +24,15 @@ QImage keptPixels(const QString &path)
     if (width == 0 || height == 0 || width > 4096 || height > 4096
         || kept.size() != Header + qint64(width) * height * 4)
         return QImage();
-    // Copied: where the resource lies need not suit a word's alignment.
-    QImage picture(int(width), int(height),
-                   alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const uchar *pixels = kept.data() + Header;
+    // Read where they lie, in the program's own unchanging data, when that
+    // suits a pixel's alignment: a change to the picture copies it first.
+    if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0)
+        return QImage(pixels, int(width), int(height), int(width) * 4, format);
+    QImage picture(int(width), int(height), format);
     for (int y = 0; y < picture.height(); ++y)
-        std::memcpy(picture.scanLine(y), kept.data() + Header + qint64(y) * width * 4, width * 4);
+        std::memcpy(picture.scanLine(y), pixels + qint64(y) * width * 4, width * 4);
     return picture;
 #else
     Q_UNUSED(path);

@@ -36,6 +36,24 @@ private slots:
         QCOMPARE(kept, decoded.convertToFormat(kept.format()));
     }
 
+    // Read in place, never written there: the program's data is read-only,
+    // and a change to one picture must not reach the next one read.
+    void keptPixelsAreReadInPlaceAndCopiedOnChange()
+    {
+        const QResource raw(QStringLiteral(":/raw/logo.argb32"));
+        QVERIFY(raw.isValid());
+        QImage kept = keptPixels(QStringLiteral(":/icons/logo.png"));
+        QVERIFY(!kept.isNull());
+        QCOMPARE(static_cast<const void *>(kept.constBits()),
+                 static_cast<const void *>(raw.data() + 3 * sizeof(quint32)));
+
+        const QRgb before = kept.pixel(0, 0);
+        kept.setPixel(0, 0, qRgba(1, 2, 3, 255) == before ? qRgba(4, 5, 6, 255) : qRgba(1, 2, 3, 255));
+        QVERIFY(static_cast<const void *>(kept.constBits())
+                != static_cast<const void *>(raw.data() + 3 * sizeof(quint32)));
+        QCOMPARE(keptPixels(QStringLiteral(":/icons/logo.png")).pixel(0, 0), before);
+    }
+
     void thePicturesShownAtStartAreKept()
     {
         // Those it must not decode; should one be left out, this says which.
