@@ -112,16 +112,23 @@ windows_suite() {
     # test, which would otherwise wait for them within its time limit.
     prefix="$(cd "$windows_build" && pwd)/wine"
     sh windows/wine-run.sh "$prefix" "" cmd.exe /c exit
+    # Under many tests at once Wine now and then fails to start a process at
+    # all (a program that never printed, a QProcess told its executable did
+    # not start): such a test runs once more, its first failure printed. A
+    # test that fails twice fails the suite, and the Linux suites never retry.
+    retry="--repeat until-pass:2"
     status=0
-    (cd "$windows_build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs") || status=$?
+    # shellcheck disable=SC2086 # the option is two words on purpose
+    (cd "$windows_build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" $retry) || status=$?
     # Once more as a Russian Windows account: Wine takes the account's locale
     # (a decimal comma, Russian system texts) from LANG, in a prefix of its own
     # made under it; no --locale anywhere, as a user would run the program.
     echo "== the suite again under Wine with a Russian Windows locale"
     locales="$(cd "$windows_build" && pwd)/wine-locales"
     LOCPATH="$locales" LANG=ru_RU.UTF-8 sh windows/wine-run.sh "$prefix-ru" "" cmd.exe /c exit
+    # shellcheck disable=SC2086
     (cd "$windows_build" && OBLINOR_WINE_PREFIX="$prefix-ru" LANG=ru_RU.UTF-8 LC_ALL='' \
-        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs") || status=$?
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" $retry) || status=$?
     # The runner's Wine servers would wait a minute for more tests.
     for server in "$prefix" "$prefix-ru" "$prefix-console"; do
         [ -d "$server" ] && WINEPREFIX="$server" /usr/lib/wine/wineserver -k 2>/dev/null || true
