@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
@@ -33,6 +34,34 @@ QFont arial(qreal points)
 {
     return splashFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, points);
 }
+
+// The panel, its plain box filled as four bands. Qt draws such a box as one
+// outline per pixel of its width, which took more of the splash's first paint
+// than anything else of ours but the texts. The pixels are Qt's own: in device
+// pixels, rounded as Qt rounds them on a scaled screen.
+class Panel : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const qreal ratio = painter.device()->devicePixelRatio();
+        painter.scale(1 / ratio, 1 / ratio);
+        const QRect frame = frameRect();
+        const QRect box(qRound(frame.x() * ratio), qRound(frame.y() * ratio),
+                        qRound(frame.width() * ratio), qRound(frame.height() * ratio));
+        const int line = qRound(lineWidth() * ratio);
+        const QColor colour = palette().color(foregroundRole());
+        const int side = box.height() - 2 * line;
+        painter.fillRect(box.left(), box.top(), box.width(), line, colour);
+        painter.fillRect(box.left(), box.bottom() - line + 1, box.width(), line, colour);
+        painter.fillRect(box.left(), box.top() + line, line, side, colour);
+        painter.fillRect(box.right() - line + 1, box.top() + line, line, side, colour);
+    }
+};
 
 // The labels have no background of their own: what lies beneath shows through.
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QColor colour,
@@ -94,7 +123,7 @@ LoadForm::LoadForm(const QStringList &arguments, QWidget *parent)
     setPalette(background);
 
     // Created first, so it lies beneath everything else.
-    auto *shape = new QFrame(this);
+    auto *shape = new Panel(this);
     shape->setObjectName(QStringLiteral("Shape1"));
     shape->setGeometry(Twips::rect(30, 30, 6900, 3345));
     shape->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -3,6 +3,7 @@
 #include "app/loadform.h"
 #include "app/startup.h"
 #include "common/guifixture.h"
+#include "common/plainbox.h"
 #include "spec/version.h"
 #include "ui/form1.h"
 #include "ui/twips.h"
@@ -79,6 +80,7 @@ private slots:
     void windowIsAFramelessTopMostToolThatTakesNoFocus();
     void windowIsCentredWhenFirstShown();
     void keyColourIsNeverSeenAndThePanelIs();
+    void panelIsQtsOwnPlainBox();
     void fadeLowersTheOpacityByTenAndHandsOverOnTheTwentyFifthTick();
     void timerDrivesTheFadeToTheHandOverInAboutFourSeconds();
     void startupMakesTheMainWindowOnlyAtTheHandOver();
@@ -335,6 +337,17 @@ void TestLoadForm::keyColourIsNeverSeenAndThePanelIs()
     }
     QCOMPARE(QColor(image.pixel(at.x(), at.y())), window);
     QCOMPARE(QColor(image.pixel(at.x() + 127, at.y() + 127)), window);
+}
+
+void TestLoadForm::panelIsQtsOwnPlainBox()
+{
+    LoadForm form({});
+    auto *panel = form.findChild<QFrame *>(QStringLiteral("Shape1"));
+    QVERIFY(panel);
+    QCOMPARE(panel->frameStyle(), QFrame::Box | QFrame::Plain);
+    QCOMPARE(panel->lineWidth(), 5);
+    QCOMPARE(panel->grab().toImage().convertToFormat(QImage::Format_ARGB32),
+             plainBoxAsQtDrawsIt(*panel));
 }
 
 void TestLoadForm::fadeLowersTheOpacityByTenAndHandsOverOnTheTwentyFifthTick()

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/loadform.h"
 #include "common/guifixture.h"
+#include "common/plainbox.h"
 
 #include <QLabel>
 #include <QScreen>
 #include <QtTest>
 
 // Run at twice the scale (QT_SCALE_FACTOR=2): the splash's logo has pixels of
-// its own for it, at the same place and size.
+// its own for it, at the same place and size, and the panel's border is as
+// wide as Qt's own would be.
 class TestSplashHighDpi : public QObject
 {
     Q_OBJECT
@@ -15,6 +17,7 @@ class TestSplashHighDpi : public QObject
 private slots:
     void initTestCase() { QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0); }
     void logoHasTwiceThePixels();
+    void panelIsQtsOwnPlainBoxAtTwiceTheScale();
 };
 
 void TestSplashHighDpi::logoHasTwiceThePixels()
@@ -48,6 +51,16 @@ void TestSplashHighDpi::logoHasTwiceThePixels()
                 QCOMPARE(drawn.pixel(x, y), sharp.pixel(x, y));
         }
     }
+}
+
+void TestSplashHighDpi::panelIsQtsOwnPlainBoxAtTwiceTheScale()
+{
+    LoadForm form({});
+    auto *panel = form.findChild<QFrame *>(QStringLiteral("Shape1"));
+    QVERIFY(panel);
+    const QImage drawn = panel->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(drawn.size(), panel->size() * 2);
+    QCOMPARE(drawn, plainBoxAsQtDrawsIt(*panel));
 }
 
 OBLINOR_GUI_TEST_MAIN(TestSplashHighDpi)
