@@ -6,7 +6,9 @@ ratio and the goal.
 
     bench/startup.py [BUILD_DIR] [--runs N] [--check] [--wine WINDOWS_BUILD_DIR]
 
-- the splash's first paint against a bare Qt window of its size;
+- the splash's first paint against a bare Qt window of its size; reported
+  beside it, that window in the splash's four bold sizes against itself plain,
+  and the splash against it;
 - the main window's first paint (the splash's 25 steps back to back, without
   their waits) against a bare Qt main window with a menu bar and the table's
   texts in sixteen rows of labels; peak memory beside it;
@@ -73,10 +75,14 @@ class Comparison:
             bare_peaks.append(bare_peak)
             ratios.append(wall / bare_wall)
         ratio = statistics.median(ratios)  # pair by pair: steady when the machine drifts
-        met = ratio <= self.goal
+        if self.goal is None:  # reported only, to tell a figure apart
+            met = True
+            verdict = "reported"
+        else:
+            met = ratio <= self.goal
+            verdict = f"goal at most {self.goal:.2f}x: {'met' if met else 'missed'}"
         line = (f"  {self.what}: {statistics.median(walls) * 1000:.1f} ms vs "
-                f"{statistics.median(bare_walls) * 1000:.1f} ms, {ratio:.2f}x "
-                f"(goal at most {self.goal:.2f}x: {'met' if met else 'missed'})")
+                f"{statistics.median(bare_walls) * 1000:.1f} ms, {ratio:.2f}x ({verdict})")
         if self.memory_goal is not None:
             memory = statistics.median(peaks) / statistics.median(bare_peaks)
             memory_met = memory <= self.memory_goal
@@ -156,6 +162,14 @@ def main():
             Comparison("start to the splash's first paint",
                        [os.path.join(bench, "oblinor_splash_bench")],
                        [os.path.join(bench, "bare_window_bench")], 1.05),
+            # Where the splash's figure lies: the design's four bold sizes in a
+            # bare window, and the splash beside that window.
+            Comparison("  the bare window in the splash's four bold sizes, beside it plain",
+                       [os.path.join(bench, "bare_window_bench"), "--design-fonts"],
+                       [os.path.join(bench, "bare_window_bench")], None),
+            Comparison("  the splash beside the bare window in its four bold sizes",
+                       [os.path.join(bench, "oblinor_splash_bench")],
+                       [os.path.join(bench, "bare_window_bench"), "--design-fonts"], None),
             Comparison("start to the main window, the fade taken out",
                        [os.path.join(bench, "oblinor_startup_bench")],
                        [os.path.join(bench, "bare_startup_bench")], 1.25, memory_goal=1.10),
