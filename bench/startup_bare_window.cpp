@@ -27,10 +27,9 @@ int main(int argc, char *argv[])
                  {"Бесплатная версия программы от \"ТРОНАК\" (www.example.com)", 13}};
     // The family named outright, as the splash has it: a missing one costs Qt
     // an alias look-up through fontconfig, as does QFontDatabase::hasFamily.
-    const QString family =
-        designFonts && QFontDatabase::families().contains(QStringLiteral("Arial"))
-            ? QStringLiteral("Arial")
-            : QStringLiteral("Liberation Sans");
+    const QString family = designFonts && QFontDatabase::families().contains(QStringLiteral("Arial"))
+                               ? QStringLiteral("Arial")
+                               : QStringLiteral("Liberation Sans");
     int top = 20;
     for (const auto &text : texts) {
         auto *label = new QLabel(QString::fromUtf8(text.text), &window);
