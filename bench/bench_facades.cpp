@@ -51,6 +51,7 @@ void houseCalculation(benchmark::State &state)
     }
 }
 
+std::optional<Project> g_project;
 std::optional<FasadyWindow> g_window;
 
 using WindowBench::press;
@@ -83,7 +84,9 @@ int main(int argc, char *argv[])
     return WindowBench::run(
         argc, argv,
         [] {
-            g_window.emplace(house(), 0.1, 3);
+            g_project.emplace();
+            g_project->applyFacades(house(), 0.1, 3);
+            g_window.emplace(*g_project);
             g_window->show();
         },
         [] { g_window.reset(); });

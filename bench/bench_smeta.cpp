@@ -20,6 +20,7 @@
 
 namespace {
 
+std::optional<Project> g_project;
 std::optional<SmetaWindow> g_window;
 
 using WindowBench::press;
@@ -58,16 +59,15 @@ int main(int argc, char *argv[])
     return WindowBench::run(
         argc, argv,
         [] {
-            SpecTable table;
-            table.setUp();
-            CalculateQuantities(InputData(), table);
-            g_window.emplace();
-            g_window->setTable(table, true);
+            g_project.emplace();
+            g_project->applyInputs(InputData());
+            g_project->calculate();
+            g_window.emplace(*g_project);
             OrderSettings order;
             order.vat = {22, false};
             order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(56), 45000},
                             {QStringLiteral("Доставка"), QStringLiteral("рейс"), Decimal(1), 350000}};
-            g_window->setOrder(order);
+            g_project->setOrder(order);
             for (int row = 0; row < SpecTable::RowCount; ++row)
                 g_window->priceField(row)->setText(
                     row == 3 ? QString() : QStringLiteral("%1,50").arg(row * 7 + 10));

@@ -229,9 +229,6 @@ std::variant<ProjectContents, Cli::Exit> Cli::readProjectFile(const QString &pat
 
 namespace {
 
-// The inputs a house takes from the six: the rest are its facades'.
-constexpr int kHouseInputs[] = {1, 5}; // InsulationThickness, PanelLength
-
 // What the command line's JSON adds for a project: its header, and for a
 // house its totals in place of the inputs and each facade's own six.
 Cli::JsonExtras jsonExtras(const Project &project)
@@ -303,8 +300,7 @@ Cli::Outcome Cli::run(const Request &request)
         // option for one of them would be silently passed over.
         if (contents.source == ProjectContents::Source::Facades) {
             for (int i = 0; i < InputData::FieldCount; ++i) {
-                if (!request.inputTexts[i]
-                    || std::ranges::find(kHouseInputs, i) != std::end(kHouseInputs))
+                if (!request.inputTexts[i] || Project::isHouseInput(i))
                     continue;
                 return {UsageError,
                         {},
@@ -368,9 +364,10 @@ Cli::Outcome Cli::run(const Request &request)
     }
     const InputData &input = project.inputData();
     const SpecTable &table = project.table();
-    const bool priced = request.pricesPath || (request.projectPath && !contents.prices.isEmpty());
-    const std::optional<Estimate> estimate = priced ? std::optional(project.estimate()) : std::nullopt;
-    const Estimate *pricedEstimate = estimate ? &*estimate : nullptr;
+    // One date for everything this run makes: the estimate's heading and the reports'.
+    const QDate date = Clock::now().date();
+    const Report::Source document = Report::sourceOf(project, date);
+    const Estimate *pricedEstimate = document.estimate.isPriced() ? &document.estimate : nullptr;
     const JsonExtras extras = jsonExtras(project);
 
     Outcome outcome{Success,
@@ -379,7 +376,6 @@ Cli::Outcome Cli::run(const Request &request)
                     warning};
     if (request.reports.empty())
         return outcome;
-    const Report::Source document = Report::sourceOf(project, Clock::now().date());
     const FormDXF canvas = Report::sheetOf(document);
     const ReportSource source{document, canvas};
     // Each report made whole in memory first: the temporary files beside the

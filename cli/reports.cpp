@@ -30,13 +30,10 @@ Result<> writeWorkbook(const Cli::ReportSource &source, QIODevice &device)
 
 Result<> writeFacades(const Cli::ReportSource &source, QIODevice &device)
 {
-    const Report::Source &document = source.document;
-    if (document.facades.isEmpty())
-        return Failure{QString(), QStringLiteral("в проекте нет фасадов, по которым ведётся расчёт")};
-    FormDXF canvas;
-    Report::drawFacades(canvas, document.facades, document.inputs.values.InsulationThickness,
-                        document.inputs.values.PanelLength);
-    return writeDxf(canvas, device);
+    const Result<FormDXF> canvas = Report::facadesDrawingOf(source.document);
+    if (!canvas)
+        return canvas.failure();
+    return writeDxf(canvas.value(), device);
 }
 
 constexpr Cli::ReportKind kKinds[] = {

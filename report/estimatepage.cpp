@@ -301,12 +301,15 @@ QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double wid
     return blocks;
 }
 
+// The pages, priced or not.
+QList<ReportPage> laidOutPages(const Estimate &estimate, const QSizeF &areaMm);
+
 } // namespace
 
 void Report::paintEstimatePage(QPainter &painter, const QRectF &area, const Estimate &estimate)
 {
     const double perMm = painter.device()->logicalDpiY() / kMmPerInch;
-    const QList<ReportPage> pages = estimatePages(estimate, area.size() / perMm, true);
+    const QList<ReportPage> pages = laidOutPages(estimate, area.size() / perMm);
     if (!pages.isEmpty())
         pages.front()(painter, area);
 }
@@ -323,10 +326,15 @@ QList<ReportPage> Report::estimatePages(const Estimate &estimate)
     return estimatePages(estimate, estimateAreaMm());
 }
 
-QList<ReportPage> Report::estimatePages(const Estimate &estimate, const QSizeF &areaMm, bool always)
+QList<ReportPage> Report::estimatePages(const Estimate &estimate, const QSizeF &areaMm)
 {
-    if (estimate.pricedPositions() == 0 && !always)
-        return {};
+    return estimate.isPriced() ? laidOutPages(estimate, areaMm) : QList<ReportPage>();
+}
+
+namespace {
+
+QList<ReportPage> laidOutPages(const Estimate &estimate, const QSizeF &areaMm)
+{
     const double width = areaMm.width();
     const Layout layout = layOut(estimate, width);
     const QList<Block> blocks = blocksOf(estimate, layout, width);
@@ -407,3 +415,5 @@ QList<ReportPage> Report::estimatePages(const Estimate &estimate, const QSizeF &
     }
     return painted;
 }
+
+} // namespace

@@ -20,12 +20,12 @@ class QPainter;
 // table's type gets smaller.
 namespace Report {
 
-// The pages after the sheet's: the estimate's when at least one position
-// has a price, none otherwise, so that a report without prices stays the
-// one page it always was. `area` is the part of a page the estimate gets:
+// The pages after the sheet's: the estimate's when it is priced
+// (Estimate::isPriced), none otherwise, so that a report without prices
+// stays the one page it always was. `area` is the part of a page the estimate gets:
 // the page inside its margins, less the sheet number's lines.
 QList<ReportPage> estimatePages(const Estimate &estimate);
-QList<ReportPage> estimatePages(const Estimate &estimate, const QSizeF &areaMm, bool always = false);
+QList<ReportPage> estimatePages(const Estimate &estimate, const QSizeF &areaMm);
 
 // The first of the pages laid out for `area`, priced or not.
 void paintEstimatePage(QPainter &painter, const QRectF &area, const Estimate &estimate);

@@ -12,7 +12,6 @@ QList<ReportPage> Report::morePagesOf(const Source &source)
     if (!source.facades.isEmpty())
         pages += facadesPages(source.facades, source.inputs.values.InsulationThickness,
                               source.inputs.values.PanelLength);
-    if (source.priced)
-        pages += estimatePages(source.estimate);
+    pages += estimatePages(source.estimate); // none unless it is priced
     return pages;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "spec/calculation.h"
 #include "spec/catalogue.h"
 #include "spec/facade.h"
 
@@ -14,11 +15,8 @@
 // What the block "Исходные данные" beneath the sheet tells.
 struct ReportInputs
 {
-    enum class State {
-        NotCalculated, // "Расчёт не выполнен"
-        Calculated,    // the inputs of the calculation shown in the table
-        Failed, // the calculation stopped with "Ошибка в исходных данных!"
-    };
+    // The document's own fact, as the project holds it.
+    using State = CalculationState;
 
     State state = State::NotCalculated;
     InputData values; // the inputs the calculation used; not shown when NotCalculated

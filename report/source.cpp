@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/source.h"
 
+#include "report/facadesdxf.h"
 #include "report/specreport.h"
 
 Report::Source Report::sourceOf(const Project &project, QDate date)
@@ -9,17 +10,10 @@ Report::Source Report::sourceOf(const Project &project, QDate date)
                   .explanations = project.explanations(),
                   .inputs = {},
                   .prices = project.prices(),
-                  .estimate = project.estimate(),
+                  .estimate = project.estimate(date),
                   .header = project.header(),
-                  .facades = project.calculatedFacades(),
-                  .priced = !project.prices().isEmpty()};
-    switch (project.outcome()) {
-    case Project::Outcome::NotCalculated:
-        source.inputs.state = ReportInputs::State::NotCalculated;
-        break;
-    case Project::Outcome::Completed: source.inputs.state = ReportInputs::State::Calculated; break;
-    case Project::Outcome::Failed: source.inputs.state = ReportInputs::State::Failed; break;
-    }
+                  .facades = project.calculatedFacades()};
+    source.inputs.state = project.outcome();
     source.inputs.values = project.calculatedInputs();
     source.inputs.date = date;
     source.inputs.failure = project.failureReason();
@@ -33,5 +27,15 @@ FormDXF Report::sheetOf(const Source &source)
 {
     FormDXF canvas;
     drawSpecificationReport(canvas, source.table);
+    return canvas;
+}
+
+Result<FormDXF> Report::facadesDrawingOf(const Source &source)
+{
+    if (source.facades.isEmpty())
+        return Failure{QString(), QStringLiteral("в проекте нет фасадов, по которым ведётся расчёт")};
+    FormDXF canvas;
+    drawFacades(canvas, source.facades, source.inputs.values.InsulationThickness,
+                source.inputs.values.PanelLength);
     return canvas;
 }

@@ -7,6 +7,7 @@
 #include "spec/calculation.h"
 #include "spec/estimate.h"
 #include "spec/project.h"
+#include "spec/result.h"
 
 #include <QDate>
 #include <QList>
@@ -22,19 +23,23 @@ struct Source
     Calculation::Explanations explanations{};
     ReportInputs inputs; // the page's inputs block, dated
     PriceList prices;
-    Estimate estimate; // nothing priced unless the calculation completed
+    // Positions priced only when the calculation completed; the documents
+    // carry it when it is priced (Estimate::isPriced).
+    Estimate estimate;
     ProjectHeader header;
     // The facades the table was calculated from, with the house's thickness
     // and panel length; none when the six values were the source.
     QList<Facade> facades;
-    // Whether the documents carry the estimate: a position has a price.
-    bool priced = false;
 };
 
 Source sourceOf(const Project &project, QDate date);
 
 // The sheet of the DXF report, drawn on a canvas of its own.
 FormDXF sheetOf(const Source &source);
+
+// The facades' elevations, drawn from the facades the calculation used;
+// refused, with the reason, when the six values were its source or none ran.
+Result<FormDXF> facadesDrawingOf(const Source &source);
 
 // The pages after the sheet's: the facades' when they were the source, then
 // the estimate's when priced; none otherwise, so that a report of six values

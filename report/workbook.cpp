@@ -438,6 +438,7 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
         case Estimate::SummaryLine::Kind::Due:
             formula = QStringLiteral("=%1+%2").arg(totalCell, vatCell);
             break;
+        case Estimate::SummaryLine::Kind::Note:
         case Estimate::SummaryLine::Kind::Words: break;
         }
         if (formula.isEmpty())

@@ -14,6 +14,14 @@
 // the user. Returns true when every step succeeded.
 bool CalculateQuantities(const InputData &input, SpecTable &table);
 
+// Where a document's table stands: the one fact every view and document
+// asks, decided by the last calculation.
+enum class CalculationState {
+    NotCalculated, // the start-up texts, or a new project's
+    Calculated,
+    Failed, // the calculation stopped: the table holds partial texts
+};
+
 namespace Calculation {
 
 // What the user is told when the calculation stops: the window's message,

@@ -4,6 +4,8 @@
 #include "spec/amountinwords.h"
 #include "spec/tabletext.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -30,6 +32,7 @@ Estimate::Estimate(const SpecTable &table, const PriceList &prices, const OrderS
     , m_calculated(calculated)
 {
     Money::Sum sum;
+    int unpricedPositions = 0;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         Line &line = m_lines[std::size_t(row)];
         line.number = row + 1;
@@ -45,7 +48,7 @@ Estimate::Estimate(const SpecTable &table, const PriceList &prices, const OrderS
                                          line.withAllowance ? order.allowance : Decimal(0));
         line.price = prices.priceOfRow(row);
         if (!line.price) {
-            ++m_unpriced;
+            ++unpricedPositions;
             continue;
         }
         ++m_pricedPositions;
@@ -65,6 +68,8 @@ Estimate::Estimate(const SpecTable &table, const PriceList &prices, const OrderS
         line.order = typed.quantity;
         line.purchase = {typed.unit, Decimal(1)};
         line.price = typed.price;
+        if (line.price)
+            ++m_pricedWorks;
         if (!line.price || !line.order) {
             ++m_unpriced;
             continue;
@@ -73,8 +78,11 @@ Estimate::Estimate(const SpecTable &table, const PriceList &prices, const OrderS
         line.cost = Order::cost(*line.order, *line.price);
         sum.add(*line.cost);
     }
+    // An estimate of works leaves the materials out: they are not missing from it.
+    if (!worksOnly())
+        m_unpriced += unpricedPositions;
     m_total = sum.result();
-    if (m_calculated && m_total.ok()) {
+    if (totalKnown() && m_total.ok()) {
         const Vat::Outcome vat = Vat::apply(m_total.kopecks, order.vat);
         m_vat = vat.amount;
         if (vat.due.ok())
@@ -91,9 +99,16 @@ QString Estimate::costText(const std::optional<Money::Amount> &cost)
     return cost->ok() ? Money::text(cost->kopecks) : kTooLarge;
 }
 
+bool Estimate::isPriced(const PriceList &prices, const OrderSettings &order)
+{
+    return !prices.isEmpty() || std::ranges::any_of(order.extras, [](const ExtraLine &line) {
+        return bool(line.price);
+    });
+}
+
 QString Estimate::totalText() const
 {
-    if (!m_calculated)
+    if (!totalKnown())
         return u"Выполните расчёт"_s;
     return m_total.ok() ? Money::text(m_total.kopecks) : kSumTooLarge;
 }
@@ -161,7 +176,7 @@ QString Estimate::Line::text(Field field, bool plain) const
 QList<Estimate::SummaryLine> Estimate::summary() const
 {
     // An incomplete total says so where it stands, and so does all that follows from it.
-    const QString left = m_unpriced > 0 && m_calculated ? u" (%1)"_s.arg(unpricedText()) : QString();
+    const QString left = m_unpriced > 0 && totalKnown() ? u" (%1)"_s.arg(unpricedText()) : QString();
     const auto make = [&](SummaryLine::Kind kind, const QString &name, const QString &caption) {
         SummaryLine line;
         line.kind = kind;
@@ -176,13 +191,21 @@ QList<Estimate::SummaryLine> Estimate::summary() const
         line.plain = kopecks ? Money::plainText(*kopecks) : missing;
         return line;
     };
-    const std::optional<Kopecks> total = m_calculated && m_total.ok()
+    const std::optional<Kopecks> total = totalKnown() && m_total.ok()
                                              ? std::optional<Kopecks>(m_total.kopecks)
                                              : std::nullopt;
-    const QString noTotal = m_calculated ? kSumTooLarge : QString();
+    const QString noTotal = totalKnown() ? kSumTooLarge : QString();
     const Vat::Setting &vat = m_order.vat;
     const bool onTop = vat.rate && !vat.included;
     QList<SummaryLine> lines;
+    if (worksOnly()) {
+        SummaryLine note;
+        note.kind = SummaryLine::Kind::Note;
+        note.name = u"Note"_s;
+        note.caption = worksOnlyNote();
+        note.wide = true;
+        lines << note;
+    }
     lines << money(make(SummaryLine::Kind::Total, u"Total"_s, onTop ? u"Итого без НДС"_s : u"Итого"_s),
                    total, totalText());
     if (!vat.rate) {

@@ -76,7 +76,7 @@ public:
     // cost's, an amount in the cost's; or, `wide`, its caption across all.
     struct SummaryLine
     {
-        enum class Kind { Total, Vat, Due, Words };
+        enum class Kind { Note, Total, Vat, Due, Words };
         Kind kind;
         QString name; // for whoever must tell the lines apart: "Total"
         QString caption;
@@ -109,6 +109,15 @@ public:
     const QList<Line> &extras() const { return m_extras; }
     const OrderSettings &order() const { return m_order; }
     bool calculated() const { return m_calculated; }
+    // Whether there is an estimate to show: a position or a work has a
+    // price. Every window, document and format asks this and nothing else.
+    static bool isPriced(const PriceList &prices, const OrderSettings &order);
+    bool isPriced() const { return m_pricedPositions > 0 || m_pricedWorks > 0; }
+    // Works priced and no position: an estimate of the works alone, which
+    // leaves the materials out rather than counting them as unpriced, and
+    // needs no calculation.
+    bool worksOnly() const { return m_pricedPositions == 0 && m_pricedWorks > 0; }
+    static QString worksOnlyNote() { return QStringLiteral("Материалы в смету не включены"); }
     // The sum of the costs; TooLarge when a cost or the sum cannot be held.
     Money::Amount total() const { return m_total; }
     // Positions and extra lines without a price, which the total leaves out.
@@ -132,8 +141,9 @@ public:
     // "без цены: 3 поз.", or empty when every position has a price.
     QString unpricedText() const;
 
-    // The lines under the positions, in their order: the total, the VAT,
-    // the amount due when the VAT is on top, the amount in words.
+    // The lines under the positions, in their order: the works-only note,
+    // the total, the VAT, the amount due when the VAT is on top, the amount
+    // in words.
     QList<SummaryLine> summary() const;
 
     // Header, sixteen rows, the extra lines after their heading, and the
@@ -145,6 +155,9 @@ public:
     QString html() const;
 
 private:
+    // The total stands once the table is calculated, or at once for works alone.
+    bool totalKnown() const { return m_calculated || worksOnly(); }
+
     std::array<Line, SpecTable::RowCount> m_lines;
     QList<Line> m_extras;
     OrderSettings m_order;
@@ -153,6 +166,7 @@ private:
     Money::Amount m_total;
     int m_unpriced = 0;
     int m_pricedPositions = 0;
+    int m_pricedWorks = 0;
     std::optional<Kopecks> m_vat;
     std::optional<Kopecks> m_due;
 };

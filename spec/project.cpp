@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spec/project.h"
 
-#include "spec/clock.h"
 #include "spec/house.h"
 #include "spec/numbers.h"
 
@@ -63,6 +62,8 @@ void Project::reset(const ProjectContents &contents, const QString &filePath)
     m_failedRow = -1;
     m_failedFacade = -1;
     m_failure.clear();
+    m_calculatedFacades.clear();
+    emit replaced();
     emit inputsChanged();
     emit tableChanged();
     emit pricesChanged();
@@ -86,6 +87,28 @@ void Project::applyInputs(const InputData &inputs)
     m_contents.inputs = inputs;
     m_inputsKnown = true; // and never unknown again
     emitChange(&Project::inputsChanged);
+}
+
+void Project::applyInputsToHouse(const InputData &inputs)
+{
+    InputData kept = m_contents.inputs;
+    for (int i = 0; i < InputData::FieldCount; ++i) {
+        if (isHouseInput(i))
+            kept.field(i) = inputs.field(i);
+    }
+    applyInputs(kept);
+}
+
+bool Project::isHouseInput(int field)
+{
+    return field == 1 || field == 5; // InsulationThickness, PanelLength
+}
+
+void Project::applyFacades(const QList<Facade> &facades, double insulationThickness, double panelLength)
+{
+    m_contents.inputs.InsulationThickness = insulationThickness;
+    m_contents.inputs.PanelLength = panelLength;
+    applyFacades(facades);
 }
 
 void Project::applyFacades(const QList<Facade> &facades)
@@ -138,7 +161,7 @@ bool Project::calculate()
                                                       m_contents.inputs.InsulationThickness,
                                                       m_contents.inputs.PanelLength, m_table);
         m_explanations = house.rows;
-        m_outcome = house.completed ? Outcome::Completed : Outcome::Failed;
+        m_outcome = house.completed ? Outcome::Calculated : Outcome::Failed;
         m_failedRow = house.failedRow;
         m_failedFacade = house.failedFacade;
         m_failure = house.failure;
@@ -146,12 +169,12 @@ bool Project::calculate()
     } else {
         const Calculation::Outcome outcome = Calculation::calculate(m_contents.inputs, m_table);
         m_explanations = outcome.rows;
-        m_outcome = outcome.completed ? Outcome::Completed : Outcome::Failed;
+        m_outcome = outcome.completed ? Outcome::Calculated : Outcome::Failed;
         m_failedRow = outcome.failedRow;
         m_calculatedFacades.clear();
     }
     emitChange(&Project::tableChanged);
-    return m_outcome == Outcome::Completed;
+    return m_outcome == Outcome::Calculated;
 }
 
 QString Project::failureReason() const
@@ -166,11 +189,11 @@ QString Project::failureReason() const
            + m_explanations[std::size_t(m_failedRow)].working;
 }
 
-Estimate Project::estimate() const
+Estimate Project::estimate(QDate reportDate) const
 {
     Estimate estimate(m_table, m_contents.prices, m_contents.order, calculated());
     Estimate::Heading heading;
-    for (const ProjectHeader::Field &field : m_contents.header.fields(Clock::now().date()))
+    for (const ProjectHeader::Field &field : m_contents.header.fields(reportDate))
         heading.fields.append({field.caption, field.text});
     heading.author = m_contents.header.author.trimmed();
     heading.contractor = m_contents.header.contractor.trimmed();

@@ -71,16 +71,13 @@ class Project : public QObject
 public:
     explicit Project(QObject *parent = nullptr);
 
-    enum class Outcome {
-        NotCalculated, // the start-up texts, or those of a project opened since
-        Completed,
-        Failed, // the calculation stopped: the table holds partial texts
-    };
+    using Outcome = CalculationState;
 
     // The document as saved; the table and the outcome are not kept in it.
     ProjectContents contents() const;
     // A new or opened document: the table goes back to its start-up texts and
-    // the inputs are known, so a calculation may run.
+    // the inputs are known, so a calculation may run. Every view hears
+    // replaced() first, and rereads the document or closes.
     void reset(const ProjectContents &contents, const QString &filePath);
 
     const InputData &inputData() const { return m_contents.inputs; }
@@ -89,6 +86,12 @@ public:
     // Whether the inputs were applied or opened: the calculation waits for it.
     bool inputsKnown() const { return m_inputsKnown; }
     void applyInputs(const InputData &inputs);
+    // The six inputs applied while the facades stay the source: of them only
+    // what the house takes from the six (isHouseInput) is applied.
+    void applyInputsToHouse(const InputData &inputs);
+    // Whether input field i is one a house takes from the six values (the
+    // insulation thickness and the panel length); the rest are its facades'.
+    static bool isHouseInput(int field);
 
     // The facades, and whether the calculation takes them: applying them
     // makes them the source and the inputs known.
@@ -96,6 +99,9 @@ public:
     bool facadesAreTheSource() const { return source() == ProjectContents::Source::Facades; }
     const QList<Facade> &facades() const { return m_contents.facades; }
     void applyFacades(const QList<Facade> &facades);
+    // The same with the house's insulation thickness and panel length, as
+    // the facades' window has them typed.
+    void applyFacades(const QList<Facade> &facades, double insulationThickness, double panelLength);
     // The six values become the source again; the facades stay in the document.
     void useInputs();
 
@@ -111,7 +117,7 @@ public:
     const SpecTable &table() const { return m_table; }
     const Calculation::Explanations &explanations() const { return m_explanations; }
     Outcome outcome() const { return m_outcome; }
-    bool calculated() const { return m_outcome == Outcome::Completed; }
+    bool calculated() const { return m_outcome == Outcome::Calculated; }
     // The inputs the table was calculated from; meaningful after a calculation.
     const InputData &calculatedInputs() const { return m_calculatedInputs; }
     // The facades it was calculated from; none when the six values were the source.
@@ -130,8 +136,12 @@ public:
                    ? &m_explanations[std::size_t(m_failedRow)]
                    : nullptr;
     }
-    // The one estimate of the table: nothing is priced unless it is calculated.
-    Estimate estimate() const;
+    // The one estimate of the table, headed as on `reportDate` (the date of
+    // the document it goes into; no date: none shown unless the header has
+    // one): positions are priced only when the table is calculated.
+    Estimate estimate(QDate reportDate = {}) const;
+    // Whether the documents carry an estimate: a position or a work has a price.
+    bool priced() const { return Estimate::isPriced(m_contents.prices, m_contents.order); }
 
     // The project file the document was last opened from or saved to; empty
     // while there is none.
@@ -145,6 +155,7 @@ public:
     bool needsSaveQuestion() const;
 
 signals:
+    void replaced(); // reset: another document, before every other signal of it
     void inputsChanged();
     void tableChanged(); // a calculation ran, or the table was reset
     void pricesChanged();

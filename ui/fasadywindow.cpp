@@ -21,7 +21,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -31,34 +33,6 @@ const QColor kMessageColour(200, 0, 0);
 const QColor kRefusedEntry(255, 200, 200);
 
 enum OpeningColumn { KindColumn, WidthColumn, HeightColumn, CountColumn, OpeningColumns };
-
-QString numberText(double value) { return std::isfinite(value) ? NumberToText(value) : QString(); }
-
-FasadyWindow::FacadeTexts textsOf(const Facade &facade)
-{
-    FasadyWindow::FacadeTexts texts;
-    texts.name = facade.name;
-    texts.count = NumberToText(facade.count);
-    texts.shape = facade.shape;
-    texts.width = numberText(facade.width);
-    texts.height = numberText(facade.height);
-    texts.gable = facade.shape == Facade::Shape::Gable ? numberText(facade.gable) : QString();
-    texts.corners = numberText(facade.corners);
-    for (const Opening &opening : facade.openings) {
-        texts.openings.append({opening.kind, numberText(opening.width), numberText(opening.height),
-                               NumberToText(opening.count)});
-    }
-    return texts;
-}
-
-FasadyWindow::FacadeTexts proposedFacade(int index)
-{
-    Facade facade;
-    facade.name = Facades::proposedName(index);
-    facade.width = 10;
-    facade.height = 3;
-    return textsOf(facade);
-}
 
 QLineEdit *newField(QWidget *parent, const QString &name)
 {
@@ -85,23 +59,13 @@ std::pair<QPushButton *, QPushButton *> addRemoveButtons(QWidget *parent, QBoxLa
 
 } // namespace
 
-FasadyWindow::FasadyWindow(const QList<Facade> &facades, double insulationThickness,
-                           double panelLength, QWidget *parent)
+FasadyWindow::FasadyWindow(Project &project, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_thickness(insulationThickness)
-    , m_panel(panelLength)
+    , m_project(project)
 {
     setObjectName(u"FasadyWindow"_s);
     setWindowTitle(u"Фасады"_s);
     setFont(WindowFont::font());
-
-    for (const Facade &facade : facades)
-        m_texts.append(textsOf(facade));
-    if (m_texts.isEmpty())
-        m_texts.append(proposedFacade(0));
-    for (int i = 0; i < m_texts.size(); ++i)
-        m_parsed.append(parse(m_texts[i], i));
-    m_failures = QStringList(QList<QString>(m_texts.size()));
 
     auto *outer = new QHBoxLayout(this);
 
@@ -118,6 +82,15 @@ FasadyWindow::FasadyWindow(const QList<Facade> &facades, double insulationThickn
     m_houseCorners->setToolTip(u"Каждый угол дома считается один раз: на одном из двух его фасадов "
                                "или по половине на каждом"_s);
     left->addWidget(m_houseCorners);
+    // What every facade's inputs take from the house.
+    auto *house = new QFormLayout;
+    left->addLayout(house);
+    m_thickness = newField(this, u"houseThickness"_s);
+    m_thickness->setAccessibleName(Catalogue::inputCaption(1));
+    m_panel = newField(this, u"housePanelLength"_s);
+    m_panel->setAccessibleName(Catalogue::inputCaption(5));
+    house->addRow(u"Толщина утеплителя, м:"_s, m_thickness);
+    house->addRow(u"Длина панелей, м:"_s, m_panel);
 
     // The facade chosen.
     auto *right = new QVBoxLayout;
@@ -189,9 +162,6 @@ FasadyWindow::FasadyWindow(const QList<Facade> &facades, double insulationThickn
     bottom->addWidget(applyButton);
     right->addLayout(bottom);
 
-    for (int i = 0; i < m_texts.size(); ++i)
-        m_list->addItem(entryText(i));
-
     connect(add, &QPushButton::clicked, this, &FasadyWindow::addFacade);
     connect(remove, &QPushButton::clicked, this, &FasadyWindow::removeFacade);
     connect(addOpening, &QPushButton::clicked, this, &FasadyWindow::addOpening);
@@ -205,14 +175,13 @@ FasadyWindow::FasadyWindow(const QList<Facade> &facades, double insulationThickn
     const struct
     {
         QLineEdit *edit;
-        QString FacadeTexts::*text;
+        QString Texts::*text;
     } fields[] = {
-        {m_name, &FacadeTexts::name},   {m_count, &FacadeTexts::count},
-        {m_width, &FacadeTexts::width}, {m_height, &FacadeTexts::height},
-        {m_gable, &FacadeTexts::gable}, {m_corners, &FacadeTexts::corners},
+        {m_name, &Texts::name},     {m_count, &Texts::count}, {m_width, &Texts::width},
+        {m_height, &Texts::height}, {m_gable, &Texts::gable}, {m_corners, &Texts::corners},
     };
     for (const auto &field : fields) {
-        QString FacadeTexts::*text = field.text;
+        QString Texts::*text = field.text;
         connect(field.edit, &QLineEdit::textChanged, this, [this, text](const QString &typed) {
             if (m_loading)
                 return;
@@ -229,66 +198,91 @@ FasadyWindow::FasadyWindow(const QList<Facade> &facades, double insulationThickn
         edited();
     });
 
+    for (QLineEdit *field : {m_thickness, m_panel}) {
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (!m_loading)
+                showState();
+        });
+        connect(field, &QLineEdit::returnPressed, this, &FasadyWindow::apply);
+    }
+
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
 
-    selectFacade(0);
+    connect(&m_project, &Project::replaced, this, &FasadyWindow::reread);
+    connect(&m_project, &Project::tableChanged, this, &FasadyWindow::showProjectFailure);
+    reread();
 }
 
-FasadyWindow::Parsed FasadyWindow::parse(const FacadeTexts &texts, int index)
+void FasadyWindow::reread()
 {
-    Parsed parsed;
-    Facade &facade = parsed.facade;
-    facade.name = texts.name;
-    facade.shape = texts.shape;
-    const auto refuse = [&](int opening, Facades::Field field, const QString &reason) {
-        if (!parsed.refusal)
-            parsed.refusal = Facades::refused(facade, index, opening, field, reason);
-    };
-    const auto number = [&](const QString &text, int opening, Facades::Field field) {
-        const std::optional<double> value = TextToNumber(text);
-        if (!value) {
-            QString reason = text.isEmpty() ? u"не заполнено"_s : u"«"_s + text + u"» — не число"_s;
-            // The other decimal point is the likeliest slip: say which one is meant.
-            if (const std::optional<QString> corrected = InputFields::withLocalePoint(text))
-                reason += u". "_s + InputFields::decimalPointHint(*corrected);
-            refuse(opening, field, reason);
-        }
-        return value.value_or(std::nan(""));
-    };
-    const auto count = [&](const QString &text, int opening, Facades::Field field) {
-        const double value = number(text, opening, field);
-        const std::optional<int> whole = Facades::countOf(value);
-        if (!whole && std::isfinite(value))
-            refuse(opening, field, u"должно быть целым числом от 1 и больше"_s);
-        return whole.value_or(0);
-    };
+    m_loading = true;
+    m_texts.clear();
+    for (const Facade &facade : m_project.facades())
+        m_texts.append(FacadeTexts::textsOf(facade));
+    if (m_texts.isEmpty())
+        m_texts.append(FacadeTexts::proposed(0));
+    m_parsed.clear();
+    for (int i = 0; i < m_texts.size(); ++i)
+        m_parsed.append(FacadeTexts::parse(m_texts[i], i));
+    m_failures = QStringList(QList<QString>(m_texts.size()));
+    m_thickness->setText(NumberToText(m_project.inputData().InsulationThickness));
+    m_panel->setText(NumberToText(m_project.inputData().PanelLength));
+    m_current = -1;
+    m_list->clear();
+    for (int i = 0; i < m_texts.size(); ++i)
+        m_list->addItem(entryText(i));
+    m_loading = false;
+    selectFacade(0);
+    showProjectFailure();
+}
 
-    facade.count = count(texts.count, -1, Facades::Field::Count);
-    facade.width = number(texts.width, -1, Facades::Field::Width);
-    facade.height = number(texts.height, -1, Facades::Field::Height);
-    if (facade.shape == Facade::Shape::Gable)
-        facade.gable = number(texts.gable, -1, Facades::Field::Gable);
-    facade.corners = number(texts.corners, -1, Facades::Field::Corners);
-    for (int i = 0; i < texts.openings.size(); ++i) {
-        const OpeningTexts &typed = texts.openings[i];
-        facade.openings.append(Opening{typed.kind, 0, 0, 1});
-        Opening &opening = facade.openings.last();
-        opening.width = number(typed.width, i, Facades::Field::OpeningWidth);
-        opening.height = number(typed.height, i, Facades::Field::OpeningHeight);
-        opening.count = count(typed.count, i, Facades::Field::OpeningCount);
+void FasadyWindow::showProjectFailure()
+{
+    for (int i = 0; i < facadeCount(); ++i)
+        setCalculationFailure(i, i == m_project.failedFacade() ? m_project.failureReason() : QString());
+}
+
+std::optional<std::pair<double, double>> FasadyWindow::houseValues() const
+{
+    const std::optional<double> thickness = TextToNumber(m_thickness->text());
+    const std::optional<double> panel = TextToNumber(m_panel->text());
+    if (!thickness || !panel)
+        return std::nullopt;
+    return std::pair(*thickness, *panel);
+}
+
+std::optional<std::pair<QLineEdit *, QString>> FasadyWindow::houseValueRefusal() const
+{
+    const std::pair<QLineEdit *, int> fields[] = {{m_thickness, 1}, {m_panel, 5}};
+    for (const auto &[field, input] : fields) {
+        const FacadeTexts::HouseValue value = FacadeTexts::parseHouseValue(field->text(), input);
+        if (!value.value)
+            return std::pair(field, value.refusal);
     }
-    // The fields' own order: a text that is no number comes first only
-    // where it comes first in the window.
-    const std::optional<Facades::Refusal> values = Facades::refusal(facade, index);
-    if (!parsed.refusal)
-        parsed.refusal = values;
-    return parsed;
+    return std::nullopt;
+}
+
+bool FasadyWindow::hasUnappliedEdits() const
+{
+    const std::optional<std::pair<double, double>> values = houseValues();
+    if (firstRefusal() || !values)
+        return true; // a refused text is typed, and would be lost
+    const InputData &inputs = m_project.inputData();
+    // Compared by their bits, as the document compares its inputs: a value typed again is no change.
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    if (!same(values->first, inputs.InsulationThickness) || !same(values->second, inputs.PanelLength))
+        return true;
+    if (m_project.facades().isEmpty())
+        return m_texts != QList<Texts>{FacadeTexts::proposed(0)};
+    return facades() != m_project.facades();
 }
 
 std::optional<Facades::Refusal> FasadyWindow::firstRefusal() const
 {
-    for (const Parsed &parsed : m_parsed) {
+    for (const FacadeTexts::Parsed &parsed : m_parsed) {
         if (parsed.refusal)
             return parsed.refusal;
     }
@@ -298,7 +292,7 @@ std::optional<Facades::Refusal> FasadyWindow::firstRefusal() const
 QList<Facade> FasadyWindow::facades() const
 {
     QList<Facade> list;
-    for (const Parsed &parsed : m_parsed)
+    for (const FacadeTexts::Parsed &parsed : m_parsed)
         list.append(parsed.facade);
     return list;
 }
@@ -326,7 +320,7 @@ void FasadyWindow::selectFacade(int index)
 void FasadyWindow::loadEditor()
 {
     m_loading = true;
-    const FacadeTexts &texts = m_texts[m_current];
+    const Texts &texts = m_texts[m_current];
     m_name->setText(texts.name);
     m_count->setText(texts.count);
     m_shape->setCurrentIndex(texts.shape == Facade::Shape::Rectangle ? 0 : 1);
@@ -388,7 +382,7 @@ void FasadyWindow::loadOpenings()
 
 void FasadyWindow::edited()
 {
-    m_parsed[m_current] = parse(m_texts[m_current], m_current);
+    m_parsed[m_current] = FacadeTexts::parse(m_texts[m_current], m_current);
     m_failures[m_current].clear(); // what the last calculation said no longer holds
     m_list->item(m_current)->setToolTip(QString());
     m_list->item(m_current)->setText(entryText(m_current));
@@ -397,7 +391,7 @@ void FasadyWindow::edited()
 
 QString FasadyWindow::entryText(int index) const
 {
-    const FacadeTexts &texts = m_texts[index];
+    const Texts &texts = m_texts[index];
     const QString name = texts.name.trimmed().isEmpty() ? Facades::proposedName(index) : texts.name;
     const std::optional<double> count = TextToNumber(texts.count);
     return count && *count != 1 ? name + u" × "_s + texts.count : name;
@@ -447,14 +441,20 @@ void FasadyWindow::showState()
     const std::optional<Facades::Refusal> first = firstRefusal();
     m_message->setText(first ? first->message : QString());
 
-    if (own) {
+    const std::optional<std::pair<QLineEdit *, QString>> houseRefusal = houseValueRefusal();
+    for (QLineEdit *field : {m_thickness, m_panel})
+        colourField(field, TextToNumber(field->text()).has_value());
+    if (!first && houseRefusal)
+        m_message->setText(houseRefusal->second);
+    const std::optional<std::pair<double, double>> house = houseValues();
+    if (own || !house) {
         for (QLineEdit *field : m_derived) {
             field->clear();
-            field->setToolTip(own->message);
+            field->setToolTip(own ? own->message : houseRefusal->second);
         }
     } else {
-        const Facades::Derived derived = Facades::derive(m_parsed[m_current].facade, m_thickness,
-                                                         m_panel);
+        const Facades::Derived derived = Facades::derive(m_parsed[m_current].facade, house->first,
+                                                         house->second);
         for (int i = 0; i < InputData::FieldCount; ++i) {
             m_derived[i]->setText(derived.texts[i]);
             m_derived[i]->setToolTip(derived.explanations[i]);
@@ -462,7 +462,7 @@ void FasadyWindow::showState()
     }
 
     bool cornersKnown = true;
-    for (const Parsed &parsed : m_parsed) {
+    for (const FacadeTexts::Parsed &parsed : m_parsed) {
         if (!(parsed.facade.corners >= 0) || parsed.facade.count < 1)
             cornersKnown = false;
     }
@@ -473,8 +473,8 @@ void FasadyWindow::showState()
 void FasadyWindow::addFacade()
 {
     const int index = int(m_texts.size());
-    m_texts.append(proposedFacade(index));
-    m_parsed.append(parse(m_texts.last(), index));
+    m_texts.append(FacadeTexts::proposed(index));
+    m_parsed.append(FacadeTexts::parse(m_texts.last(), index));
     m_failures.append(QString());
     m_list->addItem(entryText(index));
     selectFacade(index);
@@ -490,7 +490,7 @@ void FasadyWindow::removeFacade()
     m_failures.removeAt(index);
     m_parsed.clear();
     for (int i = 0; i < m_texts.size(); ++i)
-        m_parsed.append(parse(m_texts[i], i)); // the labels after it move up by one
+        m_parsed.append(FacadeTexts::parse(m_texts[i], i)); // the labels after it move up by one
     m_current = -1;
     delete m_list->takeItem(index);
     for (int i = 0; i < m_texts.size(); ++i)
@@ -524,6 +524,12 @@ void FasadyWindow::removeOpening()
 
 void FasadyWindow::apply()
 {
+    if (applyEdits())
+        close();
+}
+
+bool FasadyWindow::applyEdits()
+{
     if (const std::optional<Facades::Refusal> refusal = firstRefusal()) {
         selectFacade(refusal->facade);
         MessageBox::show(this, Notice{.text = refusal->message + u'.', .icon = Notice::Icon::Warning});
@@ -531,10 +537,19 @@ void FasadyWindow::apply()
             field->setFocus();
             field->selectAll();
         }
-        return;
+        return false;
     }
-    emit applied(facades());
-    close();
+    if (const std::optional<std::pair<QLineEdit *, QString>> refusal = houseValueRefusal()) {
+        MessageBox::show(this, Notice{.text = refusal->second + u'.', .icon = Notice::Icon::Warning});
+        refusal->first->setFocus();
+        refusal->first->selectAll();
+        return false;
+    }
+    const QList<Facade> list = facades();
+    const std::pair<double, double> house = *houseValues();
+    m_project.applyFacades(list, house.first, house.second);
+    emit applied(list);
+    return true;
 }
 
 void FasadyWindow::closeEvent(QCloseEvent *event)

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "spec/facade.h"
+#include "spec/facadetexts.h"
+#include "spec/project.h"
 
 #include <QList>
 #include <QString>
@@ -17,36 +19,21 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 
-// «Фасады»: the house's walls, one edited at a time, with its openings and,
-// read-only, the six inputs it gives the calculation. Every number is typed
-// in the locale's form; a field that is not a number, or whose value the
-// facades refuse, is red and the line under the fields says which facade
-// and which field. The window keeps the texts typed, so that nothing typed is
-// lost by choosing another facade; it tells what happened by applied() with
-// the list. A top-level window of its own, owned by no window.
+// «Фасады»: the house's walls, one edited at a time, with its openings, the
+// house's insulation thickness and panel length, and, read-only, the six
+// inputs each facade gives the calculation. Every number is typed in the
+// locale's form; a field that is not a number, or whose value the facades
+// refuse, is red and the line under the fields says which facade and which
+// field. A view of the project: it shows the project's facades and keeps
+// what is typed, so that nothing is lost by choosing another facade, until
+// «Применить» writes it into the project. When the project is replaced it
+// shows the new one. A top-level window of its own, owned by no window.
 class FasadyWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    // The facades to edit (none: one proposed), with the house's insulation
-    // thickness and panel length, which every facade's inputs take.
-    explicit FasadyWindow(const QList<Facade> &facades, double insulationThickness,
-                          double panelLength, QWidget *parent = nullptr);
-
-    // The texts as typed, one facade at a time.
-    struct OpeningTexts
-    {
-        Opening::Kind kind = Opening::Kind::Window;
-        QString width, height, count;
-    };
-    struct FacadeTexts
-    {
-        QString name, count;
-        Facade::Shape shape = Facade::Shape::Rectangle;
-        QString width, height, gable, corners;
-        QList<OpeningTexts> openings;
-    };
+    explicit FasadyWindow(Project &project, QWidget *parent = nullptr);
 
     int facadeCount() const { return int(m_texts.size()); }
     int currentFacade() const { return m_current; }
@@ -57,12 +44,20 @@ public:
     std::optional<Facades::Refusal> firstRefusal() const;
     QList<Facade> facades() const;
 
+    // Whether what is typed differs from the project's facades, thickness
+    // and panel length: closing the project would lose it.
+    bool hasUnappliedEdits() const;
+    // Writes what is typed into the project; false, with the refusal shown
+    // and its field focused, when something typed is refused.
+    bool applyEdits();
+
     // Tells on the facade's entry in the list why the calculation stopped
     // there («Фасад 2: деление на ноль: …»); an empty text takes it away.
     void setCalculationFailure(int facade, const QString &failure);
 
 signals:
-    // «Применить» with a list that every facade accepts; the window closes right after.
+    // «Применить» wrote a list that every facade accepts into the project;
+    // the window closes right after.
     void applied(const QList<Facade> &facades);
     void closed();
 
@@ -70,18 +65,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    struct Parsed
-    {
-        Facade facade;
-        std::optional<Facades::Refusal> refusal;
-    };
-    static Parsed parse(const FacadeTexts &texts, int index);
+    using Texts = FacadeTexts::Texts;
+    using OpeningTexts = FacadeTexts::OpeningTexts;
 
     void addFacade();
     void removeFacade();
     void addOpening();
     void removeOpening();
     void apply();
+    // The project's facades, thickness and panel length into the window,
+    // in place of whatever was typed.
+    void reread();
+    void showProjectFailure();
     void loadEditor();
     void loadOpenings();
     // The current facade's texts changed: read it again and show what follows.
@@ -89,17 +84,22 @@ private:
     void showState();
     QLineEdit *fieldOf(const Facades::Refusal &refusal) const;
     QString entryText(int index) const;
+    // The thickness and the panel length as typed; the first refusal of
+    // either, with its field, when one is not a number.
+    std::optional<std::pair<double, double>> houseValues() const;
+    std::optional<std::pair<QLineEdit *, QString>> houseValueRefusal() const;
 
-    QList<FacadeTexts> m_texts;
-    QList<Parsed> m_parsed; // one a facade, kept so that a keystroke reads only its own
+    Project &m_project;
+    QList<Texts> m_texts;
+    QList<FacadeTexts::Parsed> m_parsed; // one a facade, kept so that a keystroke reads only its own
     QStringList m_failures;
     int m_current = -1;
-    double m_thickness;
-    double m_panel;
     bool m_loading = false;
 
     QListWidget *m_list = nullptr;
     QLabel *m_houseCorners = nullptr;
+    QLineEdit *m_thickness = nullptr;
+    QLineEdit *m_panel = nullptr;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_count = nullptr;
     QComboBox *m_shape = nullptr;

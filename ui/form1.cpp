@@ -122,7 +122,12 @@ Form1::Form1(QWidget *parent)
     connect(&m_project, &Project::facadesChanged, this, enableCalculation);
     connect(&m_project, &Project::fileChanged, this, &Form1::refreshCaption);
     connect(&m_project, &Project::facadesChanged, this, &Form1::refreshCaption);
-    connect(&m_project, &Project::tableChanged, this, &Form1::showHouseFailure);
+    // Another document: the input window's texts are of the one before, and
+    // it closes without applying them, as its own close does.
+    connect(&m_project, &Project::replaced, this, [this] {
+        if (m_inputWindow)
+            m_inputWindow->close();
+    });
     refreshTable();
 
     // A fixed frame: the user cannot resize or maximise the window.
@@ -243,12 +248,8 @@ void Form1::refreshTable()
 void Form1::applyInput(const InputData &input)
 {
     if (m_keepFacades) {
-        // The facades stay the source: of the six only what is the house's.
         m_keepFacades = false;
-        InputData kept = m_project.inputData();
-        kept.InsulationThickness = input.InsulationThickness;
-        kept.PanelLength = input.PanelLength;
-        m_project.applyInputs(kept);
+        m_project.applyInputsToHouse(input);
         return;
     }
     m_project.applyInputs(input); // Raschet follows, and is never disabled again
@@ -334,8 +335,8 @@ void Form1::exportReport()
 {
     if (!m_canvas)
         m_canvas = std::make_unique<FormDXF>(); // kept with its last drawing until the next
-    const Notice outcome = Report::drawingNotice(
-        exportSpecificationReport(*m_canvas, m_project.table()));
+    *m_canvas = Report::sheetOf(reportSource());
+    const Notice outcome = Report::drawingNotice(m_canvas->SozdanieDXF(reportPath()));
     // Without its folder the report can go nowhere: the user may choose a place.
     if (outcome.icon == Notice::Icon::Stop && !QFileInfo(reportFolder()).isDir()) {
         if (MessageBox::show(this, Report::elsewhereQuestion(outcome), MessageBox::Buttons::YesNo,
@@ -356,7 +357,7 @@ void Form1::saveReportAs()
         return;
     if (!m_canvas)
         m_canvas = std::make_unique<FormDXF>();
-    drawSpecificationReport(*m_canvas, m_project.table());
+    *m_canvas = Report::sheetOf(reportSource());
     MessageBox::show(this,
                      Report::drawingNotice(m_canvas->SozdanieDXF(QDir::toNativeSeparators(*path))));
 }

@@ -55,7 +55,8 @@ public:
     FasadyWindow *fasadyWindow() const { return m_fasadyWindow.get(); }
     // The prices typed in the estimate window, and the estimate of the table.
     const PriceList &prices() const { return m_project.prices(); }
-    Estimate estimate() const { return m_project.estimate(); }
+    // As a document made now heads it.
+    Estimate estimate() const;
 
     // Opens the project file as «Проект → Открыть…» does, without its
     // dialog and without asking about unsaved changes; a refusal is shown.
@@ -103,8 +104,6 @@ private:
     // The house's facades: their window, open while the user edits them.
     void addFasadyAction(QMenuBar *bar);
     void openFasadyWindow();
-    // The failing facade's entry in that window says why the calculation stopped.
-    void showHouseFailure();
     // The project: its menu, its file and its header.
     void addProjectMenu(QMenuBar *bar);
     void newProject();

@@ -22,26 +22,13 @@ void Form1::openFasadyWindow()
 {
     if (!m_fasadyWindow) {
         // Not a child: a top-level window of its own, which ends when it closes.
-        m_fasadyWindow = std::make_unique<FasadyWindow>(m_project.facades(),
-                                                        m_project.inputData().InsulationThickness,
-                                                        m_project.inputData().PanelLength);
-        connect(m_fasadyWindow.get(), &FasadyWindow::applied, &m_project, &Project::applyFacades);
+        m_fasadyWindow = std::make_unique<FasadyWindow>(m_project);
         connect(m_fasadyWindow.get(), &FasadyWindow::closed, this, [this] {
             if (FasadyWindow *ending = m_fasadyWindow.release()) {
                 ending->disconnect(this);
                 ending->deleteLater(); // this runs inside its own close
             }
         });
-        showHouseFailure();
     }
     Windowing::bringToFront(*m_fasadyWindow);
-}
-
-void Form1::showHouseFailure()
-{
-    if (!m_fasadyWindow)
-        return;
-    for (int i = 0; i < m_fasadyWindow->facadeCount(); ++i)
-        m_fasadyWindow->setCalculationFailure(
-            i, i == m_project.failedFacade() ? m_project.failureReason() : QString());
 }

@@ -3,6 +3,7 @@
 
 #include "io/projectfile.h"
 #include "report/messages.h"
+#include "ui/fasadywindow.h"
 #include "ui/filedialog.h"
 #include "ui/form2.h"
 #include "ui/messagebox.h"
@@ -86,7 +87,9 @@ void Form1::refreshCaption()
 
 bool Form1::settleUnsavedChanges()
 {
-    if (!m_project.needsSaveQuestion())
+    // The facades typed and not yet applied are the user's work as much as the document.
+    const bool unappliedFacades = m_fasadyWindow && m_fasadyWindow->hasUnappliedEdits();
+    if (!m_project.needsSaveQuestion() && !unappliedFacades)
         return true;
     // Above the input window when that is up, so that the question is seen.
     QWidget *asker = m_inputWindow && m_inputWindow->isVisible()
@@ -98,7 +101,11 @@ bool Form1::settleUnsavedChanges()
                .icon = Notice::Icon::Question},
         MessageBox::Buttons::YesNoCancel, MessageBox::Answer::Yes);
     switch (answer) {
-    case MessageBox::Answer::Yes: return saveProject();
+    case MessageBox::Answer::Yes:
+        // Saved as typed: a facade the window refuses stops the save, and says why.
+        if (unappliedFacades && !m_fasadyWindow->applyEdits())
+            return false;
+        return saveProject();
     case MessageBox::Answer::No: return true;
     case MessageBox::Answer::Ok:
     case MessageBox::Answer::Cancel: break;
@@ -111,8 +118,6 @@ void Form1::newProject()
     if (!settleUnsavedChanges())
         return;
     m_project.reset(ProjectContents{}, QString());
-    if (m_inputWindow)
-        m_inputWindow->fill(m_project.inputData());
 }
 
 void Form1::openProjectFile()
@@ -136,8 +141,8 @@ bool Form1::openProject(const QString &path)
         return false;
     }
     m_project.reset(contents.value(), path);
-    if (m_inputWindow)
-        m_inputWindow->fill(m_project.inputData());
+    // Its bill at once, as «Выполнить расчёт» gives it: an opened project is not an empty table.
+    runCalculation();
     return true;
 }
 

@@ -51,10 +51,13 @@ void Form1::addPageReportActions(QMenu *reportMenu)
 
 void Form1::saveFacadesDrawing()
 {
-    const QList<Facade> &facades = m_project.facades();
-    if (facades.isEmpty()) {
-        MessageBox::show(this, Notice{.text = QStringLiteral("В проекте нет фасадов: опишите их в окне "
-                                                             "«Фасады дома»."),
+    // The facades the table was calculated from, as every document takes them.
+    const Result<FormDXF> canvas = Report::facadesDrawingOf(reportSource());
+    if (!canvas) {
+        MessageBox::show(this, Notice{.text = QStringLiteral("Чертёж фасадов не сохранён: %1. Опишите "
+                                                             "фасады в окне «Фасады дома», примените "
+                                                             "их и выполните расчёт.")
+                                                  .arg(canvas.failure().reason),
                                       .icon = Notice::Icon::Information});
         return;
     }
@@ -63,12 +66,11 @@ void Form1::saveFacadesDrawing()
                QStringLiteral(".dxf")});
     if (!path)
         return;
-    FormDXF canvas;
-    const InputData &inputs = m_project.inputData();
-    MessageBox::show(this, Report::drawingNotice(Report::writeFacadesDxf(
-                               canvas, facades, inputs.InsulationThickness, inputs.PanelLength,
-                               QDir::toNativeSeparators(*path))));
+    MessageBox::show(
+        this, Report::drawingNotice(writeDxfFile(canvas.value(), QDir::toNativeSeparators(*path))));
 }
+
+Estimate Form1::estimate() const { return m_project.estimate(Clock::now().date()); }
 
 Report::Source Form1::reportSource() const
 {

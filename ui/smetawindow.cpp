@@ -39,13 +39,6 @@ void discard(QWidget *widget)
     widget->deleteLater();
 }
 
-SpecTable freshTable()
-{
-    SpecTable table;
-    table.setUp();
-    return table;
-}
-
 const QString kPriceFiles = u"Списки цен (*.csv)"_s;
 // A field that does not take its text: a red frame, the text still readable.
 const QString kRefusedStyle =
@@ -134,10 +127,10 @@ QString SmetaWindow::priceTooltip()
     return u"Цена — число не меньше нуля, не более двух знаков после %1"_s.arg(decimalMarkWords());
 }
 
-SmetaWindow::SmetaWindow(QWidget *parent)
+SmetaWindow::SmetaWindow(Project &project, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_table(freshTable())
-    , m_estimate(m_table, m_prices, m_order, false)
+    , m_project(project)
+    , m_estimate(project.estimate())
 {
     setObjectName(u"SmetaWindow"_s);
     setWindowTitle(u"Смета"_s);
@@ -212,19 +205,21 @@ SmetaWindow::SmetaWindow(QWidget *parent)
             switch (layoutColumn.field) {
             case Estimate::Field::Price:
                 cells.price = makeField(sheet, name, layoutColumn.alignment);
-                cells.price->setAccessibleName(u"Цена за единицу закупки: %1"_s.arg(m_table[row].Mark));
+                cells.price->setAccessibleName(
+                    u"Цена за единицу закупки: %1"_s.arg(m_project.table()[row].Mark));
                 cells.price->setToolTip(priceTooltip());
                 m_grid->addWidget(cells.price, at, column);
                 continue;
             case Estimate::Field::OrderUnit:
                 cells.orderUnit = makeField(sheet, name, layoutColumn.alignment);
-                cells.orderUnit->setAccessibleName(u"Единица закупки: %1"_s.arg(m_table[row].Mark));
+                cells.orderUnit->setAccessibleName(
+                    u"Единица закупки: %1"_s.arg(m_project.table()[row].Mark));
                 cells.orderUnit->setMaximumWidth(70);
                 m_grid->addWidget(cells.orderUnit, at, column);
                 continue;
             case Estimate::Field::Pack:
                 cells.pack = makeField(sheet, name, layoutColumn.alignment);
-                cells.pack->setAccessibleName(u"Кратность: %1"_s.arg(m_table[row].Mark));
+                cells.pack->setAccessibleName(u"Кратность: %1"_s.arg(m_project.table()[row].Mark));
                 cells.pack->setToolTip(u"Кратность — %1: сколько единиц таблицы в единице закупки"_s.arg(
                     Order::packRule()));
                 cells.pack->setMaximumWidth(70);
@@ -247,7 +242,7 @@ SmetaWindow::SmetaWindow(QWidget *parent)
             cells.withAllowance->setObjectName(u"SmetaWithAllowance_%1"_s.arg(row));
             cells.withAllowance->setChecked(true);
             cells.withAllowance->setToolTip(u"с запасом"_s);
-            cells.withAllowance->setAccessibleName(u"С запасом: %1"_s.arg(m_table[row].Mark));
+            cells.withAllowance->setAccessibleName(u"С запасом: %1"_s.arg(m_project.table()[row].Mark));
             boxLayout->addWidget(cells.withAllowance);
             boxLayout->addWidget(cell, 1);
             m_grid->addWidget(box, at, column);
@@ -258,8 +253,9 @@ SmetaWindow::SmetaWindow(QWidget *parent)
         connect(cells.withAllowance, &QCheckBox::toggled, this, [this, row](bool on) {
             if (m_filling)
                 return;
-            m_order.withAllowance[std::size_t(row)] = on;
-            orderEdited();
+            OrderSettings order = m_project.order();
+            order.withAllowance[std::size_t(row)] = on;
+            writeOrder(order);
         });
         // Enter goes down the column, as in a spreadsheet; from the last row to the first.
         connect(cells.price, &QLineEdit::returnPressed, this, [this, row] {
@@ -305,15 +301,32 @@ SmetaWindow::SmetaWindow(QWidget *parent)
             &QWidget::close);
 
     resize(1180, 760);
-    setOrder(m_order);
-    setTable(m_table, false);
+
+    connect(&m_project, &Project::replaced, this, &SmetaWindow::reread);
+    connect(&m_project, &Project::tableChanged, this, [this] {
+        showTable();
+        refresh();
+    });
+    // What this window wrote comes back as it was typed; anything else is shown.
+    connect(&m_project, &Project::pricesChanged, this, [this] {
+        if (m_writing)
+            return;
+        showPrices(false);
+        refresh();
+    });
+    connect(&m_project, &Project::orderChanged, this, [this] {
+        if (m_writing)
+            return;
+        showOrder(false);
+        refresh();
+    });
+    reread();
 }
 
-void SmetaWindow::setTable(const SpecTable &table, bool calculated)
+void SmetaWindow::showTable()
 {
     m_shown = false; // every text again, in the locale of now
-    m_table = table;
-    m_calculated = calculated;
+    const SpecTable &table = m_project.table();
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const Row &cells = m_rows[std::size_t(row)];
         for (const Estimate::Column &column : Estimate::columns()) {
@@ -324,72 +337,104 @@ void SmetaWindow::setTable(const SpecTable &table, bool calculated)
         cells.cells[std::size_t(Estimate::columnOf(Estimate::Field::Number))]->setText(
             QString::number(row + 1));
     }
+}
+
+void SmetaWindow::reread()
+{
+    showTable();
+    showPrices(true);
+    showOrder(true);
+    m_unitsNote->hide(); // it spoke of a list opened for the document before
     refresh();
 }
 
-void SmetaWindow::setPrices(const PriceList &prices)
+void SmetaWindow::showPrices(bool all)
 {
-    if (prices == m_prices)
-        return; // what the fields say already, perhaps typed in another form
+    const PriceList &prices = m_project.prices();
+    m_filling = true;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
+        QLineEdit *field = priceField(row);
         const std::optional<Kopecks> price = prices.priceOfRow(row);
-        priceField(row)->setText(price ? Money::plainText(*price) : QString());
+        // A price typed in another form ("12,5" for 12,50) is left as typed.
+        if (all || Money::parsePrice(field->text()) != price) {
+            field->setText(price ? Money::plainText(*price) : QString());
+            markField(field, true, priceTooltip());
+        }
     }
+    m_filling = false;
 }
 
-void SmetaWindow::setOrder(const OrderSettings &order)
+void SmetaWindow::showOrder(bool all)
 {
-    if (order == m_order && m_orderShown)
-        return; // what the fields say already, perhaps typed in another form
-    m_orderShown = true;
-    const bool sameExtras = order.extras.size() == m_order.extras.size();
+    const OrderSettings &order = m_project.order();
     m_filling = true;
-    if (Order::parseAllowance(m_allowance->text()) != std::optional<Decimal>(order.allowance))
+    if (all || Order::parseAllowance(m_allowance->text()) != std::optional<Decimal>(order.allowance)) {
         m_allowance->setText(order.allowance.text());
+        markField(m_allowance, true, u"Запас на подрезку — %1"_s.arg(Order::allowanceRule()));
+    }
     m_vatRate->setCurrentIndex(m_vatRate->findData(order.vat.rate.value_or(-1)));
     m_vatIncluded->setChecked(order.vat.included);
     m_vatIncluded->setEnabled(order.vat.rate.has_value()); // nothing to include without VAT
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const Row &cells = m_rows[std::size_t(row)];
         const PurchaseUnit &unit = order.units[std::size_t(row)];
-        if (cells.orderUnit->text().trimmed() != unit.unit)
+        if (all || cells.orderUnit->text().trimmed() != unit.unit) {
             cells.orderUnit->setText(unit.unit);
-        if (Order::parsePack(cells.pack->text()) != std::optional<Decimal>(unit.pack))
+            markField(cells.orderUnit, true, u"Единица, в которой позицию покупают"_s);
+        }
+        if (all || Order::parsePack(cells.pack->text()) != std::optional<Decimal>(unit.pack)) {
             cells.pack->setText(unit.pack.text());
-        markField(cells.pack, true, cells.pack->toolTip());
+            markField(cells.pack, true, cells.pack->toolTip());
+        }
         cells.withAllowance->setChecked(order.withAllowance[std::size_t(row)]);
     }
-    m_order = order;
     m_filling = false;
-    if (!sameExtras || m_extraRows.size() != std::size_t(order.extras.size()))
+    if (all || m_extraRows.size() != std::size_t(order.extras.size())) {
         rebuildExtras();
-    else {
-        m_filling = true;
-        for (qsizetype i = 0; i < order.extras.size(); ++i) {
-            const ExtraRow &row = m_extraRows[std::size_t(i)];
-            const ExtraLine &line = order.extras[i];
-            if (row.name->text() != line.name)
-                row.name->setText(line.name);
-            if (row.unit->text() != line.unit)
-                row.unit->setText(line.unit);
-            if (Order::parseQuantity(row.quantity->text()) != line.quantity)
-                row.quantity->setText(line.quantity ? line.quantity->text() : QString());
-            if (Money::parsePrice(row.price->text()) != line.price)
-                row.price->setText(line.price ? Money::plainText(*line.price) : QString());
-        }
-        m_filling = false;
+        return;
     }
+    m_filling = true;
+    for (qsizetype i = 0; i < order.extras.size(); ++i) {
+        const ExtraRow &row = m_extraRows[std::size_t(i)];
+        const ExtraLine &line = order.extras[i];
+        if (row.name->text() != line.name)
+            row.name->setText(line.name);
+        if (row.unit->text() != line.unit)
+            row.unit->setText(line.unit);
+        if (Order::parseQuantity(row.quantity->text()) != line.quantity)
+            row.quantity->setText(line.quantity ? line.quantity->text() : QString());
+        if (Money::parsePrice(row.price->text()) != line.price)
+            row.price->setText(line.price ? Money::plainText(*line.price) : QString());
+    }
+    m_filling = false;
+}
+
+void SmetaWindow::writeOrder(const OrderSettings &order)
+{
+    m_writing = true;
+    m_project.setOrder(order);
+    m_writing = false;
+    refresh();
+}
+
+void SmetaWindow::writePrices(const PriceList &prices)
+{
+    m_writing = true;
+    m_project.setPrices(prices);
+    m_writing = false;
     refresh();
 }
 
 void SmetaWindow::priceEdited(int row)
 {
+    if (m_filling)
+        return;
     QLineEdit *field = priceField(row);
     const std::optional<Kopecks> price = Money::parsePrice(field->text());
     markField(field, price || field->text().isEmpty(), priceTooltip());
-    m_prices.setPriceOfRow(row, price);
-    refresh();
-    emit pricesChanged(m_prices);
+    PriceList prices = m_project.prices();
+    prices.setPriceOfRow(row, price);
+    writePrices(prices);
 }
 
 void SmetaWindow::unitEdited(int row)
@@ -402,13 +447,14 @@ void SmetaWindow::unitEdited(int row)
     const QString unit = cells.orderUnit->text().trimmed();
     markField(cells.orderUnit, !unit.isEmpty(), u"Единица, в которой позицию покупают"_s);
     // A refused field keeps what the order had, as a refused price gives no price.
-    PurchaseUnit &purchase = m_order.units[std::size_t(row)];
+    OrderSettings order = m_project.order();
+    PurchaseUnit &purchase = order.units[std::size_t(row)];
     if (!unit.isEmpty())
         purchase.unit = unit;
     if (pack)
         purchase.pack = *pack;
     m_unitsNote->hide();
-    orderEdited();
+    writeOrder(order);
 }
 
 void SmetaWindow::settingsEdited()
@@ -418,19 +464,14 @@ void SmetaWindow::settingsEdited()
     const std::optional<Decimal> allowance = Order::parseAllowance(m_allowance->text());
     markField(m_allowance, allowance.has_value(),
               u"Запас на подрезку — %1"_s.arg(Order::allowanceRule()));
+    OrderSettings order = m_project.order();
     if (allowance)
-        m_order.allowance = *allowance;
+        order.allowance = *allowance;
     const int rate = m_vatRate->currentData().toInt();
-    m_order.vat.rate = rate < 0 ? std::nullopt : std::optional<int>(rate);
-    m_order.vat.included = m_vatIncluded->isChecked();
-    m_vatIncluded->setEnabled(m_order.vat.rate.has_value());
-    orderEdited();
-}
-
-void SmetaWindow::orderEdited()
-{
-    refresh();
-    emit orderChanged(m_order);
+    order.vat.rate = rate < 0 ? std::nullopt : std::optional<int>(rate);
+    order.vat.included = m_vatIncluded->isChecked();
+    m_vatIncluded->setEnabled(order.vat.rate.has_value());
+    writeOrder(order);
 }
 
 void SmetaWindow::extraEdited(int index)
@@ -438,7 +479,8 @@ void SmetaWindow::extraEdited(int index)
     if (m_filling)
         return;
     const ExtraRow &row = m_extraRows[std::size_t(index)];
-    ExtraLine &line = m_order.extras[index];
+    OrderSettings order = m_project.order();
+    ExtraLine &line = order.extras[index];
     line.name = row.name->text();
     line.unit = row.unit->text();
     line.quantity = Order::parseQuantity(row.quantity->text());
@@ -446,22 +488,26 @@ void SmetaWindow::extraEdited(int index)
               u"Количество — число не меньше нуля"_s);
     line.price = Money::parsePrice(row.price->text());
     markField(row.price, line.price || row.price->text().isEmpty(), priceTooltip());
-    orderEdited();
+    writeOrder(order);
 }
 
 void SmetaWindow::addExtra()
 {
-    m_order.extras.append(ExtraLine{});
+    OrderSettings order = m_project.order();
+    order.extras.append(ExtraLine{});
+    writeOrder(order);
     rebuildExtras();
-    orderEdited();
+    refresh();
     m_extraRows.back().name->setFocus(Qt::TabFocusReason);
 }
 
 void SmetaWindow::removeExtra(int index)
 {
-    m_order.extras.removeAt(index);
+    OrderSettings order = m_project.order();
+    order.extras.removeAt(index);
+    writeOrder(order);
     rebuildExtras();
-    orderEdited();
+    refresh();
 }
 
 void SmetaWindow::rebuildExtras()
@@ -478,7 +524,8 @@ void SmetaWindow::rebuildExtras()
     }
     QWidget *sheet = m_grid->parentWidget();
     const auto column = [](Estimate::Field field) { return Estimate::columnOf(field); };
-    if (!m_order.extras.isEmpty()) {
+    const QList<ExtraLine> &extras = m_project.order().extras;
+    if (!extras.isEmpty()) {
         m_extrasHeading = makeCell(sheet, u"SmetaExtrasHeading"_s, Qt::AlignLeft);
         m_extrasHeading->setText(Estimate::extrasCaption());
         QFont bold = m_extrasHeading->font();
@@ -489,8 +536,8 @@ void SmetaWindow::rebuildExtras()
             m_extrasHeading->show();
     }
     m_filling = true;
-    for (qsizetype i = 0; i < m_order.extras.size(); ++i) {
-        const ExtraLine &line = m_order.extras[i];
+    for (qsizetype i = 0; i < extras.size(); ++i) {
+        const ExtraLine &line = extras[i];
         const int index = int(i);
         const int at = m_nextGridRow++;
         ExtraRow row;
@@ -573,8 +620,7 @@ void SmetaWindow::rebuildSummary(const QList<Estimate::SummaryLine> &summary)
 
 void SmetaWindow::refresh()
 {
-    const Estimate before = std::exchange(m_estimate,
-                                          Estimate(m_table, m_prices, m_order, m_calculated));
+    const Estimate before = std::exchange(m_estimate, m_project.estimate());
     const auto column = [](Estimate::Field field) { return std::size_t(Estimate::columnOf(field)); };
     // Only the cells whose figures changed get new texts: a keystroke in one
     // price changes one cost, and formatting sixteen would cost it its speed.
@@ -623,15 +669,15 @@ bool SmetaWindow::refuseRedField()
         QLineEdit *red = nullptr;
         if (!field->text().isEmpty() && !Money::parsePrice(field->text())) {
             red = field;
-            what = u"Цена позиции «%1» — не цена: нужно %2."_s.arg(m_table[row].Mark,
+            what = u"Цена позиции «%1» — не цена: нужно %2."_s.arg(m_project.table()[row].Mark,
                                                                    Money::priceRule());
         } else if (!Order::parsePack(cells.pack->text())) {
             red = cells.pack;
-            what = u"Кратность позиции «%1» — не кратность: нужно %2."_s.arg(m_table[row].Mark,
-                                                                             Order::packRule());
+            what = u"Кратность позиции «%1» — не кратность: нужно %2."_s.arg(
+                m_project.table()[row].Mark, Order::packRule());
         } else if (cells.orderUnit->text().trimmed().isEmpty()) {
             red = cells.orderUnit;
-            what = u"У позиции «%1» не указана единица закупки."_s.arg(m_table[row].Mark);
+            what = u"У позиции «%1» не указана единица закупки."_s.arg(m_project.table()[row].Mark);
         }
         if (!red)
             continue;
@@ -659,7 +705,7 @@ void SmetaWindow::savePrices()
     if (!path)
         return;
     m_lastPriceFolder = QFileInfo(*path).absolutePath();
-    const Result<Saved> saved = PriceFile::save(*path, m_prices, m_order.units);
+    const Result<Saved> saved = PriceFile::save(*path, m_project.prices(), m_project.order().units);
     MessageBox::show(this, Report::priceListNotice(*path, saved));
     bringToFront();
 }
@@ -680,20 +726,21 @@ void SmetaWindow::openPrices()
         bringToFront();
         return;
     }
+    // The list's prices and units in place of the fields'; the allowance,
+    // the VAT and the works are the order's own and stay.
     const PriceList &prices = contents.value().prices;
-    OrderSettings order = m_order;
+    OrderSettings order = m_project.order();
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         if (const std::optional<PurchaseUnit> &unit = contents.value().units[std::size_t(row)])
             order.units[std::size_t(row)] = *unit;
         else if (prices.priceOfRow(row))
             order.units[std::size_t(row)] = OrderSettings::tableUnitOfRow(row);
     }
-    setOrder(order);
-    emit orderChanged(m_order);
-    for (int row = 0; row < SpecTable::RowCount; ++row) {
-        const std::optional<Kopecks> price = prices.priceOfRow(row);
-        priceField(row)->setText(price ? Money::plainText(*price) : QString());
-    }
+    writeOrder(order);
+    writePrices(prices);
+    showOrder(false);
+    showPrices(true);
+    refresh();
     if (!contents.value().hasUnits && !prices.isEmpty()) {
         m_unitsNote->setText(u"В файле «%1» нет столбцов «%2» и «%3»: его цены взяты за единицу "
                              u"измерения таблицы, по одной."_s.arg(QDir::toNativeSeparators(path),

@@ -5,6 +5,7 @@
 #include "spec/estimate.h"
 #include "spec/order.h"
 #include "spec/pricelist.h"
+#include "spec/project.h"
 
 #include <QWidget>
 
@@ -28,28 +29,18 @@ class QPushButton;
 // prices go to and come from a price list file; the estimate goes to the
 // clipboard.
 //
-// It knows nothing of the main window: whoever owns it tells it the table
-// (setTable) and hears of every change of the prices (pricesChanged) and of
-// the order (orderChanged). Closing only hides it.
+// A view of the project: it shows the project's table, prices and order and
+// writes every edit into it at once (a red field gives the project nothing:
+// no price, or the unit it had). When the project is replaced it shows the
+// new one, and a text half typed for the old one is gone. Closing only hides it.
 class SmetaWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit SmetaWindow(QWidget *parent = nullptr);
+    explicit SmetaWindow(Project &project, QWidget *parent = nullptr);
 
-    // The quantities to price; `calculated`: the table holds the result of
-    // a calculation that completed, without which nothing is priced.
-    void setTable(const SpecTable &table, bool calculated);
-
-    // Puts these prices in the fields: the document's, as opened or told.
-    // Prices the fields already give leave the fields as typed.
-    void setPrices(const PriceList &prices);
-    // The same for the order's settings, units and extra lines.
-    void setOrder(const OrderSettings &order);
-    // The prices of the fields that hold one; a red field counts as none.
-    const PriceList &prices() const { return m_prices; }
-    const OrderSettings &order() const { return m_order; }
+    // The estimate as the window shows it.
     const Estimate &estimate() const { return m_estimate; }
 
     QLineEdit *priceField(int row) const { return m_rows[std::size_t(row)].price; }
@@ -60,10 +51,6 @@ public:
     // What a price field takes, for its tooltip: «Цена — число не меньше
     // нуля, не более двух знаков после запятой».
     static QString priceTooltip();
-
-signals:
-    void pricesChanged(const PriceList &prices);
-    void orderChanged(const OrderSettings &order);
 
 private:
     struct Row
@@ -98,7 +85,16 @@ private:
     void rebuildExtras();
     void rebuildSummary(const QList<Estimate::SummaryLine> &summary);
     void refresh();
-    void orderEdited();
+    // The project's table, prices and order into the cells and fields;
+    // `all`: every field anew, not only those whose value differs.
+    void showTable();
+    void showPrices(bool all);
+    void showOrder(bool all);
+    void reread();
+    // Writes an edit into the project, which then tells this window nothing
+    // it does not know: the fields stay as typed.
+    void writeOrder(const OrderSettings &order);
+    void writePrices(const PriceList &prices);
     void savePrices();
     void openPrices();
     void copyEstimate();
@@ -117,13 +113,10 @@ private:
     std::vector<SummaryCells> m_summary;
     int m_nextGridRow = 0;
 
-    SpecTable m_table;
-    bool m_calculated = false;
-    PriceList m_prices;
-    OrderSettings m_order;
-    Estimate m_estimate;
+    Project &m_project;
+    Estimate m_estimate;       // what the cells show, to change only what differs
     QString m_lastPriceFolder; // for this run only: no settings are kept
     bool m_filling = false;    // fields set by the program, not typed
-    bool m_orderShown = false;
-    bool m_shown = false; // the cells hold the texts of m_estimate
+    bool m_writing = false;    // an edit of this window's on its way into the project
+    bool m_shown = false;      // the cells hold the texts of m_estimate
 };

@@ -4,6 +4,7 @@
 #include "common/calculationcases.h"
 #include "spec/calculation.h"
 #include "spec/pricelist.h"
+#include "spec/project.h"
 
 #include <QtGlobal>
 
@@ -33,6 +34,31 @@ inline SpecTable calculated(const char *tag)
             return calculated(c.inputs);
     }
     qFatal("no calculation case %s", tag);
+}
+
+// The inputs of a shared calculation case.
+inline QList<double> inputsOf(const char *tag)
+{
+    for (const CalculationCases::Case &c : CalculationCases::all()) {
+        if (qstrcmp(c.tag, tag) == 0)
+            return c.inputs;
+    }
+    qFatal("no calculation case %s", tag);
+}
+
+// The project's inputs applied and calculated, as the input window and
+// «Выполнить расчёт» would; whether it completed.
+inline bool calculate(Project &project, const QList<double> &inputs)
+{
+    InputData input;
+    for (int i = 0; i < InputData::FieldCount; ++i)
+        input.field(i) = inputs[i];
+    project.applyInputs(input);
+    return project.calculate();
+}
+inline bool calculate(Project &project, const char *tag)
+{
+    return calculate(project, inputsOf(tag));
 }
 
 // Inputs whose quantities have many digits: hundreds of thousands of

@@ -71,7 +71,7 @@ void TestProject::calculatesAsTheCalculationItself()
     QVERIFY(project.inputsKnown());
     QCOMPARE(project.calculate(), completes);
     QCOMPARE(texts(project.table()), texts(direct));
-    QCOMPARE(project.outcome(), completes ? Project::Outcome::Completed : Project::Outcome::Failed);
+    QCOMPARE(project.outcome(), completes ? Project::Outcome::Calculated : Project::Outcome::Failed);
     QCOMPARE(project.calculatedInputs().FacadeArea, inputs[0]);
 }
 

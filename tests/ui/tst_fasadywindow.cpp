@@ -26,6 +26,7 @@ private slots:
     void cleanup()
     {
         delete m_window;
+        m_project.reset();
         QLocale::setDefault(QLocale::c());
         m_fixture.cleanup();
     }
@@ -45,7 +46,11 @@ private slots:
 private:
     void open(const QList<Facade> &facades = {})
     {
-        m_window = new FasadyWindow(facades, 0.1, 3);
+        m_project = std::make_unique<Project>();
+        ProjectContents contents;
+        contents.facades = facades; // the house's thickness and panel length: 0,1 and 3
+        m_project->reset(contents, QString());
+        m_window = new FasadyWindow(*m_project);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
@@ -71,6 +76,7 @@ private:
     }
 
     GuiFixture m_fixture;
+    std::unique_ptr<Project> m_project;
     QPointer<FasadyWindow> m_window;
 };
 

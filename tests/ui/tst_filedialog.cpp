@@ -227,7 +227,8 @@ void TestFileDialog::theDetailViewShowsWholeTypesAndDates()
 void TestFileDialog::priceListsOpenWithCsvAdded()
 {
     Files::write(path(QStringLiteral("prices.csv")), "Марка;Цена, руб.\r\nДС;3,2\r\n");
-    SmetaWindow smeta;
+    Project project;
+    SmetaWindow smeta(project);
     smeta.show();
     typeInDialog(QStringLiteral("prices"));
     User::click(smeta, Design::OpenPricesButton);

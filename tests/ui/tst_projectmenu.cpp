@@ -157,21 +157,25 @@ void TestProjectMenu::openSetsTheViewsAndTheCaption()
     action(*m_window, "ProektOtkryt")->trigger();
 
     QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" — дом.oblinor"));
-    QCOMPARE(User::field(*input, 0)->text(), QStringLiteral("40"));
-    QCOMPARE(User::field(*input, 1)->text(), QStringLiteral("0,15"));
-    // The table is back at its start-up texts, and waits for a calculation.
-    QCOMPARE(User::tableCell(*m_window, SpecColumn::Quantity, 0)->text(), QString());
-    QVERIFY(User::calculateAction(*m_window)->isEnabled());
-    QCOMPARE(User::priceField(*smeta, 0)->text(), QStringLiteral("412,50"));
-    QCOMPARE(User::smetaTotal(*smeta)->text(), QStringLiteral("Выполните расчёт"));
-    QVERIFY(m_fixture.boxes.isEmpty());
-
-    input->close();
-    User::calculate(*m_window);
+    // The input window held the texts of the project before: it closed without applying them.
+    QVERIFY(!m_window->inputWindow());
+    QVERIFY(!input->isVisible());
+    // The opened project's bill at once, priced in the estimate window.
     SpecTable expected;
     expected.setUp();
     QVERIFY(CalculateQuantities(aProject().inputs, expected));
-    QCOMPARE(User::tableCell(*m_window, SpecColumn::Quantity, 0)->text(), expected[0].Quantity);
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        QCOMPARE(User::tableCell(*m_window, SpecColumn::Quantity, row)->text(), expected[row].Quantity);
+    QCOMPARE(User::priceField(*smeta, 0)->text(), QStringLiteral("412,50"));
+    QCOMPARE(User::smetaTotal(*smeta)->text(), m_window->estimate().totalText());
+    QVERIFY(User::smetaTotal(*smeta)->text() != QStringLiteral("Выполните расчёт"));
+    QVERIFY(m_fixture.boxes.isEmpty());
+
+    // The input window opened again shows the project's values.
+    input = User::openInputWindow(*m_window);
+    QCOMPARE(User::field(*input, 0)->text(), QStringLiteral("40"));
+    QCOMPARE(User::field(*input, 1)->text(), QStringLiteral("0,15"));
+    input->close();
     QVERIFY(m_window->close()); // nothing changed since it was opened
     QVERIFY(m_fixture.boxes.isEmpty());
 }

@@ -33,13 +33,15 @@ private slots:
     {
         m_fixture.init();
         QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-        m_window = new SmetaWindow;
-        m_window->setTable(PricedTables::calculated("defaults"), true);
+        m_project = new Project;
+        PricedTables::calculate(*m_project, "defaults");
+        m_window = new SmetaWindow(*m_project);
         m_window->bringToFront();
     }
     void cleanup()
     {
         delete m_window;
+        delete m_project;
         QGuiApplication::clipboard()->clear();
         QLocale::setDefault(QLocale::c());
         m_fixture.cleanup();
@@ -92,12 +94,13 @@ private:
     }
 
     GuiFixture m_fixture;
+    Project *m_project = nullptr;
     QPointer<SmetaWindow> m_window;
 };
 
 void TestSmetaWindow::settingsChangeWhatIsOrderedAndTheVat()
 {
-    QSignalSpy told(m_window.data(), &SmetaWindow::orderChanged);
+    QSignalSpy told(m_project, &Project::orderChanged);
     QCOMPARE(textOf(QStringLiteral("SmetaOrder_4")), QStringLiteral("50")); // КПГ in pieces of 3
     type(4, QStringLiteral("510"));
     QCOMPARE(User::costCell(*m_window, 4)->text(), ru("25 500,00"));
@@ -106,7 +109,7 @@ void TestSmetaWindow::settingsChangeWhatIsOrderedAndTheVat()
     QCOMPARE(textOf(QStringLiteral("SmetaOrder_2")), QStringLiteral("61,6"));
     QCOMPARE(User::costCell(*m_window, 4)->text(), ru("28 050,00"));
     QVERIFY(!told.isEmpty());
-    QCOMPARE(told.last().first().value<OrderSettings>().allowance, Decimal(10));
+    QCOMPARE(m_project->order().allowance, Decimal(10));
 
     // The anchors unticked keep their quantity.
     QCOMPARE(textOf(QStringLiteral("SmetaOrder_13")), QStringLiteral("87"));
@@ -145,7 +148,7 @@ void TestSmetaWindow::unitAndPackChangeTheOrderAndARefusedPackIsFramed()
     User::typeInto(control<QLineEdit>(QStringLiteral("SmetaOrderUnit_1")), QStringLiteral("уп"));
     User::typeInto(pack, QStringLiteral("0,3"));
     QCOMPARE(textOf(QStringLiteral("SmetaOrder_1")), QStringLiteral("19")); // 5,6 / 0,3 = 18,7
-    QCOMPARE(m_window->order().units[1], (PurchaseUnit{QStringLiteral("уп"), Decimal(3, -1)}));
+    QCOMPARE(m_project->order().units[1], (PurchaseUnit{QStringLiteral("уп"), Decimal(3, -1)}));
     User::typeInto(pack, QStringLiteral("0"));
     QVERIFY(User::isFramedRed(pack));
     QCOMPARE(textOf(QStringLiteral("SmetaOrder_1")), QStringLiteral("19")); // the last pack taken
@@ -170,10 +173,10 @@ void TestSmetaWindow::extraLinesAreAddedPricedAndRemoved()
     User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraQuantity_1")), QStringLiteral("1"));
     User::typeInto(control<QLineEdit>(QStringLiteral("SmetaExtraPrice_1")), QStringLiteral("3500"));
     QCOMPARE(User::smetaTotal(*m_window)->text(), ru("30 178,00"));
-    QCOMPARE(m_window->order().extras.size(), 2);
+    QCOMPARE(m_project->order().extras.size(), 2);
 
     QTest::mouseClick(control<QPushButton>(QStringLiteral("SmetaExtraRemove_0")), Qt::LeftButton);
-    QCOMPARE(m_window->order().extras.size(), 1);
+    QCOMPARE(m_project->order().extras.size(), 1);
     QCOMPARE(control<QLineEdit>(QStringLiteral("SmetaExtraName_0"))->text(),
              QStringLiteral("Доставка"));
     QCOMPARE(User::smetaTotal(*m_window)->text(), ru("4 978,00"));
@@ -201,7 +204,7 @@ void TestSmetaWindow::anIncompleteTotalIsInTheWarningColourNotBold()
 
 void TestSmetaWindow::anOldListIsPricedPerTheTablesUnitAndSaysSo()
 {
-    QSignalSpy told(m_window.data(), &SmetaWindow::orderChanged);
+    QSignalSpy told(m_project, &Project::orderChanged);
     const QString old = m_fixture.path(QStringLiteral("старые цены.csv"));
     Files::write(old, "\xEF\xBB\xBFМарка;Наименование;Ед. изм.;Цена, руб.\r\nКПГ;x;м.п.;170\r\n");
     m_fixture.choices << old;
@@ -281,8 +284,8 @@ void TestSmetaWindow::typedPricesGiveCostsAndTheTotal()
     QFETCH(QString, filmCost);
     QFETCH(QString, total);
     QLocale::setDefault(QLocale(locale));
-    m_window->setTable(PricedTables::calculated("defaults"), true);
-    QSignalSpy changed(m_window.data(), &SmetaWindow::pricesChanged);
+    PricedTables::calculate(*m_project, "defaults");
+    QSignalSpy changed(m_project, &Project::pricesChanged);
 
     QCOMPARE(User::smetaQuantity(*m_window, 14)->text(), QStringLiteral("1478"));
     type(14, screws);
@@ -292,7 +295,7 @@ void TestSmetaWindow::typedPricesGiveCostsAndTheTotal()
     QCOMPARE(User::smetaTotal(*m_window)->text(), total);
     QCOMPARE(User::smetaUnpriced(*m_window)->text(), QStringLiteral("Итого (без цены: 14 поз.)"));
     QVERIFY(!changed.isEmpty());
-    const PriceList told = changed.last().first().value<PriceList>();
+    const PriceList told = m_project->prices();
     QCOMPARE(told.priceOfRow(14), std::optional<Kopecks>(117));
     QCOMPARE(told.priceOfRow(2), std::optional<Kopecks>(125050));
     QCOMPARE(told.count(), 2);
@@ -358,7 +361,7 @@ void TestSmetaWindow::aNewTableChangesQuantitiesAndCosts()
 {
     type(0, QStringLiteral("410"));
     QCOMPARE(User::costCell(*m_window, 0)->text(), ru("34 030,00"));
-    m_window->setTable(PricedTables::calculated("panel length 2.5"), true); // 100 panels
+    PricedTables::calculate(*m_project, "panel length 2.5"); // 100 panels
     QCOMPARE(User::smetaQuantity(*m_window, 0)->text(), QStringLiteral("100"));
     QCOMPARE(User::costCell(*m_window, 0)->text(), ru("41 000,00"));
     QCOMPARE(User::smetaTotal(*m_window)->text(), ru("41 000,00"));
@@ -367,17 +370,17 @@ void TestSmetaWindow::aNewTableChangesQuantitiesAndCosts()
 
 void TestSmetaWindow::withoutACalculationTheTotalAsksForOne()
 {
-    SpecTable fresh;
-    fresh.setUp();
-    m_window->setTable(fresh, false);
+    m_project->reset(ProjectContents{}, QString());
     type(0, QStringLiteral("410"));
     QCOMPARE(User::smetaQuantity(*m_window, 0)->text(), QString());
     QCOMPARE(User::costCell(*m_window, 0)->text(), QString());
     QCOMPARE(User::smetaTotal(*m_window)->text(), QStringLiteral("Выполните расчёт"));
 
     // After a failed calculation the table still holds numbers: none is priced.
-    m_window->setTable(PricedTables::calculated("defaults"), false);
-    QCOMPARE(User::smetaQuantity(*m_window, 0)->text(), QStringLiteral("83"));
+    QList<double> failing = PricedTables::inputsOf("defaults");
+    failing[3] = 0; // the finish height: row 3 divides by it, after rows 0 to 2
+    QVERIFY(!PricedTables::calculate(*m_project, failing));
+    QVERIFY(!User::smetaQuantity(*m_window, 0)->text().isEmpty());
     QCOMPARE(User::costs(*m_window), QStringList(SpecTable::RowCount, QString()));
     QCOMPARE(User::smetaTotal(*m_window)->text(), QStringLiteral("Выполните расчёт"));
 }
@@ -449,7 +452,7 @@ void TestSmetaWindow::savedPricesOpenAgain()
     QCOMPARE(m_fixture.dialogs[0].mode, FileDialog::Mode::Save);
     QCOMPARE(m_fixture.dialogs[0].nameFilter, QStringLiteral("Списки цен (*.csv)"));
     QCOMPARE(Files::bytes(chosen + ".csv"),
-             PriceFile::encode(m_window->prices(), m_window->order().units));
+             PriceFile::encode(m_project->prices(), m_project->order().units));
     // «Цены.csv» proposed; the save says where it went, as the reports' do.
     QCOMPARE(QFileInfo(m_fixture.dialogs[0].proposedPath).fileName(), QStringLiteral("Цены.csv"));
     QCOMPARE(m_fixture.boxes.size(), 1);
@@ -466,7 +469,7 @@ void TestSmetaWindow::savedPricesOpenAgain()
     QCOMPARE(priceTexts()[1], QStringLiteral("3500,50"));
     QCOMPARE(priceTexts()[2], QString());
     QCOMPARE(priceTexts()[14], QStringLiteral("0,00"));
-    QCOMPARE(m_window->prices().count(), 3);
+    QCOMPARE(m_project->prices().count(), 3);
     QCOMPARE(User::smetaTotal(*m_window)->text(), ru("53 632,80"));
     QCOMPARE(typed.size(), SpecTable::RowCount);
 }
@@ -501,7 +504,7 @@ void TestSmetaWindow::replacingAFileAsksFirst()
     m_fixture.choices << path;
     m_fixture.answers << MessageBox::Answer::Yes;
     User::click(*m_window, Design::SavePricesButton);
-    QCOMPARE(Files::bytes(path), PriceFile::encode(m_window->prices(), m_window->order().units));
+    QCOMPARE(Files::bytes(path), PriceFile::encode(m_project->prices(), m_project->order().units));
     QCOMPARE(m_fixture.boxes.size(), 3);
     QCOMPARE(m_fixture.boxes[1].buttons, MessageBox::Buttons::YesNo);
     QCOMPARE(m_fixture.boxes[2].notice.icon, Notice::Icon::Information);

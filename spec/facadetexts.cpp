@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "spec/facadetexts.h"
+
+#include "spec/inputfields.h"
+#include "spec/numbers.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString numberText(double value) { return std::isfinite(value) ? NumberToText(value) : QString(); }
+
+// Why a text is not a number, naming the other decimal point when that is
+// the likeliest slip.
+QString notANumber(const QString &text)
+{
+    QString reason = text.isEmpty() ? u"не заполнено"_s : u"«"_s + text + u"» — не число"_s;
+    if (const std::optional<QString> corrected = InputFields::withLocalePoint(text))
+        reason += u". "_s + InputFields::decimalPointHint(*corrected);
+    return reason;
+}
+
+} // namespace
+
+FacadeTexts::Texts FacadeTexts::textsOf(const Facade &facade)
+{
+    Texts texts;
+    texts.name = facade.name;
+    texts.count = NumberToText(facade.count);
+    texts.shape = facade.shape;
+    texts.width = numberText(facade.width);
+    texts.height = numberText(facade.height);
+    texts.gable = facade.shape == Facade::Shape::Gable ? numberText(facade.gable) : QString();
+    texts.corners = numberText(facade.corners);
+    for (const Opening &opening : facade.openings) {
+        texts.openings.append({opening.kind, numberText(opening.width), numberText(opening.height),
+                               NumberToText(opening.count)});
+    }
+    return texts;
+}
+
+FacadeTexts::Texts FacadeTexts::proposed(int index)
+{
+    Facade facade;
+    facade.name = Facades::proposedName(index);
+    facade.width = 10;
+    facade.height = 3;
+    return textsOf(facade);
+}
+
+FacadeTexts::Parsed FacadeTexts::parse(const Texts &texts, int index)
+{
+    Parsed parsed;
+    Facade &facade = parsed.facade;
+    facade.name = texts.name;
+    facade.shape = texts.shape;
+    const auto refuse = [&](int opening, Facades::Field field, const QString &reason) {
+        if (!parsed.refusal)
+            parsed.refusal = Facades::refused(facade, index, opening, field, reason);
+    };
+    const auto number = [&](const QString &text, int opening, Facades::Field field) {
+        const std::optional<double> value = TextToNumber(text);
+        if (!value)
+            refuse(opening, field, notANumber(text));
+        return value.value_or(std::nan(""));
+    };
+    const auto count = [&](const QString &text, int opening, Facades::Field field) {
+        const double value = number(text, opening, field);
+        const std::optional<int> whole = Facades::countOf(value);
+        if (!whole && std::isfinite(value))
+            refuse(opening, field, u"должно быть целым числом от 1 и больше"_s);
+        return whole.value_or(0);
+    };
+
+    facade.count = count(texts.count, -1, Facades::Field::Count);
+    facade.width = number(texts.width, -1, Facades::Field::Width);
+    facade.height = number(texts.height, -1, Facades::Field::Height);
+    if (facade.shape == Facade::Shape::Gable)
+        facade.gable = number(texts.gable, -1, Facades::Field::Gable);
+    facade.corners = number(texts.corners, -1, Facades::Field::Corners);
+    for (int i = 0; i < texts.openings.size(); ++i) {
+        const OpeningTexts &typed = texts.openings[i];
+        facade.openings.append(Opening{typed.kind, 0, 0, 1});
+        Opening &opening = facade.openings.last();
+        opening.width = number(typed.width, i, Facades::Field::OpeningWidth);
+        opening.height = number(typed.height, i, Facades::Field::OpeningHeight);
+        opening.count = count(typed.count, i, Facades::Field::OpeningCount);
+    }
+    // The fields' own order: a text that is no number comes first only
+    // where it comes first in the window.
+    const std::optional<Facades::Refusal> values = Facades::refusal(facade, index);
+    if (!parsed.refusal)
+        parsed.refusal = values;
+    return parsed;
+}
+
+FacadeTexts::HouseValue FacadeTexts::parseHouseValue(const QString &text, int inputField)
+{
+    if (const std::optional<double> value = TextToNumber(text))
+        return {value, QString()};
+    QString name = Catalogue::inputName(inputField);
+    name[0] = name[0].toUpper(); // it opens the sentence
+    return {std::nullopt, name + u": "_s + notANumber(text)};
+}
