@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,6 +59,7 @@ private slots:
     void refusals();
     void reportOntoTheProjectIsRefused();
     void facadesDrawingIsWritten();
+    void anEstimateOfWorksAloneIsWhole();
 
 private:
     QString write(const QString &name, const ProjectContents &contents)
@@ -226,6 +229,35 @@ void TestCliProject::facadesDrawingIsWritten()
     QVERIFY(dxf.startsWith("  0\r\nSECTION"));
     QVERIFY(dxf.contains("LINE"));
     QVERIFY(dxf.trimmed().endsWith("EOF"));
+}
+
+void TestCliProject::anEstimateOfWorksAloneIsWhole()
+{
+    // No position priced, one work: the estimate is the work's, whole.
+    ProjectContents works = sixValues();
+    works.prices = PriceList();
+    works.order.vat = {20, false};
+    works.order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(21651, -2), 45000}};
+    const QString project = write(QStringLiteral("работы.oblinor"), works);
+    const QString pdf = m_dir.filePath(QStringLiteral("работы.pdf"));
+    const Run run = runCli(args({"--format", "json", "--pdf"})
+                           << pdf << QStringLiteral("--project") << project);
+    QCOMPARE(run.status, 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    QCOMPARE(json.value(u"total").toString(), QStringLiteral("97429.50")); // 216,51 × 450
+    QCOMPARE(json.value(u"vat").toObject().value(u"amount").toString(), QStringLiteral("19485.90"));
+    QCOMPARE(json.value(u"due").toString(), QStringLiteral("116915.40"));
+    QVERIFY(json.value(u"dueInWords").toString().startsWith(QStringLiteral("Сто шестнадцать тысяч")));
+    // The PDF has its estimate page, which says the materials are left out.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    QVERIFY2(page.contains(QStringLiteral("Материалы в смету не включены")), qPrintable(page));
+    QVERIFY(page.contains(QStringLiteral("Сто шестнадцать тысяч")));
+    QVERIFY(!page.contains(QStringLiteral("без цены")));
 }
 
 QTEST_GUILESS_MAIN(TestCliProject)

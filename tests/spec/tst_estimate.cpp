@@ -44,7 +44,47 @@ private slots:
     void anIncompleteTotalSaysSoWhereItStands();
     void theProjectsEstimateHasTheOrderAndTheHeader();
     void anOrderChangeIsBeyondTheDesignsSixValues();
+    void worksAloneAreAnEstimateOfTheirOwn_data();
+    void worksAloneAreAnEstimateOfTheirOwn();
 };
+
+void TestEstimate::worksAloneAreAnEstimateOfTheirOwn_data()
+{
+    QTest::addColumn<bool>("calculated");
+    QTest::newRow("after a calculation") << true;
+    QTest::newRow("before one: works need none") << false;
+}
+
+void TestEstimate::worksAloneAreAnEstimateOfTheirOwn()
+{
+    QFETCH(bool, calculated);
+    OrderSettings order;
+    order.vat = {20, false};
+    order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(21651, -2), 45000},
+                    {QStringLiteral("Вывоз"), QStringLiteral("рейс"), Decimal(1), std::nullopt}};
+    const Estimate estimate(PricedTables::calculated("defaults"), PriceList(), order, calculated);
+    QVERIFY(estimate.isPriced());
+    QVERIFY(Estimate::isPriced(PriceList(), order));
+    QVERIFY(estimate.worksOnly());
+    QCOMPARE(estimate.unpriced(), 1); // the work without a price; no position is missing
+    const Summary summary = summaryOf(estimate);
+    QCOMPARE(summary.captions,
+             QStringList({QStringLiteral("Материалы в смету не включены"),
+                          QStringLiteral("Итого без НДС (без цены: 1 поз.)"),
+                          QStringLiteral("НДС 20 % (без цены: 1 поз.)"),
+                          QStringLiteral("Всего с НДС (без цены: 1 поз.)"),
+                          QStringLiteral("Всего к оплате (без цены: 1 поз.): Сто шестнадцать тысяч "
+                                         "девятьсот пятнадцать рублей 40 копеек")}));
+    QCOMPARE(summary.amounts.mid(1, 3), QStringList({"97429.50", "19485.90", "116915.40"}));
+
+    // A price for a position makes it an estimate of materials again.
+    PriceList one;
+    one.setPrice(u"ККУ", 3820);
+    const Estimate both(PricedTables::calculated("defaults"), one, order, true);
+    QVERIFY(!both.worksOnly());
+    QCOMPARE(both.unpriced(), 16);
+    QVERIFY(!Estimate::isPriced(PriceList(), OrderSettings()));
+}
 
 void TestEstimate::aNewEstimateBuysGuidesInPiecesAndPricesPerPiece()
 {
