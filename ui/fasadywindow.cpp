@@ -431,8 +431,8 @@ void FasadyWindow::showState()
     const std::optional<Facades::Refusal> &own = m_parsed[m_current].refusal;
     QLineEdit *refused = own ? fieldOf(*own) : nullptr;
     for (QLineEdit *field : fields)
-        colourField(field, field != refused && TextToNumber(field->text()).has_value());
-    colourField(m_gable,
+        markRefused(field, field != refused && TextToNumber(field->text()).has_value());
+    markRefused(m_gable,
                 !m_gable->isEnabled() || (m_gable != refused && TextToNumber(m_gable->text())));
 
     for (int i = 0; i < m_parsed.size(); ++i)
@@ -443,7 +443,7 @@ void FasadyWindow::showState()
 
     const std::optional<std::pair<QLineEdit *, QString>> houseRefusal = houseValueRefusal();
     for (QLineEdit *field : {m_thickness, m_panel})
-        colourField(field, TextToNumber(field->text()).has_value());
+        markRefused(field, TextToNumber(field->text()).has_value());
     if (!first && houseRefusal)
         m_message->setText(houseRefusal->second);
     const std::optional<std::pair<double, double>> house = houseValues();

@@ -5,9 +5,13 @@
 #include <QLineEdit>
 #include <QPalette>
 
+#include <QString>
+
 namespace {
 const QColor kNotAccepted(255, 0, 0);
-}
+const QString kRefusedStyle = QStringLiteral(
+    "QLineEdit { border: 2px solid rgb(204, 0, 0); background: palette(base); color: palette(text); }");
+} // namespace
 
 void colourField(QLineEdit *edit, bool acceptable)
 {
@@ -15,4 +19,11 @@ void colourField(QLineEdit *edit, bool acceptable)
     palette.setColor(QPalette::Base,
                      acceptable ? edit->window()->palette().color(QPalette::Base) : kNotAccepted);
     edit->setPalette(palette);
+}
+
+void markRefused(QLineEdit *edit, bool acceptable)
+{
+    const QString &style = acceptable ? QString() : kRefusedStyle;
+    if (edit->styleSheet() != style)
+        edit->setStyleSheet(style);
 }

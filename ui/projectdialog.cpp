@@ -66,7 +66,7 @@ ProjectDialog::ProjectDialog(const ProjectHeader &header, QWidget *parent)
             edit->setText(header.date.isValid() ? header.date.toString(kDateForm) : QString());
             edit->setPlaceholderText(u"дд.мм.гггг — пусто: дата отчёта"_s);
             connect(edit, &QLineEdit::textChanged, edit,
-                    [edit](const QString &text) { colourField(edit, dateOf(text).has_value()); });
+                    [edit](const QString &text) { markRefused(edit, dateOf(text).has_value()); });
         }
         m_fields[i] = edit;
         form->addRow(QString::fromUtf16(info.label), edit);

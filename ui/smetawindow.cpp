@@ -4,6 +4,7 @@
 #include "io/pricefile.h"
 #include "report/messages.h"
 #include "ui/appicon.h"
+#include "ui/fieldcolour.h"
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/windowfont.h"
@@ -40,9 +41,6 @@ void discard(QWidget *widget)
 }
 
 const QString kPriceFiles = u"Списки цен (*.csv)"_s;
-// A field that does not take its text: a red frame, the text still readable.
-const QString kRefusedStyle =
-    u"QLineEdit { border: 2px solid rgb(204, 0, 0); background: palette(base); color: palette(text); }"_s;
 const QColor kWarning(176, 0, 0);
 
 // The object names of a row's cells: SmetaMark_0, SmetaCost_0…
@@ -83,13 +81,9 @@ QLineEdit *makeField(QWidget *parent, const QString &name, Qt::Alignment alignme
     return field;
 }
 
-// Styles are set only when they change: a style sheet set again polishes the
-// field again, which a keystroke cannot afford.
 void markField(QLineEdit *field, bool acceptable, const QString &rule)
 {
-    const QString &style = acceptable ? QString() : kRefusedStyle;
-    if (field->styleSheet() != style)
-        field->setStyleSheet(style);
+    markRefused(field, acceptable);
     if (field->toolTip() != rule)
         field->setToolTip(rule);
 }

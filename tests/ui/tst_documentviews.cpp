@@ -249,7 +249,7 @@ void TestDocumentViews::facadesWindowTakesTheHousesThicknessAndPanelLength()
     QCOMPARE(fasadyField(fasady, "derived_1")->text(), u"0,15"_s);
     QCOMPARE(fasadyField(fasady, "derived_5")->text(), u"2,5"_s);
     User::typeInto(fasadyField(fasady, "housePanelLength"), u"2.5"_s); // the other decimal point
-    QVERIFY(User::isRed(fasadyField(fasady, "housePanelLength")));
+    QVERIFY(User::isFramedRed(fasadyField(fasady, "housePanelLength")));
     QTest::mouseClick(fasady->findChild<QPushButton *>(u"apply"_s), Qt::LeftButton);
     QCOMPARE(m_fixture.boxes.size(), 1);
     QVERIFY2(m_fixture.boxes[0].notice.text.startsWith(u"Длина панелей: «2.5» — не число"_s),

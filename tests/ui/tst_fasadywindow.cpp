@@ -116,7 +116,7 @@ void TestFasadyWindow::typedWorkedExampleShowsItsSixInputs()
     QVERIFY(child(u"derived_0"_s)->toolTip().contains(inLocale(u"42.525 − 3.36 = 39.165"_s)));
     QVERIFY(child(u"derived_3"_s)->toolTip().contains(inLocale(u"42.525 / 10.5 = 4.05"_s)));
     for (const char *name : {"facadeWidth", "facadeGable", "openingWidth_0", "openingCount_0"})
-        QVERIFY2(!User::isRed(field(name)), name);
+        QVERIFY2(!User::isFramedRed(field(name)), name);
 }
 
 void TestFasadyWindow::refusedFieldIsRedAndNamed_data()
@@ -157,9 +157,9 @@ void TestFasadyWindow::refusedFieldIsRedAndNamed()
     open();
     click("addOpening");
     QLineEdit *edit = child(name);
-    QVERIFY(!User::isRed(edit));
+    QVERIFY(!User::isFramedRed(edit));
     User::typeInto(edit, text);
-    QVERIFY(User::isRed(edit));
+    QVERIFY(User::isFramedRed(edit));
     QCOMPARE(child<QLabel>(u"message"_s)->text(), message);
     QVERIFY(child(u"derived_0"_s)->text().isEmpty()); // nothing derived from a refused facade
     QCOMPARE(child(u"derived_0"_s)->toolTip(), message);
@@ -168,7 +168,7 @@ void TestFasadyWindow::refusedFieldIsRedAndNamed()
                                                       : u"1"_s);
     if (name == u"facadeCount"_s)
         User::typeInto(edit, u"1"_s);
-    QVERIFY(!User::isRed(edit));
+    QVERIFY(!User::isFramedRed(edit));
     QVERIFY(child<QLabel>(u"message"_s)->text().isEmpty());
     QVERIFY(!child(u"derived_0"_s)->text().isEmpty());
 }
@@ -200,12 +200,12 @@ void TestFasadyWindow::textsTypedSurviveChoosingAnotherFacade()
     QCOMPARE(list->item(1)->text(), u"Фасад 2 × 2"_s);
     list->setCurrentRow(0);
     QCOMPARE(field("facadeWidth")->text(), u"10"_s);
-    QVERIFY(!User::isRed(field("facadeWidth")));
+    QVERIFY(!User::isFramedRed(field("facadeWidth")));
     // The other facade's refusal is still told.
     QCOMPARE(child<QLabel>(u"message"_s)->text(), u"Фасад 2: ширина — «abc» — не число"_s);
     list->setCurrentRow(1);
     QCOMPARE(field("facadeWidth")->text(), u"abc"_s);
-    QVERIFY(User::isRed(field("facadeWidth")));
+    QVERIFY(User::isFramedRed(field("facadeWidth")));
     click("removeFacade");
     QCOMPARE(list->count(), 1);
     QVERIFY(child<QLabel>(u"message"_s)->text().isEmpty());

@@ -262,11 +262,11 @@ void TestProjectMenu::propertiesDialogEditsTheHeader()
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Свойства проекта"));
         User::typeInto(dialog->field(QStringLiteral("customer")), QStringLiteral("Иванов"));
         User::typeInto(dialog->field(QStringLiteral("date")), QStringLiteral("31.02.2026"));
-        QVERIFY(User::isRed(dialog->field(QStringLiteral("date"))));
+        QVERIFY(User::isFramedRed(dialog->field(QStringLiteral("date"))));
         dialog->accept(); // refused: no such day
         QVERIFY(dialog->isVisible());
         dialog->field(QStringLiteral("date"))->setText(QStringLiteral("05.01.2027"));
-        QVERIFY(!User::isRed(dialog->field(QStringLiteral("date"))));
+        QVERIFY(!User::isFramedRed(dialog->field(QStringLiteral("date"))));
         dialog->accept();
     });
     action(*m_window, "ProektSvoistva")->trigger();
