@@ -371,6 +371,10 @@ Cli::Outcome Cli::run(const Request &request)
     const bool priced = request.pricesPath || (request.projectPath && !contents.prices.isEmpty());
     const std::optional<Estimate> estimate = priced ? std::optional(project.estimate()) : std::nullopt;
     const Estimate *pricedEstimate = estimate ? &*estimate : nullptr;
+    // An amount that cannot be held fails as a calculation does: no 0, no
+    // empty cell passed off as the sum.
+    if (estimate && !estimate->failure().isEmpty())
+        return {CalculationFailed, {}, QStringLiteral("смета не составлена: ") + estimate->failure()};
     const JsonExtras extras = jsonExtras(project);
 
     Outcome outcome{Success,

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/jsonread.h"
 
-#include <QLocale>
 #include <QSet>
 #include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -269,13 +269,29 @@ Failure JsonRead::refused(const QString &where, const QString &what)
     return Failure{QString(), where + u": "_s + what};
 }
 
+namespace {
+
+// The shortest digits that read back as the value, without an exponent
+// where a file would have none: 30000000000000, 0.9999999999999999, 1e-310.
+// std::to_chars never follows the C library's locale.
+QString numberShown(double value)
+{
+    char text[400];
+    const double magnitude = std::fabs(value);
+    const std::chars_format form = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21)
+                                       ? std::chars_format::fixed
+                                       : std::chars_format::scientific;
+    const char *end = std::to_chars(text, text + sizeof text, value, form).ptr;
+    return QString::fromLatin1(text, end - text);
+}
+
+} // namespace
+
 QString JsonRead::shown(const QJsonValue &value)
 {
     switch (value.type()) {
     case QJsonValue::String: return u"«%1»"_s.arg(value.toString());
-    case QJsonValue::Double:
-        return QString::fromLatin1(
-            QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+    case QJsonValue::Double: return numberShown(value.toDouble());
     case QJsonValue::Bool: return value.toBool() ? u"true"_s : u"false"_s;
     case QJsonValue::Null: return u"null"_s;
     case QJsonValue::Array: return u"список"_s;
