@@ -368,6 +368,12 @@ Cli::Outcome Cli::run(const Request &request)
     const QDate date = Clock::now().date();
     const Report::Source document = Report::sourceOf(project, date);
     const Estimate *pricedEstimate = document.estimate.isPriced() ? &document.estimate : nullptr;
+    // An amount that cannot be held fails as a calculation does: no 0, no
+    // empty cell passed off as the sum.
+    if (pricedEstimate && !pricedEstimate->failure().isEmpty())
+        return {CalculationFailed,
+                {},
+                QStringLiteral("смета не составлена: ") + pricedEstimate->failure()};
     const JsonExtras extras = jsonExtras(project);
 
     Outcome outcome{Success,

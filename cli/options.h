@@ -23,7 +23,7 @@ enum Status : int {
     UsageError = 2,     // unknown option, missing or non-numeric value, bad format, locale or path
     FileUnreadable = 3, // the input file, the price list or the project cannot be opened or read
     FileMalformed = 4, // not twelve lines, a value line that is not a number, a refused price list or project
-    CalculationFailed = 5, // "Ошибка в исходных данных!"
+    CalculationFailed = 5, // "Ошибка в исходных данных!", or an estimate's amount that cannot be held
     ReportUnwritable = 6,  // a report cannot be written; every old file stays as it was
     OutputFailed = 7,      // standard output refused the result
     ReportNotReplaced = 8, // printed, but a report could not replace its file

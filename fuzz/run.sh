@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang, libFuzzer and the address and undefined
 # behaviour sanitizers, then runs them side by side for MINUTES each.
-#   fuzz/run.sh [MINUTES] [TARGET...]    default: 10 minutes; numbers inputfile pricefile dxfwriter cli
+#   fuzz/run.sh [MINUTES] [TARGET...]    default: 10 minutes; numbers inputfile pricefile projectfile dxfwriter cli
 # New inputs go to BUILD/fuzz-work/TARGET (the committed corpus is only read);
 # a crash or a broken check leaves its input in BUILD/fuzz-artifacts/TARGET.
 # Each target's log is BUILD/fuzz-TARGET.log. Exits non-zero if any target failed.
@@ -11,7 +11,7 @@ set -eu
 cd "$(dirname "$0")/.."
 minutes=${1:-10}
 [ $# -gt 0 ] && shift
-targets=${*:-numbers inputfile pricefile dxfwriter cli}
+targets=${*:-numbers inputfile pricefile projectfile dxfwriter cli}
 build=${OBLINOR_FUZZ_BUILD_DIR:-build-fuzz}
 sanitizers="address,undefined"
 
@@ -32,7 +32,7 @@ pids=""
 for t in $targets; do
     mkdir -p "$build/fuzz-work/$t" "$build/fuzz-artifacts/$t"
     case $t in
-    inputfile | pricefile | cli) max_len="-max_len=$past_limits" ;;
+    inputfile | pricefile | projectfile | cli) max_len="-max_len=$past_limits" ;;
     *) max_len="" ;;
     esac
     QT_QPA_PLATFORM=offscreen "$build/fuzz/fuzz_$t" $max_len -max_total_time=$((minutes * 60)) -timeout=10 \

@@ -3,6 +3,8 @@
 
 #include "spec/result.h"
 
+#include <QByteArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -13,11 +15,21 @@
 // object of theirs goes through.
 namespace JsonRead {
 
+// The bytes as a JSON document, read strictly by RFC 8259: UTF-8, numbers
+// only of JSON's own form (no "1.", ".5", "+1", "01"), no raw control
+// character inside a string, and no member twice in one object (Qt's own
+// reader would keep the last). A refusal says where: the byte, or the
+// member repeated by its path, «"prices"."ККУ"»; nesting deeper than a
+// reader needs is refused too. `what` opens every refusal ("это не файл
+// проекта").
+Result<QJsonDocument> strictDocument(const QByteArray &bytes, const QString &what);
+
 // «<where>: <what>», a refusal without a path (the caller's file gives it).
 Failure refused(const QString &where, const QString &what);
 
-// What a member holds, in words: «текст» in «», a number as the user writes
-// it, "список", "объект", true, false or null.
+// What a member holds, in words: «текст» in «», a number as the file has
+// it (the shortest digits that give its value back, a full stop), "список",
+// "объект", true, false or null.
 QString shown(const QJsonValue &value);
 
 // How a reader names the member `key` of `where` in its refusals: the

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -27,6 +28,12 @@ using JsonRead::shown;
 
 const QString kFormat = u"oblinor-project"_s;
 const QString kNewer = u"Файл создан более новой версией программы"_s;
+const QString kNotAProject = u"это не файл проекта"_s;
+// The order's rules as the file writes its numbers: with a full stop.
+const QString kAllowanceRule = u"число от 0 до 100, не более двух знаков после точки"_s;
+const QString kPackRule = u"число больше нуля, не более шести знаков после точки, не больше 1000000"_s;
+const QString kQuantityRule =
+    u"число не меньше нуля, не более шести знаков после точки, не больше 1000000"_s;
 
 constexpr const char16_t *kInputKeys[InputData::FieldCount] = {
     u"FacadeArea",   u"InsulationThickness", u"CornerCount",
@@ -156,7 +163,8 @@ Result<> readPrices(const QJsonValue &value, PriceList &prices)
 }
 
 // A decimal the file keeps as a JSON number: the double's shortest digits,
-// which are the digits written.
+// which are the digits written. Numbers past what the order takes are
+// refused before anything is converted.
 std::optional<Decimal> decimalOf(const QJsonValue &value)
 {
     if (!value.isDouble() || !std::isfinite(value.toDouble()))
@@ -165,7 +173,16 @@ std::optional<Decimal> decimalOf(const QJsonValue &value)
         QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest).toStdString());
 }
 
-double numberOf(const Decimal &decimal) { return std::stod(decimal.ascii()); }
+// The double whose shortest digits are the decimal's: within the order's
+// rules a decimal has at most 13 significant digits, which a double holds.
+// std::from_chars, unlike the C library's readers, never follows a locale.
+double numberOf(const Decimal &decimal)
+{
+    const std::string ascii = decimal.ascii();
+    double value = 0;
+    std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    return value;
+}
 
 Result<> readVat(const QJsonValue &value, const QString &where, Vat::Setting &vat)
 {
@@ -182,8 +199,10 @@ Result<> readVat(const QJsonValue &value, const QString &where, Vat::Setting &va
     const QJsonObject &object = read.value();
     const QJsonValue rate = object.value(u"rate"_s);
     const QString rateWhere = member(where, u"rate"_s);
-    if (!rate.isDouble() || rate.toDouble() != std::floor(rate.toDouble())
-        || !Vat::isKnownRate(int(rate.toDouble())))
+    // In range before it is converted: a double past an int's is no int.
+    const double percent = rate.toDouble();
+    if (!rate.isDouble() || !(percent >= 0 && percent <= 100) || percent != std::floor(percent)
+        || !Vat::isKnownRate(int(percent)))
         return refused(rateWhere, shown(rate) + u" — не ставка НДС: 22, 20, 10, 7, 5 или 0"_s);
     vat.rate = int(rate.toDouble());
     const QJsonValue included = object.value(u"included"_s);
@@ -209,9 +228,9 @@ Result<> readUnits(const QJsonValue &value, const QString &where, OrderSettings 
                 return refused(member(here, u"unit"_s), shown(name) + u" — не единица измерения"_s);
             const QJsonValue pack = read.value().value(u"pack"_s);
             const std::optional<Decimal> packValue = decimalOf(pack);
-            if (!packValue || *packValue <= Decimal(0))
+            if (!packValue || !Order::isPack(*packValue))
                 return refused(member(here, u"pack"_s),
-                               shown(pack) + u" — не кратность: число больше нуля"_s);
+                               shown(pack) + u" — не кратность: "_s + kPackRule);
             order.units[std::size_t(row)] = {name.toString(), *packValue};
             given[std::size_t(row)] = true;
             return {};
@@ -242,9 +261,9 @@ Result<> readExtras(const QJsonValue &value, const QString &where, OrderSettings
         const QJsonValue quantity = object.value(u"quantity"_s);
         if (!quantity.isUndefined() && !quantity.isNull()) {
             line.quantity = decimalOf(quantity);
-            if (!line.quantity || line.quantity->isNegative())
+            if (!line.quantity || !Order::isQuantity(*line.quantity))
                 return refused(member(here, u"quantity"_s),
-                               shown(quantity) + u" — не количество: число не меньше нуля"_s);
+                               shown(quantity) + u" — не количество: "_s + kQuantityRule);
         }
         const QJsonValue price = object.value(u"price"_s);
         if (!price.isUndefined() && !price.isNull()) {
@@ -270,11 +289,8 @@ Result<> readOrder(const QJsonValue &value, OrderSettings &order,
         const QString here = member(where, it.key());
         if (it.key() == u"allowance") {
             const std::optional<Decimal> allowance = decimalOf(*it);
-            const bool hundredths = allowance && allowance->scaled(2, 100 * Order::MaxAllowance);
-            if (!allowance || allowance->isNegative() || !hundredths)
-                return refused(
-                    here, shown(*it)
-                              + u" — не запас: число от 0 до 100, не более двух знаков после точки"_s);
+            if (!allowance || !Order::isAllowance(*allowance))
+                return refused(here, shown(*it) + u" — не запас: "_s + kAllowanceRule);
             order.allowance = *allowance;
         } else if (it.key() == u"withoutAllowance") {
             if (!it->isArray())
@@ -360,8 +376,41 @@ QString ProjectFile::withProjectExtension(const QString &path)
     return withExtension(path, Extension);
 }
 
+namespace {
+
+// The order's numbers by their rules, each named as the estimate shows it:
+// what breaks one could not be written back as it is, or read again.
+Result<> checkOrder(const OrderSettings &order)
+{
+    const auto refusal = [](const QString &what, const Decimal &value, const QString &rule) {
+        return Failure{QString(), u"%1 %2 — нужно %3; такой проект нельзя сохранить"_s.arg(
+                                      what, value.ok() ? value.text() : u"(не число)"_s, rule)};
+    };
+    if (!Order::isAllowance(order.allowance))
+        return refusal(u"Запас на подрезку"_s, order.allowance, Order::allowanceRule());
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        const Decimal &pack = order.units[std::size_t(row)].pack;
+        if (!Order::isPack(pack))
+            return refusal(u"«%1» позиции %2 «%3»:"_s.arg(Order::packHeader())
+                               .arg(row + 1)
+                               .arg(Catalogue::rows()[std::size_t(row)].mark),
+                           pack, Order::packRule());
+    }
+    for (qsizetype i = 0; i < order.extras.size(); ++i) {
+        const std::optional<Decimal> &quantity = order.extras[i].quantity;
+        if (quantity && !Order::isQuantity(*quantity))
+            return refusal(u"Количество работы %1 «%2»:"_s.arg(i + 1).arg(order.extras[i].name),
+                           *quantity, Order::quantityRule());
+    }
+    return {};
+}
+
+} // namespace
+
 Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
 {
+    if (Result<> order = checkOrder(contents.order); !order)
+        return order.failure();
     QJsonObject root;
     root.insert(u"format"_s, kFormat);
     root.insert(u"version"_s, Version);
@@ -406,25 +455,43 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
     if (!contents.facades.isEmpty())
         root.insert(u"facades"_s, FacadesJson::toJson(contents.facades));
 
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    // Compact: an indented file is three times the size, and would pass the
+    // read limit long before a compact one.
+    QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    if (bytes.size() > MaxReadSize)
+        return Failure{QString(), u"проект занял бы %1 байт, а открыть можно файл не больше %2 байт: "
+                                  u"такой проект нельзя сохранить"_s.arg(bytes.size())
+                                      .arg(MaxReadSize)};
+    // Whatever is saved must open again as it was: a file the reader refuses
+    // is refused here, while the old one is still in place.
+    const Result<ProjectContents> back = decode(bytes);
+    if (!back)
+        return Failure{QString(), u"сохранённый проект не открылся бы (%1): такой проект нельзя сохранить"_s.arg(
+                                      back.failure().reason)};
+    if (!(back.value() == contents))
+        return Failure{QString(), u"сохранённый проект открылся бы не таким, как он есть: "
+                                  u"такой проект нельзя сохранить"_s};
+    return bytes;
 }
 
 Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        return Failure{QString(), u"это не файл проекта: ошибка в записи JSON около байта %1"_s.arg(
-                                      error.offset + 1)};
+    const Result<QJsonDocument> parsed = JsonRead::strictDocument(bytes, kNotAProject);
+    if (!parsed)
+        return parsed.failure();
+    const QJsonDocument &document = parsed.value();
     if (!document.isObject())
         return Failure{QString(), u"это не файл проекта: в нём не объект JSON"_s};
     const QJsonObject root = document.object();
     if (root.value(u"format"_s) != QJsonValue(kFormat))
         return Failure{QString(), u"это не файл проекта: нет поля \"format\": \"%1\""_s.arg(kFormat)};
     const QJsonValue version = root.value(u"version"_s);
+    const QString versionWhere = member({}, u"version"_s);
+    if (version.isUndefined())
+        return refused(versionWhere, u"нет номера версии"_s);
     if (!version.isDouble() || version.toDouble() != std::floor(version.toDouble())
         || version.toDouble() < 1)
-        return refused(member({}, u"version"_s), shown(version) + u" — не номер версии"_s);
+        return refused(versionWhere, shown(version) + u" — не номер версии: целое число от 1"_s);
     if (version.toDouble() > Version)
         return Failure{QString(), kNewer};
 

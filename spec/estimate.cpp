@@ -2,6 +2,7 @@
 #include "spec/estimate.h"
 
 #include "spec/amountinwords.h"
+#include "spec/numbers.h"
 #include "spec/tabletext.h"
 
 #include <algorithm>
@@ -52,8 +53,13 @@ Estimate::Estimate(const SpecTable &table, const PriceList &prices, const OrderS
             continue;
         }
         ++m_pricedPositions;
-        if (line.order)
+        if (line.order) {
             line.cost = Order::cost(*line.order, *line.price);
+        } else if (calculated && TextToNumber(line.quantity)) {
+            // A number whose order needs more digits than are held.
+            line.orderTooLarge = true;
+            line.cost = Money::Amount{Money::Amount::State::TooLarge, 0};
+        }
         if (line.cost)
             sum.add(*line.cost);
     }
@@ -88,6 +94,31 @@ Estimate::Estimate(const SpecTable &table, const PriceList &prices, const OrderS
         if (vat.due.ok())
             m_due = vat.due.kopecks;
     }
+}
+
+QString Estimate::failure() const
+{
+    if (!m_calculated || m_total.ok())
+        return QString();
+    const auto which = [](const Line &line) {
+        return line.extra ? u"работы %1 «%2»"_s.arg(line.number - SpecTable::RowCount).arg(line.name)
+                          : u"позиции %1 «%2»"_s.arg(line.number).arg(line.mark);
+    };
+    for (const Line &line : m_lines) {
+        if (line.orderTooLarge)
+            return u"«К заказу» %1 (%2 %3) слишком велико: стоимость не вычислить"_s.arg(
+                which(line), line.quantity, line.unit);
+    }
+    const auto tooLarge = [](const Line &line) { return line.cost && !line.cost->ok(); };
+    for (const Line &line : m_lines) {
+        if (tooLarge(line))
+            return u"стоимость %1 слишком велика"_s.arg(which(line));
+    }
+    for (const Line &line : m_extras) {
+        if (tooLarge(line))
+            return u"стоимость %1 слишком велика"_s.arg(which(line));
+    }
+    return u"сумма стоимостей слишком велика: больше %1 руб."_s.arg(Money::text(Money::Max));
 }
 
 QString Estimate::dueInWords() const { return m_due ? AmountInWords::text(*m_due) : QString(); }
@@ -161,7 +192,10 @@ QString Estimate::Line::text(Field field, bool plain) const
     case Field::Name: return name;
     case Field::Unit: return unit;
     case Field::Quantity: return quantity;
-    case Field::Order: return order ? order->text() : QString();
+    case Field::Order:
+        if (orderTooLarge)
+            return u"слишком велико"_s;
+        return order ? order->text() : QString();
     case Field::OrderUnit: return purchase.unit;
     case Field::Pack: return extra ? QString() : purchase.pack.text();
     case Field::Price:

@@ -62,6 +62,9 @@ public:
         QString mark, name, unit, quantity; // the table's texts as they stand
         bool withAllowance = true;
         std::optional<Decimal> order; // «К заказу»; none: nothing to order yet
+        // Priced and calculated, but «К заказу» needs more digits than are
+        // held: shown as too large, and so is its cost, never left out.
+        bool orderTooLarge = false;
         PurchaseUnit purchase;
         bool hundredths = false; // «К заказу» to hundredths, not to a whole unit
         std::optional<Kopecks> price;
@@ -130,6 +133,11 @@ public:
     std::optional<Kopecks> due() const { return m_due; }
     // «Сто девяносто четыре тысячи … копеек»; empty without an amount due.
     QString dueInWords() const;
+    // Why the calculated estimate has no total: the first position or work
+    // whose «К заказу» or cost cannot be held, or the sum; empty when it has
+    // one (or is not calculated). The command line fails with it, the window
+    // shows it as the total's warning.
+    QString failure() const;
 
     const Heading &heading() const { return m_heading; }
     void setHeading(const Heading &heading) { m_heading = heading; }

@@ -61,6 +61,30 @@ Money::Amount Order::cost(const Decimal &quantity, Kopecks price)
     return {Money::Amount::State::Value, *kopecks};
 }
 
+namespace {
+
+// Within ±MaxAmount and with at most MaxDecimals decimals.
+bool withinAmount(const Decimal &value)
+{
+    return value.scaled(Order::MaxDecimals, Order::MaxAmount * 1'000'000).has_value();
+}
+
+QString decimalPoint() { return QLocale().decimalPoint(); }
+
+} // namespace
+
+bool Order::isAllowance(const Decimal &allowance)
+{
+    return !allowance.isNegative() && allowance.scaled(2, 100 * MaxAllowance).has_value();
+}
+
+bool Order::isPack(const Decimal &pack) { return pack > Decimal(0) && withinAmount(pack); }
+
+bool Order::isQuantity(const Decimal &quantity)
+{
+    return quantity.ok() && !quantity.isNegative() && withinAmount(quantity);
+}
+
 std::optional<Decimal> Order::parseAllowance(const QString &text)
 {
     // The same digits a price takes: at most two decimals, no sign.
@@ -72,24 +96,33 @@ std::optional<Decimal> Order::parseAllowance(const QString &text)
 
 QString Order::allowanceRule()
 {
-    return QStringLiteral("число от 0 до 100, не более двух знаков после «%1»")
-        .arg(QLocale().decimalPoint());
+    return QStringLiteral("число от 0 до 100, не более двух знаков после «%1»").arg(decimalPoint());
 }
 
 std::optional<Decimal> Order::parsePack(const QString &text)
 {
     const std::optional<Decimal> pack = Decimal::fromText(text.trimmed());
-    if (!pack || !pack->ok() || *pack <= Decimal(0))
+    if (!pack || !isPack(*pack))
         return std::nullopt;
     return pack;
 }
 
-QString Order::packRule() { return QStringLiteral("число больше нуля"); }
+QString Order::packRule()
+{
+    return QStringLiteral("число больше нуля, не более шести знаков после «%1», не больше 1 000 000")
+        .arg(decimalPoint());
+}
 
 std::optional<Decimal> Order::parseQuantity(const QString &text)
 {
     const std::optional<Decimal> quantity = Decimal::fromText(text.trimmed());
-    if (!quantity || !quantity->ok() || quantity->isNegative())
+    if (!quantity || !isQuantity(*quantity))
         return std::nullopt;
     return quantity;
+}
+
+QString Order::quantityRule()
+{
+    return QStringLiteral("число не меньше нуля, не более шести знаков после «%1», не больше 1 000 000")
+        .arg(decimalPoint());
 }

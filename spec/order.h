@@ -73,6 +73,11 @@ inline QString packHeader() { return QStringLiteral("Кратность"); }
 
 // The most an allowance may be, in percent.
 inline constexpr int MaxAllowance = 100;
+// A «Кратность» and a work's quantity: at most this many decimals, and at
+// most MaxAmount. Within them every value is a double's shortest digits
+// too, so that whatever writes one writes it back digit for digit.
+inline constexpr int MaxDecimals = 6;
+inline constexpr std::int64_t MaxAmount = 1'000'000;
 
 // Whether «К заказу» goes up to hundredths rather than to a whole purchase
 // unit: only when the position is bought in the table's own unit, one at a
@@ -88,14 +93,23 @@ std::optional<Decimal> quantity(const QString &tableQuantity, const QString &tab
 // quantity × price to the kopeck, half away from zero.
 Money::Amount cost(const Decimal &quantity, Kopecks price);
 
-// An allowance as the user types it, in the locale's form: 0 to 100, at most
-// two decimals. None for anything else.
+// The rules of the order's own numbers, wherever one comes from (a field,
+// a file, an option): an allowance 0 to 100 with at most two decimals; a
+// «Кратность» above zero and a work's quantity zero or above, each with at
+// most MaxDecimals decimals and at most MaxAmount.
+bool isAllowance(const Decimal &allowance);
+bool isPack(const Decimal &pack);
+bool isQuantity(const Decimal &quantity);
+
+// The same numbers as the user types them, in the locale's form: none for
+// a text that is no number or breaks its rule. A field whose text gives none
+// is framed red, and its rule (below, with the locale's decimal point) says
+// why.
 std::optional<Decimal> parseAllowance(const QString &text);
 QString allowanceRule();
-// A «Кратность»: a number above zero in the locale's form. None for anything else.
 std::optional<Decimal> parsePack(const QString &text);
 QString packRule();
-// A quantity of an extra line: a number in the locale's form, zero or more.
 std::optional<Decimal> parseQuantity(const QString &text);
+QString quantityRule();
 
 } // namespace Order

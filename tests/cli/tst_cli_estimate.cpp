@@ -64,6 +64,8 @@ private slots:
     void pdfWithPricesHasTheEstimatesPage();
     void oneRequestIsTheSameDocumentEveryRun();
     void helpNamesTheNewOptions();
+    void anAmountThatCannotBeHeldIsAFailure_data();
+    void anAmountThatCannotBeHeldIsAFailure();
     void csvOutputReadsBackAsThePriceList_data();
     void csvOutputReadsBackAsThePriceList();
 
@@ -429,6 +431,41 @@ void TestCliEstimate::csvOutputReadsBackAsThePriceList()
     for (int row = 0; row < SpecTable::RowCount; ++row)
         QCOMPARE(read.value().units[std::size_t(row)],
                  std::optional(OrderSettings::tableUnitOfRow(row)));
+}
+
+void TestCliEstimate::anAmountThatCannotBeHeldIsAFailure_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QString guides = QStringLiteral("КПГ;Вертикальная направляющая;м.п.;1,00;шт;0,3\r\n");
+    for (const char *format : {"table", "tsv", "csv", "json"}) {
+        QTest::addRow("an order of 46 digits, %s", format)
+            << QStringList{"--format", format, "--area", "1e45", "--prices", guides}
+            << "«К заказу» позиции 5 «КПГ»";
+        QTest::addRow("a cost past the range, %s", format)
+            << QStringList{"--format", format, "--area", "1e14", "--prices", guides}
+            << "стоимость позиции 5 «КПГ» слишком велика";
+    }
+}
+
+// Never a total of 0 or an empty cell passed off as the sum: the run fails,
+// names what could not be held, and prints and writes nothing.
+void TestCliEstimate::anAmountThatCannotBeHeldIsAFailure()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const QString list = m_dir.filePath(QStringLiteral("guides.csv"));
+    Files::write(list, ("Марка;Наименование;Ед. изм.;Цена, руб.;Ед. закупки;Кратность\r\n"
+                        + arguments.last())
+                           .toUtf8());
+    arguments.last() = list;
+    const QString dxf = m_dir.filePath(QStringLiteral("held.dxf"));
+    const Run run = runCli(QStringList{"--locale", "ru_RU", "--dxf", dxf} + arguments);
+    QCOMPARE(run.status, 5);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("oblinor-cli: смета не составлена: ") + message),
+             run.err.constData());
+    QVERIFY(!QFile::exists(dxf));
 }
 
 QTEST_GUILESS_MAIN(TestCliEstimate)

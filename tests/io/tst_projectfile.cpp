@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/facadecases.h"
 #include "common/fifo.h"
+#include "common/clocale.h"
 #include "common/files.h"
 #include "io/inputfile.h"
 #include "io/projectfile.h"
@@ -58,6 +59,7 @@ class TestProjectFile : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init() { QVERIFY(m_dir.isValid()); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
@@ -72,10 +74,18 @@ private slots:
     void refusals();
     void openRefusesWhatIsNoProjectFile();
     void failedSaveLeavesTheOldFile();
+    void orderDecimalsAreWrittenDigitForDigit_data();
+    void orderDecimalsAreWrittenDigitForDigit();
+    void anOrderPastItsRulesIsRefusedNotThrown_data();
+    void anOrderPastItsRulesIsRefusedNotThrown();
+    void aLargeProjectSavesCompactAndOpensAgain();
+    void aProjectPastTheReadLimitIsRefusedAtSave();
 
 private:
     QTemporaryDir m_dir;
 };
+
+void TestProjectFile::initTestCase() { REQUIRE_C_LOCALE_OF_ENVIRONMENT(); }
 
 void TestProjectFile::roundTripKeepsEveryMember_data()
 {
@@ -208,6 +218,63 @@ void TestProjectFile::refusals_data()
     QTest::newRow("higher version")
         << QByteArray(R"({"format": "oblinor-project", "version": 2, "inputs": 5})")
         << "Файл создан более новой версией программы";
+    QTest::newRow("no version") << QByteArray(R"({"format": "oblinor-project", "inputs": 5})")
+                                << "\"version\": нет номера версии";
+    QTest::newRow("version not whole")
+        << QByteArray(R"({"format": "oblinor-project", "version": 1.5})")
+        << "\"version\": 1.5 — не номер версии";
+    QTest::newRow("version twice")
+        << QByteArray(R"({"format": "oblinor-project", "version": 2, "version": 1, "inputs": 5})")
+        << "это не файл проекта: \"version\": поле повторяется";
+    QTest::newRow("a price twice")
+        << v1(R"("prices": {"ККУ": "38.20", "ККУ": "3820.00"})")
+        << "это не файл проекта: \"prices\".\"ККУ\": поле повторяется";
+    QTest::newRow("a price twice, once escaped")
+        << v1(R"("prices": {"ККУ": "38.20", "\u041a\u041a\u0423": "3820.00"})")
+        << "это не файл проекта: \"prices\".\"ККУ\": поле повторяется";
+    QTest::newRow("a facade's member twice")
+        << v1(R"("facades": [{"name": "А", "name": "Б"}])")
+        << "это не файл проекта: \"facades\"[0].\"name\": поле повторяется";
+    QTest::newRow("a number ending in its point")
+        << v1(R"("order": {"allowance": 1.})") << "это не файл проекта: ошибка в записи JSON около байта";
+    QTest::newRow("a number starting with its point")
+        << v1(R"("order": {"allowance": .5})") << "это не файл проекта: ошибка в записи JSON около байта";
+    QTest::newRow("a number with a plus") << v1(R"("order": {"allowance": +5})")
+                                          << "это не файл проекта: ошибка в записи JSON около байта";
+    QTest::newRow("a number with a leading zero")
+        << v1(R"("order": {"allowance": 05})") << "это не файл проекта: ошибка в записи JSON около байта";
+    QTest::newRow("a raw NUL in a text")
+        << v1(QByteArray("\"header\": {\"object\": \"a\0b\"}", 28))
+        << "это не файл проекта: ошибка в записи JSON около байта";
+    QTest::newRow("a raw line break in a text")
+        << v1("\"header\": {\"object\": \"a\nb\"}") << "это не файл проекта: ошибка в записи JSON около байта";
+    QTest::newRow("not UTF-8") << v1("\"header\": {\"object\": \"\xcf\xf0\"}")
+                               << "это не файл проекта: это не текст UTF-8";
+    QTest::newRow("nested past any file of ours")
+        << v1("\"header\": " + QByteArray(100, '[') + QByteArray(100, ']'))
+        << "это не файл проекта: ошибка в записи JSON около байта";
+    QTest::newRow("a VAT rate past an int")
+        << v1(R"("order": {"vat": {"rate": 3e13}})") << "\"order\".\"vat\".\"rate\": 30000000000000 — не ставка";
+    QTest::newRow("a VAT rate below an int")
+        << v1(R"("order": {"vat": {"rate": -3e13}})") << "\"order\".\"vat\".\"rate\": -30000000000000 — не ставка";
+    QTest::newRow("an allowance shown as written")
+        << v1(R"("order": {"allowance": 0.9999999999999999})")
+        << "\"order\".\"allowance\": 0.9999999999999999 — не запас";
+    QTest::newRow("a pack too small to write")
+        << v1(R"("order": {"units": {"КПГ": {"unit": "шт", "pack": 5e-324}}})")
+        << "\"order\".\"units\".\"КПГ\".\"pack\": 5e-324 — не кратность";
+    QTest::newRow("a pack with seven decimals")
+        << v1(R"("order": {"units": {"КПГ": {"unit": "шт", "pack": 0.0000001}}})")
+        << "\"order\".\"units\".\"КПГ\".\"pack\": 1e-07 — не кратность";
+    QTest::newRow("a pack past a million")
+        << v1(R"("order": {"units": {"КПГ": {"unit": "шт", "pack": 1000000.5}}})")
+        << "\"order\".\"units\".\"КПГ\".\"pack\": 1000000.5 — не кратность";
+    QTest::newRow("a work's quantity too small to write")
+        << v1(R"("order": {"extras": [{"name": "Монтаж", "quantity": 1e-310}]})")
+        << "\"order\".\"extras\"[0].\"quantity\": 1e-310 — не количество";
+    QTest::newRow("a work's quantity past a million")
+        << v1(R"("order": {"extras": [{"name": "Монтаж", "quantity": 2e6}]})")
+        << "\"order\".\"extras\"[0].\"quantity\": 2000000 — не количество";
     QTest::newRow("version not a number")
         << QByteArray(R"({"format": "oblinor-project", "version": "1"})")
         << "\"version\": «1» — не номер версии";
@@ -339,6 +406,131 @@ void TestProjectFile::failedSaveLeavesTheOldFile()
     QVERIFY(!saved);
     QVERIFY2(saved.failure().reason.contains(Catalogue::inputCaption(0)),
              qPrintable(saved.failure().reason));
+    QCOMPARE(Files::bytes(path), QByteArray("old"));
+}
+
+void TestProjectFile::orderDecimalsAreWrittenDigitForDigit_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("en_US") << "en_US";
+    QTest::newRow("ru_RU") << "ru_RU";
+}
+
+// Whatever the C library's locale (the _ru_clocale run has a comma one, as
+// the window program takes it from a Russian environment): the digits the
+// estimate shows are the digits saved, and read back.
+void TestProjectFile::orderDecimalsAreWrittenDigitForDigit()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    ProjectContents contents;
+    contents.prices.setPrice(u"ККУ", 3820);
+    contents.order.allowance = *Order::parseAllowance(QLocale().toString(7.5));
+    contents.order.units[1] = {QStringLiteral("уп"), *Order::parsePack(QLocale().toString(0.6))};
+    contents.order.units[2] = {QStringLiteral("уп"), Decimal(999999999999, -6)}; // 13 digits
+    contents.order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"),
+                              Order::parseQuantity(QLocale().toString(216.51)), 45000},
+                             {QStringLiteral("Подъём"), QStringLiteral("шт"), Decimal(1, -6), 10}};
+    const QString path = m_dir.filePath(QStringLiteral("заказ.oblinor"));
+    const Result<Saved> saved = ProjectFile::save(path, contents);
+    QVERIFY2(saved, qPrintable(saved ? QString() : saved.failure().reason));
+    const QByteArray bytes = Files::bytes(path);
+    for (const QByteArray &written : {QByteArray(R"("allowance":7.5)"), QByteArray(R"("pack":0.6)"),
+                                      QByteArray(R"("pack":999999.999999)"),
+                                      QByteArray(R"("quantity":216.51)"), QByteArray(R"("quantity":1e-06)")})
+        QVERIFY2(bytes.contains(written), bytes.constData());
+    const Result<ProjectContents> opened = ProjectFile::open(path);
+    QVERIFY2(opened, qPrintable(opened ? QString() : opened.failure().reason));
+    QCOMPARE(opened.value().order, contents.order);
+}
+
+void TestProjectFile::anOrderPastItsRulesIsRefusedNotThrown_data()
+{
+    QTest::addColumn<int>("what"); // 0 the allowance, 1 a pack, 2 a work's quantity
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("a pack of 1E-310") << 1 << "1E-310" << "«Кратность» позиции 2 «Утепл.(НГ)»: 1e-310";
+    QTest::newRow("a pack of 1,23456789E-30")
+        << 1 << "1.23456789E-30" << "«Кратность» позиции 2 «Утепл.(НГ)»: 1.23456789e-30";
+    QTest::newRow("a pack of zero") << 1 << "0" << "«Кратность» позиции 2 «Утепл.(НГ)»: 0";
+    QTest::newRow("a quantity of 1E-310") << 2 << "1E-310" << "Количество работы 1 «Монтаж»: 1e-310";
+    QTest::newRow("a negative quantity") << 2 << "-1" << "Количество работы 1 «Монтаж»: -1";
+    QTest::newRow("an allowance of 7,555") << 0 << "7.555" << "Запас на подрезку 7.555";
+}
+
+// A document the estimate window never lets through, as another caller may
+// still hand it over: the save says why and throws nothing.
+void TestProjectFile::anOrderPastItsRulesIsRefusedNotThrown()
+{
+    QFETCH(int, what);
+    QFETCH(QString, value);
+    QFETCH(QString, named);
+    ProjectContents contents;
+    const Decimal number = *Decimal::fromAscii(value.toStdString());
+    if (what == 0)
+        contents.order.allowance = number;
+    else if (what == 1)
+        contents.order.units[1].pack = number;
+    else
+        contents.order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), number, 100}};
+    const QString path = m_dir.filePath(QStringLiteral("правила.oblinor"));
+    Files::write(path, "old");
+    const Result<Saved> saved = ProjectFile::save(path, contents);
+    QVERIFY(!saved);
+    QVERIFY2(saved.failure().reason.startsWith(named), qPrintable(saved.failure().reason));
+    QVERIFY2(saved.failure().reason.endsWith(u"такой проект нельзя сохранить"),
+             qPrintable(saved.failure().reason));
+    QCOMPARE(saved.failure().path, path);
+    QCOMPARE(Files::bytes(path), QByteArray("old"));
+}
+
+namespace {
+
+// A project of `works` lines of works and services, a few dozen bytes each.
+ProjectContents withWorks(int works)
+{
+    ProjectContents contents = everything();
+    for (int i = 0; i < works; ++i)
+        contents.order.extras.append({QStringLiteral("Работа %1").arg(i), QStringLiteral("м2"),
+                                      Decimal(i, -2), Kopecks(i)});
+    return contents;
+}
+
+} // namespace
+
+void TestProjectFile::aLargeProjectSavesCompactAndOpensAgain()
+{
+    // Below the read limit once compact; indented, it was three times that.
+    const ProjectContents contents = withWorks(9000);
+    const QString path = m_dir.filePath(QStringLiteral("большой.oblinor"));
+    const Result<Saved> saved = ProjectFile::save(path, contents);
+    QVERIFY2(saved, qPrintable(saved ? QString() : saved.failure().reason));
+    const qint64 size = QFileInfo(path).size();
+    QVERIFY2(size > MaxReadSize / 2 && size <= MaxReadSize, qPrintable(QString::number(size)));
+    const Result<ProjectContents> opened = ProjectFile::open(path);
+    QVERIFY2(opened, qPrintable(opened ? QString() : opened.failure().reason));
+    QVERIFY(opened.value() == contents);
+}
+
+void TestProjectFile::aProjectPastTheReadLimitIsRefusedAtSave()
+{
+    const QString path = m_dir.filePath(QStringLiteral("слишком.oblinor"));
+    Files::write(path, "old");
+    const Result<Saved> saved = ProjectFile::save(path, withWorks(20000));
+    QVERIFY(!saved);
+    QVERIFY2(saved.failure().reason.startsWith(u"проект занял бы ")
+                 && saved.failure().reason.contains(u"открыть можно файл не больше 1048576 байт"),
+             qPrintable(saved.failure().reason));
+    QCOMPARE(Files::bytes(path), QByteArray("old"));
+
+    // What the reader refuses is refused before it is written: facades as
+    // the source, and none of them.
+    ProjectContents unreadable;
+    unreadable.source = ProjectContents::Source::Facades;
+    const Result<Saved> refused = ProjectFile::save(path, unreadable);
+    QVERIFY(!refused);
+    QVERIFY2(refused.failure().reason.startsWith(u"сохранённый проект не открылся бы (\"source\": "),
+             qPrintable(refused.failure().reason));
     QCOMPARE(Files::bytes(path), QByteArray("old"));
 }
 

@@ -46,6 +46,7 @@ private slots:
     void anOrderChangeIsBeyondTheDesignsSixValues();
     void worksAloneAreAnEstimateOfTheirOwn_data();
     void worksAloneAreAnEstimateOfTheirOwn();
+    void anOrderThatCannotBeHeldIsTooLargeNotLeftOut();
 };
 
 void TestEstimate::worksAloneAreAnEstimateOfTheirOwn_data()
@@ -237,4 +238,41 @@ void TestEstimate::anOrderChangeIsBeyondTheDesignsSixValues()
 }
 
 QTEST_GUILESS_MAIN(TestEstimate)
+void TestEstimate::anOrderThatCannotBeHeldIsTooLargeNotLeftOut()
+{
+    // 2,67e45 м.п. of КПГ by the 0,3: a whole number of packs of 46 digits.
+    const SpecTable table = PricedTables::calculated({1e45, 0.1, 2, 3, 5.5, 3});
+    PriceList prices;
+    prices.setPrice(u"КПГ", 100);
+    prices.setPrice(u"АКП", 1000);
+    OrderSettings order;
+    order.units[4] = {QStringLiteral("шт"), Decimal(3, -1)};
+    const Estimate estimate(table, prices, order, true);
+    const Estimate::Line &guides = estimate.lines()[4];
+    QCOMPARE(guides.cost, std::optional(Money::Amount{Money::Amount::State::TooLarge, 0}));
+    QCOMPARE(guides.text(Estimate::Field::Order, false), QStringLiteral("слишком велико"));
+    QCOMPARE(guides.text(Estimate::Field::Cost, true), QStringLiteral("слишком велика"));
+    QCOMPARE(estimate.total().state, Money::Amount::State::TooLarge);
+    QCOMPARE(estimate.totalText(), QStringLiteral("сумма слишком велика"));
+    QCOMPARE(estimate.unpriced(), 14); // counted as priced, not as without a price
+    QCOMPARE(estimate.due(), std::nullopt);
+    QCOMPARE(estimate.failure(),
+             QStringLiteral("«К заказу» позиции 5 «КПГ» (%1 м.п.) слишком велико: стоимость не вычислить")
+                 .arg(table[4].Quantity));
+
+    // A cost past the range, and a sum past it, say which.
+    PriceList dear;
+    dear.setPriceOfRow(12, Money::Max);
+    QCOMPARE(Estimate(PricedTables::calculated("defaults"), dear, true).failure(),
+             QStringLiteral("стоимость позиции 13 «%1» слишком велика").arg(Catalogue::rows()[12].mark));
+    PriceList summed;
+    summed.setPriceOfRow(12, Money::Max / 449);
+    summed.setPriceOfRow(14, 1);
+    QVERIFY(Estimate(PricedTables::calculated("defaults"), summed, true)
+                .failure()
+                .startsWith(u"сумма стоимостей слишком велика"));
+    QCOMPARE(Estimate(PricedTables::calculated("defaults"), prices, true).failure(), QString());
+    QCOMPARE(Estimate(table, prices, order, false).failure(), QString()); // not calculated: no sum asked
+}
+
 #include "tst_estimate.moc"
