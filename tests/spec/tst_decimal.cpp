@@ -61,6 +61,9 @@ private slots:
     void facadeAreasAreExact();
     void aResultBeyondTheDigitsIsNotHeld();
     void scaledGivesWholeUnitsWithinALimit();
+    void aQuotientByFivesEndsExactly_data();
+    void aQuotientByFivesEndsExactly();
+    void aGableWallsMeanHeightIsExact();
 };
 
 void TestDecimal::readsEveryDigitOfTheText_data()
@@ -571,6 +574,59 @@ void TestDecimal::scaledGivesWholeUnitsWithinALimit()
     QCOMPARE(number("-10000").scaled(2, 999'999), std::nullopt);
     QCOMPARE(number("0.125").scaled(2, 999'999), std::nullopt); // not whole kopecks
     QCOMPARE(number("1e+300").scaled(2, 999'999), std::nullopt);
+}
+
+// A divisor of more fives than twos ends after as many places as it has
+// fives; one of more twos after as many as it has twos.
+void TestDecimal::aQuotientByFivesEndsExactly_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("exact");
+    QTest::newRow("1 / 5") << "1"
+                           << "5"
+                           << "0.2";
+    QTest::newRow("12 / 5") << "12"
+                            << "5"
+                            << "2.4";
+    QTest::newRow("1 / 25") << "1"
+                            << "25"
+                            << "0.04";
+    QTest::newRow("3 / 12.5") << "3"
+                              << "12.5"
+                              << "0.24";
+    QTest::newRow("7 / 40") << "7"
+                            << "40"
+                            << "0.175"; // 2^3 · 5
+    QTest::newRow("7 / 250") << "7"
+                             << "250"
+                             << "0.028"; // 2 · 5^3
+    QTest::newRow("-9 / 625") << "-9"
+                              << "625"
+                              << "-0.0144";
+    QTest::newRow("1 / 16") << "1"
+                            << "16"
+                            << "0.0625";
+}
+
+void TestDecimal::aQuotientByFivesEndsExactly()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, exact);
+    const Ratio ratio = number(a.toLatin1().constData()) / number(b.toLatin1().constData());
+    QCOMPARE(asciiOf(ratio.exact()), exact);
+    QCOMPARE(asciiOf(ratio.rounded(6)), exact);
+}
+
+void TestDecimal::aGableWallsMeanHeightIsExact()
+{
+    // A gable wall 5 wide, 2,2 to the eaves under a gable 0,4 high: 12 m²,
+    // and its mean height 12 / 5.
+    const Decimal width = number("5");
+    const Decimal area = width * number("2.2") + *(width * number("0.4") / Decimal(2)).exact();
+    QCOMPARE(asciiOf(area), QStringLiteral("12"));
+    QCOMPARE(asciiOf((area / width).exact()), QStringLiteral("2.4"));
 }
 
 QTEST_APPLESS_MAIN(TestDecimal)

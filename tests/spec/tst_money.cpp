@@ -46,6 +46,8 @@ private slots:
     void thePriceRuleNamesTheLocalesDecimalPoint_data();
     void thePriceRuleNamesTheLocalesDecimalPoint();
     void aHugeQuantityIsPricedTooLargeAndSaysSo();
+    void aSumPastTheLimitEitherWayIsTooLarge_data();
+    void aSumPastTheLimitEitherWayIsTooLarge();
 };
 
 void TestMoney::costIsExactToTheKopeck_data()
@@ -304,6 +306,36 @@ void TestMoney::aHugeQuantityIsPricedTooLargeAndSaysSo()
     QCOMPARE(estimate.totalText(), QStringLiteral("сумма слишком велика"));
     QCOMPARE(estimate.summary().front().kopecks, std::nullopt);
     QCOMPARE(estimate.grid().last().last(), QStringLiteral("сумма слишком велика"));
+}
+
+void TestMoney::aSumPastTheLimitEitherWayIsTooLarge_data()
+{
+    QTest::addColumn<QList<qint64>>("amounts");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<qint64>("sum");
+    const qint64 max = Money::Max;
+    QTest::newRow("up to the limit") << QList<qint64>{max - 1, 1} << true << max;
+    QTest::newRow("past it") << QList<qint64>{max, 1} << false << qint64(0);
+    QTest::newRow("down to minus the limit") << QList<qint64>{-max + 1, -1} << true << -max;
+    QTest::newRow("past minus the limit") << QList<qint64>{-max, -1} << false << qint64(0);
+    QTest::newRow("two halves below it")
+        << QList<qint64>{-max / 2 - 1, -max / 2 - 1} << false << qint64(0);
+    QTest::newRow("back inside is still too large")
+        << QList<qint64>{-max, -max, max} << false << qint64(0);
+    QTest::newRow("either sign, within") << QList<qint64>{max, -max, -5} << true << qint64(-5);
+}
+
+void TestMoney::aSumPastTheLimitEitherWayIsTooLarge()
+{
+    QFETCH(QList<qint64>, amounts);
+    QFETCH(bool, held);
+    QFETCH(qint64, sum);
+    Money::Sum total;
+    for (const qint64 amount : amounts)
+        total.add({Money::Amount::State::Value, amount});
+    QCOMPARE(total.result().ok(), held);
+    if (held)
+        QCOMPARE(total.result().kopecks, sum);
 }
 
 QTEST_APPLESS_MAIN(TestMoney)
