@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/clirun.h"
+#include "common/clocale.h"
 #include "common/files.h"
 #include "common/guifixture.h"
 #include "common/poppler.h"
@@ -100,6 +101,7 @@ private slots:
     void facadesWindowTakesTheHousesThicknessAndPanelLength();
     void theWindowAndTheCommandLineMakeTheSameDocuments();
     void theFacadesDrawingNeedsACalculationByFacades();
+    void theOrdersDecimalsSurviveSaveAndReopen();
 
 private:
     FasadyWindow *openFasady()
@@ -332,6 +334,44 @@ void TestDocumentViews::theFacadesDrawingNeedsACalculationByFacades()
     const Run run = runCli({u"--project"_s, project, u"--facades-dxf"_s, m_fixture.path(u"ф.dxf"_s)});
     QVERIFY(run.status != 0);
     QVERIFY2(QString::fromUtf8(run.err).contains(reason), run.err.constData());
+}
+
+void TestDocumentViews::theOrdersDecimalsSurviveSaveAndReopen()
+{
+    // Typed as a Russian user types them, saved and opened through the menus.
+    REQUIRE_C_LOCALE_OF_ENVIRONMENT();
+    User::calculateWith(*m_window, InputData{56, 0.1, 2, 3, 5.5, 3});
+    SmetaWindow *smeta = User::openSmetaWindow(*m_window);
+    User::typeInto(smeta->findChild<QLineEdit *>(u"SmetaAllowance"_s), u"7,5"_s);
+    User::typeInto(smeta->findChild<QLineEdit *>(u"SmetaPack_1"_s), u"2,5"_s);
+    User::typeInto(User::priceField(*smeta, 1), u"412,5"_s);
+    User::click(*smeta, "AddExtra");
+    User::typeInto(smeta->findChild<QLineEdit *>(u"SmetaExtraName_0"_s), u"Монтаж"_s);
+    User::typeInto(smeta->findChild<QLineEdit *>(u"SmetaExtraUnit_0"_s), u"м2"_s);
+    User::typeInto(smeta->findChild<QLineEdit *>(u"SmetaExtraQuantity_0"_s), u"216,51"_s);
+    User::typeInto(smeta->findChild<QLineEdit *>(u"SmetaExtraPrice_0"_s), u"450,5"_s);
+    const ProjectContents typed = m_window->project().contents();
+    QCOMPARE(typed.order.allowance, Decimal(75, -1));
+    QCOMPARE(typed.order.units[1].pack, Decimal(25, -1));
+    QCOMPARE(typed.order.extras.value(0).quantity, std::optional<Decimal>(Decimal(21651, -2)));
+    const QString total = User::smetaTotal(*smeta)->text();
+
+    const QString path = m_fixture.path(u"заказ.oblinor"_s);
+    m_fixture.choices << path;
+    action(*m_window, "ProektSohranitKak")->trigger();
+    const Result<ProjectContents> read = ProjectFile::open(path);
+    QVERIFY(read);
+    QCOMPARE(read.value(), typed);
+
+    action(*m_window, "ProektNovy")->trigger();
+    QCOMPARE(User::smetaTotal(*smeta)->text(), m_window->estimate().totalText());
+    openByMenu(path);
+    QCOMPARE(m_window->project().contents(), typed);
+    QCOMPARE(smeta->findChild<QLineEdit *>(u"SmetaAllowance"_s)->text(), u"7,5"_s);
+    QCOMPARE(smeta->findChild<QLineEdit *>(u"SmetaPack_1"_s)->text(), u"2,5"_s);
+    QCOMPARE(User::priceField(*smeta, 1)->text(), u"412,50"_s);
+    QCOMPARE(smeta->findChild<QLineEdit *>(u"SmetaExtraQuantity_0"_s)->text(), u"216,51"_s);
+    QCOMPARE(User::smetaTotal(*smeta)->text(), total); // calculated again on opening
 }
 
 OBLINOR_GUI_TEST_MAIN(TestDocumentViews)
