@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "layout/layout.h"
+#include "layout/packing.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -106,18 +107,6 @@ std::int64_t freshOf(const std::vector<const Candidate *> &chosen, const HouseIn
     for (std::size_t f = 0; f < chosen.size(); ++f)
         fresh += std::int64_t(chosen[f]->layout.freshPanels) * house.facades[f].count;
     return fresh;
-}
-
-std::int64_t panelsOf(const std::vector<const Candidate *> &chosen, const HouseInput &house)
-{
-    std::vector<LengthCount> lengths;
-    for (std::size_t f = 0; f < chosen.size(); ++f) {
-        for (const LengthCount &entry : chosen[f]->lengths)
-            lengths.push_back(LengthCount{entry.length, entry.count * house.facades[f].count});
-    }
-    const std::int64_t planned = panelsNeeded(std::move(lengths), house.panelLength,
-                                              house.shortestPiece);
-    return std::min(planned, freshOf(chosen, house));
 }
 
 std::int64_t stripsOf(const std::vector<const Candidate *> &chosen, const HouseInput &house)
@@ -271,26 +260,51 @@ HouseLayout Layout::lay(const HouseInput &house)
     // where nothing is gained.
     std::vector<std::vector<Candidate>> candidates;
     std::vector<const Candidate *> chosen;
+    std::vector<LengthCount> lengths; // the house's, for the chosen joints
     for (const FacadeInput &facade : house.facades) {
         candidates.push_back(candidatesOf(facade, house));
         chosen.push_back(&candidates.back().front());
+        lengths = Packing::combined(lengths, chosen.back()->lengths, facade.count);
     }
-    std::int64_t best = panelsOf(chosen, house);
+    std::int64_t fresh = freshOf(chosen, house);
+    const auto planned = [&](const std::vector<LengthCount> &of) {
+        return std::int64_t(Packing::panelsNeeded(of, house.panelLength, house.shortestPiece));
+    };
+    std::int64_t firstFit = planned(lengths);
+    std::int64_t best = std::min(firstFit, fresh);
     std::int64_t bestStrips = stripsOf(chosen, house);
     constexpr int kPasses = 4;
     for (int pass = 0; pass < kPasses; ++pass) {
         bool changed = false;
         for (std::size_t f = 0; f < chosen.size(); ++f) {
             const Candidate *kept = chosen[f];
+            const std::int64_t count = house.facades[f].count;
+            const std::vector<LengthCount> others = Packing::combined(lengths, kept->lengths, -count);
             for (const Candidate &candidate : candidates[f]) {
                 if (&candidate == kept)
                     continue;
-                chosen[f] = &candidate;
-                const std::int64_t panels = panelsOf(chosen, house);
-                const std::int64_t strips = stripsOf(chosen, house);
+                const std::int64_t strips = bestStrips + (candidate.strips - kept->strips) * count;
+                const std::int64_t freshWith = fresh
+                                               + std::int64_t(candidate.layout.freshPanels
+                                                              - kept->layout.freshPanels)
+                                                     * count;
+                // The same pieces in other places: the same first fit (a mirror, most often).
+                const bool same = std::equal(candidate.lengths.begin(), candidate.lengths.end(),
+                                             kept->lengths.begin(), kept->lengths.end(),
+                                             [](const LengthCount &a, const LengthCount &b) {
+                                                 return a.length == b.length && a.count == b.count;
+                                             });
+                std::vector<LengthCount> with = same ? lengths
+                                                     : Packing::combined(others, candidate.lengths,
+                                                                         count);
+                const std::int64_t fits = same ? firstFit : planned(with);
+                const std::int64_t panels = std::min(fits, freshWith);
                 if (panels < best || (panels == best && strips < bestStrips)) {
                     best = panels;
+                    firstFit = fits;
                     bestStrips = strips;
+                    fresh = freshWith;
+                    lengths = std::move(with);
                     kept = &candidate;
                     changed = true;
                 }

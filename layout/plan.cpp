@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "layout/layout.h"
+#include "layout/packing.h"
 
 #include <algorithm>
 #include <numeric>
@@ -39,8 +40,12 @@ public:
     {
         std::size_t node = m_leaves + std::size_t(bin);
         m_tree[node] = capacity;
-        for (node /= 2; node >= 1; node /= 2)
-            m_tree[node] = std::max(m_tree[2 * node], m_tree[2 * node + 1]);
+        for (node /= 2; node >= 1; node /= 2) {
+            const int larger = std::max(m_tree[2 * node], m_tree[2 * node + 1]);
+            if (m_tree[node] == larger)
+                break; // nor does anything above it change
+            m_tree[node] = larger;
+        }
     }
 
 private:
@@ -88,22 +93,38 @@ struct Placement
 // First fit decreasing over lengths in decreasing order, each with its
 // count. Copies of one length go to the first panel that takes them for as
 // long as it does, which is first fit one piece at a time, in a step per
-// panel rather than per piece.
+// panel rather than per piece. A panel that can take not even the shortest
+// length stays out of the search.
 std::vector<Bin> firstFitDecreasing(const std::vector<LengthCount> &lengths, int panelLength,
                                     int shortestPiece, std::vector<Placement> *placements)
 {
     std::vector<Bin> bins;
+    if (lengths.empty())
+        return bins;
+    const int shortestLength = lengths.back().length;
     FirstFitTree tree;
+    std::vector<std::size_t> binOfSlot; // the searched panels, in the order they were opened
     for (const LengthCount &entry : lengths) {
         const int length = entry.length;
         std::int64_t left = entry.count;
-        while (left > 0) {
-            int at = tree.first(length);
-            if (at < 0) {
-                at = tree.add(panelLength);
-                bins.push_back(Bin{panelLength, 0});
+        // A piece longer than half the panel goes after one at least as long,
+        // beside which it never fits: a panel of its own, unsought.
+        const bool alone = 2 * std::int64_t(length) > panelLength;
+        if (alone && capacity(Bin{panelLength - length, length}, shortestPiece) < shortestLength) {
+            // Nothing will join them either: all of them at once.
+            for (; left > 0; --left) {
+                if (placements)
+                    placements->push_back(Placement{int(bins.size()), length, 1});
+                bins.push_back(Bin{panelLength - length, length});
             }
-            Bin &bin = bins[std::size_t(at)];
+            continue;
+        }
+        while (left > 0) {
+            const int slot = alone ? -1 : tree.first(length);
+            const std::size_t at = slot < 0 ? bins.size() : binOfSlot[std::size_t(slot)];
+            if (slot < 0)
+                bins.push_back(Bin{panelLength, 0});
+            Bin &bin = bins[at];
             std::int64_t copies = 0;
             if (bin.longest == 0) {
                 bin.longest = length;
@@ -116,9 +137,15 @@ std::vector<Bin> firstFitDecreasing(const std::vector<LengthCount> &lengths, int
             bin.left -= int(more * length);
             copies += more;
             left -= copies;
-            tree.set(at, capacity(bin, shortestPiece));
+            const int now = capacity(bin, shortestPiece);
+            if (slot >= 0) {
+                tree.set(slot, now >= shortestLength ? now : -1);
+            } else if (now >= shortestLength) {
+                tree.add(now);
+                binOfSlot.push_back(at);
+            }
             if (placements)
-                placements->push_back(Placement{at, length, copies});
+                placements->push_back(Placement{int(at), length, copies});
         }
     }
     return bins;
@@ -155,8 +182,38 @@ bool Layout::fitsOnePanel(const std::vector<int> &lengths, int panelLength, int 
 
 int Layout::panelsNeeded(std::vector<LengthCount> lengths, int panelLength, int shortestPiece)
 {
-    return int(
-        firstFitDecreasing(merged(std::move(lengths)), panelLength, shortestPiece, nullptr).size());
+    return Packing::panelsNeeded(merged(std::move(lengths)), panelLength, shortestPiece);
+}
+
+int Layout::Packing::panelsNeeded(const std::vector<LengthCount> &runs, int panelLength,
+                                  int shortestPiece)
+{
+    return int(firstFitDecreasing(runs, panelLength, shortestPiece, nullptr).size());
+}
+
+std::vector<LengthCount> Layout::Packing::combined(const std::vector<LengthCount> &a,
+                                                   const std::vector<LengthCount> &b,
+                                                   std::int64_t factor)
+{
+    std::vector<LengthCount> sum;
+    sum.reserve(a.size() + b.size());
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        LengthCount next;
+        if (j == b.size() || (i < a.size() && a[i].length > b[j].length)) {
+            next = a[i++];
+        } else if (i == a.size() || b[j].length > a[i].length) {
+            next = LengthCount{b[j].length, b[j].count * factor};
+            ++j;
+        } else {
+            next = LengthCount{a[i].length, a[i].count + b[j].count * factor};
+            ++i;
+            ++j;
+        }
+        if (next.count > 0)
+            sum.push_back(next);
+    }
+    return sum;
 }
 
 Layout::Plan Layout::cut(const std::vector<PlacedPiece> &pieces, int panelLength, int shortestPiece)
