@@ -170,6 +170,7 @@ private slots:
     void panelRuleOfTheShortestPiece();
     void sampleHouseBeatsFreshPanels();
     void planAgainstTheOptimum();
+    void noFacadeBetterWithOtherJoints();
     void tooManyPiecesIsRefused();
 };
 
@@ -408,6 +409,80 @@ void TestLayout::planAgainstTheOptimum()
     QVERIFY(houses >= 100);
     qInfo("%d houses, %d with the optimum above the bound; the worst gap: %d panel(s)", houses,
           above, worst);
+}
+
+void TestLayout::noFacadeBetterWithOtherJoints()
+{
+    // Each house's panels with the joints of one facade changed, worked out
+    // from the parts: none needs fewer than the chosen ones, nor as many
+    // with shorter joint strips.
+    Sequence sequence(4242);
+    int changedKinds = 0;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const int panel = sequence.next(0, 1) == 0 ? 3000 : 4000;
+        std::vector<FacadeInput> facades;
+        const int walls = sequence.next(2, 4);
+        for (int f = 0; f < walls; ++f) {
+            FacadeInput facade{
+                sequence.next(20, 140) * 100, sequence.next(10, 30) * 100, 0, sequence.next(1, 2), {}};
+            if (sequence.next(0, 1) == 0)
+                facade.gable = sequence.next(5, 30) * 100;
+            for (int k = sequence.next(0, 2); k > 0; --k) {
+                const int w = sequence.next(5, 15) * 100;
+                facade.openings.push_back(placed(w, facade.eaves / 2,
+                                                 sequence.next(0, (facade.width - w) / 100) * 100,
+                                                 k == 1 ? 0 : facade.eaves / 3));
+            }
+            // Two openings that overlap would be refused before the layout.
+            if (facade.openings.size() == 2) {
+                const OpeningInput &a = facade.openings[0];
+                const OpeningInput &b = facade.openings[1];
+                if (a.at->x < b.at->x + b.width && b.at->x < a.at->x + a.width)
+                    facade.openings.pop_back();
+            }
+            facades.push_back(facade);
+        }
+        const HouseInput input = houseOf(facades, panel);
+        const HouseLayout house = lay(input);
+        const auto panelsWith = [&](const std::vector<Joints> &joints, std::int64_t *strips) {
+            std::vector<PlacedPiece> pieces;
+            int fresh = 0;
+            *strips = 0;
+            for (std::size_t f = 0; f < facades.size(); ++f) {
+                const FacadeLayout layout = layFacade(facades[f], joints[f], panel, kWidth, kShortest);
+                fresh += layout.freshPanels * facades[f].count;
+                for (const int strip : layout.stripLengths)
+                    *strips += std::int64_t(strip) * facades[f].count;
+                for (const PieceCount &piece : layout.pieces) {
+                    for (int i = 0; i < piece.count * facades[f].count; ++i)
+                        pieces.push_back(PlacedPiece{piece.length, int(f), 0, 0, 0});
+                }
+            }
+            return std::min(cut(pieces, panel, kShortest).count(), fresh);
+        };
+        std::vector<Joints> chosen;
+        for (const FacadeLayout &layout : house.facades) {
+            chosen.push_back(layout.joints);
+            changedKinds += layout.joints != Joints::FromLeft;
+        }
+        std::int64_t chosenStrips = 0;
+        QCOMPARE(panelsWith(chosen, &chosenStrips), house.plan.count());
+        for (std::size_t f = 0; f < facades.size(); ++f) {
+            for (const Joints other : {Joints::FromLeft, Joints::FromRight, Joints::Equal}) {
+                if (jointLines(facades[f].width, panel, other) == house.facades[f].lines)
+                    continue;
+                std::vector<Joints> joints = chosen;
+                joints[f] = other;
+                std::int64_t strips = 0;
+                const int panels = panelsWith(joints, &strips);
+                QVERIFY2(panels > house.plan.count()
+                             || (panels == house.plan.count() && strips >= chosenStrips),
+                         QByteArray::number(attempt));
+            }
+        }
+    }
+    // Not every house keeps full panels from the left.
+    QVERIFY(changedKinds > 0);
 }
 
 void TestLayout::tooManyPiecesIsRefused()
