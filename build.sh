@@ -166,6 +166,7 @@ test)
 bench)
     QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_bench" --benchmark_out_format=console
     QT_QPA_PLATFORM=offscreen "$build/bench/oblinor_smeta_bench"
+    "$build/bench/oblinor_layout_bench"
     python3 bench/cold.py "$build"
     # The start-up comparisons; under Wine as well once Qt for Windows is in
     # its cache (./build.sh windows builds it), with the same Qt's bare window.
