@@ -132,8 +132,22 @@ SmetaWindow::SmetaWindow(Project &project, QWidget *parent)
     setFont(WindowFont::font());
 
     auto *layout = new QVBoxLayout(this);
+    buildSettings(layout);
+    QWidget *sheet = buildSheet(layout);
+    for (int row = 0; row < SpecTable::RowCount; ++row)
+        buildPositionRow(sheet, row);
+    m_nextGridRow = SpecTable::RowCount + 1;
+    buildButtons(layout);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+    resize(1180, 760);
+    followProject();
+    reread();
+}
 
-    // The order's settings, above what they change.
+// The order's settings, above what they change.
+void SmetaWindow::buildSettings(QVBoxLayout *layout)
+{
     auto *settings = new QHBoxLayout;
     auto *allowanceLabel = new QLabel(u"Запас на подрезку, %:"_s, this);
     m_allowance = makeField(this, u"SmetaAllowance"_s, Qt::AlignRight);
@@ -164,6 +178,14 @@ SmetaWindow::SmetaWindow(Project &project, QWidget *parent)
     m_unitsNote->hide();
     layout->addWidget(m_unitsNote);
 
+    connect(m_allowance, &QLineEdit::textChanged, this, &SmetaWindow::settingsEdited);
+    connect(m_vatRate, &QComboBox::currentIndexChanged, this, &SmetaWindow::settingsEdited);
+    connect(m_vatIncluded, &QCheckBox::toggled, this, &SmetaWindow::settingsEdited);
+}
+
+// The estimate's columns, in a sheet that scrolls.
+QWidget *SmetaWindow::buildSheet(QVBoxLayout *layout)
+{
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -188,78 +210,85 @@ SmetaWindow::SmetaWindow(Project &project, QWidget *parent)
     m_grid->setColumnMinimumWidth(Estimate::columnOf(Estimate::Field::Name), 320);
     m_grid->setColumnMinimumWidth(Estimate::columnOf(Estimate::Field::Price), 100);
     m_grid->setColumnMinimumWidth(Estimate::columnOf(Estimate::Field::Cost), 120);
+    return sheet;
+}
 
+// A position's cells and fields, and what each field's edit changes.
+void SmetaWindow::buildPositionRow(QWidget *sheet, int row)
+{
+    const auto &columns = Estimate::columns();
     const int orderColumn = Estimate::columnOf(Estimate::Field::Order);
-    for (int row = 0; row < SpecTable::RowCount; ++row) {
-        Row &cells = m_rows[std::size_t(row)];
-        const int at = row + 1;
-        for (int column = 0; column < Estimate::ColumnCount; ++column) {
-            const Estimate::Column &layoutColumn = columns[std::size_t(column)];
-            const QString name = u"Smeta%1_%2"_s.arg(cellName(layoutColumn.field)).arg(row);
-            switch (layoutColumn.field) {
-            case Estimate::Field::Price:
-                cells.price = makeField(sheet, name, layoutColumn.alignment);
-                cells.price->setAccessibleName(
-                    u"Цена за единицу закупки: %1"_s.arg(m_project.table()[row].Mark));
-                cells.price->setToolTip(priceTooltip());
-                m_grid->addWidget(cells.price, at, column);
-                continue;
-            case Estimate::Field::OrderUnit:
-                cells.orderUnit = makeField(sheet, name, layoutColumn.alignment);
-                cells.orderUnit->setAccessibleName(
-                    u"Единица закупки: %1"_s.arg(m_project.table()[row].Mark));
-                cells.orderUnit->setMaximumWidth(70);
-                m_grid->addWidget(cells.orderUnit, at, column);
-                continue;
-            case Estimate::Field::Pack:
-                cells.pack = makeField(sheet, name, layoutColumn.alignment);
-                cells.pack->setAccessibleName(u"Кратность: %1"_s.arg(m_project.table()[row].Mark));
-                cells.pack->setToolTip(u"Кратность — %1: сколько единиц таблицы в единице закупки"_s.arg(
-                    Order::packRule()));
-                cells.pack->setMaximumWidth(70);
-                m_grid->addWidget(cells.pack, at, column);
-                continue;
-            default: break;
-            }
-            QLabel *cell = makeCell(sheet, name, layoutColumn.alignment);
-            cells.cells[std::size_t(column)] = cell;
-            if (column != orderColumn) {
-                m_grid->addWidget(cell, at, column);
-                continue;
-            }
-            // «К заказу» with its «с запасом» tick.
-            auto *box = new QWidget(sheet);
-            auto *boxLayout = new QHBoxLayout(box);
-            boxLayout->setContentsMargins(0, 0, 0, 0);
-            boxLayout->setSpacing(2);
-            cells.withAllowance = new QCheckBox(box);
-            cells.withAllowance->setObjectName(u"SmetaWithAllowance_%1"_s.arg(row));
-            cells.withAllowance->setChecked(true);
-            cells.withAllowance->setToolTip(u"с запасом"_s);
-            cells.withAllowance->setAccessibleName(u"С запасом: %1"_s.arg(m_project.table()[row].Mark));
-            boxLayout->addWidget(cells.withAllowance);
-            boxLayout->addWidget(cell, 1);
-            m_grid->addWidget(box, at, column);
+    Row &cells = m_rows[std::size_t(row)];
+    const int at = row + 1;
+    for (int column = 0; column < Estimate::ColumnCount; ++column) {
+        const Estimate::Column &layoutColumn = columns[std::size_t(column)];
+        const QString name = u"Smeta%1_%2"_s.arg(cellName(layoutColumn.field)).arg(row);
+        switch (layoutColumn.field) {
+        case Estimate::Field::Price:
+            cells.price = makeField(sheet, name, layoutColumn.alignment);
+            cells.price->setAccessibleName(
+                u"Цена за единицу закупки: %1"_s.arg(m_project.table()[row].Mark));
+            cells.price->setToolTip(priceTooltip());
+            m_grid->addWidget(cells.price, at, column);
+            continue;
+        case Estimate::Field::OrderUnit:
+            cells.orderUnit = makeField(sheet, name, layoutColumn.alignment);
+            cells.orderUnit->setAccessibleName(
+                u"Единица закупки: %1"_s.arg(m_project.table()[row].Mark));
+            cells.orderUnit->setMaximumWidth(70);
+            m_grid->addWidget(cells.orderUnit, at, column);
+            continue;
+        case Estimate::Field::Pack:
+            cells.pack = makeField(sheet, name, layoutColumn.alignment);
+            cells.pack->setAccessibleName(u"Кратность: %1"_s.arg(m_project.table()[row].Mark));
+            cells.pack->setToolTip(
+                u"Кратность — %1: сколько единиц таблицы в единице закупки"_s.arg(Order::packRule()));
+            cells.pack->setMaximumWidth(70);
+            m_grid->addWidget(cells.pack, at, column);
+            continue;
+        default: break;
         }
-        connect(cells.price, &QLineEdit::textChanged, this, [this, row] { priceEdited(row); });
-        connect(cells.orderUnit, &QLineEdit::textChanged, this, [this, row] { unitEdited(row); });
-        connect(cells.pack, &QLineEdit::textChanged, this, [this, row] { unitEdited(row); });
-        connect(cells.withAllowance, &QCheckBox::toggled, this, [this, row](bool on) {
-            if (m_filling)
-                return;
-            OrderSettings order = m_project.order();
-            order.withAllowance[std::size_t(row)] = on;
-            writeOrder(order);
-        });
-        // Enter goes down the column, as in a spreadsheet; from the last row to the first.
-        connect(cells.price, &QLineEdit::returnPressed, this, [this, row] {
-            QLineEdit *next = priceField((row + 1) % SpecTable::RowCount);
-            next->setFocus(Qt::TabFocusReason);
-            next->selectAll();
-        });
+        QLabel *cell = makeCell(sheet, name, layoutColumn.alignment);
+        cells.cells[std::size_t(column)] = cell;
+        if (column != orderColumn) {
+            m_grid->addWidget(cell, at, column);
+            continue;
+        }
+        // «К заказу» with its «с запасом» tick.
+        auto *box = new QWidget(sheet);
+        auto *boxLayout = new QHBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        boxLayout->setSpacing(2);
+        cells.withAllowance = new QCheckBox(box);
+        cells.withAllowance->setObjectName(u"SmetaWithAllowance_%1"_s.arg(row));
+        cells.withAllowance->setChecked(true);
+        cells.withAllowance->setToolTip(u"с запасом"_s);
+        cells.withAllowance->setAccessibleName(u"С запасом: %1"_s.arg(m_project.table()[row].Mark));
+        boxLayout->addWidget(cells.withAllowance);
+        boxLayout->addWidget(cell, 1);
+        m_grid->addWidget(box, at, column);
     }
-    m_nextGridRow = SpecTable::RowCount + 1;
+    connect(cells.price, &QLineEdit::textChanged, this, [this, row] { priceEdited(row); });
+    connect(cells.orderUnit, &QLineEdit::textChanged, this, [this, row] { unitEdited(row); });
+    connect(cells.pack, &QLineEdit::textChanged, this, [this, row] { unitEdited(row); });
+    connect(cells.withAllowance, &QCheckBox::toggled, this, [this, row](bool on) {
+        if (m_filling)
+            return;
+        OrderSettings order = m_project.order();
+        order.withAllowance[std::size_t(row)] = on;
+        writeOrder(order);
+    });
+    // Enter goes down the column, as in a spreadsheet; from the last row to the first.
+    connect(cells.price, &QLineEdit::returnPressed, this, [this, row] {
+        QLineEdit *next = priceField((row + 1) % SpecTable::RowCount);
+        next->setFocus(Qt::TabFocusReason);
+        next->selectAll();
+    });
+}
 
+// What the bill leaves out, and the buttons under the sheet.
+void SmetaWindow::buildButtons(QVBoxLayout *layout)
+{
     auto *uncounted = new QLabel(Estimate::uncountedNote(), this);
     uncounted->setObjectName(u"SmetaUncounted"_s);
     uncounted->setWordWrap(true);
@@ -287,15 +316,10 @@ SmetaWindow::SmetaWindow(Project &project, QWidget *parent)
     buttonRow->addStretch();
     layout->addLayout(buttonRow);
     findChild<QPushButton *>(u"CopySmeta"_s)->setIcon(QIcon(u":/icons/copy.png"_s));
+}
 
-    connect(m_allowance, &QLineEdit::textChanged, this, &SmetaWindow::settingsEdited);
-    connect(m_vatRate, &QComboBox::currentIndexChanged, this, &SmetaWindow::settingsEdited);
-    connect(m_vatIncluded, &QCheckBox::toggled, this, &SmetaWindow::settingsEdited);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &QWidget::close);
-
-    resize(1180, 760);
-
+void SmetaWindow::followProject()
+{
     connect(&m_project, &Project::replaced, this, &SmetaWindow::reread);
     connect(&m_project, &Project::tableChanged, this, [this] {
         showTable();
@@ -314,7 +338,6 @@ SmetaWindow::SmetaWindow(Project &project, QWidget *parent)
         showOrder(false);
         refresh();
     });
-    reread();
 }
 
 void SmetaWindow::showTable()

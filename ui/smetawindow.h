@@ -18,6 +18,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 // The estimate window «Смета»: the order's settings (the cutting allowance,
 // the VAT rate and whether the prices include it) above the table's
@@ -75,6 +76,13 @@ private:
         QLabel *caption = nullptr;
         QLabel *amount = nullptr; // none for the words
     };
+
+    // The window's sections, as the constructor builds them.
+    void buildSettings(QVBoxLayout *layout);
+    QWidget *buildSheet(QVBoxLayout *layout);
+    void buildPositionRow(QWidget *sheet, int row);
+    void buildButtons(QVBoxLayout *layout);
+    void followProject();
 
     void priceEdited(int row);
     void unitEdited(int row);
