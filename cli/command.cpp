@@ -16,6 +16,7 @@
 #include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
+#include "spec/house.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
 #include "spec/project.h"
@@ -198,7 +199,7 @@ std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &pa
     return result;
 }
 
-std::variant<ProjectContents, Cli::Exit> Cli::readProjectFile(const QString &path)
+std::variant<ProjectContents, Cli::Exit> Cli::readProjectFile(const QString &path, QStringList *notices)
 {
     const auto unreadable = [&path](const QString &reason) {
         return Exit{
@@ -218,7 +219,7 @@ std::variant<ProjectContents, Cli::Exit> Cli::readProjectFile(const QString &pat
     }
     if (!bytes && fault != ReadFault::TooLarge)
         return unreadable(bytes.failure().reason);
-    const Result<ProjectContents> read = bytes ? ProjectFile::decode(bytes.value())
+    const Result<ProjectContents> read = bytes ? ProjectFile::decode(bytes.value(), notices)
                                                : Result<ProjectContents>(bytes.failure());
     if (!read)
         return Exit{FileMalformed,
@@ -258,7 +259,9 @@ Cli::JsonExtras jsonExtras(const Project &project)
                               {"OpeningsArea", totals.openingsArea},
                               {"FacadeArea", totals.netArea},
                               {"WindowPerimeter", totals.windowPerimeter},
+                              {"DoorPerimeter", totals.doorPerimeter},
                               {"CornerCount", totals.corners},
+                              {"InsideCornerCount", totals.insideCorners},
                               {"InsulationThickness", NumberToText(inputs.InsulationThickness)},
                               {"PanelLength", NumberToText(inputs.PanelLength)}};
         extras.facades = QJsonDocument(FacadesJson::derivedInputsJson(project.facades(),
@@ -267,6 +270,27 @@ Cli::JsonExtras jsonExtras(const Project &project)
                              .toJson(QJsonDocument::Compact);
     }
     return extras;
+}
+
+// The house's own positions of a bill of facades; none for six inputs.
+std::optional<QList<House::Position>> housePositions(const Project &project)
+{
+    if (!project.facadesAreTheSource() || !project.calculated())
+        return std::nullopt;
+    const InputData &inputs = project.inputData();
+    return House::positions(project.calculatedFacades(), inputs.InsulationThickness,
+                            inputs.PanelLength);
+}
+
+// The project's estimate, the house's own positions after the sixteen.
+Estimate estimateOf(const Project &project, const std::optional<QList<House::Position>> &house)
+{
+    const Estimate plain = project.estimate();
+    if (!house)
+        return plain;
+    Estimate estimate(project.table(), *house, project.prices(), project.order(), project.calculated());
+    estimate.setHeading(plain.heading());
+    return estimate;
 }
 
 } // namespace
@@ -295,10 +319,14 @@ Cli::Outcome Cli::run(const Request &request)
     ProjectContents contents; // the program's defaults, or the input file's or project's
     QString warning;
     if (request.projectPath) {
-        std::variant<ProjectContents, Exit> read = readProjectFile(*request.projectPath);
+        QStringList notices;
+        std::variant<ProjectContents, Exit> read = readProjectFile(*request.projectPath, &notices);
         if (const Exit *exit = std::get_if<Exit>(&read))
             return {exit->status, {}, exit->message};
         contents = std::move(std::get<ProjectContents>(read));
+        for (const QString &notice : notices)
+            warning += (warning.isEmpty() ? QString() : QStringLiteral("\noblinor-cli: "))
+                       + QStringLiteral("проект %1: %2").arg(Cli::quotedPath(*request.projectPath), notice);
         // A house's area, height, windows and corners are its facades': an
         // option for one of them would be silently passed over.
         if (contents.source == ProjectContents::Source::Facades) {
@@ -366,20 +394,29 @@ Cli::Outcome Cli::run(const Request &request)
             message += u'\n' + project.failedRowExplanation()->line();
         return {CalculationFailed, {}, message};
     }
+    // A house's totals whose exact sums cannot be held are no result either.
+    if (project.facadesAreTheSource()) {
+        const Facades::Totals totals = Facades::totals(project.facades());
+        if (!totals.held)
+            return {CalculationFailed, {}, Calculation::inputDataError() + u'\n' + totals.failure};
+    }
     const InputData &input = project.inputData();
     const SpecTable &table = project.table();
     const bool priced = request.pricesPath || (request.projectPath && !contents.prices.isEmpty());
-    const std::optional<Estimate> estimate = priced ? std::optional(project.estimate()) : std::nullopt;
-    const Estimate *pricedEstimate = estimate ? &*estimate : nullptr;
+    const std::optional<QList<House::Position>> house = housePositions(project);
+    const Estimate whole = estimateOf(project, house);
+    const Estimate *pricedEstimate = priced ? &whole : nullptr;
     const JsonExtras extras = jsonExtras(project);
 
     Outcome outcome{Success,
                     format(request.format, input, table,
-                           request.explain ? &project.explanations() : nullptr, pricedEstimate, &extras),
+                           request.explain ? &project.explanations() : nullptr, pricedEstimate,
+                           &extras, house ? &*house : nullptr),
                     warning};
     if (request.reports.empty())
         return outcome;
-    const Report::Source document = Report::sourceOf(project, Clock::now().date());
+    Report::Source document = Report::sourceOf(project, Clock::now().date());
+    document.estimate = whole;
     const FormDXF canvas = Report::sheetOf(document);
     const ReportSource source{document, canvas};
     // Each report made whole in memory first: the temporary files beside the

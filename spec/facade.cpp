@@ -516,6 +516,9 @@ Facades::Totals Facades::totals(const QList<Facade> &facades)
 QList<Facades::TotalLine> Facades::totalLines(const Totals &totals, double insulationThickness,
                                               double panelLength)
 {
+    // Nothing in place of a sum that could not be made: the reason instead.
+    if (!totals.held)
+        return {{totals.failure, u"не подсчитано"_s}};
     return {
         {u"Площадь фасадов без вычета проёмов, м²"_s, totals.grossArea},
         {u"Площадь проёмов, м²"_s, totals.openingsArea},

@@ -2,6 +2,7 @@
 #include "common/calculationcases.h"
 #include "common/localetext.h"
 #include "spec/calculation.h"
+#include "spec/estimate.h"
 #include "spec/house.h"
 #include "spec/numbers.h"
 
@@ -71,6 +72,7 @@ private slots:
     void billsWorkedByHand();
     void ownRowsExplainTheirLengths();
     void refusedGableWindowFailsTheHouse();
+    void housePositionsArePricedAndOrdered();
     void sumsAreRoundedOnce();
     void explanationsListContributionsSumAndRounding();
     void failingFacadeLeavesTheTableAndIsNamed();
@@ -354,6 +356,72 @@ void TestHouse::refusedGableWindowFailsTheHouse()
     QVERIFY(outcome.failure.contains(u"шире фронтона"_s));
     QVERIFY(outcome.positions.isEmpty());
     QCOMPARE(texts(house), texts(tableBefore()));
+}
+
+void TestHouse::housePositionsArePricedAndOrdered()
+{
+    QLocale::setDefault(QLocale(u"ru_RU"_s));
+    // The box: ПJ 18,87 м.п., ПФ 20 м.п.; and an inside corner of 3 м.п.
+    Facade eaves = rectangle(10, 3, 2, 1);
+    eaves.insideCorners = 0.5;
+    Facade gable = rectangle(8, 3, 2, 1);
+    gable.shape = Facade::Shape::Gable;
+    gable.gable = 2.5;
+    SpecTable table = tableBefore();
+    const House::Outcome outcome = House::calculate({eaves, gable}, 0.1, 3, table);
+    QVERIFY(outcome.completed);
+    QCOMPARE(outcome.positions.size(), 3);
+
+    PriceList prices;
+    QVERIFY(prices.setPrice(u"ПУВ", 25000));
+    QVERIFY(prices.setPrice(u"ПФ", 19990));
+    QVERIFY(prices.setPrice(u"ДС", 300));
+    QCOMPARE(prices.price(u"ПУВ"), std::optional<Kopecks>(25000));
+    QCOMPARE(prices.count(), 3);
+    OrderSettings order;
+    order.allowance = Decimal(10);
+    const Estimate estimate(table, outcome.positions, prices, order, true);
+    QVERIFY(estimate.fromFacades());
+    const QList<Estimate::Line> &house = estimate.houseLines();
+    QCOMPARE(house.size(), 3);
+    // Whole pieces of 3 м.п. with the allowance: 3 × 1,1 / 3 = 1,1 → 2;
+    // 18,87 × 1,1 / 3 = 6,919 → 7; 20 × 1,1 / 3 = 7,33… → 8.
+    QCOMPARE(house[0].number, 17);
+    QCOMPARE(house[0].mark, u"ПУВ"_s);
+    QCOMPARE(house[0].quantity, u"3"_s); // 2 walls × 0,5 × 3
+    QCOMPARE(house[0].order->text(), u"2"_s);
+    QCOMPARE(house[0].purchase.unit, u"шт"_s);
+    QCOMPARE(house[0].purchase.pack, Decimal(3));
+    QCOMPARE(house[0].cost->kopecks, 2 * 25000);
+    QCOMPARE(house[1].mark, u"ПJ"_s);
+    QCOMPARE(house[1].order->text(), u"7"_s);
+    QVERIFY(!house[1].price); // no price: counted as such
+    QVERIFY(!house[1].cost);
+    QCOMPARE(house[2].order->text(), u"8"_s);
+    QCOMPARE(house[2].cost->kopecks, 8 * 19990);
+    // The total holds them; the unpriced count too (13 of the sixteen and ПJ).
+    Money::Sum sum;
+    for (const Estimate::Line &line : estimate.lines())
+        if (line.cost)
+            sum.add(*line.cost);
+    QCOMPARE(estimate.total().kopecks, sum.result().kopecks + 2 * 25000 + 8 * 19990);
+    QCOMPARE(estimate.unpriced(), 16 - 1 + 1);
+    QCOMPARE(estimate.housePositionsText(), u"Позиций дома сверх шестнадцати: 3"_s);
+    QCOMPARE(estimate.notCounted(), Facades::uncountedNote());
+    // In the grid under their heading, after the sixteen.
+    const QList<QStringList> grid = estimate.grid();
+    const int name = Estimate::columnOf(Estimate::Field::Name);
+    QCOMPARE(grid[1 + SpecTable::RowCount][name], Estimate::houseCaption());
+    QCOMPARE(grid[2 + SpecTable::RowCount][Estimate::columnOf(Estimate::Field::Mark)], u"ПУВ"_s);
+    QCOMPARE(grid[3 + SpecTable::RowCount][name], u"J-профиль"_s);
+
+    // Before a calculation completes there is nothing of the house's to order.
+    const Estimate before(table, outcome.positions, prices, order, false);
+    QVERIFY(before.houseLines().isEmpty());
+    // Six inputs keep their estimate and note.
+    const Estimate six(table, prices, order, true);
+    QVERIFY(six.houseLines().isEmpty());
+    QCOMPARE(six.notCounted(), Estimate::uncountedNote());
 }
 
 void TestHouse::sumsAreRoundedOnce()
