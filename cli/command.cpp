@@ -16,6 +16,7 @@
 #include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
+#include "spec/house.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
 #include "spec/project.h"
@@ -198,7 +199,7 @@ std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &pa
     return result;
 }
 
-std::variant<ProjectContents, Cli::Exit> Cli::readProjectFile(const QString &path)
+std::variant<ProjectContents, Cli::Exit> Cli::readProjectFile(const QString &path, QStringList *notices)
 {
     const auto unreadable = [&path](const QString &reason) {
         return Exit{
@@ -218,7 +219,7 @@ std::variant<ProjectContents, Cli::Exit> Cli::readProjectFile(const QString &pat
     }
     if (!bytes && fault != ReadFault::TooLarge)
         return unreadable(bytes.failure().reason);
-    const Result<ProjectContents> read = bytes ? ProjectFile::decode(bytes.value())
+    const Result<ProjectContents> read = bytes ? ProjectFile::decode(bytes.value(), notices)
                                                : Result<ProjectContents>(bytes.failure());
     if (!read)
         return Exit{FileMalformed,
@@ -255,7 +256,9 @@ Cli::JsonExtras jsonExtras(const Project &project)
                               {"OpeningsArea", totals.openingsArea},
                               {"FacadeArea", totals.netArea},
                               {"WindowPerimeter", totals.windowPerimeter},
+                              {"DoorPerimeter", totals.doorPerimeter},
                               {"CornerCount", totals.corners},
+                              {"InsideCornerCount", totals.insideCorners},
                               {"InsulationThickness", NumberToText(inputs.InsulationThickness)},
                               {"PanelLength", NumberToText(inputs.PanelLength)}};
         extras.facades = QJsonDocument(FacadesJson::derivedInputsJson(project.facades(),
@@ -292,10 +295,14 @@ Cli::Outcome Cli::run(const Request &request)
     ProjectContents contents; // the program's defaults, or the input file's or project's
     QString warning;
     if (request.projectPath) {
-        std::variant<ProjectContents, Exit> read = readProjectFile(*request.projectPath);
+        QStringList notices;
+        std::variant<ProjectContents, Exit> read = readProjectFile(*request.projectPath, &notices);
         if (const Exit *exit = std::get_if<Exit>(&read))
             return {exit->status, {}, exit->message};
         contents = std::move(std::get<ProjectContents>(read));
+        for (const QString &notice : notices)
+            warning += (warning.isEmpty() ? QString() : QStringLiteral("\noblinor-cli: "))
+                       + QStringLiteral("проект %1: %2").arg(Cli::quotedPath(*request.projectPath), notice);
         // A house's area, height, windows and corners are its facades': an
         // option for one of them would be silently passed over.
         if (contents.source == ProjectContents::Source::Facades) {
@@ -362,6 +369,12 @@ Cli::Outcome Cli::run(const Request &request)
             message += u'\n' + project.failedRowExplanation()->line();
         return {CalculationFailed, {}, message};
     }
+    // A house's totals whose exact sums cannot be held are no result either.
+    if (project.facadesAreTheSource()) {
+        const Facades::Totals totals = Facades::totals(project.facades());
+        if (!totals.held)
+            return {CalculationFailed, {}, Calculation::inputDataError() + u'\n' + totals.failure};
+    }
     const InputData &input = project.inputData();
     const SpecTable &table = project.table();
     // One date for everything this run makes: the estimate's heading and the reports'.
@@ -374,11 +387,15 @@ Cli::Outcome Cli::run(const Request &request)
         return {CalculationFailed,
                 {},
                 QStringLiteral("смета не составлена: ") + pricedEstimate->failure()};
+    // The house's own positions, for the formats' rows beyond the sixteen.
+    const QList<House::Position> *house =
+        project.calculatedFacades().isEmpty() ? nullptr : &project.housePositions();
     const JsonExtras extras = jsonExtras(project);
 
     Outcome outcome{Success,
                     format(request.format, input, table,
-                           request.explain ? &project.explanations() : nullptr, pricedEstimate, &extras),
+                           request.explain ? &project.explanations() : nullptr, pricedEstimate,
+                           &extras, house),
                     warning};
     if (request.reports.empty())
         return outcome;

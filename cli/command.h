@@ -64,7 +64,9 @@ struct PriceFileRead
 std::variant<PriceFileRead, Exit> readPriceFile(const QString &path);
 
 // A project file read as «Проект → Открыть…» reads it; "-" reads standard input.
-std::variant<ProjectContents, Exit> readProjectFile(const QString &path);
+// `notices`, when given, gets what opening it tells the user.
+std::variant<ProjectContents, Exit> readProjectFile(const QString &path,
+                                                    QStringList *notices = nullptr);
 
 // Reads the inputs (and the prices), calculates, formats, and writes the
 // reports asked for,

@@ -34,13 +34,25 @@ QString tsvField(const QString &cell)
 
 QString csvField(const QString &cell) { return Csv::field(cell, u','); }
 
-// The header and the sixteen rows; with an estimate its own columns after
-// the table's and its summary lines.
-QList<QStringList> gridOf(const SpecTable &table, const Estimate *estimate)
+bool hasHouse(const QList<House::Position> *house) { return house && !house->isEmpty(); }
+
+// The header and the sixteen rows, the house's positions after their
+// heading; with an estimate its own columns after the table's and its
+// summary lines.
+QList<QStringList> gridOf(const SpecTable &table, const Estimate *estimate,
+                          const QList<House::Position> *house)
 {
     QList<QStringList> rows = TableText::grid(table);
-    if (!estimate)
+    if (!estimate) {
+        if (hasHouse(house)) {
+            QStringList &heading = rows.emplace_back(SpecColumnCount);
+            heading[int(SpecColumn::Name)] = Estimate::houseCaption();
+            for (const House::Position &position : *house)
+                rows.append({position.mark, Catalogue::defaultDesignation(), position.name,
+                             position.unit, position.quantity});
+        }
         return rows;
+    }
     const QList<QStringList> priced = estimate->grid(); // header, rows, summary lines
     const auto &columns = Estimate::columns();
     // The table's columns number its rows already: «№» is the estimate's own.
@@ -70,15 +82,19 @@ QList<QStringList> gridOf(const SpecTable &table, const Estimate *estimate)
 
 // The same, the explanations a last column of their own.
 QList<QStringList> gridWith(const SpecTable &table, const Calculation::Explanations *explained,
-                            const Estimate *estimate)
+                            const Estimate *estimate, const QList<House::Position> *house)
 {
-    QList<QStringList> rows = gridOf(table, estimate);
+    QList<QStringList> rows = gridOf(table, estimate, house);
     if (explained) {
         rows[0] << QStringLiteral("Как посчитано");
         for (int r = 0; r < SpecTable::RowCount; ++r)
             rows[r + 1] << (*explained)[r].line();
         for (qsizetype r = 1 + SpecTable::RowCount; r < rows.size(); ++r)
             rows[r] << QString(); // the lines under the positions explain nothing
+        // The house's positions stand after their heading, under the sixteen.
+        const qsizetype first = 2 + SpecTable::RowCount;
+        for (qsizetype i = 0; hasHouse(house) && i < house->size(); ++i)
+            rows[first + i].last() = (*house)[i].explanation.line();
     }
     return rows;
 }
@@ -86,9 +102,9 @@ QList<QStringList> gridWith(const SpecTable &table, const Calculation::Explanati
 } // namespace
 
 QByteArray Cli::formatTable(const SpecTable &table, const Calculation::Explanations *explained,
-                            const Estimate *estimate)
+                            const Estimate *estimate, const QList<House::Position> *house)
 {
-    QList<QStringList> rows = gridOf(table, estimate);
+    QList<QStringList> rows = gridOf(table, estimate, house);
     const qsizetype columns = rows.front().size();
     QList<qsizetype> widths(columns, 0);
     for (const QStringList &row : rows) {
@@ -114,22 +130,24 @@ QByteArray Cli::formatTable(const SpecTable &table, const Calculation::Explanati
         text += QLatin1Char('\n');
         for (const Calculation::Explanation &row : *explained)
             text += row.line() + QLatin1Char('\n');
+        for (qsizetype i = 0; hasHouse(house) && i < house->size(); ++i)
+            text += (*house)[i].explanation.line() + QLatin1Char('\n');
     }
     return text.toUtf8();
 }
 
 QByteArray Cli::formatTsv(const SpecTable &table, const Calculation::Explanations *explained,
-                          const Estimate *estimate)
+                          const Estimate *estimate, const QList<House::Position> *house)
 {
-    return joined(gridWith(table, explained, estimate), QLatin1Char('\t'), QStringLiteral("\n"),
-                  tsvField);
+    return joined(gridWith(table, explained, estimate, house), QLatin1Char('\t'),
+                  QStringLiteral("\n"), tsvField);
 }
 
 QByteArray Cli::formatCsv(const SpecTable &table, const Calculation::Explanations *explained,
-                          const Estimate *estimate)
+                          const Estimate *estimate, const QList<House::Position> *house)
 {
-    return joined(gridWith(table, explained, estimate), QLatin1Char(','), QStringLiteral("\r\n"),
-                  csvField);
+    return joined(gridWith(table, explained, estimate, house), QLatin1Char(','),
+                  QStringLiteral("\r\n"), csvField);
 }
 
 namespace {
@@ -196,13 +214,16 @@ std::optional<Kopecks> heldAmount(const std::optional<Money::Amount> &amount)
 
 QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
                            const Calculation::Explanations *explained, const Estimate *estimate,
-                           const JsonExtras *extras)
+                           const JsonExtras *extras, const QList<House::Position> *house)
 {
     QList<std::pair<const char *, QByteArray>> inputs;
     if (extras && !extras->houseInputs.isEmpty()) {
-        // Exact decimals: the number their text reads as, written shortest.
-        for (const auto &[key, text] : extras->houseInputs)
-            inputs.append({key, jsonNumber(TextToNumber(text).value_or(0))});
+        // Exact decimals: the number their text reads as, written shortest;
+        // the command line fails a house whose totals are not held before this.
+        for (const auto &[key, text] : extras->houseInputs) {
+            const std::optional<double> value = TextToNumber(text);
+            inputs.append({key, value ? jsonNumber(*value) : QByteArray("null")});
+        }
     } else {
         for (int i = 0; i < InputData::FieldCount; ++i)
             inputs.append({kInputOptions[i].fieldName, jsonNumber(input.field(i))});
@@ -233,6 +254,37 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
         rows += r + 1 < SpecTable::RowCount ? ",\n" : "\n";
     }
     rows += "    ]";
+    // The house's own positions, each as a row is told, without a designation.
+    QByteArray houseRows;
+    if (house) {
+        houseRows = "[";
+        for (qsizetype i = 0; i < house->size(); ++i) {
+            const House::Position &position = (*house)[i];
+            const std::optional<double> value = TextToNumber(position.quantity);
+            QList<std::pair<const char *, QByteArray>> members = {
+                {"mark", jsonString(position.mark)},
+                {"name", jsonString(position.name)},
+                {"unit", jsonString(position.unit)},
+                {"quantity", jsonString(position.quantity)},
+                {"value", value ? jsonNumber(*value) : QByteArray("null")}};
+            const Estimate::Line *line = estimate && i < estimate->houseLines().size()
+                                             ? &estimate->houseLines()[i]
+                                             : nullptr;
+            if (line) {
+                members.append({"order", line->order ? QByteArray::fromStdString(line->order->ascii())
+                                                     : QByteArray("null")});
+                members.append({"orderUnit", jsonString(line->purchase.unit)});
+                members.append({"pack", QByteArray::fromStdString(line->purchase.pack.ascii())});
+                members.append({"price", jsonMoney(line->price)});
+                members.append({"cost", jsonMoney(heldAmount(line->cost))});
+            }
+            if (explained)
+                members.append({"explain", jsonString(position.explanation.line())});
+            houseRows += "\n        " + jsonObject(members, 2)
+                         + (i + 1 < house->size() ? "," : "\n    ");
+        }
+        houseRows += "]";
+    }
     QList<std::pair<const char *, QByteArray>> document;
     if (extras && !extras->project.isEmpty()) {
         QList<std::pair<const char *, QByteArray>> header;
@@ -244,6 +296,8 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
     if (extras && !extras->facades.isEmpty())
         document.append({"facades", extras->facades});
     document.append({"rows", rows});
+    if (house)
+        document.append({"houseRows", houseRows});
     if (estimate) {
         QByteArray works = "[";
         for (const Estimate::Line &line : estimate->extras()) {
@@ -273,13 +327,13 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
 
 QByteArray Cli::format(Format format, const InputData &input, const SpecTable &table,
                        const Calculation::Explanations *explained, const Estimate *estimate,
-                       const JsonExtras *extras)
+                       const JsonExtras *extras, const QList<House::Position> *house)
 {
     switch (format) {
-    case Format::Table: return formatTable(table, explained, estimate);
-    case Format::Tsv: return formatTsv(table, explained, estimate);
-    case Format::Csv: return formatCsv(table, explained, estimate);
+    case Format::Table: return formatTable(table, explained, estimate, house);
+    case Format::Tsv: return formatTsv(table, explained, estimate, house);
+    case Format::Csv: return formatCsv(table, explained, estimate, house);
     case Format::Json: break;
     }
-    return formatJson(input, table, explained, estimate, extras);
+    return formatJson(input, table, explained, estimate, extras, house);
 }

@@ -5,6 +5,7 @@
 #include "spec/calculation.h"
 #include "spec/catalogue.h"
 #include "spec/estimate.h"
+#include "spec/house.h"
 
 #include <QByteArray>
 
@@ -33,34 +34,43 @@ struct JsonExtras
 // 1234.50; null where none), and the object ends with "total" (null when it
 // cannot be held).
 
+// With `house` (a bill of facades), the house's own positions follow the
+// sixteen rows, under the heading «Позиции дома» in the text formats, as
+// "houseRows" after "rows" in JSON; with an estimate, priced as the rows are.
+
 // Aligned columns for a terminal: the headers, a rule, sixteen rows; the
 // quantities (and the money) right-aligned. LF line ends. The explanations
 // follow after an empty line.
 QByteArray formatTable(const SpecTable &table, const Calculation::Explanations *explained = nullptr,
-                       const Estimate *estimate = nullptr);
+                       const Estimate *estimate = nullptr,
+                       const QList<House::Position> *house = nullptr);
 
 // The header row and sixteen rows, tab-separated, LF line ends. TSV has no
 // quoting, so a tab or line break inside a cell becomes a space. The
 // explanations are a last column, «Как посчитано».
 QByteArray formatTsv(const SpecTable &table, const Calculation::Explanations *explained = nullptr,
-                     const Estimate *estimate = nullptr);
+                     const Estimate *estimate = nullptr,
+                     const QList<House::Position> *house = nullptr);
 
 // RFC 4180: the header row and sixteen records, comma-separated, CR LF after
 // every record; a field holding a comma, a double quote, CR or LF is quoted
 // with its quotes doubled (the designations hold quotes, and so do
 // quantities and money in a comma locale). The explanations are a last column.
 QByteArray formatCsv(const SpecTable &table, const Calculation::Explanations *explained = nullptr,
-                     const Estimate *estimate = nullptr);
+                     const Estimate *estimate = nullptr,
+                     const QList<House::Position> *house = nullptr);
 
 // {"inputs": {FacadeArea: number, ...}, "rows": [{mark, designation, name,
 // unit, quantity: the text, value: the quantity as a number}, ...]}, the
 // keys in this order; with the explanations, each row ends in "explain".
 QByteArray formatJson(const InputData &input, const SpecTable &table,
                       const Calculation::Explanations *explained = nullptr,
-                      const Estimate *estimate = nullptr, const JsonExtras *extras = nullptr);
+                      const Estimate *estimate = nullptr, const JsonExtras *extras = nullptr,
+                      const QList<House::Position> *house = nullptr);
 
 QByteArray format(Format format, const InputData &input, const SpecTable &table,
                   const Calculation::Explanations *explained = nullptr,
-                  const Estimate *estimate = nullptr, const JsonExtras *extras = nullptr);
+                  const Estimate *estimate = nullptr, const JsonExtras *extras = nullptr,
+                  const QList<House::Position> *house = nullptr);
 
 } // namespace Cli

@@ -59,12 +59,18 @@ void checkJsonShape(const QByteArray &out, const Cli::Request &request)
         keys << "project";
     const bool house = project && root.contains(u"facades");
     if (house)
-        keys << "facades";
+        keys << "facades"
+             << "houseRows";
     keys.sort();
     FUZZ_CHECK(root.keys() == keys, "JSON keys %s", qPrintable(root.keys().join(u' ')));
     if (house) {
         FUZZ_CHECK(root["facades"].isArray() && !root["facades"].toArray().isEmpty(), "facades");
-        FUZZ_CHECK(root["inputs"].toObject().size() == 7, "a house's inputs");
+        FUZZ_CHECK(root["inputs"].toObject().size() == 9, "a house's inputs");
+        FUZZ_CHECK(root["houseRows"].isArray(), "houseRows");
+        for (const QJsonValue &row : root["houseRows"].toArray()) {
+            for (const char *key : {"mark", "name", "unit", "quantity"})
+                FUZZ_CHECK(row[QLatin1String(key)].isString(), "a house row's %s", key);
+        }
         return; // the rows below are checked the same, but for the six inputs
     }
     if (priced) {

@@ -61,8 +61,8 @@ const QStringList kKinds = {u"window"_s, u"door"_s};
 
 Result<Opening> readOpening(const QJsonValue &value, const QString &where)
 {
-    const Result<QJsonObject> object = objectAt(value, where,
-                                                {u"kind"_s, u"width"_s, u"height"_s, u"count"_s});
+    const Result<QJsonObject> object = objectAt(
+        value, where, {u"kind"_s, u"width"_s, u"height"_s, u"count"_s}, {u"atBase"_s});
     if (!object)
         return object.failure();
     Opening opening;
@@ -82,14 +82,23 @@ Result<Opening> readOpening(const QJsonValue &value, const QString &where)
     opening.width = width.value();
     opening.height = height.value();
     opening.count = count.value();
+    // A door stands on the base unless the file says otherwise.
+    const QJsonValue atBase = object.value().value(u"atBase"_s);
+    if (!atBase.isUndefined()) {
+        if (opening.kind != Opening::Kind::Door)
+            return refused(member(where, u"atBase"_s), u"у окна его нет: только у двери"_s);
+        if (!atBase.isBool())
+            return refused(member(where, u"atBase"_s), shown(atBase) + u" — не true и не false"_s);
+        opening.atBase = atBase.toBool();
+    }
     return opening;
 }
 
-Result<Facade> readFacade(const QJsonValue &value, const QString &where)
+Result<Facade> readFacade(const QJsonValue &value, const QString &where, bool &insideCornersMissing)
 {
     const QStringList required = {u"name"_s,   u"count"_s,   u"shape"_s,   u"width"_s,
                                   u"height"_s, u"corners"_s, u"openings"_s};
-    const Result<QJsonObject> read = objectAt(value, where, required, {u"gable"_s});
+    const Result<QJsonObject> read = objectAt(value, where, required, {u"gable"_s, u"insideCorners"_s});
     if (!read)
         return read.failure();
     const QJsonObject &object = read.value();
@@ -130,6 +139,15 @@ Result<Facade> readFacade(const QJsonValue &value, const QString &where)
     if (!corners)
         return corners.failure();
     facade.corners = corners.value();
+    // Saved before inside corners were told apart: every corner was an outside one.
+    if (object.contains(u"insideCorners"_s)) {
+        const Result<double> inside = numberAt(object, where, u"insideCorners"_s);
+        if (!inside)
+            return inside.failure();
+        facade.insideCorners = inside.value();
+    } else if (facade.corners != 0) {
+        insideCornersMissing = true;
+    }
 
     const QJsonValue openings = object.value(u"openings"_s);
     const QString openingsAt = member(where, u"openings"_s);
@@ -161,6 +179,13 @@ QString keyOf(Facades::Field field)
     return QString();
 }
 
+QString keyOf(const Facades::Refusal &refusal)
+{
+    if (refusal.field == Facades::Field::Corners && refusal.inside)
+        return u"insideCorners"_s;
+    return keyOf(refusal.field);
+}
+
 } // namespace
 
 QJsonArray FacadesJson::toJson(const QList<Facade> &facades)
@@ -176,14 +201,19 @@ QJsonArray FacadesJson::toJson(const QList<Facade> &facades)
         if (facade.shape == Facade::Shape::Gable)
             object.insert(u"gable"_s, facade.gable);
         object.insert(u"corners"_s, facade.corners);
+        // Always: a file without it is read as one saved before inside corners.
+        object.insert(u"insideCorners"_s, facade.insideCorners);
         QJsonArray openings;
         for (const Opening &opening : facade.openings) {
-            openings.append(QJsonObject{
+            QJsonObject entry{
                 {u"kind"_s, kKinds[opening.kind == Opening::Kind::Window ? 0 : 1]},
                 {u"width"_s, opening.width},
                 {u"height"_s, opening.height},
                 {u"count"_s, opening.count},
-            });
+            };
+            if (opening.kind == Opening::Kind::Door)
+                entry.insert(u"atBase"_s, opening.atBase);
+            openings.append(entry);
         }
         object.insert(u"openings"_s, openings);
         array.append(object);
@@ -211,14 +241,20 @@ QJsonArray FacadesJson::derivedInputsJson(const QList<Facade> &facades, double i
     return array;
 }
 
-Result<QList<Facade>> FacadesJson::fromJson(const QJsonValue &value)
+QString FacadesJson::outsideCornersNotice()
+{
+    return u"углы проекта считаются внешними: внутренние углы не указаны"_s;
+}
+
+Result<QList<Facade>> FacadesJson::fromJson(const QJsonValue &value, QStringList *notices)
 {
     if (!value.isArray())
         return refused(kRoot, shown(value) + u" — не список"_s);
     const QJsonArray array = value.toArray();
     QList<Facade> facades;
+    bool insideCornersMissing = false;
     for (qsizetype i = 0; i < array.size(); ++i) {
-        const Result<Facade> facade = readFacade(array.at(i), at(kRoot, int(i)));
+        const Result<Facade> facade = readFacade(array.at(i), at(kRoot, int(i)), insideCornersMissing);
         if (!facade)
             return facade.failure();
         facades.append(facade.value());
@@ -227,7 +263,9 @@ Result<QList<Facade>> FacadesJson::fromJson(const QJsonValue &value)
         QString where = at(kRoot, refusal->facade);
         if (refusal->opening >= 0)
             where = at(member(where, u"openings"_s), refusal->opening);
-        return refused(member(where, keyOf(refusal->field)), refusal->reason);
+        return refused(member(where, keyOf(*refusal)), refusal->reason);
     }
+    if (insideCornersMissing && notices)
+        notices->append(outsideCornersNotice());
     return facades;
 }

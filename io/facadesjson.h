@@ -7,12 +7,17 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
+#include <QStringList>
 
 // The facades as a project file keeps them, under "facades":
 //   [{"name": "Фасад 1", "count": 1, "shape": "rectangle" | "gable",
-//     "width": 10.5, "height": 3, "gable": 2.1, "corners": 1,
-//     "openings": [{"kind": "window" | "door", "width": 1.2, "height": 1.4, "count": 2}]}]
-// Numbers are JSON numbers; "gable" is there for a gable wall only.
+//     "width": 10.5, "height": 3, "gable": 2.1, "corners": 1, "insideCorners": 0,
+//     "openings": [{"kind": "window" | "door", "width": 1.2, "height": 1.4, "count": 2,
+//                   "atBase": true}]}]
+// Numbers are JSON numbers; "gable" is there for a gable wall only, "atBase"
+// for a door only (true when left out). "insideCorners" is always written; a
+// file without it, saved before inside corners were told apart, reads as 0
+// and its corners as outside ones.
 namespace FacadesJson {
 
 QJsonArray toJson(const QList<Facade> &facades);
@@ -21,7 +26,11 @@ QJsonArray toJson(const QList<Facade> &facades);
 // values such that Facades::refusal() lets them through. A refusal's
 // reason starts with the member it concerns («facades[1].openings[0].width:
 // 0 — должно быть больше нуля»); its path is left for the caller's file.
-Result<QList<Facade>> fromJson(const QJsonValue &value);
+//
+// `notices`, when given, gets what the user is told once the file is open:
+// outsideCornersNotice() when a facade with corners has no "insideCorners".
+Result<QList<Facade>> fromJson(const QJsonValue &value, QStringList *notices = nullptr);
+QString outsideCornersNotice();
 
 // What the command line's JSON tells of each facade: [{"name": …, "count": …,
 // "inputs": {"FacadeArea": 39.165, …}}], the six inputs it gives the

@@ -230,6 +230,44 @@ Result<std::optional<CsvReader>> headedReader(QStringView text, CsvReader::Recor
     return std::optional<CsvReader>();
 }
 
+// A line of one of the house's own positions: bought in the catalogue's
+// unit, which a line may repeat but not change, so that its price is never
+// taken per another unit.
+Result<> readHouseLine(const CsvReader::Record &record, int houseRow, qsizetype priceColumn,
+                       qsizetype unitColumn, qsizetype packColumn, PriceFile::Contents &contents,
+                       int &seenAt)
+{
+    const CatalogueRow &entry = Catalogue::houseRows()[std::size_t(houseRow)];
+    if (seenAt)
+        return Failure{QString(), QStringLiteral("марка «%1» повторяется: строки %2 и %3")
+                                      .arg(entry.mark.toString())
+                                      .arg(seenAt)
+                                      .arg(record.line)};
+    seenAt = record.line;
+    const CataloguePurchase purchase = Catalogue::purchaseOfHouseRow(houseRow);
+    const QString unitText = unitColumn >= 0 ? record.fields.value(unitColumn).trimmed() : QString();
+    const QString packText = packColumn >= 0 ? record.fields.value(packColumn).trimmed() : QString();
+    const std::optional<Decimal> pack = packText.isEmpty() ? std::optional(Decimal(purchase.pack))
+                                                           : Order::parsePack(packText);
+    if ((!unitText.isEmpty() && unitText != purchase.unit) || !pack || *pack != Decimal(purchase.pack))
+        return Failure{QString(), QStringLiteral("строка %1: «%2» покупается в %3 по %4 %5; другая единица "
+                                                 "закупки для неё пока не задаётся")
+                                      .arg(record.line)
+                                      .arg(entry.mark.toString(), purchase.unit.toString())
+                                      .arg(purchase.pack)
+                                      .arg(entry.unit.toString())};
+    const QString priceText = record.fields.value(priceColumn);
+    if (priceText.isEmpty())
+        return {};
+    const std::optional<Kopecks> price = Money::parsePrice(priceText);
+    if (!price)
+        return Failure{QString(), QStringLiteral("строка %1: «%2» — не цена; цена — %3")
+                                      .arg(record.line)
+                                      .arg(priceText, Money::priceRule())};
+    contents.prices.setPriceOfHouseRow(houseRow, price);
+    return {};
+}
+
 bool isBlank(const QStringList &fields)
 {
     for (const QString &field : fields)
@@ -267,6 +305,19 @@ QByteArray PriceFile::encode(const PriceList &prices, const Units &units)
         const PurchaseUnit &unit = units[std::size_t(row)];
         text += line({entry.mark.toString(), entry.name.toString(), entry.unit.toString(),
                       price ? Money::plainText(*price) : QString(), unit.unit, unit.pack.text()});
+    }
+    // The house's own positions only where priced: a list of the sixteen
+    // stays the list it always was.
+    const auto house = Catalogue::houseRows();
+    for (int row = 0; row < Catalogue::HouseRowCount; ++row) {
+        const std::optional<Kopecks> price = prices.priceOfHouseRow(row);
+        if (!price)
+            continue;
+        const CatalogueRow &entry = house[std::size_t(row)];
+        const CataloguePurchase purchase = Catalogue::purchaseOfHouseRow(row);
+        text += line({entry.mark.toString(), entry.name.toString(), entry.unit.toString(),
+                      Money::plainText(*price), purchase.unit.toString(),
+                      QString::number(purchase.pack)});
     }
     // The mark tells a spreadsheet that the file is UTF-8, not the system's code page.
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
@@ -348,6 +399,7 @@ Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes)
     contents.hasUnits = unitColumn >= 0 || packColumn >= 0;
     QSet<QString> unknown; // a supplier's list may hold hundreds of thousands
     std::array<int, SpecTable::RowCount> lineOfRow{}; // 0: not met yet
+    std::array<int, Catalogue::HouseRowCount> lineOfHouseRow{};
     for (;;) {
         const Result<bool> more = reader->next(record);
         if (!more)
@@ -366,6 +418,13 @@ Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes)
         if (mark.isEmpty())
             continue; // a subtotal or a note, not a position
         const int row = Catalogue::rowOf(mark);
+        if (const int houseRow = row < 0 ? Catalogue::houseRowOf(mark) : -1; houseRow >= 0) {
+            if (Result<> read = readHouseLine(record, houseRow, priceColumn, unitColumn, packColumn,
+                                              contents, lineOfHouseRow[std::size_t(houseRow)]);
+                !read)
+                return read.failure();
+            continue;
+        }
         if (row < 0) {
             if (!unknown.contains(mark)) {
                 unknown.insert(mark);

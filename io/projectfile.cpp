@@ -130,16 +130,20 @@ Result<> readInputs(const QJsonValue &value, InputData &inputs)
 }
 
 // An object keyed by the catalogue's marks: `read` gets each member with
-// its row; a mark the catalogue lacks is refused by name.
+// its row; a mark the catalogue lacks is refused by name. With `house`, the
+// house's own positions too, as rows after the sixteen.
 Result<> forEachMark(const QJsonValue &value, const QString &where,
-                     const std::function<Result<>(int row, const QString &here, const QJsonValue &)> &read)
+                     const std::function<Result<>(int row, const QString &here, const QJsonValue &)> &read,
+                     bool house = false)
 {
     const Result<QJsonObject> members = JsonRead::object(value, where);
     if (!members)
         return members.failure();
     for (auto it = members.value().begin(); it != members.value().end(); ++it) {
         const QString here = member(where, it.key());
-        const int row = Catalogue::rowOf(it.key());
+        int row = Catalogue::rowOf(it.key());
+        if (const int houseRow = Catalogue::houseRowOf(it.key()); house && row < 0 && houseRow >= 0)
+            row = SpecTable::RowCount + houseRow;
         if (row < 0)
             return refused(here, u"такой марки нет в каталоге"_s);
         if (Result<> done = read(row, here, *it); !done)
@@ -157,9 +161,13 @@ Result<> readPrices(const QJsonValue &value, PriceList &prices)
                                                                   : std::nullopt;
             if (!price)
                 return refused(here, shown(entry) + u" — не цена; цена — текст вида «412.50»"_s);
-            prices.setPriceOfRow(row, price);
+            if (row >= SpecTable::RowCount)
+                prices.setPriceOfHouseRow(row - SpecTable::RowCount, price);
+            else
+                prices.setPriceOfRow(row, price);
             return {};
-        });
+        },
+        true);
 }
 
 // A decimal the file keeps as a JSON number: the double's shortest digits,
@@ -442,6 +450,10 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
         if (const std::optional<Kopecks> price = contents.prices.priceOfRow(row))
             prices.insert(Catalogue::rows()[std::size_t(row)].mark.toString(), priceText(*price));
     }
+    for (int row = 0; row < Catalogue::HouseRowCount; ++row) {
+        if (const std::optional<Kopecks> price = contents.prices.priceOfHouseRow(row))
+            prices.insert(Catalogue::houseRows()[std::size_t(row)].mark.toString(), priceText(*price));
+    }
     if (!prices.isEmpty())
         root.insert(u"prices"_s, prices);
     // Left out only while nothing is priced and the order is the catalogue's.
@@ -474,7 +486,7 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
     return bytes;
 }
 
-Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes)
+Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes, QStringList *notices)
 {
     const Result<QJsonDocument> parsed = JsonRead::strictDocument(bytes, kNotAProject);
     if (!parsed)
@@ -501,6 +513,7 @@ Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes)
     }
 
     ProjectContents contents;
+    QStringList told; // only once the whole file is read
     std::array<bool, SpecTable::RowCount> unitGiven{};
     for (auto it = root.begin(); it != root.end(); ++it) {
         const QString &key = it.key();
@@ -518,7 +531,7 @@ Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes)
         else if (key == u"source")
             read = readSource(*it, contents.source);
         else if (key == u"facades") {
-            Result<QList<Facade>> facades = FacadesJson::fromJson(*it);
+            Result<QList<Facade>> facades = FacadesJson::fromJson(*it, &told);
             if (facades)
                 contents.facades = std::move(facades).value();
             else
@@ -537,15 +550,17 @@ Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes)
     }
     if (contents.source == ProjectContents::Source::Facades && contents.facades.isEmpty())
         return refused(member({}, u"source"_s), u"«facades», но фасадов в файле нет"_s);
+    if (notices)
+        *notices << told;
     return contents;
 }
 
-Result<ProjectContents> ProjectFile::open(const QString &path, ReadFault *fault)
+Result<ProjectContents> ProjectFile::open(const QString &path, ReadFault *fault, QStringList *notices)
 {
     const Result<QByteArray> bytes = readFileAtMost(path, u" — это не файл проекта"_s, fault);
     if (!bytes)
         return bytes.failure();
-    Result<ProjectContents> contents = decode(bytes.value());
+    Result<ProjectContents> contents = decode(bytes.value(), notices);
     if (!contents)
         return Failure{path, contents.failure().reason};
     return contents;

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The project file: UTF-8 JSON, «.oblinor», holding what a job's run must not
 // lose: the header, the six inputs, the prices and the house's facades.
@@ -35,12 +36,15 @@ Result<QByteArray> encode(const ProjectContents &contents);
 // is every value of the wrong kind; a file of a later version, or holding
 // what a later build reads, is refused as such, so that nothing a user typed
 // is dropped silently. The failure's path is left empty.
-Result<ProjectContents> decode(const QByteArray &bytes);
+// `notices`, when given, gets what the user is told once it is open (facades
+// saved before inside corners were told apart).
+Result<ProjectContents> decode(const QByteArray &bytes, QStringList *notices = nullptr);
 
 // decode() of the file at `path`, read as every file is: a regular file, at
 // most MaxReadSize bytes. `fault`, when given, tells a file that could not
 // be read (it stays untouched when the file was read but refused).
-Result<ProjectContents> open(const QString &path, ReadFault *fault = nullptr);
+Result<ProjectContents> open(const QString &path, ReadFault *fault = nullptr,
+                             QStringList *notices = nullptr);
 
 // Writes the file, replacing `path` only once all of it is written.
 Result<Saved> save(const QString &path, const ProjectContents &contents);

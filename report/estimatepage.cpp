@@ -134,6 +134,7 @@ Layout layOut(const Estimate &estimate, double width)
                 widest = std::max(widest, widthMm(layout.table, line.text(columns[c].field, false)));
             };
             std::for_each(estimate.lines().begin(), estimate.lines().end(), fit);
+            std::for_each(estimate.houseLines().begin(), estimate.houseLines().end(), fit);
             std::for_each(estimate.extras().begin(), estimate.extras().end(), fit);
             if (columns[c].field == Estimate::Field::Cost) {
                 for (const Estimate::SummaryLine &line : estimate.summary())
@@ -248,21 +249,26 @@ QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double wid
 
     for (const Estimate::Line &line : estimate.lines())
         blocks << lineBlock(layout, line);
-    if (!estimate.extras().isEmpty()) {
+    // The house's own positions and the works, each under a heading across the table.
+    const auto section = [&](const QString &caption, const QList<Estimate::Line> &lines) {
+        if (lines.isEmpty())
+            return;
         const double height = lineMm(layout.bold) + 2 * kPaddingMm;
         blocks << Block{
             height, true,
-            [layout, height](QPainter &painter, double perMm, const QPointF &origin) {
+            [layout, height, caption](QPainter &painter, double perMm, const QPointF &origin) {
                 const QRectF cell = scaled(cellMm(layout, 0, Estimate::ColumnCount - 1, 0, height),
                                            perMm, origin);
                 painter.setFont(layout.bold);
                 painter.setPen(Qt::black);
-                paintText(painter, cell, perMm, Qt::AlignHCenter, Estimate::extrasCaption());
+                paintText(painter, cell, perMm, Qt::AlignHCenter, caption);
             },
             true, true};
-        for (const Estimate::Line &line : estimate.extras())
+        for (const Estimate::Line &line : lines)
             blocks << lineBlock(layout, line);
-    }
+    };
+    section(Estimate::houseCaption(), estimate.houseLines());
+    section(Estimate::extrasCaption(), estimate.extras());
 
     const std::size_t cost = std::size_t(Estimate::columnOf(Estimate::Field::Cost));
     for (const Estimate::SummaryLine &line : estimate.summary()) {
@@ -290,7 +296,7 @@ QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double wid
                 frame(painter, amount, perMm);
             }};
     }
-    blocks << gap(kGapMm) << paragraph(layout.table, Estimate::uncountedNote(), width) << gap(8);
+    blocks << gap(kGapMm) << paragraph(layout.table, estimate.notCounted(), width) << gap(8);
     const auto signature = [](const QString &who, const QString &name) {
         return name.isEmpty() ? u"%1 ________________ / ________________ /"_s.arg(who)
                               : u"%1 ________________ / %2 /"_s.arg(who, name);

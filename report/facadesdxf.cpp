@@ -141,16 +141,22 @@ void Report::drawFacades(FormDXF &canvas, const QList<Facade> &facades, double i
         x = drawFacade(drawing, x, facades[i], i, insulationThickness, panelLength) + kFacadeGap;
 
     const Facades::Totals totals = Facades::totals(facades);
-    const QStringList lines = {
-        u"Дом в целом:"_s,
-        u"площадь без вычета проёмов "_s + totals.grossArea + u" м2"_s,
-        u"площадь проёмов "_s + totals.openingsArea + u" м2"_s,
-        u"площадь облицовки "_s + totals.netArea + u" м2"_s,
-        u"периметр окон "_s + totals.windowPerimeter + u" м"_s,
-        u"углов "_s + totals.corners,
-        u"толщина утеплителя "_s + NumberToText(insulationThickness) + u" м"_s,
-        u"длина панелей "_s + NumberToText(panelLength) + u" м"_s,
-    };
+    const QStringList lines = totals.held
+                                  ? QStringList{
+                                        u"Дом в целом:"_s,
+                                        u"площадь без вычета проёмов "_s + totals.grossArea + u" м2"_s,
+                                        u"площадь проёмов "_s + totals.openingsArea + u" м2"_s,
+                                        u"площадь облицовки "_s + totals.netArea + u" м2"_s,
+                                        u"периметр окон "_s + totals.windowPerimeter + u" м"_s,
+                                        u"периметр дверей (верх и бока) "_s + totals.doorPerimeter
+                                            + u" м"_s,
+                                        u"внешних углов "_s + totals.corners,
+                                        u"внутренних углов "_s + totals.insideCorners,
+                                        u"толщина утеплителя "_s + NumberToText(insulationThickness)
+                                            + u" м"_s,
+                                        u"длина панелей "_s + NumberToText(panelLength) + u" м"_s,
+                                    }
+                                  : QStringList{u"Дом в целом:"_s, totals.failure};
     double y = highest;
     for (const QString &line : lines) {
         drawing.text(x, y, line);

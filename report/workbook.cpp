@@ -382,16 +382,20 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
     for (int row = 0; row < SpecTable::RowCount; ++row)
         writeLine(estimate.lines()[std::size_t(row)], &table[row]);
     QStringList priceRanges = {QStringLiteral("%1%2:%1%3").arg(priceLetters).arg(firstRow + 1).arg(at)};
-    if (!estimate.extras().isEmpty()) {
+    // The house's own positions and the works, each under a heading of its own.
+    const auto section = [&](const QString &caption, const QList<Estimate::Line> &lines) {
+        if (lines.isEmpty())
+            return;
         for (std::size_t c = 0; c < columns.size(); ++c)
             book.check(worksheet_write_blank(sheet, at, lxw_col_t(c), f.heading));
-        book.check(worksheet_write_string(sheet, at++, nameColumn,
-                                          book.text(Estimate::extrasCaption()), f.heading));
-        const lxw_row_t firstExtra = at;
-        for (const Estimate::Line &line : estimate.extras())
+        book.check(worksheet_write_string(sheet, at++, nameColumn, book.text(caption), f.heading));
+        const lxw_row_t first = at;
+        for (const Estimate::Line &line : lines)
             writeLine(line, nullptr);
-        priceRanges << QStringLiteral("%1%2:%1%3").arg(priceLetters).arg(firstExtra + 1).arg(at);
-    }
+        priceRanges << QStringLiteral("%1%2:%1%3").arg(priceLetters).arg(first + 1).arg(at);
+    };
+    section(Estimate::houseCaption(), estimate.houseLines());
+    section(Estimate::extrasCaption(), estimate.extras());
     const QString costRange = QStringLiteral("%1%2:%1%3").arg(costLetters).arg(firstRow + 1).arg(at);
 
     // Counted by the spreadsheet too, so that a price typed there is no

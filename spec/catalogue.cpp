@@ -43,6 +43,13 @@ constexpr CatalogueRow kCatalogue[SpecTable::RowCount] = {
     {u"ШС 4,2.20 Ц", u"\"KenneR\"", u"Саморез IRIUS 4.2х20 c ЭПДМ прокладкой", Catalogue::PieceUnit},
 };
 
+// The mark ПJ is a Cyrillic П and a Latin J, as the trade writes it.
+constexpr CatalogueRow kHouseCatalogue[Catalogue::HouseRowCount] = {
+    {u"ПУВ", {}, u"Планка угла внутреннего", u"м.п."},
+    {u"ПJ", {}, u"J-профиль", u"м.п."},
+    {u"ПФ", {}, u"Планка финишная", u"м.п."},
+};
+
 // The rows bought by the piece of three running metres.
 constexpr int kFirstPieceRow = 4;
 constexpr int kLastPieceRow = 8;
@@ -112,6 +119,21 @@ CataloguePurchase Catalogue::purchaseOfRow(int row)
         return {PieceUnit, kPieceLength};
     return {kCatalogue[row].unit, 1};
 }
+
+std::span<const CatalogueRow, Catalogue::HouseRowCount> Catalogue::houseRows()
+{
+    return kHouseCatalogue;
+}
+
+int Catalogue::houseRowOf(QStringView mark)
+{
+    for (int row = 0; row < HouseRowCount; ++row)
+        if (kHouseCatalogue[row].mark == mark)
+            return row;
+    return -1;
+}
+
+CataloguePurchase Catalogue::purchaseOfHouseRow(int) { return {PieceUnit, kPieceLength}; }
 
 QString Catalogue::defaultDesignation() { return QStringLiteral("\"ВЕЛСТОН\" г.Ловатск"); }
 

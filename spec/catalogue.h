@@ -130,6 +130,21 @@ int rowOf(QStringView mark);
 // other position is bought in its own unit.
 CataloguePurchase purchaseOfRow(int row);
 
+// The house's own positions, after the sixteen: what a house described by
+// its facades needs and the six inputs cannot tell. Not rows of the table:
+// the main window and the DXF sheet keep their sixteen.
+inline constexpr int HouseRowCount = 3;
+enum HouseRow : int {
+    InsideCorner, // ПУВ
+    JProfile,     // ПJ, along the gable's slopes
+    FinishStrip,  // ПФ, along the top of a wall under the eaves
+};
+std::span<const CatalogueRow, HouseRowCount> houseRows();
+// The house position of a mark; -1 when none has it.
+int houseRowOf(QStringView mark);
+// Bought by the piece of three running metres, as the other trims.
+CataloguePurchase purchaseOfHouseRow(int row);
+
 QString defaultDesignation();
 QString rowZeroNamePrefix();
 // The header caption of a column as the main window shows it.

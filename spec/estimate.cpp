@@ -29,7 +29,15 @@ Estimate::Estimate(const SpecTable &table, const PriceList &prices, bool calcula
 
 Estimate::Estimate(const SpecTable &table, const PriceList &prices, const OrderSettings &order,
                    bool calculated)
-    : m_order(order)
+    : Estimate(table, {}, prices, order, calculated)
+{
+    m_fromFacades = false;
+}
+
+Estimate::Estimate(const SpecTable &table, const QList<House::Position> &house,
+                   const PriceList &prices, const OrderSettings &order, bool calculated)
+    : m_fromFacades(true)
+    , m_order(order)
     , m_calculated(calculated)
 {
     Money::Sum sum;
@@ -63,9 +71,33 @@ Estimate::Estimate(const SpecTable &table, const PriceList &prices, const OrderS
         if (line.cost)
             sum.add(*line.cost);
     }
+    // Only a completed bill has positions of the house's own.
+    for (const House::Position &position : calculated ? house : QList<House::Position>()) {
+        Line &line = m_house.emplace_back();
+        line.number = SpecTable::RowCount + int(m_house.size());
+        line.mark = position.mark;
+        line.name = position.name;
+        line.unit = position.unit;
+        line.quantity = position.quantity;
+        line.withAllowance = true;
+        const CataloguePurchase purchase = Catalogue::purchaseOfHouseRow(position.houseRow);
+        line.purchase = {purchase.unit.toString(), Decimal(purchase.pack)};
+        line.hundredths = Order::inHundredths(line.unit, line.purchase);
+        line.order = Order::quantity(line.quantity, line.unit, line.purchase, order.allowance);
+        line.price = prices.priceOfHouseRow(position.houseRow);
+        if (!line.price) {
+            ++m_unpriced;
+            continue;
+        }
+        ++m_pricedPositions;
+        if (line.order)
+            line.cost = Order::cost(*line.order, *line.price);
+        if (line.cost)
+            sum.add(*line.cost);
+    }
     for (const ExtraLine &typed : order.extras) {
         Line &line = m_extras.emplace_back();
-        line.number = SpecTable::RowCount + int(m_extras.size());
+        line.number = SpecTable::RowCount + int(m_house.size()) + int(m_extras.size());
         line.extra = true;
         line.name = typed.name;
         line.unit = typed.unit;
@@ -119,6 +151,18 @@ QString Estimate::failure() const
             return u"стоимость %1 слишком велика"_s.arg(which(line));
     }
     return u"сумма стоимостей слишком велика: больше %1 руб."_s.arg(Money::text(Money::Max));
+}
+
+QString Estimate::notCounted() const
+{
+    return m_fromFacades ? Facades::uncountedNote() : uncountedNote();
+}
+
+QString Estimate::housePositionsText() const
+{
+    if (m_house.isEmpty())
+        return QString();
+    return u"Позиций дома сверх шестнадцати: %1"_s.arg(m_house.size());
 }
 
 QString Estimate::dueInWords() const { return m_due ? AmountInWords::text(*m_due) : QString(); }
@@ -275,6 +319,12 @@ QList<QStringList> Estimate::grid() const
     };
     for (const Line &line : m_lines)
         lineCells(line);
+    if (!m_house.isEmpty()) {
+        QStringList &heading = rows.emplace_back(ColumnCount);
+        heading[columnOf(Field::Name)] = houseCaption();
+        for (const Line &line : m_house)
+            lineCells(line);
+    }
     if (!m_extras.isEmpty()) {
         QStringList &heading = rows.emplace_back(ColumnCount);
         heading[columnOf(Field::Name)] = extrasCaption();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "spec/catalogue.h"
+#include "spec/house.h"
 #include "spec/money.h"
 #include "spec/order.h"
 #include "spec/pricelist.h"
@@ -54,6 +55,13 @@ public:
     {
         return QStringLiteral("Не учтены: торцевые планки фронтонов и откосы дверных проёмов.");
     }
+    // The heading of the house's own positions, after the sixteen.
+    static QString houseCaption() { return QStringLiteral("Позиции дома"); }
+    // What this estimate's bill leaves out: the six inputs' note, or the
+    // house's (Facades::uncountedNote()) for a bill of facades.
+    QString notCounted() const;
+    // «Позиций дома сверх шестнадцати: 2», or empty for none.
+    QString housePositionsText() const;
 
     struct Line
     {
@@ -107,8 +115,15 @@ public:
     Estimate(const SpecTable &table, const PriceList &prices, bool calculated);
     Estimate(const SpecTable &table, const PriceList &prices, const OrderSettings &order,
              bool calculated);
+    // A bill of facades: the house's own positions follow the sixteen, priced
+    // by their marks and bought in their catalogue units, with the allowance.
+    Estimate(const SpecTable &table, const QList<House::Position> &house, const PriceList &prices,
+             const OrderSettings &order, bool calculated);
 
     const std::array<Line, SpecTable::RowCount> &lines() const { return m_lines; }
+    // The house's own positions, numbered after the sixteen; none for six inputs.
+    const QList<Line> &houseLines() const { return m_house; }
+    bool fromFacades() const { return m_fromFacades; }
     const QList<Line> &extras() const { return m_extras; }
     const OrderSettings &order() const { return m_order; }
     bool calculated() const { return m_calculated; }
@@ -154,8 +169,8 @@ public:
     // in words.
     QList<SummaryLine> summary() const;
 
-    // Header, sixteen rows, the extra lines after their heading, and the
-    // summary lines, for the clipboard and the text formats: money without
+    // Header, sixteen rows, the house's positions after their heading, the
+    // extra lines after theirs, and the summary lines, for the clipboard and the text formats: money without
     // grouping, so that a spreadsheet pastes numbers it can add up.
     QList<QStringList> grid() const;
     // The grid with tabs and CR LF, and as an HTML table.
@@ -167,6 +182,8 @@ private:
     bool totalKnown() const { return m_calculated || worksOnly(); }
 
     std::array<Line, SpecTable::RowCount> m_lines;
+    QList<Line> m_house;
+    bool m_fromFacades = false;
     QList<Line> m_extras;
     OrderSettings m_order;
     Heading m_heading;

@@ -68,10 +68,13 @@ struct Areas
     Decimal gross;
     Decimal openings;
     Decimal windowPerimeter;
-    bool held = true;     // false when a result needed more digits than a decimal holds
-    QString grossWords;   // "10,5 × 3 + 10,5 × 2,1 / 2"
-    QString openingWords; // "2 × 1,2 × 1,4 + 0,9 × 2,1"
-    QString windowWords;  // "2 × (1,2 + 1,4) × 2"
+    Decimal doorPerimeter; // head and jambs: Σ count × (width + 2 × height)
+    Decimal doorHeads;     // Σ count × width
+    Decimal doorsAtBase;   // Σ count × width of the doors standing on the base
+    bool held = true;      // false when a result needed more digits than a decimal holds
+    QString grossWords;    // "10,5 × 3 + 10,5 × 2,1 / 2"
+    QString openingWords;  // "2 × 1,2 × 1,4 + 0,9 × 2,1"
+    QString windowWords;   // "2 × (1,2 + 1,4) × 2"
 };
 
 // The words of the working only where they are shown.
@@ -100,8 +103,14 @@ Areas areasOf(const Facade &facade, bool words = true)
         const Decimal h = exact(opening.height);
         const Decimal n = exact(opening.count);
         areas.openings = areas.openings + n * w * h;
-        if (opening.kind == Opening::Kind::Window)
+        if (opening.kind == Opening::Kind::Window) {
             areas.windowPerimeter = areas.windowPerimeter + Decimal(2) * (w + h) * n;
+        } else {
+            areas.doorPerimeter = areas.doorPerimeter + n * (w + Decimal(2) * h);
+            areas.doorHeads = areas.doorHeads + n * w;
+            if (opening.atBase)
+                areas.doorsAtBase = areas.doorsAtBase + n * w;
+        }
         if (!words)
             continue;
         openingTerms << counted(opening.count, text(opening.width) + u" × "_s + text(opening.height));
@@ -202,9 +211,24 @@ std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index
         if (const auto fault = lengthFault(facade.gable))
             return refused(facade, index, -1, Field::Gable, *fault);
     }
-    if (!std::isfinite(facade.corners) || facade.corners < 0)
-        return refused(facade, index, -1, Field::Corners,
-                       std::isfinite(facade.corners) ? u"не может быть меньше нуля"_s : u"не число"_s);
+    for (const bool inside : {false, true}) {
+        const double corners = inside ? facade.insideCorners : facade.corners;
+        QString fault;
+        if (!std::isfinite(corners))
+            fault = u"не число"_s;
+        else if (corners < 0)
+            fault = u"не может быть меньше нуля"_s;
+        else if (corners > MaxCorners)
+            fault = u"больше "_s + NumberToText(MaxCorners);
+        if (fault.isEmpty())
+            continue;
+        Refusal found = refused(facade, index, -1, Field::Corners, fault);
+        if (inside) {
+            found.inside = true;
+            found.message = label(facade, index) + u": число внутренних углов — "_s + fault;
+        }
+        return found;
+    }
 
     for (int i = 0; i < facade.openings.size(); ++i) {
         const Opening &opening = facade.openings[i];
@@ -230,15 +254,54 @@ std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index
                                                             : QString())
                     + u" м"_s);
         }
+        // Into the gable an opening can reach no wider than the triangle at
+        // its top, as for one standing on the base in the middle.
+        const Decimal rise = exact(opening.height) - exact(facade.height);
+        if (facade.shape == Facade::Shape::Gable && rise > Decimal(0)) {
+            const Decimal gable = exact(facade.gable);
+            const Decimal room = exact(facade.width) * (gable - rise);
+            if (exact(opening.width) * gable > room) {
+                const Ratio there = room / gable;
+                const std::optional<Decimal> ends = there.exact();
+                return refused(
+                    facade, index, i, Field::OpeningWidth,
+                    text(opening.width) + u" м — шире фронтона на высоте "_s + text(opening.height)
+                        + u" м: там он "_s + (ends ? *ends : there.rounded(3)).text() + u" м ("_s
+                        + text(facade.width) + u" × (1 − ("_s + text(opening.height) + u" − "_s
+                        + text(facade.height) + u") / "_s + text(facade.gable) + u"))"_s);
+            }
+        }
     }
 
     const Areas areas = areasOf(facade, false);
-    if (!areas.held || !areas.gross.ok() || !areas.openings.ok() || !areas.windowPerimeter.ok())
+    if (!areas.held || !areas.gross.ok() || !areas.openings.ok() || !areas.windowPerimeter.ok()
+        || !areas.doorPerimeter.ok() || !areas.doorsAtBase.ok())
         return refused(facade, index, -1, Field::Width, u"слишком много значащих цифр в размерах"_s);
+    if (areas.doorsAtBase > exact(facade.width)) {
+        // The door that takes the base past the wall's width.
+        Decimal sum;
+        int last = -1;
+        for (int i = 0; i < facade.openings.size() && last < 0; ++i) {
+            const Opening &opening = facade.openings[i];
+            if (opening.kind != Opening::Kind::Door || !opening.atBase)
+                continue;
+            sum = sum + exact(opening.count) * exact(opening.width);
+            if (sum > exact(facade.width))
+                last = i;
+        }
+        return refused(facade, index, last, Field::OpeningWidth,
+                       u"двери у цоколя вместе ("_s + areas.doorsAtBase.text()
+                           + u" м) шире фасада "_s + text(facade.width) + u" м"_s);
+    }
     if (!facade.openings.isEmpty() && !(areas.openings < areas.gross)) {
-        return refused(facade, index, facade.openings.size() - 1, Field::OpeningCount,
-                       u"проёмы ("_s + areas.openings.text() + u" м²) не оставляют площади фасада ("_s
-                           + areas.gross.text() + u" м²)"_s);
+        // The openings together: the message names the facade, not the
+        // opening read last, though that one's count is the field to mend.
+        Refusal found = refused(facade, index, int(facade.openings.size()) - 1, Field::OpeningCount,
+                                u"проёмы ("_s + areas.openings.text()
+                                    + u" м²) не оставляют площади фасада ("_s + areas.gross.text()
+                                    + u" м²)"_s);
+        found.message = label(facade, index) + u": "_s + found.reason;
+        return found;
     }
     return std::nullopt;
 }
@@ -252,12 +315,79 @@ std::optional<Facades::Refusal> Facades::refusal(const QList<Facade> &facades)
     return std::nullopt;
 }
 
-double Facades::houseCorners(const QList<Facade> &facades)
+namespace {
+
+double cornerSum(const QList<Facade> &facades, double Facade::*corners)
 {
     Decimal sum;
     for (const Facade &facade : facades)
-        sum = sum + exact(facade.corners) * exact(facade.count);
+        sum = sum + exact(facade.*corners) * exact(facade.count);
     return TextToNumber(sum.text()).value_or(std::nan(""));
+}
+
+} // namespace
+
+double Facades::houseCorners(const QList<Facade> &facades)
+{
+    return cornerSum(facades, &Facade::corners);
+}
+
+double Facades::houseInsideCorners(const QList<Facade> &facades)
+{
+    return cornerSum(facades, &Facade::insideCorners);
+}
+
+QList<Facades::Warning> Facades::warnings(const Facade &facade, int index)
+{
+    const auto beyond = [](double value, double limit) {
+        return std::isfinite(value) && value > limit;
+    };
+    const QString slip = u"; проверьте, не лишняя ли цифра"_s;
+    QList<Warning> found;
+    const QString name = label(facade, index);
+    if (beyond(facade.width, UnlikelyWidth))
+        found.append({-1, Field::Width,
+                      name + u": ширина "_s + text(facade.width) + u" м — больше "_s
+                          + NumberToText(UnlikelyWidth) + u" м"_s + slip});
+    const double top = facade.height
+                       + (facade.shape == Facade::Shape::Gable && std::isfinite(facade.gable)
+                              ? facade.gable
+                              : 0);
+    if (beyond(top, UnlikelyHeight))
+        found.append({-1, facade.shape == Facade::Shape::Gable ? Field::Gable : Field::Height,
+                      name + u": высота "_s
+                          + (facade.shape == Facade::Shape::Gable
+                                 ? text(facade.height) + u" + "_s + text(facade.gable)
+                                 : text(facade.height))
+                          + u" м — больше "_s + NumberToText(UnlikelyHeight) + u" м"_s + slip});
+    for (int i = 0; i < facade.openings.size(); ++i) {
+        const Opening &opening = facade.openings[i];
+        const QString where = name + u", "_s + kindName(opening.kind).toLower() + u' '
+                              + NumberToText(i + 1);
+        if (beyond(opening.width, UnlikelyOpening))
+            found.append({i, Field::OpeningWidth,
+                          where + u": ширина "_s + text(opening.width) + u" м — больше "_s
+                              + NumberToText(UnlikelyOpening) + u" м"_s + slip});
+        if (beyond(opening.height, UnlikelyOpening))
+            found.append({i, Field::OpeningHeight,
+                          where + u": высота "_s + text(opening.height) + u" м — больше "_s
+                              + NumberToText(UnlikelyOpening) + u" м"_s + slip});
+    }
+    return found;
+}
+
+QList<Facades::Warning> Facades::warnings(const QList<Facade> &facades)
+{
+    QList<Warning> all;
+    for (int i = 0; i < facades.size(); ++i)
+        all << warnings(facades[i], i);
+    return all;
+}
+
+QString Facades::uncountedNote()
+{
+    return u"Не входят в расчёт: софиты и лобовые доски свесов кровли; ломаные и односкатные "
+           "фронтоны (их пока нельзя описать)."_s;
 }
 
 Facades::Derived Facades::derive(const Facade &facade, double insulationThickness,
@@ -283,7 +413,10 @@ Facades::Derived Facades::derive(const Facade &facade, double insulationThicknes
     auto &explanations = derived.explanations;
     texts[0] = net.text();
     texts[1] = NumberToText(insulationThickness);
-    texts[2] = text(facade.corners);
+    // The six inputs count outside and inside corners as one.
+    const bool inside = facade.insideCorners != 0;
+    texts[2] = inside ? (exact(facade.corners) + exact(facade.insideCorners)).text()
+                      : text(facade.corners);
     texts[3] = height;
     texts[4] = areas.windowPerimeter.text();
     texts[5] = NumberToText(panelLength);
@@ -304,7 +437,10 @@ Facades::Derived Facades::derive(const Facade &facade, double insulationThicknes
     explanations[0] = u"площадь облицовки = "_s + area + u" = "_s + working + u" = "_s + texts[0]
                       + u" м²"_s;
     explanations[1] = u"толщина утеплителя дома: "_s + texts[1] + u" м"_s;
-    explanations[2] = u"углы этого фасада: "_s + texts[2];
+    explanations[2] = inside ? u"углы этого фасада: внешние "_s + text(facade.corners)
+                                   + u" + внутренние "_s + text(facade.insideCorners) + u" = "_s
+                                   + texts[2]
+                             : u"углы этого фасада: "_s + texts[2];
     explanations[3] = gable ? u"средняя высота = площадь до вычета проёмов / ширина = "_s
                                   + derived.grossArea + u" / "_s + text(facade.width) + u" = "_s
                                   + texts[3] + u" м"_s
@@ -320,30 +456,77 @@ Facades::Derived Facades::derive(const Facade &facade, double insulationThicknes
     return derived;
 }
 
+Facades::Lengths Facades::lengths(const Facade &facade)
+{
+    const Areas areas = areasOf(facade, false);
+    Lengths lengths;
+    lengths.windowPerimeter = areas.windowPerimeter.text();
+    lengths.base = (exact(facade.width) - areas.doorsAtBase).text();
+    lengths.dripPerimeter = (areas.windowPerimeter + areas.doorHeads).text();
+    lengths.trimPerimeter = (areas.windowPerimeter + areas.doorPerimeter).text();
+    const bool doors = !areas.doorPerimeter.isZero();
+    lengths.baseWords = areas.doorsAtBase.isZero()
+                            ? text(facade.width)
+                            : text(facade.width) + u" − "_s + areas.doorsAtBase.text() + u" = "_s
+                                  + lengths.base;
+    lengths.dripWords = doors ? lengths.windowPerimeter + u" + "_s + areas.doorHeads.text()
+                                    + u" = "_s + lengths.dripPerimeter
+                              : lengths.windowPerimeter;
+    lengths.trimWords = doors ? lengths.windowPerimeter + u" + "_s + areas.doorPerimeter.text()
+                                    + u" = "_s + lengths.trimPerimeter
+                              : lengths.windowPerimeter;
+    return lengths;
+}
+
 Facades::Totals Facades::totals(const QList<Facade> &facades)
 {
-    Decimal gross, openings, windows, corners;
+    Decimal gross, openings, windows, doors, corners, inside;
+    bool held = true;
     for (const Facade &facade : facades) {
         const Areas areas = areasOf(facade, false);
+        held = held && areas.held;
         const Decimal count = exact(facade.count);
         gross = gross + count * areas.gross;
         openings = openings + count * areas.openings;
         windows = windows + count * areas.windowPerimeter;
+        doors = doors + count * areas.doorPerimeter;
         corners = corners + count * exact(facade.corners);
+        inside = inside + count * exact(facade.insideCorners);
     }
-    return Totals{gross.text(), openings.text(), (gross - openings).text(), windows.text(),
-                  corners.text()};
+    const Decimal net = gross - openings;
+    const std::pair<const Decimal *, const char16_t *> sums[] = {
+        {&gross, u"площадь фасадов"},         {&openings, u"площадь проёмов"},
+        {&net, u"площадь облицовки"},         {&windows, u"периметр окон"},
+        {&doors, u"периметр дверей"},         {&corners, u"число внешних углов"},
+        {&inside, u"число внутренних углов"},
+    };
+    for (const auto &[sum, name] : sums) {
+        if (held && sum->ok())
+            continue;
+        Totals failed;
+        failed.held = false;
+        failed.failure = u"итог дома «"_s + QString::fromUtf16(name)
+                         + u"» не удерживается: в сумме слишком много значащих цифр"_s;
+        return failed;
+    }
+    return Totals{gross.text(),   openings.text(), net.text(), windows.text(), doors.text(),
+                  corners.text(), inside.text(),   true,       QString()};
 }
 
 QList<Facades::TotalLine> Facades::totalLines(const Totals &totals, double insulationThickness,
                                               double panelLength)
 {
+    // Nothing in place of a sum that could not be made: the reason instead.
+    if (!totals.held)
+        return {{totals.failure, u"не подсчитано"_s}};
     return {
         {u"Площадь фасадов без вычета проёмов, м²"_s, totals.grossArea},
         {u"Площадь проёмов, м²"_s, totals.openingsArea},
         {u"Площадь облицовки, м²"_s, totals.netArea},
         {u"Периметр всех окон, м"_s, totals.windowPerimeter},
-        {u"Число углов здания, шт"_s, totals.corners},
+        {u"Периметр всех дверей (верх и бока), м"_s, totals.doorPerimeter},
+        {u"Число внешних углов, шт"_s, totals.corners},
+        {u"Число внутренних углов, шт"_s, totals.insideCorners},
         {u"Толщина утеплителя, м"_s, NumberToText(insulationThickness)},
         {u"Длина панелей, м"_s, NumberToText(panelLength)},
     };

@@ -21,6 +21,9 @@ struct Opening
     double width = 0;
     double height = 0;
     int count = 1;
+    // A door standing on the base, which it interrupts; false for a balcony
+    // door. A window's is not read.
+    bool atBase = true;
 
     friend bool operator==(const Opening &, const Opening &) = default;
 };
@@ -36,8 +39,11 @@ struct Facade
     double height = 0; // to the eaves for a gable wall
     double gable = 0;  // the triangle's height above the eaves; a gable wall's only
     // Each corner of the house counted once, on one of its two walls or half
-    // on each: fractions allowed, as the six inputs allow them.
+    // on each: fractions allowed, as the six inputs allow them. Outside
+    // corners take the outside trim, inside ones the inside trim, each the
+    // eaves height long.
     double corners = 0;
+    double insideCorners = 0;
     QList<Opening> openings;
 
     friend bool operator==(const Facade &, const Facade &) = default;
@@ -78,6 +84,8 @@ struct Refusal
     Field field = Field::Width;
     QString reason; // the reason alone: «ширина окна 12 больше ширины фасада 10,5»
     QString message; // the reason with the facade and the field named
+    // Of Field::Corners: the inside corners' field, not the outside ones'.
+    bool inside = false;
 };
 
 // A refusal of the field, its message naming the facade (and the opening).
@@ -92,8 +100,30 @@ std::optional<Refusal> refusal(const QList<Facade> &facades);
 std::optional<int> countOf(double value);
 
 // Σ corners over the facades, each times its count: a box of four walls
-// with one corner each is 4.
+// with one corner each is 4. The outside corners, or the inside ones.
 double houseCorners(const QList<Facade> &facades);
+double houseInsideCorners(const QList<Facade> &facades);
+
+// The most outside or inside corners a facade may hold, as for its counts.
+inline constexpr int MaxCorners = 1000000;
+
+// Sizes that are possible but more likely a slip (100 typed for 10): the
+// facade is accepted, and the window shows the warning beside it.
+inline constexpr double UnlikelyWidth = 50;
+inline constexpr double UnlikelyHeight = 30;
+inline constexpr double UnlikelyOpening = 6;
+struct Warning
+{
+    int opening = -1; // -1 for the facade's own fields
+    Field field = Field::Width;
+    QString message; // «Фасад 2: ширина 105 м — больше 50 м; проверьте, не лишняя ли цифра»
+};
+QList<Warning> warnings(const Facade &facade, int index);
+QList<Warning> warnings(const QList<Facade> &facades);
+
+// What the house's bill still leaves to the builder, as the facades window
+// and «Смета» list it.
+QString uncountedNote();
 
 // The six inputs a facade gives the calculation, worked out in exact
 // decimals from its dimensions and shown with NumberToText; the
@@ -115,14 +145,33 @@ struct Derived
 Derived derive(const Facade &facade, double insulationThickness, double panelLength,
                bool explain = true);
 
-// The house: every facade's totals times its count, summed exactly.
+// The lengths a facade knows exactly, which its own rows of the bill take
+// in place of what the six inputs average, as exact decimal texts.
+struct Lengths
+{
+    QString base;          // the bottom edge less the doors standing on it
+    QString dripPerimeter; // the windows' perimeter and the doors' heads
+    QString trimPerimeter; // the windows' perimeter and the doors' heads and jambs
+    QString windowPerimeter;
+    // The working in words, for the explanations: «10 − 0,9», «5,2 + 0,9».
+    QString baseWords, dripWords, trimWords;
+};
+Lengths lengths(const Facade &facade);
+
+// The house: every facade's totals times its count, summed exactly. When a
+// sum needs more digits than a decimal holds, `held` is false, `failure`
+// says which, and the texts are empty: no document shows a 0 for it.
 struct Totals
 {
     QString grossArea;
     QString openingsArea;
     QString netArea;
     QString windowPerimeter;
-    QString corners;
+    QString doorPerimeter; // head and both jambs: Σ count × (width + 2 × height)
+    QString corners;       // outside
+    QString insideCorners;
+    bool held = true;
+    QString failure;
 };
 Totals totals(const QList<Facade> &facades);
 

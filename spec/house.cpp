@@ -26,36 +26,80 @@ House::Outcome failed(int facade, int row, const QString &failure)
     return outcome;
 }
 
-} // namespace
+double number(const QString &text) { return TextToNumber(text).value_or(std::nan("")); }
 
-House::Outcome House::calculate(const QList<Facade> &facades, double insulationThickness,
-                                double panelLength, SpecTable &table)
+QString counted(int count, const QString &text)
 {
-    if (facades.isEmpty())
-        return failed(-1, -1, u"в доме нет ни одного фасада"_s);
-    if (const std::optional<Facades::Refusal> refused = Facades::refusal(facades))
-        return failed(refused->facade, -1, refused->message);
-    QList<Part> parts;
-    parts.reserve(facades.size());
-    for (int i = 0; i < facades.size(); ++i) {
-        const Facade &facade = facades[i];
-        parts.append(Part{Facades::label(facade, i), facade.count,
-                          Facades::derive(facade, insulationThickness, panelLength, false).values});
-    }
-    return calculate(parts, panelLength, table);
+    return count == 1 ? text : NumberToText(count) + u" × "_s + text;
 }
 
-House::Outcome House::calculate(const QList<Part> &parts, double panelLength, SpecTable &table)
+// The rows a facade's own lengths give, with the formulas they are worked by.
+constexpr int kOwnRows[] = {Catalogue::StartStrip,     Catalogue::OuterCorner,
+                            Catalogue::PlinthFlashing, Catalogue::Drip,
+                            Catalogue::Trim,           Catalogue::Screw20};
+
+QString ownFormula(int row)
+{
+    switch (row) {
+    case Catalogue::StartStrip:
+    case Catalogue::PlinthFlashing: return u"ширина фасада − двери у цоколя"_s;
+    case Catalogue::OuterCorner: return u"внешние углы × высота до карниза"_s;
+    case Catalogue::Drip:
+        return u"((периметр окон + верх дверей) × "_s + NumberToText(0.5) + u") / 4"_s;
+    case Catalogue::Trim:
+        return u"((толщина + "_s + NumberToText(0.1)
+               + u") × (периметр окон + двери по верху и бокам)) / 2"_s;
+    case Catalogue::Screw20: {
+        const QString third = NumberToText(0.3);
+        return u"(ПНС / "_s + third + u" + Ф.Ц / "_s + third
+               + u") + (периметр окон + двери по верху и бокам) / "_s + third;
+    }
+    default: return QString();
+    }
+}
+
+QString positionFormula(int houseRow)
+{
+    switch (houseRow) {
+    case Catalogue::InsideCorner: return u"внутренние углы × высота до карниза"_s;
+    case Catalogue::JProfile:
+        return u"2 × √((ширина / 2)² + высота фронтона²), фасады с фронтоном"_s;
+    case Catalogue::FinishStrip: return u"ширина, прямоугольные фасады"_s;
+    default: return QString();
+    }
+}
+
+// A facade's contribution to each of the house's positions, 0 where it has none.
+std::array<double, Catalogue::HouseRowCount> positionValues(const Facade &facade)
+{
+    std::array<double, Catalogue::HouseRowCount> values{};
+    values[Catalogue::InsideCorner] = facade.insideCorners * facade.height;
+    if (facade.shape == Facade::Shape::Gable)
+        values[Catalogue::JProfile] = 2 * std::hypot(facade.width / 2, facade.gable);
+    else
+        values[Catalogue::FinishStrip] = facade.width;
+    return values;
+}
+
+struct FacadeRows
+{
+    const QList<Facade> *facades = nullptr;
+};
+
+House::Outcome calculateParts(const QList<House::Part> &parts, double panelLength, SpecTable &table,
+                              const FacadeRows &own)
 {
     if (parts.isEmpty())
         return failed(-1, -1, u"в доме нет ни одного фасада"_s);
     std::array<double, SpecTable::RowCount> sums{};
     std::array<QStringList, SpecTable::RowCount> contributions;
+    std::array<double, Catalogue::HouseRowCount> positionSums{};
+    std::array<QStringList, Catalogue::HouseRowCount> positionTerms;
     Calculation::Explanations formulas;
     SpecTable scratch;
     scratch.setUp();
     for (int i = 0; i < parts.size(); ++i) {
-        const Part &part = parts[i];
+        const House::Part &part = parts[i];
         const InputData &input = part.inputs;
         // The formulas read the same for every facade: only the first one
         // writes them out, the others run as fast as a bare calculation.
@@ -67,14 +111,45 @@ House::Outcome House::calculate(const QList<Part> &parts, double panelLength, Sp
         }
         if (i == 0)
             formulas = pass.rows;
+        if (own.facades) {
+            const Facade &facade = (*own.facades)[i];
+            const Facades::Lengths lengths = Facades::lengths(facade);
+            const double base = number(lengths.base);
+            const double drip = number(lengths.dripPerimeter);
+            const double trim = number(lengths.trimPerimeter);
+            const auto put = [&scratch](int row, double value) {
+                scratch[row].Quantity = NumberToText(value);
+            };
+            put(Catalogue::StartStrip, base);
+            put(Catalogue::PlinthFlashing, base);
+            put(Catalogue::OuterCorner, facade.corners * facade.height);
+            put(Catalogue::Drip, (drip * 0.5) / 4);
+            put(Catalogue::Trim, ((input.InsulationThickness + 0.1) * trim) / 2);
+            // Row 15 reads the texts just written, as the six inputs' does.
+            put(Catalogue::Screw20, (number(scratch[Catalogue::StartStrip].Quantity) / 0.3
+                                     + number(scratch[Catalogue::Trim].Quantity) / 0.3)
+                                        + trim / 0.3);
+            for (const int row : kOwnRows) {
+                if (!TextToNumber(scratch[row].Quantity))
+                    return failed(i, row,
+                                  part.label + u": значение строки «"_s
+                                      + Catalogue::rows()[row].mark.toString()
+                                      + u"» вне пределов чисел"_s);
+            }
+            const auto values = positionValues(facade);
+            for (int p = 0; p < Catalogue::HouseRowCount; ++p) {
+                if (values[std::size_t(p)] == 0)
+                    continue;
+                const QString text = NumberToText(values[std::size_t(p)]);
+                positionSums[std::size_t(p)] += part.count * number(text);
+                positionTerms[std::size_t(p)] << part.label + u": "_s + counted(part.count, text);
+            }
+        }
         for (int row = 0; row < SpecTable::RowCount; ++row) {
             const QString &text = scratch[row].Quantity;
             // The first pass wrote it with NumberToText: it reads back.
-            const double value = TextToNumber(text).value_or(std::nan(""));
-            sums[row] += part.count * value;
-            contributions[row] << part.label + u": "_s
-                                      + (part.count == 1 ? text
-                                                         : NumberToText(part.count) + u" × "_s + text);
+            sums[row] += part.count * number(text);
+            contributions[row] << part.label + u": "_s + counted(part.count, text);
         }
     }
 
@@ -94,15 +169,76 @@ House::Outcome House::calculate(const QList<Part> &parts, double panelLength, Sp
     if (!rounding.completed)
         return failed(-1, rounding.failedRow, rounding.failure);
 
+    QList<House::Position> positions;
+    for (int p = 0; p < Catalogue::HouseRowCount; ++p) {
+        const double sum = positionSums[std::size_t(p)];
+        const CatalogueRow &entry = Catalogue::houseRows()[std::size_t(p)];
+        const double rounded = Calculation::roundHundredths(sum);
+        if (!std::isfinite(rounded))
+            return failed(-1, -1,
+                          u"сумма позиции «"_s + entry.mark.toString()
+                              + u"» по фасадам вне пределов чисел"_s);
+        if (!(rounded > 0))
+            continue;
+        House::Position &position = positions.emplace_back();
+        position.houseRow = p;
+        position.mark = entry.mark.toString();
+        position.name = entry.name.toString();
+        position.unit = entry.unit.toString();
+        position.quantity = NumberToText(rounded);
+        position.explanation.formula = position.mark + u" = "_s + positionFormula(p);
+        position.explanation.working = positionTerms[std::size_t(p)].join(u"; "_s) + u" — сумма "_s
+                                       + NumberToText(sum) + u" → "_s + position.quantity
+                                       + u" (до сотых)"_s;
+    }
+
     table = result;
-    Outcome outcome;
+    House::Outcome outcome;
     outcome.completed = true;
+    outcome.positions = positions;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         Calculation::Explanation &explanation = outcome.rows[row];
         explanation.formula = formulas[row].formula;
         explanation.note = formulas[row].note;
+        if (own.facades && std::ranges::find(kOwnRows, row) != std::end(kOwnRows)) {
+            explanation.formula = Catalogue::rows()[row].mark.toString() + u" = "_s + ownFormula(row);
+            explanation.note = row == Catalogue::Screw20 ? u"(количества ПНС и Ф.Ц до округления)"_s
+                                                         : QString();
+        }
         explanation.working = contributions[row].join(u"; "_s) + u" — сумма "_s
                               + rounding.rows[row].working;
     }
     return outcome;
+}
+
+} // namespace
+
+House::Outcome House::calculate(const QList<Facade> &facades, double insulationThickness,
+                                double panelLength, SpecTable &table)
+{
+    if (facades.isEmpty())
+        return failed(-1, -1, u"в доме нет ни одного фасада"_s);
+    if (const std::optional<Facades::Refusal> refused = Facades::refusal(facades))
+        return failed(refused->facade, -1, refused->message);
+    QList<Part> parts;
+    parts.reserve(facades.size());
+    for (int i = 0; i < facades.size(); ++i) {
+        const Facade &facade = facades[i];
+        parts.append(Part{Facades::label(facade, i), facade.count,
+                          Facades::derive(facade, insulationThickness, panelLength, false).values});
+    }
+    return calculateParts(parts, panelLength, table, FacadeRows{&facades});
+}
+
+House::Outcome House::calculate(const QList<Part> &parts, double panelLength, SpecTable &table)
+{
+    return calculateParts(parts, panelLength, table, FacadeRows{});
+}
+
+QList<House::Position> House::positions(const QList<Facade> &facades, double insulationThickness,
+                                        double panelLength)
+{
+    SpecTable scratch;
+    scratch.setUp();
+    return calculate(facades, insulationThickness, panelLength, scratch).positions;
 }

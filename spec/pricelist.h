@@ -10,7 +10,8 @@
 #include <array>
 #include <optional>
 
-// A price for each position of the catalogue, or none, looked up by mark.
+// A price for each position of the catalogue, the house's own included, or
+// none, looked up by mark.
 class PriceList
 {
 public:
@@ -29,7 +30,17 @@ public:
         m_prices[std::size_t(row)] = price;
     }
 
-    // How many positions have a price.
+    // The house's own positions (Catalogue::houseRows()), by their row there.
+    std::optional<Kopecks> priceOfHouseRow(int row) const
+    {
+        return m_housePrices[std::size_t(row)];
+    }
+    void setPriceOfHouseRow(int row, std::optional<Kopecks> price)
+    {
+        m_housePrices[std::size_t(row)] = price;
+    }
+
+    // How many positions have a price, the house's own included.
     int count() const;
     bool isEmpty() const { return count() == 0; }
 
@@ -37,4 +48,5 @@ public:
 
 private:
     std::array<std::optional<Kopecks>, SpecTable::RowCount> m_prices{};
+    std::array<std::optional<Kopecks>, Catalogue::HouseRowCount> m_housePrices{};
 };

@@ -63,6 +63,7 @@ void Project::reset(const ProjectContents &contents, const QString &filePath)
     m_failedFacade = -1;
     m_failure.clear();
     m_calculatedFacades.clear();
+    m_housePositions.clear();
     emit replaced();
     emit inputsChanged();
     emit tableChanged();
@@ -166,12 +167,14 @@ bool Project::calculate()
         m_failedFacade = house.failedFacade;
         m_failure = house.failure;
         m_calculatedFacades = m_contents.facades;
+        m_housePositions = house.positions;
     } else {
         const Calculation::Outcome outcome = Calculation::calculate(m_contents.inputs, m_table);
         m_explanations = outcome.rows;
         m_outcome = outcome.completed ? Outcome::Calculated : Outcome::Failed;
         m_failedRow = outcome.failedRow;
         m_calculatedFacades.clear();
+        m_housePositions.clear();
     }
     emitChange(&Project::tableChanged);
     return m_outcome == Outcome::Calculated;
@@ -191,7 +194,11 @@ QString Project::failureReason() const
 
 Estimate Project::estimate(QDate reportDate) const
 {
-    Estimate estimate(m_table, m_contents.prices, m_contents.order, calculated());
+    // A bill of facades has the house's own positions after the sixteen.
+    Estimate estimate = m_calculatedFacades.isEmpty()
+                            ? Estimate(m_table, m_contents.prices, m_contents.order, calculated())
+                            : Estimate(m_table, m_housePositions, m_contents.prices, m_contents.order,
+                                       calculated());
     Estimate::Heading heading;
     for (const ProjectHeader::Field &field : m_contents.header.fields(reportDate))
         heading.fields.append({field.caption, field.text});

@@ -5,6 +5,7 @@
 #include "spec/catalogue.h"
 #include "spec/estimate.h"
 #include "spec/facade.h"
+#include "spec/house.h"
 #include "spec/order.h"
 #include "spec/pricelist.h"
 
@@ -122,6 +123,9 @@ public:
     const InputData &calculatedInputs() const { return m_calculatedInputs; }
     // The facades it was calculated from; none when the six values were the source.
     const QList<Facade> &calculatedFacades() const { return m_calculatedFacades; }
+    // The house's own positions beyond the sixteen that its facades call for;
+    // none unless a calculation by facades completed.
+    const QList<House::Position> &housePositions() const { return m_housePositions; }
     // The facade whose calculation failed; -1 when none did.
     int failedFacade() const { return m_failedFacade; }
     // Why the calculation stopped, as the failing row's tooltip says it:
@@ -180,4 +184,5 @@ private:
     QString m_failure;
     InputData m_calculatedInputs;
     QList<Facade> m_calculatedFacades;
+    QList<House::Position> m_housePositions;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/facadecases.h"
 #include "io/facadesjson.h"
+#include "io/projectfile.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,13 +13,15 @@ namespace {
 
 QList<Facade> sample()
 {
-    const Facade front = FacadeCases::gableWall(u"Фасад 1"_s, 1, true);
+    Facade front = FacadeCases::gableWall(u"Фасад 1"_s, 1, true);
+    front.openings[1].atBase = false; // a balcony door
     Facade side;
     side.name = u"Боковой «левый»"_s;
     side.count = 2;
     side.width = 0.1 + 0.2; // 0.30000000000000004: every bit of a double comes back
     side.height = 2.7;
     side.corners = 0.5;
+    side.insideCorners = 1.5;
     return {front, side};
 }
 
@@ -35,11 +38,12 @@ bool same(const QList<Facade> &a, const QList<Facade> &b)
         const Facade &x = a[i], &y = b[i];
         if (x.name != y.name || x.count != y.count || x.shape != y.shape || x.width != y.width
             || x.height != y.height || x.gable != y.gable || x.corners != y.corners
-            || x.openings.size() != y.openings.size())
+            || x.insideCorners != y.insideCorners || x.openings.size() != y.openings.size())
             return false;
         for (qsizetype j = 0; j < x.openings.size(); ++j) {
             const Opening &p = x.openings[j], &q = y.openings[j];
-            if (p.kind != q.kind || p.width != q.width || p.height != q.height || p.count != q.count)
+            if (p.kind != q.kind || p.width != q.width || p.height != q.height || p.count != q.count
+                || p.atBase != q.atBase)
                 return false;
         }
     }
@@ -67,6 +71,7 @@ private slots:
     void refusals_data();
     void refusals();
     void derivedInputsAreTheShownNumbers();
+    void projectFileSaysItsCornersAreOutsideOnes();
 };
 
 void TestFacadesJson::writesTheIssuesForm()
@@ -74,11 +79,17 @@ void TestFacadesJson::writesTheIssuesForm()
     const QJsonArray array = FacadesJson::toJson(sample());
     QCOMPARE(array.size(), 2);
     const QJsonObject front = array[0].toObject();
-    QCOMPARE(front.keys(), (QStringList{u"corners"_s, u"count"_s, u"gable"_s, u"height"_s,
-                                        u"name"_s, u"openings"_s, u"shape"_s, u"width"_s}));
+    QCOMPARE(front.keys(),
+             (QStringList{u"corners"_s, u"count"_s, u"gable"_s, u"height"_s, u"insideCorners"_s,
+                          u"name"_s, u"openings"_s, u"shape"_s, u"width"_s}));
     QCOMPARE(front[u"shape"_s].toString(), u"gable"_s);
     QVERIFY(front[u"width"_s].isDouble());
-    QCOMPARE(front[u"openings"_s].toArray()[1].toObject()[u"kind"_s].toString(), u"door"_s);
+    QCOMPARE(front[u"insideCorners"_s].toDouble(), 0.0); // written though 0
+    const QJsonArray openings = front[u"openings"_s].toArray();
+    QCOMPARE(openings[1].toObject()[u"kind"_s].toString(), u"door"_s);
+    QCOMPARE(openings[1].toObject()[u"atBase"_s], QJsonValue(false));
+    QVERIFY(!openings[0].toObject().contains(u"atBase"_s)); // a window has none
+    QCOMPARE(array[1].toObject()[u"insideCorners"_s].toDouble(), 1.5);
     const QJsonObject side = array[1].toObject();
     QVERIFY(!side.contains(u"gable"_s)); // a rectangle has none
     QCOMPARE(side[u"shape"_s].toString(), u"rectangle"_s);
@@ -106,8 +117,17 @@ void TestFacadesJson::readsBackWhatItWrote()
 
 void TestFacadesJson::readsAWrittenFile()
 {
-    const Result<QList<Facade>> read = FacadesJson::fromJson(parsed(kGood));
+    // Saved before inside corners: read as outside ones, and said once.
+    QStringList notices;
+    const Result<QList<Facade>> read = FacadesJson::fromJson(parsed(kGood), &notices);
     QVERIFY(read.ok());
+    QCOMPARE(notices, QStringList{u"углы проекта считаются внешними: внутренние углы не указаны"_s});
+    QCOMPARE(read.value()[0].corners, 1.0);
+    QCOMPARE(read.value()[0].insideCorners, 0.0);
+    QVERIFY(read.value()[1].openings[1].atBase); // a door stands on the base
+    notices.clear();
+    QVERIFY(FacadesJson::fromJson(FacadesJson::toJson(read.value()), &notices).ok());
+    QVERIFY(notices.isEmpty()); // saved again, it has them
     QCOMPARE(read.value().size(), 2);
     QCOMPARE(read.value()[1].gable, 2.0);
     QCOMPARE(read.value()[1].openings[1].kind, Opening::Kind::Door);
@@ -158,6 +178,33 @@ void TestFacadesJson::refusals_data()
         R"("corners": -1,
    "openings": [])",
         u"facades[0].corners: не может быть меньше нуля"_s);
+    row("inside corners below 0", R"("corners": 1,
+   "openings": [])",
+        R"("corners": 1, "insideCorners": -0.5,
+   "openings": [])",
+        u"facades[0].insideCorners: не может быть меньше нуля"_s);
+    row("inside corners beyond the bound", R"("corners": 1,
+   "openings": [])",
+        R"("corners": 1, "insideCorners": 1e40,
+   "openings": [])",
+        u"facades[0].insideCorners: больше 1000000"_s);
+    row("corners beyond the bound", R"("corners": 1,
+   "openings": [])",
+        R"("corners": 1e40,
+   "openings": [])",
+        u"facades[0].corners: больше 1000000"_s);
+    row("atBase on a window", R"("count": 1},
+                {"kind": "door")",
+        R"("count": 1, "atBase": false},
+                {"kind": "door")",
+        u"facades[1].openings[0].atBase: у окна его нет: только у двери"_s);
+    row("atBase not a truth value", R"("height": 2.1, "count": 1})",
+        R"("height": 2.1, "count": 1, "atBase": "нет"})",
+        u"facades[1].openings[1].atBase: «нет» — не true и не false"_s);
+    row("gable window beyond the outline", R"("width": 1.2, "height": 1.4)",
+        R"("width": 5, "height": 4.5)",
+        u"facades[1].openings[0].width: 5 м — шире фронтона на высоте 4.5 м: там он 1.5 м "
+        "(6 × (1 − (4.5 − 3) / 2))"_s);
     row("openings not a list", R"("openings": [])", R"("openings": {})",
         u"facades[0].openings: объект — не список"_s);
     row("an opening not an object", R"([{"kind": "window")", R"([7, {"kind": "window")",
@@ -202,6 +249,36 @@ void TestFacadesJson::derivedInputsAreTheShownNumbers()
     // 0.30000000000000004 × 2,7 shown with 15 digits: 0,81.
     QCOMPARE(array[1].toObject()[u"inputs"_s].toObject()[u"FacadeArea"_s].toDouble(), 0.81);
     QCOMPARE(array[1].toObject()[u"count"_s].toInt(), 2);
+}
+
+void TestFacadesJson::projectFileSaysItsCornersAreOutsideOnes()
+{
+    const QByteArray old = R"({"format": "oblinor-project", "version": 1,
+        "inputs": {"FacadeArea": 56, "InsulationThickness": 0.1, "CornerCount": 2,
+                   "FinishHeight": 3, "WindowPerimeter": 5.5, "PanelLength": 3},
+        "source": "facades", "facades": [
+  {"name": "Фасад 1", "count": 2, "shape": "rectangle", "width": 10, "height": 3, "corners": 2,
+   "openings": []}]})";
+    QStringList notices;
+    const Result<ProjectContents> read = ProjectFile::decode(old, &notices);
+    QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.failure().reason));
+    QCOMPARE(notices, QStringList{FacadesJson::outsideCornersNotice()});
+    QCOMPARE(read.value().facades[0].insideCorners, 0.0);
+    // Saved, it names them, and opened again it has nothing to say.
+    const Result<QByteArray> saved = ProjectFile::encode(read.value());
+    QVERIFY(saved.ok());
+    QVERIFY(saved.value().contains("\"insideCorners\""));
+    notices.clear();
+    const Result<ProjectContents> again = ProjectFile::decode(saved.value(), &notices);
+    QVERIFY(again.ok());
+    QVERIFY(notices.isEmpty());
+    QCOMPARE(again.value().facades, read.value().facades);
+    // A file refused tells nothing besides why.
+    notices.clear();
+    QByteArray broken = old;
+    broken.replace("\"version\": 1", "\"version\": 1, \"colour\": 1");
+    QVERIFY(!ProjectFile::decode(broken, &notices).ok());
+    QVERIFY(notices.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFacadesJson)

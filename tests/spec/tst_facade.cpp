@@ -42,7 +42,10 @@ private slots:
     void explanationsShowTheWorking();
     void refusals_data();
     void refusals();
-    void openingUpToTheGableTopIsAllowed();
+    void openingWithinTheGableOutlineIsAllowed_data();
+    void openingWithinTheGableOutlineIsAllowed();
+    void sizesUnlikelyButPossibleAreWarnedOf();
+    void totalsThatCannotBeHeldFail();
     void houseCornersCountEachCornerOnce();
     void totalsSumCountTimesEachFacade();
 };
@@ -190,8 +193,34 @@ void TestFacade::refusals_data()
     row("opening count 0", f, 0, Facades::Field::OpeningCount,
         u"Фасад 2, окно 1: количество — должно быть целым числом от 1 до 1000000"_s);
     f.openings = {Opening{Opening::Kind::Window, 2, 3, 1}, Opening{Opening::Kind::Door, 2, 3, 1}};
+    // The openings together, named by the facade, not by the one read last.
     row("openings leave no area", f, 1, Facades::Field::OpeningCount,
-        u"Фасад 2, дверь 2: количество — проёмы (12 м²) не оставляют площади фасада (12 м²)"_s);
+        u"Фасад 2: проёмы (12 м²) не оставляют площади фасада (12 м²)"_s);
+    f = rectangle(4, 3);
+    f.corners = 1000000.5;
+    row("corners beyond the counts' bound", f, -1, Facades::Field::Corners,
+        u"Фасад 2: число углов — больше 1000000"_s);
+    f = rectangle(4, 3);
+    f.insideCorners = -1;
+    row("inside corners below 0", f, -1, Facades::Field::Corners,
+        u"Фасад 2: число внутренних углов — не может быть меньше нуля"_s);
+    f.insideCorners = 1e40;
+    row("inside corners beyond the counts' bound", f, -1, Facades::Field::Corners,
+        u"Фасад 2: число внутренних углов — больше 1000000"_s);
+    // At 4 m the gable of an 8 m wall, 3 m to the eaves and 2,5 m more, is 4,8 m wide.
+    f = rectangle(8, 3);
+    f.shape = Facade::Shape::Gable;
+    f.gable = 2.5;
+    f.openings = {Opening{Opening::Kind::Window, 7.9, 4, 1}};
+    row("gable window wider than the outline", f, 0, Facades::Field::OpeningWidth,
+        u"Фасад 2, окно 1: ширина — 7.9 м — шире фронтона на высоте 4 м: там он 4.8 м "
+        "(8 × (1 − (4 − 3) / 2.5))"_s);
+    // Doors on the base leave it no wider than the wall; a balcony door is not on it.
+    f = rectangle(4, 3);
+    f.openings = {Opening{Opening::Kind::Door, 1.5, 2, 2}, Opening{Opening::Kind::Window, 1, 1, 1},
+                  Opening{Opening::Kind::Door, 1.5, 2, 1}};
+    row("doors at the base wider than the wall", f, 2, Facades::Field::OpeningWidth,
+        u"Фасад 2, дверь 3: ширина — двери у цоколя вместе (4.5 м) шире фасада 4 м"_s);
 }
 
 void TestFacade::refusals()
@@ -211,14 +240,55 @@ void TestFacade::refusals()
     QVERIFY(!Facades::refusal({rectangle(5, 3)}));
 }
 
-void TestFacade::openingUpToTheGableTopIsAllowed()
+void TestFacade::openingWithinTheGableOutlineIsAllowed_data()
 {
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<bool>("fits");
+    // A gable wall 4 wide, 3 to the eaves, 1,5 more: at 4 m it is 4 × (1 − 1 / 1,5) = 1,33… wide.
+    QTest::newRow("below the eaves, the whole width") << 4.0 << 3.0 << true;
+    QTest::newRow("into the gable, narrow enough") << 1.0 << 4.0 << true;
+    QTest::newRow("at the outline exactly") << 2.0 << 3.75 << true;
+    QTest::newRow("a hair wider than the outline") << 2.001 << 3.75 << false;
+    QTest::newRow("up to the ridge") << 1.0 << 4.5 << false;
+}
+
+void TestFacade::openingWithinTheGableOutlineIsAllowed()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(bool, fits);
     Facade facade = rectangle(4, 3);
     facade.shape = Facade::Shape::Gable;
     facade.gable = 1.5;
-    facade.openings = {Opening{Opening::Kind::Window, 1, 4.5, 1}};
+    facade.openings = {Opening{Opening::Kind::Window, width, height, 1}};
+    const std::optional<Facades::Refusal> refusal = Facades::refusal(facade, 0);
+    QCOMPARE(!refusal, fits);
+    if (refusal)
+        QCOMPARE(refusal->field, Facades::Field::OpeningWidth);
+}
+
+void TestFacade::sizesUnlikelyButPossibleAreWarnedOf()
+{
+    Facade facade = rectangle(105, 3);
     QVERIFY(!Facades::refusal(facade, 0));
-    QCOMPARE(Facades::derive(facade, 0.1, 3).texts[0], u"10.5"_s);
+    QList<Facades::Warning> found = Facades::warnings(QList<Facade>{rectangle(10, 3), facade});
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0].field, Facades::Field::Width);
+    QCOMPARE(found[0].message, u"Фасад 2: ширина 105 м — больше 50 м; проверьте, не лишняя ли цифра"_s);
+    facade = rectangle(10, 28);
+    facade.shape = Facade::Shape::Gable;
+    facade.gable = 2.5;
+    facade.openings = {Opening{Opening::Kind::Door, 0.9, 21, 1},
+                       Opening{Opening::Kind::Window, 6, 6, 1}};
+    found = Facades::warnings(facade, 0);
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found[0].message,
+             u"Фасад 1: высота 28 + 2.5 м — больше 30 м; проверьте, не лишняя ли цифра"_s);
+    QCOMPARE(found[1].opening, 0);
+    QCOMPARE(found[1].field, Facades::Field::OpeningHeight);
+    // At the bounds themselves nothing is said.
+    QVERIFY(Facades::warnings(rectangle(50, 30), 0).isEmpty());
 }
 
 void TestFacade::houseCornersCountEachCornerOnce()
@@ -251,6 +321,25 @@ void TestFacade::totalsSumCountTimesEachFacade()
     QCOMPARE(totals.netArea, u"88.665"_s);
     QCOMPARE(totals.windowPerimeter, u"31.2"_s);
     QCOMPARE(totals.corners, u"3"_s);
+    QCOMPARE(totals.insideCorners, u"0"_s);
+    QCOMPARE(totals.doorPerimeter, u"10.2"_s); // 2 × (0,9 + 2 × 2,1)
+    QVERIFY(totals.held);
+    side.insideCorners = 0.5;
+    QCOMPARE(Facades::totals({side}).insideCorners, u"1"_s);
+    QCOMPARE(Facades::houseInsideCorners({side, workedExample()}), 1.0);
+}
+
+void TestFacade::totalsThatCannotBeHeldFail()
+{
+    // Each facade is held, but its count times its digits are more than a sum holds.
+    Facade fine = rectangle(999.999999999999, 999.999999999999);
+    fine.count = 1000000;
+    Facade other = rectangle(0.00100000000000001, 0.00100000000000001);
+    QVERIFY(!Facades::refusal(QList<Facade>{fine, other}));
+    const Facades::Totals totals = Facades::totals({fine, other});
+    QVERIFY(!totals.held);
+    QVERIFY(totals.grossArea.isEmpty());
+    QVERIFY2(totals.failure.contains(u"не удерживается"_s), qPrintable(totals.failure));
 }
 
 QTEST_GUILESS_MAIN(TestFacade)

@@ -209,7 +209,6 @@ void TestProject::facadesAsTheSourceCalculateTheHouse()
     wall.width = 10;
     wall.height = 3;
     wall.corners = 2;
-    wall.openings = {{Opening::Kind::Window, 1.5, 1, 1}};
 
     Project project;
     project.applyInputs(InputData{});
@@ -219,10 +218,10 @@ void TestProject::facadesAsTheSourceCalculateTheHouse()
     QVERIFY(project.needsSaveQuestion()); // the facades are beyond the six values
     QVERIFY(project.calculate());
 
-    // One facade of one is the design's table for the six numbers it gives.
+    // One plain wall of one is the design's table for the six numbers it gives.
     SpecTable direct;
     direct.setUp();
-    QVERIFY(CalculateQuantities(InputData{28.5, 0.1, 2, 3, 5, 3}, direct));
+    QVERIFY(CalculateQuantities(InputData{30, 0.1, 2, 3, 0, 3}, direct));
     QCOMPARE(texts(project.table()), texts(direct));
     QCOMPARE(project.calculatedFacades().size(), 1);
 

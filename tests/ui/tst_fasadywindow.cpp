@@ -143,9 +143,7 @@ void TestFasadyWindow::refusedFieldIsRedAndNamed_data()
         << u"Фасад 1, окно 1: высота — 3.5 м больше высоты фасада 3 м"_s << u"1"_s;
     QTest::newRow("openings leave no area")
         << u"openingCount_0"_s << u"30"_s
-        << u"Фасад 1, окно 1: количество — проёмы (30 м²) не оставляют "
-           "площади фасада (30 м²)"_s
-        << u"1"_s;
+        << u"Фасад 1: проёмы (30 м²) не оставляют площади фасада (30 м²)"_s << u"1"_s;
 }
 
 void TestFasadyWindow::refusedFieldIsRedAndNamed()
