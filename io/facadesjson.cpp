@@ -61,8 +61,8 @@ const QStringList kKinds = {u"window"_s, u"door"_s};
 
 Result<Opening> readOpening(const QJsonValue &value, const QString &where)
 {
-    const Result<QJsonObject> object = objectAt(value, where,
-                                                {u"kind"_s, u"width"_s, u"height"_s, u"count"_s});
+    const Result<QJsonObject> object = objectAt(
+        value, where, {u"kind"_s, u"width"_s, u"height"_s, u"count"_s}, {u"x"_s, u"y"_s});
     if (!object)
         return object.failure();
     Opening opening;
@@ -82,6 +82,14 @@ Result<Opening> readOpening(const QJsonValue &value, const QString &where)
     opening.width = width.value();
     opening.height = height.value();
     opening.count = count.value();
+    for (const auto &[key, into] : {std::pair{u"x"_s, &opening.x}, std::pair{u"y"_s, &opening.y}}) {
+        if (!object.value().contains(key))
+            continue;
+        const Result<double> coordinate = numberAt(object.value(), where, key);
+        if (!coordinate)
+            return coordinate.failure();
+        *into = coordinate.value();
+    }
     return opening;
 }
 
@@ -157,6 +165,8 @@ QString keyOf(Facades::Field field)
     case Facades::Field::OpeningHeight: return u"height"_s;
     case Facades::Field::Gable: return u"gable"_s;
     case Facades::Field::Corners: return u"corners"_s;
+    case Facades::Field::OpeningX: return u"x"_s;
+    case Facades::Field::OpeningY: return u"y"_s;
     }
     return QString();
 }
@@ -178,12 +188,17 @@ QJsonArray FacadesJson::toJson(const QList<Facade> &facades)
         object.insert(u"corners"_s, facade.corners);
         QJsonArray openings;
         for (const Opening &opening : facade.openings) {
-            openings.append(QJsonObject{
+            QJsonObject member{
                 {u"kind"_s, kKinds[opening.kind == Opening::Kind::Window ? 0 : 1]},
                 {u"width"_s, opening.width},
                 {u"height"_s, opening.height},
                 {u"count"_s, opening.count},
-            });
+            };
+            if (opening.x)
+                member.insert(u"x"_s, *opening.x);
+            if (opening.y)
+                member.insert(u"y"_s, *opening.y);
+            openings.append(member);
         }
         object.insert(u"openings"_s, openings);
         array.append(object);

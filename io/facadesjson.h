@@ -12,7 +12,9 @@
 //   [{"name": "Фасад 1", "count": 1, "shape": "rectangle" | "gable",
 //     "width": 10.5, "height": 3, "gable": 2.1, "corners": 1,
 //     "openings": [{"kind": "window" | "door", "width": 1.2, "height": 1.4, "count": 2}]}]
-// Numbers are JSON numbers; "gable" is there for a gable wall only.
+// Numbers are JSON numbers; "gable" is there for a gable wall only. A placed
+// opening also has "x" and "y" (from the left edge and from the base); an
+// opening without them is unplaced.
 namespace FacadesJson {
 
 QJsonArray toJson(const QList<Facade> &facades);

@@ -21,6 +21,13 @@ struct Opening
     double width = 0;
     double height = 0;
     int count = 1;
+    // Where it is, when placed: from the facade's left edge to the opening's
+    // left edge and from the base to its bottom, in metres. Unplaced unless
+    // both are set; a placed opening is one.
+    std::optional<double> x = std::nullopt;
+    std::optional<double> y = std::nullopt;
+
+    bool placed() const { return x.has_value() && y.has_value(); }
 
     friend bool operator==(const Opening &, const Opening &) = default;
 };
@@ -65,7 +72,9 @@ enum class Field {
     Corners,
     OpeningWidth,
     OpeningHeight,
-    OpeningCount
+    OpeningCount,
+    OpeningX,
+    OpeningY
 };
 
 // Why a facade list cannot be applied: which facade, which opening (-1 for
@@ -134,5 +143,11 @@ struct TotalLine
     QString text;
 };
 QList<TotalLine> totalLines(const Totals &totals, double insulationThickness, double panelLength);
+
+// The first refusal of where the facade's openings are placed: both
+// coordinates or neither, a count of 1, within the exact outline (the
+// gable's slopes included) and over no other placed opening. refusal()
+// asks it last.
+std::optional<Refusal> placementRefusal(const Facade &facade, int index);
 
 } // namespace Facades
