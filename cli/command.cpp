@@ -6,6 +6,7 @@
 #include "drawing/formdxf.h"
 #include "io/facadesjson.h"
 #include "io/inputfile.h"
+#include "io/layoutjson.h"
 #include "io/platform.h"
 #include "io/pricefile.h"
 #include "io/projectfile.h"
@@ -16,6 +17,7 @@
 #include "report/specreport.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
+#include "spec/houselayout.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
 #include "spec/project.h"
@@ -371,7 +373,12 @@ Cli::Outcome Cli::run(const Request &request)
     const bool priced = request.pricesPath || (request.projectPath && !contents.prices.isEmpty());
     const std::optional<Estimate> estimate = priced ? std::optional(project.estimate()) : std::nullopt;
     const Estimate *pricedEstimate = estimate ? &*estimate : nullptr;
-    const JsonExtras extras = jsonExtras(project);
+    JsonExtras extras = jsonExtras(project);
+    // The layout and its plan only where they are shown.
+    if (request.format == Format::Json && project.facadesAreTheSource())
+        extras.layout = QJsonDocument(LayoutJson::layoutOf(project.facades(), input.PanelLength,
+                                                           PanelLayout::DefaultShortestPiece))
+                            .toJson(QJsonDocument::Compact);
 
     Outcome outcome{Success,
                     format(request.format, input, table,

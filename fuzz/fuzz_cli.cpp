@@ -59,12 +59,21 @@ void checkJsonShape(const QByteArray &out, const Cli::Request &request)
         keys << "project";
     const bool house = project && root.contains(u"facades");
     if (house)
-        keys << "facades";
+        keys << "facades"
+             << "layout";
     keys.sort();
     FUZZ_CHECK(root.keys() == keys, "JSON keys %s", qPrintable(root.keys().join(u' ')));
     if (house) {
         FUZZ_CHECK(root["facades"].isArray() && !root["facades"].toArray().isEmpty(), "facades");
         FUZZ_CHECK(root["inputs"].toObject().size() == 7, "a house's inputs");
+        // The layout with its plan, or why there is none.
+        const QJsonObject layout = root["layout"].toObject();
+        FUZZ_CHECK(layout.contains(u"error")
+                       ? layout["error"].isString()
+                       : layout["panels"].toInt() >= layout["bound"].toInt()
+                             && layout["panels"].toInt() <= layout["fresh"].toInt()
+                             && layout["plan"].toArray().size() == layout["panels"].toInt(),
+                   "layout");
         return; // the rows below are checked the same, but for the six inputs
     }
     if (priced) {
