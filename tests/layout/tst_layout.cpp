@@ -490,10 +490,11 @@ void TestLayout::neverMoreThanFreshPanels()
 {
     // Two walls 11,7 × 0,8 with openings in the first course, in equal
     // parts of 3900 for panels of 4600: the first course's pieces 1500,
-    // 1000, 2100, 600 and 3900 take two panels of their own, the others one
-    // each for a 3900 and two for their 3900 + 3900 beside a 700 offcut:
-    // 11 a wall. First fit over both walls takes 23: the lay() would not
-    // choose these joints, the plan of them still takes 22.
+    // 1000, 2100, 600 and 3900 take two panels of their own, the three 3900
+    // of each other course three: 11 a wall. First fit over both walls puts
+    // the two 2100 in one panel, the 1500 and a 1000 in another and needs a
+    // third for the last 1000: 23. lay() would not choose these joints; the
+    // plan of them still takes no more than 22.
     const FacadeInput facade{
         11700, 800, 0, 2, {placed(1400, 400, 1500, 0), placed(1200, 400, 6000, 0)}};
     const HouseInput house = houseOf({facade}, 4600, 100);
