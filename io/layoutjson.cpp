@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/layoutjson.h"
 
+#include "io/jsonread.h"
+
 #include "spec/houselayout.h"
 
 #include <QJsonArray>
@@ -15,6 +17,11 @@ double metres(int millimetres) { return millimetres / 1000.0; }
 
 // Hundredths, printed as the shortest digits of the double nearest them.
 double hundredths(double value) { return std::round(value * 100) / 100; }
+
+QString member(const QString &object, const QString &key)
+{
+    return object.isEmpty() ? u"\"%1\""_s.arg(key) : u"%1.\"%2\""_s.arg(object, key);
+}
 
 } // namespace
 
@@ -61,4 +68,24 @@ QJsonObject LayoutJson::layoutOf(const QList<Facade> &facades, double panelLengt
     if (!layout)
         return QJsonObject{{u"error"_s, layout.failure().reason}};
     return toJson(facades, layout.value());
+}
+
+QJsonObject LayoutJson::settingsToJson(double shortestPiece)
+{
+    return QJsonObject{{u"shortestPiece"_s, shortestPiece}};
+}
+
+Result<double> LayoutJson::settingsFromJson(const QJsonValue &value)
+{
+    const QString where = member({}, u"layout"_s);
+    const QString key = u"shortestPiece"_s;
+    const Result<QJsonObject> object = JsonRead::objectWith(value, where, member, {key});
+    if (!object)
+        return object.failure();
+    const Result<double> shortest = JsonRead::numberAt(object.value(), where, key, member);
+    if (!shortest)
+        return shortest.failure();
+    if (const std::optional<QString> fault = PanelLayout::shortestPieceFault(shortest.value()))
+        return JsonRead::refused(member(where, key), *fault);
+    return shortest.value();
 }

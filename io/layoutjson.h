@@ -3,6 +3,7 @@
 
 #include "layout/layout.h"
 #include "spec/facade.h"
+#include "spec/result.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -24,5 +25,13 @@ QJsonObject toJson(const QList<Facade> &facades, const Layout::HouseLayout &layo
 // The layout of the facades with this panel length and shortest usable
 // piece, or {"error": «why there is none»}.
 QJsonObject layoutOf(const QList<Facade> &facades, double panelLength, double shortestPiece);
+
+// The project file's setting of the layout, {"shortestPiece": 0.3}: the
+// shortest usable piece in metres, under the project's "layout".
+QJsonObject settingsToJson(double shortestPiece);
+// Read strictly: that member alone, a number that
+// PanelLayout::shortestPieceFault() lets through; a refusal names
+// «"layout"."shortestPiece"», its path left for the caller's file.
+Result<double> settingsFromJson(const QJsonValue &value);
 
 } // namespace LayoutJson

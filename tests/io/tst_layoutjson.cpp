@@ -61,6 +61,9 @@ private slots:
     void placementRefusals();
     void layoutOfTheHouse();
     void layoutRefused();
+    void settingsRoundTrip();
+    void settingsRefusals_data();
+    void settingsRefusals();
 };
 
 void TestLayoutJson::placedOpeningsAreKept()
@@ -169,6 +172,39 @@ void TestLayoutJson::layoutRefused()
     QCOMPARE(layout.keys(), QStringList{u"error"_s});
     QCOMPARE(layout["error"].toString(),
              u"раскладка: длина панелей 0.0001 м — меньше миллиметра или не число"_s);
+}
+
+void TestLayoutJson::settingsRoundTrip()
+{
+    for (const double shortest : {0.3, 0.0, 0.1 + 0.2, 12.5}) {
+        const QJsonObject json = LayoutJson::settingsToJson(shortest);
+        const QJsonObject back = QJsonDocument::fromJson(QJsonDocument(json).toJson()).object();
+        const Result<double> read = LayoutJson::settingsFromJson(back);
+        QVERIFY(read);
+        QCOMPARE(read.value(), shortest);
+    }
+}
+
+void TestLayoutJson::settingsRefusals_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("negative") << QByteArray(R"({"shortestPiece": -0.1})")
+                              << u"\"layout\".\"shortestPiece\": не может быть меньше нуля"_s;
+    QTest::newRow("a text") << QByteArray(R"({"shortestPiece": "0,3"})")
+                            << u"\"layout\".\"shortestPiece\": «0,3» — не число"_s;
+    QTest::newRow("unknown member") << QByteArray(R"({"shortestPiece": 0.3, "kerf": 0.002})")
+                                    << u"\"layout\".\"kerf\": неизвестное поле"_s;
+    QTest::newRow("missing") << QByteArray("{}") << u"\"layout\".\"shortestPiece\": нет значения"_s;
+}
+
+void TestLayoutJson::settingsRefusals()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, reason);
+    const Result<double> read = LayoutJson::settingsFromJson(QJsonDocument::fromJson(json).object());
+    QVERIFY(!read);
+    QCOMPARE(read.failure().reason, reason);
 }
 
 QTEST_GUILESS_MAIN(TestLayoutJson)
