@@ -6,6 +6,7 @@
 #include "drawing/formdxf.h"
 #include "io/facadesjson.h"
 #include "io/inputfile.h"
+#include "io/layoutjson.h"
 #include "io/platform.h"
 #include "io/pricefile.h"
 #include "io/projectfile.h"
@@ -17,6 +18,7 @@
 #include "spec/calculation.h"
 #include "spec/clock.h"
 #include "spec/house.h"
+#include "spec/houselayout.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
 #include "spec/project.h"
@@ -388,9 +390,15 @@ Cli::Outcome Cli::run(const Request &request)
                 {},
                 QStringLiteral("смета не составлена: ") + pricedEstimate->failure()};
     // The house's own positions, for the formats' rows beyond the sixteen.
-    const QList<House::Position> *house =
-        project.calculatedFacades().isEmpty() ? nullptr : &project.housePositions();
-    const JsonExtras extras = jsonExtras(project);
+    const QList<House::Position> *house = project.calculatedFacades().isEmpty()
+                                              ? nullptr
+                                              : &project.housePositions();
+    JsonExtras extras = jsonExtras(project);
+    // The layout and its plan only where they are shown.
+    if (request.format == Format::Json && project.facadesAreTheSource())
+        extras.layout = QJsonDocument(LayoutJson::layoutOf(project.facades(), input.PanelLength,
+                                                           PanelLayout::DefaultShortestPiece))
+                            .toJson(QJsonDocument::Compact);
 
     Outcome outcome{Success,
                     format(request.format, input, table,

@@ -295,6 +295,8 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
     document.append({"inputs", jsonObject(inputs, 1)});
     if (extras && !extras->facades.isEmpty())
         document.append({"facades", extras->facades});
+    if (extras && !extras->layout.isEmpty())
+        document.append({"layout", extras->layout});
     document.append({"rows", rows});
     if (house)
         document.append({"houseRows", houseRows});

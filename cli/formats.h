@@ -21,6 +21,7 @@ struct JsonExtras
     QList<std::pair<const char *, QString>> project;
     QList<std::pair<const char *, QString>> houseInputs; // exact decimals in the locale's form
     QByteArray facades;                                  // a JSON array, or empty
+    QByteArray layout; // for a house, its panel layout and cutting plan: a JSON object, or empty
 };
 
 // With `explained` (--explain), every format also tells how each quantity

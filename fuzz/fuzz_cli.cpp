@@ -60,7 +60,8 @@ void checkJsonShape(const QByteArray &out, const Cli::Request &request)
     const bool house = project && root.contains(u"facades");
     if (house)
         keys << "facades"
-             << "houseRows";
+             << "houseRows"
+             << "layout";
     keys.sort();
     FUZZ_CHECK(root.keys() == keys, "JSON keys %s", qPrintable(root.keys().join(u' ')));
     if (house) {
@@ -71,6 +72,14 @@ void checkJsonShape(const QByteArray &out, const Cli::Request &request)
             for (const char *key : {"mark", "name", "unit", "quantity"})
                 FUZZ_CHECK(row[QLatin1String(key)].isString(), "a house row's %s", key);
         }
+        // The layout with its plan, or why there is none.
+        const QJsonObject layout = root["layout"].toObject();
+        FUZZ_CHECK(layout.contains(u"error")
+                       ? layout["error"].isString()
+                       : layout["panels"].toInt() >= layout["bound"].toInt()
+                             && layout["panels"].toInt() <= layout["fresh"].toInt()
+                             && layout["plan"].toArray().size() == layout["panels"].toInt(),
+                   "layout");
         return; // the rows below are checked the same, but for the six inputs
     }
     if (priced) {

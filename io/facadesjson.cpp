@@ -61,8 +61,9 @@ const QStringList kKinds = {u"window"_s, u"door"_s};
 
 Result<Opening> readOpening(const QJsonValue &value, const QString &where)
 {
-    const Result<QJsonObject> object = objectAt(
-        value, where, {u"kind"_s, u"width"_s, u"height"_s, u"count"_s}, {u"atBase"_s});
+    const Result<QJsonObject> object = objectAt(value, where,
+                                                {u"kind"_s, u"width"_s, u"height"_s, u"count"_s},
+                                                {u"atBase"_s, u"x"_s, u"y"_s});
     if (!object)
         return object.failure();
     Opening opening;
@@ -90,6 +91,14 @@ Result<Opening> readOpening(const QJsonValue &value, const QString &where)
         if (!atBase.isBool())
             return refused(member(where, u"atBase"_s), shown(atBase) + u" — не true и не false"_s);
         opening.atBase = atBase.toBool();
+    }
+    for (const auto &[key, into] : {std::pair{u"x"_s, &opening.x}, std::pair{u"y"_s, &opening.y}}) {
+        if (!object.value().contains(key))
+            continue;
+        const Result<double> coordinate = numberAt(object.value(), where, key);
+        if (!coordinate)
+            return coordinate.failure();
+        *into = coordinate.value();
     }
     return opening;
 }
@@ -175,6 +184,8 @@ QString keyOf(Facades::Field field)
     case Facades::Field::OpeningHeight: return u"height"_s;
     case Facades::Field::Gable: return u"gable"_s;
     case Facades::Field::Corners: return u"corners"_s;
+    case Facades::Field::OpeningX: return u"x"_s;
+    case Facades::Field::OpeningY: return u"y"_s;
     }
     return QString();
 }
@@ -213,6 +224,10 @@ QJsonArray FacadesJson::toJson(const QList<Facade> &facades)
             };
             if (opening.kind == Opening::Kind::Door)
                 entry.insert(u"atBase"_s, opening.atBase);
+            if (opening.x)
+                entry.insert(u"x"_s, *opening.x);
+            if (opening.y)
+                entry.insert(u"y"_s, *opening.y);
             openings.append(entry);
         }
         object.insert(u"openings"_s, openings);

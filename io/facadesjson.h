@@ -18,6 +18,8 @@
 // for a door only (true when left out). "insideCorners" is always written; a
 // file without it, saved before inside corners were told apart, reads as 0
 // and its corners as outside ones.
+// A placed opening also has "x" and "y" (from the left edge and from the base); an
+// opening without them is unplaced.
 namespace FacadesJson {
 
 QJsonArray toJson(const QList<Facade> &facades);

@@ -315,11 +315,22 @@ HouseLayout Layout::lay(const HouseInput &house)
             break;
     }
 
-    // The plan: the pieces by facade, course from the base, from the left,
-    // and wall, which first fit decreasing keeps among equal lengths.
+    for (std::size_t f = 0; f < chosen.size(); ++f)
+        result.facades.push_back(chosen[f]->layout);
+    result.plan = planOf(house, result.facades);
+    return result;
+}
+
+Plan Layout::planOf(const HouseInput &house, const std::vector<FacadeLayout> &layouts)
+{
+    require(layouts.size() == house.facades.size(), "Layout::planOf: a layout for each facade");
+    // The pieces by facade, course from the base, from the left, and wall,
+    // which first fit decreasing keeps among equal lengths.
     std::vector<PlacedPiece> all;
-    for (std::size_t f = 0; f < chosen.size(); ++f) {
-        const FacadeLayout &layout = chosen[f]->layout;
+    std::int64_t fresh = 0;
+    for (std::size_t f = 0; f < layouts.size(); ++f) {
+        const FacadeLayout &layout = layouts[f];
+        fresh += std::int64_t(layout.freshPanels) * house.facades[f].count;
         for (std::size_t c = 0; c < layout.courses.size(); ++c) {
             const std::vector<Cut> &cuts = layout.courses[c].pieces;
             for (std::size_t p = 0; p < cuts.size(); ++p) {
@@ -329,12 +340,13 @@ HouseLayout Layout::lay(const HouseInput &house)
         }
     }
     Plan plan = cut(all, house.panelLength, house.shortestPiece);
-    plan.freshPanels = int(freshOf(chosen, house));
+    plan.freshPanels = int(fresh);
     if (plan.count() > plan.freshPanels) {
-        // Each course from panels of its own.
+        // First fit over the house can lose to first fit course by course:
+        // then each course from panels of its own.
         std::vector<StockPanel> panels;
-        for (std::size_t f = 0; f < chosen.size(); ++f) {
-            const FacadeLayout &layout = chosen[f]->layout;
+        for (std::size_t f = 0; f < layouts.size(); ++f) {
+            const FacadeLayout &layout = layouts[f];
             for (int wall = 0; wall < house.facades[f].count; ++wall) {
                 for (std::size_t c = 0; c < layout.courses.size(); ++c) {
                     std::vector<PlacedPiece> own;
@@ -350,14 +362,11 @@ HouseLayout Layout::lay(const HouseInput &house)
         plan.panels = std::move(panels);
     }
 
-    for (std::size_t f = 0; f < chosen.size(); ++f)
-        result.facades.push_back(chosen[f]->layout);
     double clad = 0;
     for (const FacadeInput &facade : house.facades)
         clad += cladArea(facade) * facade.count;
     plan.stockArea = double(plan.count()) * house.panelLength * house.usefulWidth / 1e6;
     plan.wasteArea = plan.stockArea - clad / 1e6;
     plan.wastePercent = plan.stockArea > 0 ? plan.wasteArea / plan.stockArea * 100 : 0;
-    result.plan = std::move(plan);
-    return result;
+    return plan;
 }

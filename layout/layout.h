@@ -156,6 +156,12 @@ inline constexpr std::int64_t MaxPieces = 200000;
 // input always gives the same output.
 HouseLayout lay(const HouseInput &house);
 
+// The house's plan for these layouts of its facades, one for each (as lay()
+// chose them, or any others): first fit decreasing over all their pieces,
+// or each course from panels of its own where that takes fewer; with the
+// fresh panels, the bound and the waste.
+Plan planOf(const HouseInput &house, const std::vector<FacadeLayout> &layouts);
+
 // The courses and pieces of one facade with the given joints.
 FacadeLayout layFacade(const FacadeInput &facade, Joints joints, int panelLength, int usefulWidth,
                        int shortestPiece);

@@ -138,6 +138,8 @@ QString fieldName(Facades::Field field)
     case Facades::Field::OpeningWidth: return u"ширина"_s;
     case Facades::Field::OpeningHeight: return u"высота"_s;
     case Facades::Field::OpeningCount: return u"количество"_s;
+    case Facades::Field::OpeningX: return u"x"_s;
+    case Facades::Field::OpeningY: return u"y"_s;
     }
     return QString();
 }
@@ -303,7 +305,7 @@ std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index
         found.message = label(facade, index) + u": "_s + found.reason;
         return found;
     }
-    return std::nullopt;
+    return placementRefusal(facade, index);
 }
 
 std::optional<Facades::Refusal> Facades::refusal(const QList<Facade> &facades)
@@ -530,4 +532,78 @@ QList<Facades::TotalLine> Facades::totalLines(const Totals &totals, double insul
         {u"Толщина утеплителя, м"_s, NumberToText(insulationThickness)},
         {u"Длина панелей, м"_s, NumberToText(panelLength)},
     };
+}
+
+std::optional<Facades::Refusal> Facades::placementRefusal(const Facade &facade, int index)
+{
+    const bool gable = facade.shape == Facade::Shape::Gable;
+    const Decimal width = exact(facade.width);
+    const Decimal eaves = exact(facade.height);
+    const Decimal rise = gable ? exact(facade.gable) : Decimal(0);
+    // Whether a point at x on the top edge, this high, is under the slope:
+    // (top − eaves) × width ≤ gable × (width − |2x − width|), in exact decimals.
+    const auto underSlope = [&](const Decimal &x, const Decimal &top) {
+        if (!(top > eaves))
+            return true;
+        Decimal fromMiddle = Decimal(2) * x - width;
+        if (fromMiddle.isNegative())
+            fromMiddle = -fromMiddle;
+        return !((top - eaves) * width > rise * (width - fromMiddle));
+    };
+    const auto coordinateFault = [](double value) -> std::optional<QString> {
+        if (!std::isfinite(value))
+            return u"не число"_s;
+        if (value < 0)
+            return u"не может быть меньше нуля"_s;
+        if (value > kLongest)
+            return u"больше "_s + NumberToText(kLongest) + u" м"_s;
+        return std::nullopt;
+    };
+    for (int i = 0; i < facade.openings.size(); ++i) {
+        const Opening &opening = facade.openings[i];
+        if (opening.x.has_value() != opening.y.has_value()) {
+            return refused(facade, index, i, opening.x ? Field::OpeningY : Field::OpeningX,
+                           u"у размещённого проёма нужны обе координаты, x и y"_s);
+        }
+        if (!opening.placed())
+            continue;
+        if (const auto fault = coordinateFault(*opening.x))
+            return refused(facade, index, i, Field::OpeningX, *fault);
+        if (const auto fault = coordinateFault(*opening.y))
+            return refused(facade, index, i, Field::OpeningY, *fault);
+        if (opening.count != 1)
+            return refused(facade, index, i, Field::OpeningCount,
+                           u"размещённый проём — один; для нескольких — строка на каждый"_s);
+        const Decimal left = exact(*opening.x);
+        const Decimal right = left + exact(opening.width);
+        const Decimal top = exact(*opening.y) + exact(opening.height);
+        if (right > width)
+            return refused(facade, index, i, Field::OpeningX,
+                           u"проём выходит за правый край фасада: x + ширина = "_s + right.text()
+                               + u" м больше ширины "_s + width.text() + u" м"_s);
+        if (top > eaves + rise)
+            return refused(facade, index, i, Field::OpeningY,
+                           u"проём выходит за верх фасада: y + высота = "_s + top.text()
+                               + u" м больше "_s + (eaves + rise).text() + u" м"_s);
+        if (!underSlope(left, top) || !underSlope(right, top))
+            return refused(facade, index, i, Field::OpeningY,
+                           u"проём выходит за скат фронтона: y + высота = "_s + top.text()
+                               + u" м выше ската над его краем"_s);
+        for (int j = 0; j < i; ++j) {
+            const Opening &other = facade.openings[j];
+            if (!other.placed())
+                continue;
+            const Decimal otherLeft = exact(*other.x);
+            const Decimal otherBottom = exact(*other.y);
+            const bool across = left < otherLeft + exact(other.width) && otherLeft < right;
+            const bool over = exact(*opening.y) < otherBottom + exact(other.height)
+                              && otherBottom < top;
+            if (across && over)
+                return refused(facade, index, i, Field::OpeningX,
+                               u"проём перекрывает "_s
+                                   + (other.kind == Opening::Kind::Window ? u"окно "_s : u"дверь "_s)
+                                   + NumberToText(j + 1));
+        }
+    }
+    return std::nullopt;
 }

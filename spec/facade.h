@@ -24,6 +24,13 @@ struct Opening
     // A door standing on the base, which it interrupts; false for a balcony
     // door. A window's is not read.
     bool atBase = true;
+    // Where it is, when placed: from the facade's left edge to the opening's
+    // left edge and from the base to its bottom, in metres. Unplaced unless
+    // both are set; a placed opening is one.
+    std::optional<double> x = std::nullopt;
+    std::optional<double> y = std::nullopt;
+
+    bool placed() const { return x.has_value() && y.has_value(); }
 
     friend bool operator==(const Opening &, const Opening &) = default;
 };
@@ -71,7 +78,9 @@ enum class Field {
     Corners,
     OpeningWidth,
     OpeningHeight,
-    OpeningCount
+    OpeningCount,
+    OpeningX,
+    OpeningY
 };
 
 // Why a facade list cannot be applied: which facade, which opening (-1 for
@@ -183,5 +192,11 @@ struct TotalLine
     QString text;
 };
 QList<TotalLine> totalLines(const Totals &totals, double insulationThickness, double panelLength);
+
+// The first refusal of where the facade's openings are placed: both
+// coordinates or neither, a count of 1, within the exact outline (the
+// gable's slopes included) and over no other placed opening. refusal()
+// asks it last.
+std::optional<Refusal> placementRefusal(const Facade &facade, int index);
 
 } // namespace Facades

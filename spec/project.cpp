@@ -197,8 +197,8 @@ Estimate Project::estimate(QDate reportDate) const
     // A bill of facades has the house's own positions after the sixteen.
     Estimate estimate = m_calculatedFacades.isEmpty()
                             ? Estimate(m_table, m_contents.prices, m_contents.order, calculated())
-                            : Estimate(m_table, m_housePositions, m_contents.prices, m_contents.order,
-                                       calculated());
+                            : Estimate(m_table, m_housePositions, m_contents.prices,
+                                       m_contents.order, calculated());
     Estimate::Heading heading;
     for (const ProjectHeader::Field &field : m_contents.header.fields(reportDate))
         heading.fields.append({field.caption, field.text});

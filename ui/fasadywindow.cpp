@@ -414,6 +414,8 @@ QLineEdit *FasadyWindow::fieldOf(const Facades::Refusal &refusal) const
     case Facades::Field::OpeningWidth: return cell(WidthColumn);
     case Facades::Field::OpeningHeight: return cell(HeightColumn);
     case Facades::Field::OpeningCount: return cell(CountColumn);
+    case Facades::Field::OpeningX:
+    case Facades::Field::OpeningY: return nullptr; // no columns for them yet
     }
     return nullptr;
 }

@@ -171,6 +171,7 @@ private slots:
     void sampleHouseBeatsFreshPanels();
     void planAgainstTheOptimum();
     void noFacadeBetterWithOtherJoints();
+    void neverMoreThanFreshPanels();
     void tooManyPiecesIsRefused();
 };
 
@@ -483,6 +484,38 @@ void TestLayout::noFacadeBetterWithOtherJoints()
     }
     // Not every house keeps full panels from the left.
     QVERIFY(changedKinds > 0);
+}
+
+void TestLayout::neverMoreThanFreshPanels()
+{
+    // Two walls 11,7 × 0,8 with openings in the first course, in equal
+    // parts of 3900 for panels of 4600: the first course's pieces 1500,
+    // 1000, 2100, 600 and 3900 take two panels of their own, the three 3900
+    // of each other course three: 11 a wall. First fit over both walls puts
+    // the two 2100 in one panel, the 1500 and a 1000 in another and needs a
+    // third for the last 1000: 23. lay() would not choose these joints; the
+    // plan of them still takes no more than 22.
+    const FacadeInput facade{
+        11700, 800, 0, 2, {placed(1400, 400, 1500, 0), placed(1200, 400, 6000, 0)}};
+    const HouseInput house = houseOf({facade}, 4600, 100);
+    const FacadeLayout equal = layFacade(facade, Joints::Equal, 4600, kWidth, 100);
+    QCOMPARE(equal.freshPanels, 11);
+    std::vector<PlacedPiece> pieces;
+    for (const PieceCount &piece : equal.pieces)
+        pieces.insert(pieces.end(), std::size_t(2 * piece.count),
+                      PlacedPiece{piece.length, 0, 0, 0, 0});
+    QCOMPARE(cut(pieces, 4600, 100).count(), 23);
+    const Plan plan = planOf(house, {equal});
+    QCOMPARE(plan.count(), 22);
+    QCOMPARE(plan.freshPanels, 22);
+    // Each panel's pieces from one course of one wall.
+    for (const StockPanel &panel : plan.panels) {
+        for (const PlacedPiece &piece : panel.pieces) {
+            QCOMPARE(piece.course, panel.pieces.front().course);
+            QCOMPARE(piece.wall, panel.pieces.front().wall);
+        }
+    }
+    QVERIFY(lay(house).plan.count() < 22);
 }
 
 void TestLayout::tooManyPiecesIsRefused()

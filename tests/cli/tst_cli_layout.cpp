@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "clirun.h"
+#include "io/projectfile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// oblinor-cli --format json --project: a house's panel layout and cutting plan.
+
+namespace {
+
+Opening placed(Opening::Kind kind, double width, double height, double x, double y)
+{
+    Opening opening{kind, width, height, 1};
+    opening.x = x;
+    opening.y = y;
+    return opening;
+}
+
+// Two walls 6 × 2,6, each with a door at 0,5 and a window at 2,4, 0,9 up.
+ProjectContents house()
+{
+    Facade wall;
+    wall.name = QStringLiteral("Фасад 1");
+    wall.count = 2;
+    wall.width = 6;
+    wall.height = 2.6;
+    wall.openings = {placed(Opening::Kind::Door, 0.9, 2.1, 0.5, 0),
+                     placed(Opening::Kind::Window, 1.2, 1.2, 2.4, 0.9)};
+    ProjectContents contents;
+    contents.inputs.PanelLength = 3;
+    contents.facades = {wall};
+    contents.source = ProjectContents::Source::Facades;
+    return contents;
+}
+
+} // namespace
+
+class TestCliLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+    void houseJsonHasItsLayout();
+    void sixValuesHaveNone();
+    void overlappingOpeningsAreRefused();
+
+private:
+    QString write(const QString &name, const ProjectContents &contents)
+    {
+        const QString path = m_dir.filePath(name);
+        const Result<Saved> saved = ProjectFile::save(path, contents);
+        if (!saved)
+            qFatal("cannot write %s: %s", path.toUtf8().constData(),
+                   saved.failure().reason.toUtf8().constData());
+        return path;
+    }
+    QTemporaryDir m_dir;
+};
+
+void TestCliLayout::houseJsonHasItsLayout()
+{
+    const QString project = write(QStringLiteral("дом.oblinor"), house());
+    const Run run = runCli(
+        {QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--project"), project});
+    QCOMPARE(run.status, 0);
+    const QJsonObject layout = QJsonDocument::fromJson(run.out).object().value(u"layout").toObject();
+    // Both walls' pieces, 10 × 3, 5 × 2,4, 4 × 1,6, 5 × 1 and 9 × 0,5 each, in 40 panels.
+    QCOMPARE(layout.value(u"panels").toInt(), 40);
+    QCOMPARE(layout.value(u"bound").toInt(), 39);
+    QCOMPARE(layout.value(u"fresh").toInt(), 48);
+    QCOMPARE(layout.value(u"plan").toArray().size(), 40);
+    const QJsonObject wall = layout.value(u"facades").toArray().at(0).toObject();
+    QCOMPARE(wall.value(u"courses").toInt(), 12);
+    QCOMPARE(wall.value(u"joints").toArray(), QJsonArray{3.0});
+    QCOMPARE(wall.value(u"pieces").toArray().at(0).toObject(),
+             (QJsonObject{{QStringLiteral("length"), 3.0}, {QStringLiteral("count"), 10}}));
+
+    // The panel length given on the command line lays the house out too:
+    // a wall of one 6 m panel has no joint.
+    const Run longer = runCli({QStringLiteral("--format"), QStringLiteral("json"),
+                               QStringLiteral("--panel"), QStringLiteral("6"),
+                               QStringLiteral("--project"), project});
+    QCOMPARE(longer.status, 0);
+    const QJsonObject six = QJsonDocument::fromJson(longer.out).object().value(u"layout").toObject();
+    QCOMPARE(six.value(u"facades").toArray().at(0).toObject().value(u"joints").toArray(), QJsonArray());
+}
+
+void TestCliLayout::sixValuesHaveNone()
+{
+    ProjectContents contents = house();
+    contents.source = ProjectContents::Source::Inputs;
+    const Run run = runCli({QStringLiteral("--format"), QStringLiteral("json"),
+                            QStringLiteral("--project"),
+                            write(QStringLiteral("значения.oblinor"), contents)});
+    QCOMPARE(run.status, 0);
+    QVERIFY(!QJsonDocument::fromJson(run.out).object().contains(u"layout"));
+}
+
+void TestCliLayout::overlappingOpeningsAreRefused()
+{
+    // Written as the program would never write it: the window moved onto the door.
+    QByteArray bytes = ProjectFile::encode(house()).value();
+    const QByteArray from = "\"x\":2.4"; // the file is saved compact
+    QVERIFY(bytes.contains(from));
+    bytes.replace(from, "\"x\":1");
+    const QString path = m_dir.filePath(QStringLiteral("наложение.oblinor"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const Run run = runCli(
+        {QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--project"), path});
+    QVERIFY(run.status != 0);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(QString::fromUtf8(run.err).contains(
+                 QStringLiteral("facades[0].openings[1].x: проём перекрывает дверь 1")),
+             run.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestCliLayout)
+#include "tst_cli_layout.moc"
