@@ -406,7 +406,7 @@ void TestHouse::housePositionsArePricedAndOrdered()
             sum.add(*line.cost);
     QCOMPARE(estimate.total().kopecks, sum.result().kopecks + 2 * 25000 + 8 * 19990);
     QCOMPARE(estimate.unpriced(), 16 - 1 + 1);
-    QCOMPARE(estimate.housePositionsText(), u"Позиций дома сверх шестнадцати: 3"_s);
+    QCOMPARE(estimate.housePositionsText(), u"Позиций дома сверх шестнадцати строк: 3 (ПУВ, ПJ, ПФ)"_s);
     QCOMPARE(estimate.notCounted(), Facades::uncountedNote());
     // In the grid under their heading, after the sixteen.
     const QList<QStringList> grid = estimate.grid();
