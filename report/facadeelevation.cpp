@@ -45,6 +45,8 @@ Report::Elevation Report::elevationOf(const Facade &facade)
         double bottom = 0;
         if (opening.kind == Opening::Kind::Window)
             bottom = std::max(0.0, std::min(kSill, elevation.top - opening.height));
+        else if (!opening.atBase) // a balcony door stands off the base, below the eaves
+            bottom = std::max(0.0, std::min(kSill, h - opening.height));
         elevation.openings << QRectF(left, bottom, opening.width, opening.height);
     }
 

@@ -160,9 +160,10 @@ QString Estimate::notCounted() const
 
 QString Estimate::housePositionsText() const
 {
-    if (m_house.isEmpty())
-        return QString();
-    return u"Позиций дома сверх шестнадцати: %1"_s.arg(m_house.size());
+    QStringList marks;
+    for (const Line &line : m_house)
+        marks << line.mark;
+    return House::positionsNote(marks);
 }
 
 QString Estimate::dueInWords() const { return m_due ? AmountInWords::text(*m_due) : QString(); }

@@ -60,7 +60,7 @@ public:
     // What this estimate's bill leaves out: the six inputs' note, or the
     // house's (Facades::uncountedNote()) for a bill of facades.
     QString notCounted() const;
-    // «Позиций дома сверх шестнадцати: 2», or empty for none.
+    // House::positionsNote() of its house lines: empty for none.
     QString housePositionsText() const;
 
     struct Line

@@ -339,6 +339,20 @@ double Facades::houseInsideCorners(const QList<Facade> &facades)
     return cornerSum(facades, &Facade::insideCorners);
 }
 
+QString Facades::houseCornersText(const QList<Facade> &facades)
+{
+    bool known = true;
+    for (const Facade &facade : facades) {
+        for (const double corners : {facade.corners, facade.insideCorners})
+            known = known && std::isfinite(corners) && corners >= 0 && corners <= MaxCorners;
+        known = known && facade.count >= 1 && facade.count <= kLargestCount;
+    }
+    const Totals sums = known ? totals(facades) : Totals{};
+    const bool held = known && sums.held;
+    return u"Углов в доме: внешних "_s + (held ? sums.corners : u"—"_s) + u", внутренних "_s
+           + (held ? sums.insideCorners : u"—"_s);
+}
+
 QList<Facades::Warning> Facades::warnings(const Facade &facade, int index)
 {
     const auto beyond = [](double value, double limit) {

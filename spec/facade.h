@@ -113,6 +113,11 @@ std::optional<int> countOf(double value);
 double houseCorners(const QList<Facade> &facades);
 double houseInsideCorners(const QList<Facade> &facades);
 
+// «Углов в доме: внешних 4, внутренних 1», as the facades window shows them;
+// a dash for a count that is not known (a facade refused for its corners or
+// its count, or a sum that cannot be held).
+QString houseCornersText(const QList<Facade> &facades);
+
 // The most outside or inside corners a facade may hold, as for its counts.
 inline constexpr int MaxCorners = 1000000;
 

@@ -242,3 +242,11 @@ QList<House::Position> House::positions(const QList<Facade> &facades, double ins
     scratch.setUp();
     return calculate(facades, insulationThickness, panelLength, scratch).positions;
 }
+
+QString House::positionsNote(const QStringList &marks)
+{
+    if (marks.isEmpty())
+        return QString();
+    return u"Позиций дома сверх шестнадцати строк: "_s + NumberToText(marks.size()) + u" ("_s
+           + marks.join(u", "_s) + u')';
+}

@@ -52,6 +52,10 @@ struct Outcome
 Outcome calculate(const QList<Facade> &facades, double insulationThickness, double panelLength,
                   SpecTable &table);
 
+// «Позиций дома сверх шестнадцати строк: 3 (ПУВ, ПJ, ПФ)», as «Фасады дома»
+// and «Смета» say it; empty for none.
+QString positionsNote(const QStringList &marks);
+
 // The house's own positions of a house that calculate() completes; none
 // when it would not.
 QList<Position> positions(const QList<Facade> &facades, double insulationThickness, double panelLength);

@@ -3,6 +3,7 @@
 #include "common/hosttool.h"
 #include "common/poppler.h"
 #include "drawing/dxfwriter.h"
+#include "report/facadeelevation.h"
 #include "report/facadesdxf.h"
 #include "report/facadespages.h"
 #include "report/pdfdocument.h"
@@ -73,6 +74,7 @@ private slots:
     void oneScaleFitsTheWidestAndTheHighest();
     void severalFacadesShareAPage();
     void pdfPageShowsTheFacadesAndTheTotals();
+    void balconyDoorIsDrawnOffTheBase();
     void dxfIsAtRealSizeAndReadsBack();
     void sheetKeepsItsHandleSeed();
 };
@@ -131,6 +133,35 @@ void TestFacadesReport::pdfPageShowsTheFacadesAndTheTotals()
     QVERIFY(text.contains(u"15,75"_s));
     QVERIFY(text.contains(u"111,825"_s));
     QVERIFY(text.contains(u"31,2"_s));
+    // The doors' heads and jambs, 3 × (0,9 + 2 × 2,1), and the inside corners apart.
+    QVERIFY(text.contains(QRegularExpression(u"Периметр всех дверей \\(верх и бока\\), м\\s+15,3"_s)));
+    QVERIFY(text.contains(QRegularExpression(u"Число внутренних углов, шт\\s+0"_s)));
+
+    // Totals whose sums cannot be held say why, not 0.
+    Facade big = workedExample();
+    big.openings.clear();
+    big.count = 1000000;
+    big.shape = Facade::Shape::Rectangle;
+    big.width = big.height = 999.999999999999;
+    Facade small = big;
+    small.count = 1;
+    small.width = small.height = 0.00100000000000001;
+    const QString unheld = Poppler::layoutText(writePdf(dir, {big, small}));
+    QVERIFY2(unheld.contains(u"не удерживается"_s), qPrintable(unheld));
+    QVERIFY(unheld.contains(u"не подсчитано"_s));
+    QVERIFY(!unheld.contains(u"Площадь облицовки, м²"_s));
+}
+
+void TestFacadesReport::balconyDoorIsDrawnOffTheBase()
+{
+    Facade facade = workedExample();
+    facade.openings = {Opening{Opening::Kind::Door, 0.9, 2.1, 1},
+                       Opening{Opening::Kind::Door, 0.8, 2, 1, false}};
+    const Report::Elevation elevation = Report::elevationOf(facade);
+    QCOMPARE(elevation.openings.size(), 2);
+    QCOMPARE(elevation.openings[0].y(), 0.0);
+    QVERIFY(elevation.openings[1].y() > 0);
+    QVERIFY(elevation.openings[1].y() + elevation.openings[1].height() <= facade.height);
 }
 
 void TestFacadesReport::dxfIsAtRealSizeAndReadsBack()

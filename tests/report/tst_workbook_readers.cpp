@@ -8,6 +8,7 @@
 #include "report/workbook.h"
 #include "spec/clock.h"
 #include "spec/estimate.h"
+#include "spec/house.h"
 #include "spec/numbers.h"
 
 #include "spec/calculation.h"
@@ -150,6 +151,7 @@ private slots:
     void aPriceListImportedAndSavedByLibreOfficeReadsBack();
     void failedCalculationPricesNothingAndSaysSo();
     void houseSheetHasItsAreasAsFormulas();
+    void housesPositionsArePricedFormulasAfterTheSixteen();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList_data();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList();
 
@@ -550,6 +552,88 @@ void TestWorkbookReaders::houseSheetHasItsAreasAsFormulas()
     QVERIFY(cell("A5")[QStringLiteral("value")].toString().startsWith(QStringLiteral("Фасад 2")));
     QCOMPARE(cell("I5")[QStringLiteral("value")].toString(), QStringLiteral("=H5"));
     QCOMPARE(cell("I5")[QStringLiteral("stored")].toDouble(), 24.0);
+}
+
+// A house's own positions under their heading after the sixteen, their
+// order and cost formulas of their cells, the total over them, as openpyxl
+// reads them and LibreOffice recalculates them, a price typed there too.
+void TestWorkbookReaders::housesPositionsArePricedFormulasAfterTheSixteen()
+{
+    Facade eaves = FacadeCases::plainWall(QStringLiteral("Длинный"), 1);
+    eaves.count = 2;
+    eaves.width = 10;
+    eaves.insideCorners = 0.5;
+    Facade gable = FacadeCases::plainWall(QStringLiteral("Торец"), 1);
+    gable.count = 2;
+    gable.shape = Facade::Shape::Gable;
+    gable.gable = 2.5;
+    SpecTable table;
+    table.setUp();
+    const House::Outcome house = House::calculate({eaves, gable}, 0.1, 3, table);
+    QVERIFY(house.completed);
+    PriceList prices;
+    prices.setPrice(u"ПУВ", 25000);
+    prices.setPrice(u"ПФ", 19990);
+    prices.setPrice(u"ДС", 300);
+    OrderSettings order;
+    order.allowance = Decimal(10);
+    const Estimate estimate(table, house.positions, prices, order, true);
+    const QString path = m_dir.filePath(QStringLiteral("house.xlsx"));
+    QVERIFY(Workbook::save(path, table, estimate, inputsOf(ReportInputs::State::Calculated)));
+
+    const QJsonObject cells = cellsOf(readWithOpenpyxl(path), 0);
+    const auto cell = [&cells](const char *column, int row) {
+        return cells[QStringLiteral("%1%2").arg(QLatin1String(column)).arg(row)].toObject();
+    };
+    const QString value = QStringLiteral("value");
+    // The header at row 6, the sixteen at 7 to 22, the heading at 23.
+    QCOMPARE(cell("D", 23)[value].toString(), Estimate::houseCaption());
+    QVERIFY(cell("D", 23)[QStringLiteral("bold")].toBool());
+    const QStringList marks = {QStringLiteral("ПУВ"), QStringLiteral("ПJ"), QStringLiteral("ПФ")};
+    const QList<double> quantities = {3, 18.87, 20};
+    const QList<double> orders = {2, 7, 8};
+    for (int i = 0; i < 3; ++i) {
+        const int r = 24 + i;
+        QCOMPARE(cell("A", r)[value].toDouble(), double(17 + i));
+        QCOMPARE(cell("B", r)[value].toString(), marks[i]);
+        QCOMPARE(cell("F", r)[value].toDouble(), quantities[i]);
+        QCOMPARE(cell("G", r)[value].toString(),
+                 QStringLiteral("=IF(F%1<=0,0,ROUNDUP(F%1*(1+$E$3/100)/I%1,0))").arg(r));
+        QCOMPARE(cell("G", r)[QStringLiteral("stored")].toDouble(), orders[i]);
+        QCOMPARE(cell("H", r)[value].toString(), QStringLiteral("шт"));
+        QCOMPARE(cell("I", r)[value].toDouble(), 3.0);
+    }
+    QCOMPARE(cell("K", 24)[QStringLiteral("stored")].toDouble(), 500.0);
+    QCOMPARE(cell("K", 26)[QStringLiteral("stored")].toDouble(), 1599.2);
+    QVERIFY(cell("J", 25)[value].isNull()); // ПJ has no price
+
+    // LibreOffice gives the program's total, and with ПУВ's price retyped
+    // there as 300,00, its 2 pieces at that price in the total.
+    const QJsonObject calc = QJsonDocument::fromJson(run(QStringLiteral(OBLINOR_PYTHON),
+                                                         {QStringLiteral(OBLINOR_SCRIPTS "/recalc.py"),
+                                                          m_dir.filePath("calc-house"), path,
+                                                          path + QStringLiteral("@J24=300")},
+                                                         240000))
+                                 .object();
+    const QJsonObject written = QJsonDocument::fromJson(
+                                    run(QStringLiteral(OBLINOR_PYTHON),
+                                        {QStringLiteral(OBLINOR_SCRIPTS "/recalc.py"),
+                                         m_dir.filePath("calc-house-plain"), path},
+                                        240000))
+                                    .object();
+    const QJsonObject grids = written[HostTool::hostPath(path)].toObject();
+    const QJsonObject changed = calc[HostTool::hostPath(path)].toObject();
+    for (const QString &kind : {QStringLiteral("written"), QStringLiteral("spoiled")}) {
+        const QJsonArray rows = grids[kind].toArray();
+        QCOMPARE(field(rows, 23, 10), QStringLiteral("500"));
+        QCOMPARE(field(rows, 25, 10), QStringLiteral("1599.2"));
+        QCOMPARE(field(rows, 26, 10), calcNumber(estimate.total().kopecks));
+        QCOMPARE(field(rows, 26, 9), estimate.summary().front().caption);
+        const QJsonArray typed = changed[kind].toArray();
+        QCOMPARE(field(typed, 23, 10), QStringLiteral("600"));
+        QCOMPARE(field(typed, 26, 10), calcNumber(estimate.total().kopecks + 10000));
+        QCOMPARE(field(typed, 26, 9), estimate.summary().front().caption);
+    }
 }
 
 void TestWorkbookReaders::libreOfficeRecalculatesToTheProgramsTotal()

@@ -305,6 +305,10 @@ void TestFacade::houseCornersCountEachCornerOnce()
     side.corners = end.corners = 0.5;
     side.count = end.count = 2;
     QCOMPARE(Facades::houseCorners({side, end}), 2.0);
+    end.insideCorners = 0.5;
+    QCOMPARE(Facades::houseCornersText({side, end}), u"Углов в доме: внешних 2, внутренних 1"_s);
+    end.insideCorners = -1;
+    QCOMPARE(Facades::houseCornersText({side, end}), u"Углов в доме: внешних —, внутренних —"_s);
 }
 
 void TestFacade::totalsSumCountTimesEachFacade()

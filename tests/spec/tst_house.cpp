@@ -71,7 +71,6 @@ private slots:
     void billsWorkedByHand_data();
     void billsWorkedByHand();
     void ownRowsExplainTheirLengths();
-    void refusedGableWindowFailsTheHouse();
     void housePositionsArePricedAndOrdered();
     void sumsAreRoundedOnce();
     void explanationsListContributionsSumAndRounding();
@@ -216,6 +215,7 @@ void TestHouse::billsWorkedByHand_data()
     QTest::addColumn<double>("thickness");
     QTest::addColumn<Quantities>("rows");      // mark → the table's quantity
     QTest::addColumn<Quantities>("positions"); // every position of the house's own
+    QTest::addColumn<QString>("refused");      // what the failure says; empty: it completes
 
     // A 10 × 8 m box: two eaves walls 10 × 3, two gable walls 8 wide, 3 to
     // the eaves and 2,5 more to the ridge. Its four corners are 3 m long
@@ -228,14 +228,14 @@ void TestHouse::billsWorkedByHand_data()
     const Quantities box = {{u"ПJ"_s, u"18.87"_s}, {u"ПФ"_s, u"20"_s}};
     eaves.corners = 2;
     QTest::newRow("box, corners on the eaves walls")
-        << QList<Facade>{eaves, gable} << 0.1 << Quantities{{u"ПУНС"_s, u"12"_s}} << box;
+        << QList<Facade>{eaves, gable} << 0.1 << Quantities{{u"ПУНС"_s, u"12"_s}} << box << QString();
     eaves.corners = 0;
     gable.corners = 2;
     QTest::newRow("box, corners on the gable walls")
-        << QList<Facade>{eaves, gable} << 0.1 << Quantities{{u"ПУНС"_s, u"12"_s}} << box;
+        << QList<Facade>{eaves, gable} << 0.1 << Quantities{{u"ПУНС"_s, u"12"_s}} << box << QString();
     eaves.corners = gable.corners = 1;
     QTest::newRow("box, half of each corner on each wall")
-        << QList<Facade>{eaves, gable} << 0.1 << Quantities{{u"ПУНС"_s, u"12"_s}} << box;
+        << QList<Facade>{eaves, gable} << 0.1 << Quantities{{u"ПУНС"_s, u"12"_s}} << box << QString();
 
     // Windows stand above the base: a 6 m wall keeps a 6 m starter (9 m² of
     // its 18 m² are windows, area / height would give 3).
@@ -247,7 +247,7 @@ void TestHouse::billsWorkedByHand_data()
                                                               {u"ОО.Ц"_s, u"3"_s},
                                                               {u"К.Ц"_s, u"3"_s},
                                                               {u"Ф.Ц"_s, u"2.4"_s}}
-                                                << Quantities{{u"ПФ"_s, u"6"_s}};
+                                                << Quantities{{u"ПФ"_s, u"6"_s}} << QString();
 
     // The worked door: one window 1,2 × 1,4 (perimeter 5,2) and one door
     // 0,9 × 2,1 on a 5 × 3 wall, insulation 0,1. Ф.Ц (0,1 + 0,1) × (5,2 +
@@ -261,27 +261,28 @@ void TestHouse::billsWorkedByHand_data()
                                  << Quantities{{u"Ф.Ц"_s, u"1.03"_s},  {u"К.Ц"_s, u"0.76"_s},
                                                {u"ОО.Ц"_s, u"0.65"_s}, {u"ПНС"_s, u"4.1"_s},
                                                {u"СЦ.Ц"_s, u"4.1"_s},  {u"ШС 4,2.20 Ц"_s, u"52"_s}}
-                                 << Quantities{{u"ПФ"_s, u"5"_s}};
+                                 << Quantities{{u"ПФ"_s, u"5"_s}} << QString();
     // A balcony door leaves the base whole, and is trimmed all the same.
     door.openings[1].atBase = false;
     QTest::newRow("balcony door") << QList<Facade>{door} << 0.1
                                   << Quantities{{u"Ф.Ц"_s, u"1.03"_s},
                                                 {u"ПНС"_s, u"5"_s},
                                                 {u"СЦ.Ц"_s, u"5"_s}}
-                                  << Quantities{{u"ПФ"_s, u"5"_s}};
+                                  << Quantities{{u"ПФ"_s, u"5"_s}} << QString();
     // Three doors of 1 m on a 4 m wall, each counted: 4 − 2 × 1 − 1 = 1.
     Facade doors = rectangle(4, 3);
     doors.openings = {Opening{Opening::Kind::Door, 1, 2, 2}, Opening{Opening::Kind::Door, 1, 2, 1}};
     QTest::newRow("doors counted")
         << QList<Facade>{doors} << 0.1 << Quantities{{u"ПНС"_s, u"1"_s}, {u"К.Ц"_s, u"0.38"_s}}
-        << Quantities{{u"ПФ"_s, u"4"_s}};
+        << Quantities{{u"ПФ"_s, u"4"_s}} << QString();
 
     // Inside corners take their own trim, the eaves height long; the outside
     // ones stay outside.
     Facade ell = rectangle(5, 2.8, 2, 1);
     ell.insideCorners = 0.5;
-    QTest::newRow("inside corners") << QList<Facade>{ell} << 0.1 << Quantities{{u"ПУНС"_s, u"5.6"_s}}
-                                    << Quantities{{u"ПУВ"_s, u"2.8"_s}, {u"ПФ"_s, u"10"_s}};
+    QTest::newRow("inside corners")
+        << QList<Facade>{ell} << 0.1 << Quantities{{u"ПУНС"_s, u"5.6"_s}}
+        << Quantities{{u"ПУВ"_s, u"2.8"_s}, {u"ПФ"_s, u"10"_s}} << QString();
 
     // A gable 6 wide and 4 high: slopes of 2 × √(3² + 4²) = 10.
     Facade gable6 = rectangle(6, 2.5, 1);
@@ -289,7 +290,17 @@ void TestHouse::billsWorkedByHand_data()
     gable6.gable = 4;
     QTest::newRow("gable slopes") << QList<Facade>{gable6} << 0.1
                                   << Quantities{{u"ПНС"_s, u"6"_s}, {u"ПУНС"_s, u"0"_s}}
-                                  << Quantities{{u"ПJ"_s, u"10"_s}};
+                                  << Quantities{{u"ПJ"_s, u"10"_s}} << QString();
+
+    // At 4 m an 8 m gable of 2,5 above eaves of 3 is 4,8 m wide: no 7,9 m window.
+    Facade tooWide = rectangle(8, 3);
+    tooWide.shape = Facade::Shape::Gable;
+    tooWide.gable = 2.5;
+    tooWide.openings = {Opening{Opening::Kind::Window, 7.9, 4, 1}};
+    QTest::newRow("gable window beyond the outline")
+        << QList<Facade>{tooWide} << 0.1 << Quantities{} << Quantities{}
+        << u"Фасад 1, окно 1: ширина — 7.9 м — шире фронтона на высоте 4 м: там он 4.8 м "
+           "(8 × (1 − (4 − 3) / 2.5))"_s;
 }
 
 void TestHouse::billsWorkedByHand()
@@ -298,9 +309,17 @@ void TestHouse::billsWorkedByHand()
     QFETCH(double, thickness);
     QFETCH(Quantities, rows);
     QFETCH(Quantities, positions);
+    QFETCH(QString, refused);
 
     SpecTable house = tableBefore();
     const House::Outcome outcome = House::calculate(facades, thickness, 3, house);
+    if (!refused.isEmpty()) {
+        QVERIFY(!outcome.completed);
+        QCOMPARE(outcome.failure, refused);
+        QVERIFY(outcome.positions.isEmpty());
+        QCOMPARE(texts(house), texts(tableBefore())); // nothing written
+        return;
+    }
     QVERIFY2(outcome.completed, qPrintable(outcome.failure));
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
         const int row = Catalogue::rowOf(it.key());
@@ -341,21 +360,6 @@ void TestHouse::ownRowsExplainTheirLengths()
     QCOMPARE(outcome.positions.size(), 2);
     QCOMPARE(outcome.positions[0].explanation.line(),
              u"ПУВ = внутренние углы × высота до карниза: Фасад 1: 2 × 3 — сумма 6 → 6 (до сотых)"_s);
-}
-
-void TestHouse::refusedGableWindowFailsTheHouse()
-{
-    Facade gable = rectangle(8, 3);
-    gable.shape = Facade::Shape::Gable;
-    gable.gable = 2.5;
-    gable.openings = {Opening{Opening::Kind::Window, 7.9, 4, 1}};
-    SpecTable house = tableBefore();
-    const House::Outcome outcome = House::calculate({gable}, 0.1, 3, house);
-    QVERIFY(!outcome.completed);
-    QCOMPARE(outcome.failedFacade, 0);
-    QVERIFY(outcome.failure.contains(u"шире фронтона"_s));
-    QVERIFY(outcome.positions.isEmpty());
-    QCOMPARE(texts(house), texts(tableBefore()));
 }
 
 void TestHouse::housePositionsArePricedAndOrdered()
@@ -406,7 +410,7 @@ void TestHouse::housePositionsArePricedAndOrdered()
             sum.add(*line.cost);
     QCOMPARE(estimate.total().kopecks, sum.result().kopecks + 2 * 25000 + 8 * 19990);
     QCOMPARE(estimate.unpriced(), 16 - 1 + 1);
-    QCOMPARE(estimate.housePositionsText(), u"Позиций дома сверх шестнадцати: 3"_s);
+    QCOMPARE(estimate.housePositionsText(), u"Позиций дома сверх шестнадцати строк: 3 (ПУВ, ПJ, ПФ)"_s);
     QCOMPARE(estimate.notCounted(), Facades::uncountedNote());
     // In the grid under their heading, after the sixteen.
     const QList<QStringList> grid = estimate.grid();
