@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -172,7 +173,6 @@ FacadeLayout Layout::layFacade(const FacadeInput &facade, Joints joints, int pan
 
     const int top = facade.eaves + facade.gable;
     const int courses = coursesOf(facade, usefulWidth);
-    std::vector<std::pair<int, int>> lengths;
     for (int i = 0; i < courses; ++i) {
         Course course;
         course.bottom = int(std::int64_t(i) * usefulWidth);
@@ -205,18 +205,18 @@ FacadeLayout Layout::layFacade(const FacadeInput &facade, Joints joints, int pan
         layout.courses.push_back(std::move(course));
     }
 
+    std::vector<int> lengths;
     for (const Course &course : layout.courses) {
-        for (const Cut &piece : course.pieces) {
-            auto found = std::find_if(layout.pieces.begin(), layout.pieces.end(),
-                                      [&](const PieceCount &p) { return p.length == piece.length; });
-            if (found == layout.pieces.end())
-                layout.pieces.push_back(PieceCount{piece.length, 1});
-            else
-                ++found->count;
-        }
+        for (const Cut &piece : course.pieces)
+            lengths.push_back(piece.length);
     }
-    std::sort(layout.pieces.begin(), layout.pieces.end(),
-              [](const PieceCount &a, const PieceCount &b) { return a.length > b.length; });
+    std::sort(lengths.begin(), lengths.end(), std::greater<>());
+    for (const int length : lengths) {
+        if (!layout.pieces.empty() && layout.pieces.back().length == length)
+            ++layout.pieces.back().count;
+        else
+            layout.pieces.push_back(PieceCount{length, 1});
+    }
 
     for (const int line : layout.lines) {
         const int height = heightAt(facade, line);

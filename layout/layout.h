@@ -150,10 +150,13 @@ struct HouseLayout
 inline constexpr std::int64_t MaxPieces = 200000;
 
 // The layout and the plan. The sizes are at least 1 (the gable and the
-// shortest piece at least 0), the openings as given (a placed opening
-// outside the outline is taken as far as it lies inside; overlapping ones as
-// their union); the caller has checked the rest. Deterministic: the same
-// input always gives the same output.
+// shortest piece at least 0; std::invalid_argument otherwise), the openings
+// as given (a placed opening outside the outline is taken as far as it lies
+// inside, overlapping ones as their union): the caller has checked them.
+// Each facade's joints are the kind whose plan for the house needs fewest
+// panels (then the shortest joint strips), chosen facade by facade over
+// passes until none changes. Deterministic: the same input always gives the
+// same output.
 HouseLayout lay(const HouseInput &house);
 
 // The house's plan for these layouts of its facades, one for each (as lay()
@@ -176,9 +179,9 @@ std::vector<int> jointLines(int width, int panelLength, Joints joints);
 bool fitsOnePanel(const std::vector<int> &lengths, int panelLength, int shortestPiece);
 
 // The cutting plan of these pieces (each no longer than the panel): first fit
-// decreasing, ties in the pieces' own order, then improved where it can be.
-// Its bound and Σ are set; the fresh panels, the areas and the waste are
-// left to lay(), which knows the courses and the outlines.
+// decreasing, ties in the pieces' own order. Its bound and Σ are set; the
+// fresh panels, the areas and the waste are left to planOf(), which knows
+// the courses and the outlines.
 Plan cut(const std::vector<PlacedPiece> &pieces, int panelLength, int shortestPiece);
 
 // How many panels cut() would take for these lengths, each `count` times,
