@@ -34,9 +34,12 @@ FacadeTexts::Texts FacadeTexts::textsOf(const Facade &facade)
     texts.height = numberText(facade.height);
     texts.gable = facade.shape == Facade::Shape::Gable ? numberText(facade.gable) : QString();
     texts.corners = numberText(facade.corners);
+    texts.insideCorners = numberText(facade.insideCorners);
     for (const Opening &opening : facade.openings) {
         texts.openings.append({opening.kind, numberText(opening.width), numberText(opening.height),
-                               NumberToText(opening.count)});
+                               NumberToText(opening.count), opening.atBase,
+                               opening.x ? numberText(*opening.x) : QString(),
+                               opening.y ? numberText(*opening.y) : QString()});
     }
     return texts;
 }
@@ -48,6 +51,24 @@ FacadeTexts::Texts FacadeTexts::proposed(int index)
     facade.width = 10;
     facade.height = 3;
     return textsOf(facade);
+}
+
+QList<FacadeTexts::OpeningTexts> FacadeTexts::splitOpening(const QList<OpeningTexts> &openings, int row)
+{
+    QList<OpeningTexts> split;
+    for (int i = 0; i < openings.size(); ++i) {
+        const std::optional<double> count = TextToNumber(openings[i].count);
+        const std::optional<int> whole = count ? Facades::countOf(*count) : std::nullopt;
+        if (i != row || !whole || *whole <= 1) {
+            split.append(openings[i]);
+            continue;
+        }
+        OpeningTexts one = openings[i];
+        one.count = NumberToText(1);
+        for (int n = 0; n < *whole; ++n)
+            split.append(one);
+    }
+    return split;
 }
 
 FacadeTexts::Parsed FacadeTexts::parse(const Texts &texts, int index)
@@ -80,6 +101,19 @@ FacadeTexts::Parsed FacadeTexts::parse(const Texts &texts, int index)
     if (facade.shape == Facade::Shape::Gable)
         facade.gable = number(texts.gable, -1, Facades::Field::Gable);
     facade.corners = number(texts.corners, -1, Facades::Field::Corners);
+    if (const std::optional<double> inside = TextToNumber(texts.insideCorners)) {
+        facade.insideCorners = *inside;
+    } else {
+        facade.insideCorners = std::nan("");
+        if (!parsed.refusal) {
+            Facades::Refusal refusal = Facades::refused(facade, index, -1, Facades::Field::Corners,
+                                                        notANumber(texts.insideCorners));
+            refusal.inside = true;
+            refusal.message = Facades::label(facade, index) + u": число внутренних углов — "_s
+                              + refusal.reason;
+            parsed.refusal = refusal;
+        }
+    }
     for (int i = 0; i < texts.openings.size(); ++i) {
         const OpeningTexts &typed = texts.openings[i];
         facade.openings.append(Opening{typed.kind, 0, 0, 1});
@@ -87,6 +121,13 @@ FacadeTexts::Parsed FacadeTexts::parse(const Texts &texts, int index)
         opening.width = number(typed.width, i, Facades::Field::OpeningWidth);
         opening.height = number(typed.height, i, Facades::Field::OpeningHeight);
         opening.count = count(typed.count, i, Facades::Field::OpeningCount);
+        opening.atBase = typed.atBase;
+        // An empty coordinate leaves the opening unplaced; the facades say
+        // what a single one lacks.
+        if (!typed.x.trimmed().isEmpty())
+            opening.x = number(typed.x, i, Facades::Field::OpeningX);
+        if (!typed.y.trimmed().isEmpty())
+            opening.y = number(typed.y, i, Facades::Field::OpeningY);
     }
     // The fields' own order: a text that is no number comes first only
     // where it comes first in the window.

@@ -17,6 +17,8 @@ struct OpeningTexts
 {
     Opening::Kind kind = Opening::Kind::Window;
     QString width, height, count;
+    bool atBase = true; // a door's: it stands on the base
+    QString x, y;       // both empty: not placed
 
     friend bool operator==(const OpeningTexts &, const OpeningTexts &) = default;
 };
@@ -25,7 +27,7 @@ struct Texts
 {
     QString name, count;
     Facade::Shape shape = Facade::Shape::Rectangle;
-    QString width, height, gable, corners;
+    QString width, height, gable, corners, insideCorners;
     QList<OpeningTexts> openings;
 
     friend bool operator==(const Texts &, const Texts &) = default;
@@ -35,6 +37,9 @@ struct Texts
 Texts textsOf(const Facade &facade);
 // The facade proposed at this index: «Фасад 3», 10 × 3 m.
 Texts proposed(int index);
+// The opening in row `row` of `count` split into that many rows of one,
+// each to be placed; the others as they are.
+QList<OpeningTexts> splitOpening(const QList<OpeningTexts> &openings, int row);
 
 struct Parsed
 {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/fasadywindow.h"
 
-#include "spec/inputfields.h"
+#include "spec/house.h"
 #include "spec/numbers.h"
 #include "ui/fieldcolour.h"
 #include "ui/messagebox.h"
 #include "ui/windowfont.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -17,8 +18,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <bit>
@@ -30,15 +33,41 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QColor kMessageColour(200, 0, 0);
+const QColor kWarningColour(150, 80, 0);
 const QColor kRefusedEntry(255, 200, 200);
 
-enum OpeningColumn { KindColumn, WidthColumn, HeightColumn, CountColumn, OpeningColumns };
+enum OpeningColumn {
+    KindColumn,
+    WidthColumn,
+    HeightColumn,
+    CountColumn,
+    AtBaseColumn,
+    XColumn,
+    YColumn,
+    OpeningColumns
+};
+
+// The openings the window shows without scrolling.
+constexpr int kOpeningsShown = 8;
+
+// What the sums over the whole house wait for after a keystroke: they run
+// the house's calculation, which a keystroke cannot afford for a big house.
+constexpr int kSummaryDelayMs = 150;
 
 QLineEdit *newField(QWidget *parent, const QString &name)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     return edit;
+}
+
+QLabel *coloured(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setWordWrap(true);
+    return label;
 }
 
 // «Добавить …» and «Удалить …» side by side under a list, named for the tests.
@@ -57,6 +86,21 @@ std::pair<QPushButton *, QPushButton *> addRemoveButtons(QWidget *parent, QBoxLa
     return {add, remove};
 }
 
+// An opening's column as a screen reader and a message name it.
+QString columnName(int column)
+{
+    switch (column) {
+    case KindColumn: return u"вид"_s;
+    case WidthColumn: return u"ширина, м"_s;
+    case HeightColumn: return u"высота, м"_s;
+    case CountColumn: return u"количество"_s;
+    case AtBaseColumn: return u"у цоколя"_s;
+    case XColumn: return u"X от левого края, м"_s;
+    case YColumn: return u"Y от цоколя, м"_s;
+    }
+    return QString();
+}
+
 } // namespace
 
 FasadyWindow::FasadyWindow(Project &project, QWidget *parent)
@@ -68,21 +112,50 @@ FasadyWindow::FasadyWindow(Project &project, QWidget *parent)
     setFont(WindowFont::font());
 
     auto *outer = new QHBoxLayout(this);
-
-    // The list of walls and the house's corners.
     auto *left = new QVBoxLayout;
     outer->addLayout(left, 1);
+    auto *right = new QVBoxLayout;
+    outer->addLayout(right, 3);
+    buildHouse(left);
+    buildFacade(right);
+    buildOpenings(right);
+    buildSummary(right);
+    connectFields();
+
+    m_summaryTimer = new QTimer(this);
+    m_summaryTimer->setSingleShot(true);
+    m_summaryTimer->setInterval(kSummaryDelayMs);
+    connect(m_summaryTimer, &QTimer::timeout, this, &FasadyWindow::showHouseSummary);
+
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+    connect(&m_project, &Project::replaced, this, &FasadyWindow::reread);
+    connect(&m_project, &Project::tableChanged, this, &FasadyWindow::showProjectFailure);
+    reread();
+    resize(sizeHint());
+}
+
+// The list of walls, and what the whole house has: its corners, its
+// thickness and panel length, its totals and its own positions.
+void FasadyWindow::buildHouse(QVBoxLayout *left)
+{
     left->addWidget(new QLabel(u"Фасады дома:"_s, this));
     m_list = new QListWidget(this);
     m_list->setObjectName(u"facadeList"_s);
     left->addWidget(m_list, 1);
     const auto [add, remove] = addRemoveButtons(this, left, u"фасад"_s, u"Facade"_s);
+    connect(add, &QPushButton::clicked, this, &FasadyWindow::addFacade);
+    connect(remove, &QPushButton::clicked, this, &FasadyWindow::removeFacade);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != m_current)
+            selectFacade(row);
+    });
+
     m_houseCorners = new QLabel(this);
     m_houseCorners->setObjectName(u"houseCorners"_s);
     m_houseCorners->setToolTip(u"Каждый угол дома считается один раз: на одном из двух его фасадов "
                                "или по половине на каждом"_s);
     left->addWidget(m_houseCorners);
-    // What every facade's inputs take from the house.
     auto *house = new QFormLayout;
     left->addLayout(house);
     m_thickness = newField(this, u"houseThickness"_s);
@@ -91,10 +164,20 @@ FasadyWindow::FasadyWindow(Project &project, QWidget *parent)
     m_panel->setAccessibleName(Catalogue::inputCaption(5));
     house->addRow(u"Толщина утеплителя, м:"_s, m_thickness);
     house->addRow(u"Длина панелей, м:"_s, m_panel);
+    m_totals = new QLabel(this);
+    m_totals->setObjectName(u"houseTotals"_s);
+    m_totals->setWordWrap(true);
+    m_totals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    left->addWidget(m_totals);
+    m_positions = new QLabel(this);
+    m_positions->setObjectName(u"housePositions"_s);
+    m_positions->setWordWrap(true);
+    left->addWidget(m_positions);
+}
 
-    // The facade chosen.
-    auto *right = new QVBoxLayout;
-    outer->addLayout(right, 3);
+// The facade chosen in the list.
+void FasadyWindow::buildFacade(QVBoxLayout *right)
+{
     auto *wall = new QGroupBox(u"Фасад"_s, this);
     right->addWidget(wall);
     auto *form = new QFormLayout(wall);
@@ -108,30 +191,64 @@ FasadyWindow::FasadyWindow(Project &project, QWidget *parent)
     m_height = newField(wall, u"facadeHeight"_s);
     m_gable = newField(wall, u"facadeGable"_s);
     m_corners = newField(wall, u"facadeCorners"_s);
-    m_corners->setToolTip(u"Углы этого фасада из числа углов (внутренних, внешних) здания; дробное "
-                          "число — часть угла, поделённого с соседним фасадом"_s);
+    m_corners->setToolTip(u"Внешние углы здания на этом фасаде; дробное число — часть угла, "
+                          "поделённого с соседним фасадом"_s);
+    m_insideCorners = newField(wall, u"facadeInsideCorners"_s);
+    m_insideCorners->setToolTip(u"Внутренние углы здания на этом фасаде; дробное число — часть "
+                                "угла, поделённого с соседним фасадом"_s);
     form->addRow(u"Название:"_s, m_name);
     form->addRow(u"Количество:"_s, m_count);
     form->addRow(u"Форма:"_s, m_shape);
     form->addRow(u"Ширина, м:"_s, m_width);
     form->addRow(u"Высота до карниза, м:"_s, m_height);
     form->addRow(u"Высота фронтона, м:"_s, m_gable);
-    form->addRow(u"Число углов:"_s, m_corners);
+    form->addRow(u"Внешних углов:"_s, m_corners);
+    form->addRow(u"Внутренних углов:"_s, m_insideCorners);
+}
 
+// The facade's openings: one row each, its cells' texts read by a screen
+// reader as the table's own, and tall enough for eight without scrolling.
+void FasadyWindow::buildOpenings(QVBoxLayout *right)
+{
     auto *openings = new QGroupBox(u"Проёмы"_s, this);
     right->addWidget(openings, 1);
     auto *openingsLayout = new QVBoxLayout(openings);
     m_openings = new QTableWidget(0, OpeningColumns, openings);
     m_openings->setObjectName(u"openings"_s);
-    m_openings->setHorizontalHeaderLabels({u"Вид"_s, u"Ширина, м"_s, u"Высота, м"_s, u"Количество"_s});
+    m_openings->setAccessibleName(u"Проёмы фасада"_s);
+    m_openings->setHorizontalHeaderLabels({u"Вид"_s, u"Ширина, м"_s, u"Высота, м"_s,
+                                           u"Количество"_s, u"У цоколя"_s, u"X, м"_s, u"Y, м"_s});
+    m_openings->horizontalHeaderItem(XColumn)->setToolTip(
+        u"От левого края фасада до левого края проёма; пусто — проём не размещён"_s);
+    m_openings->horizontalHeaderItem(YColumn)->setToolTip(
+        u"От цоколя до низа проёма; пусто — проём не размещён"_s);
+    m_openings->horizontalHeaderItem(AtBaseColumn)
+        ->setToolTip(u"Дверь стоит на цоколе и прерывает его; балконная дверь — нет"_s);
     m_openings->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_openings->verticalHeader()->setVisible(false);
     m_openings->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_openings->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_openings->setEditTriggers(QAbstractItemView::NoEditTriggers); // the cells' own fields edit
+    const int rows = kOpeningsShown * m_openings->verticalHeader()->defaultSectionSize();
+    m_openings->setMinimumHeight(rows + m_openings->horizontalHeader()->sizeHint().height()
+                                 + 2 * m_openings->frameWidth());
     openingsLayout->addWidget(m_openings);
-    const auto [addOpening, removeOpening] = addRemoveButtons(openings, openingsLayout, u"проём"_s,
-                                                              u"Opening"_s);
+    const auto [add, remove] = addRemoveButtons(openings, openingsLayout, u"проём"_s, u"Opening"_s);
+    auto *split = new QPushButton(u"Разделить по одному"_s, openings);
+    split->setObjectName(u"splitOpening"_s);
+    split->setToolTip(u"Проём выбранной строки с количеством больше одного — отдельными строками по "
+                      "одному, чтобы разместить каждый"_s);
+    static_cast<QBoxLayout *>(openingsLayout->itemAt(openingsLayout->count() - 1)->layout())
+        ->insertWidget(2, split);
+    connect(add, &QPushButton::clicked, this, &FasadyWindow::addOpening);
+    connect(remove, &QPushButton::clicked, this, &FasadyWindow::removeOpening);
+    connect(split, &QPushButton::clicked, this, &FasadyWindow::splitOpening);
+}
 
+// What the facade gives the calculation, what the bill leaves out, what is
+// wrong or unlikely, and «Применить».
+void FasadyWindow::buildSummary(QVBoxLayout *right)
+{
     auto *derived = new QGroupBox(u"Исходные данные расчёта по этому фасаду"_s, this);
     right->addWidget(derived);
     auto *derivedForm = new QFormLayout(derived);
@@ -141,17 +258,17 @@ FasadyWindow::FasadyWindow(Project &project, QWidget *parent)
         m_derived[i] = field;
         derivedForm->addRow(Catalogue::inputCaption(i), field);
     }
-    auto *uncounted = new QLabel(u"Не входят в расчёт: кромки фронтонов, откосы дверей."_s, this);
+    auto *uncounted = new QLabel(Facades::uncountedNote(), this);
     uncounted->setObjectName(u"uncounted"_s);
+    uncounted->setWordWrap(true);
     right->addWidget(uncounted);
 
-    m_message = new QLabel(this);
+    m_message = coloured(new QLabel(this), kMessageColour);
     m_message->setObjectName(u"message"_s);
-    m_message->setWordWrap(true);
-    QPalette palette = m_message->palette();
-    palette.setColor(QPalette::WindowText, kMessageColour);
-    m_message->setPalette(palette);
     right->addWidget(m_message);
+    m_warnings = coloured(new QLabel(this), kWarningColour);
+    m_warnings->setObjectName(u"warnings"_s);
+    right->addWidget(m_warnings);
 
     auto *applyButton = new QPushButton(u"Применить"_s, this);
     applyButton->setObjectName(u"apply"_s);
@@ -161,24 +278,24 @@ FasadyWindow::FasadyWindow(Project &project, QWidget *parent)
     bottom->addStretch();
     bottom->addWidget(applyButton);
     right->addLayout(bottom);
-
-    connect(add, &QPushButton::clicked, this, &FasadyWindow::addFacade);
-    connect(remove, &QPushButton::clicked, this, &FasadyWindow::removeFacade);
-    connect(addOpening, &QPushButton::clicked, this, &FasadyWindow::addOpening);
-    connect(removeOpening, &QPushButton::clicked, this, &FasadyWindow::removeOpening);
     connect(applyButton, &QPushButton::clicked, this, &FasadyWindow::apply);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row != m_current)
-            selectFacade(row);
-    });
+}
 
+// Every keystroke into the facade's texts, read again at once.
+void FasadyWindow::connectFields()
+{
     const struct
     {
         QLineEdit *edit;
         QString Texts::*text;
     } fields[] = {
-        {m_name, &Texts::name},     {m_count, &Texts::count}, {m_width, &Texts::width},
-        {m_height, &Texts::height}, {m_gable, &Texts::gable}, {m_corners, &Texts::corners},
+        {m_name, &Texts::name},
+        {m_count, &Texts::count},
+        {m_width, &Texts::width},
+        {m_height, &Texts::height},
+        {m_gable, &Texts::gable},
+        {m_corners, &Texts::corners},
+        {m_insideCorners, &Texts::insideCorners},
     };
     for (const auto &field : fields) {
         QString Texts::*text = field.text;
@@ -197,7 +314,6 @@ FasadyWindow::FasadyWindow(Project &project, QWidget *parent)
         m_gable->setEnabled(index != 0);
         edited();
     });
-
     for (QLineEdit *field : {m_thickness, m_panel}) {
         connect(field, &QLineEdit::textChanged, this, [this] {
             if (!m_loading)
@@ -205,13 +321,6 @@ FasadyWindow::FasadyWindow(Project &project, QWidget *parent)
         });
         connect(field, &QLineEdit::returnPressed, this, &FasadyWindow::apply);
     }
-
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &QWidget::close);
-
-    connect(&m_project, &Project::replaced, this, &FasadyWindow::reread);
-    connect(&m_project, &Project::tableChanged, this, &FasadyWindow::showProjectFailure);
-    reread();
 }
 
 void FasadyWindow::reread()
@@ -329,6 +438,7 @@ void FasadyWindow::loadEditor()
     m_height->setText(texts.height);
     m_gable->setText(texts.gable);
     m_corners->setText(texts.corners);
+    m_insideCorners->setText(texts.insideCorners);
     loadOpenings();
     m_loading = false;
 }
@@ -336,22 +446,71 @@ void FasadyWindow::loadEditor()
 void FasadyWindow::loadOpenings()
 {
     const QList<OpeningTexts> &openings = m_texts[m_current].openings;
+    // The table deletes its old fields later: gone at once for whoever looks them up by name.
+    for (int row = 0; row < m_openings->rowCount(); ++row) {
+        for (int column = 0; column < OpeningColumns; ++column) {
+            if (QWidget *widget = m_openings->cellWidget(row, column))
+                widget->setObjectName(QString());
+        }
+    }
     m_openings->setRowCount(0);
     m_openings->setRowCount(int(openings.size()));
+    // Each cell's text also as the table's own item under its field, which
+    // is what a screen reader reads of a table.
+    const auto mirror = [this](int row, int column, const QString &text) {
+        QTableWidgetItem *item = m_openings->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            m_openings->setItem(row, column, item);
+        }
+        item->setText(text);
+    };
+    const auto named = [](QWidget *widget, int row, int column) {
+        widget->setAccessibleName(u"Проём %1: %2"_s.arg(row + 1).arg(columnName(column)));
+    };
     for (int row = 0; row < openings.size(); ++row) {
+        const OpeningTexts &opening = openings[row];
         auto *kind = new QComboBox(m_openings);
         kind->setObjectName(u"openingKind_%1"_s.arg(row));
         kind->addItem(Facades::kindName(Opening::Kind::Window));
         kind->addItem(Facades::kindName(Opening::Kind::Door));
-        kind->setCurrentIndex(openings[row].kind == Opening::Kind::Window ? 0 : 1);
-        connect(kind, &QComboBox::currentIndexChanged, this, [this, row](int index) {
+        kind->setCurrentIndex(opening.kind == Opening::Kind::Window ? 0 : 1);
+        named(kind, row, KindColumn);
+        kind->installEventFilter(this);
+        mirror(row, KindColumn, kind->currentText());
+        m_openings->setCellWidget(row, KindColumn, kind);
+
+        // A door stands on the base unless it is a balcony door; a window never does.
+        auto *atBase = new QCheckBox(m_openings);
+        atBase->setObjectName(u"openingAtBase_%1"_s.arg(row));
+        atBase->setChecked(opening.kind == Opening::Kind::Door && opening.atBase);
+        atBase->setEnabled(opening.kind == Opening::Kind::Door);
+        named(atBase, row, AtBaseColumn);
+        atBase->installEventFilter(this);
+        mirror(row, AtBaseColumn, atBase->isChecked() ? u"да"_s : u"нет"_s);
+        m_openings->setCellWidget(row, AtBaseColumn, atBase);
+
+        connect(kind, &QComboBox::currentIndexChanged, this, [this, row, kind, atBase](int index) {
             if (m_loading)
                 return;
-            m_texts[m_current].openings[row].kind = index == 0 ? Opening::Kind::Window
-                                                               : Opening::Kind::Door;
+            OpeningTexts &typed = m_texts[m_current].openings[row];
+            typed.kind = index == 0 ? Opening::Kind::Window : Opening::Kind::Door;
+            m_openings->item(row, KindColumn)->setText(kind->currentText());
+            atBase->setEnabled(typed.kind == Opening::Kind::Door);
+            atBase->setChecked(typed.kind == Opening::Kind::Door && typed.atBase);
             edited();
         });
-        m_openings->setCellWidget(row, KindColumn, kind);
+        connect(atBase, &QCheckBox::toggled, this, [this, row](bool on) {
+            if (m_loading)
+                return;
+            OpeningTexts &typed = m_texts[m_current].openings[row];
+            if (typed.kind != Opening::Kind::Door)
+                return;
+            typed.atBase = on;
+            m_openings->item(row, AtBaseColumn)->setText(on ? u"да"_s : u"нет"_s);
+            edited();
+        });
 
         const struct
         {
@@ -362,18 +521,26 @@ void FasadyWindow::loadOpenings()
             {WidthColumn, u"openingWidth_%1", &OpeningTexts::width},
             {HeightColumn, u"openingHeight_%1", &OpeningTexts::height},
             {CountColumn, u"openingCount_%1", &OpeningTexts::count},
+            {XColumn, u"openingX_%1", &OpeningTexts::x},
+            {YColumn, u"openingY_%1", &OpeningTexts::y},
         };
         for (const auto &cell : cells) {
             auto *edit = newField(m_openings, QString::fromUtf16(cell.name).arg(row));
-            edit->setText(openings[row].*cell.text);
+            edit->setText(opening.*cell.text);
             edit->setFrame(false);
+            named(edit, row, cell.column);
+            edit->installEventFilter(this);
+            mirror(row, cell.column, edit->text());
             QString OpeningTexts::*text = cell.text;
-            connect(edit, &QLineEdit::textChanged, this, [this, row, text](const QString &typed) {
-                if (m_loading)
-                    return;
-                m_texts[m_current].openings[row].*text = typed;
-                edited();
-            });
+            const int column = cell.column;
+            connect(edit, &QLineEdit::textChanged, this,
+                    [this, row, column, text](const QString &typed) {
+                        if (m_loading)
+                            return;
+                        m_texts[m_current].openings[row].*text = typed;
+                        m_openings->item(row, column)->setText(typed);
+                        edited();
+                    });
             connect(edit, &QLineEdit::returnPressed, this, &FasadyWindow::apply);
             m_openings->setCellWidget(row, cell.column, edit);
         }
@@ -410,12 +577,12 @@ QLineEdit *FasadyWindow::fieldOf(const Facades::Refusal &refusal) const
     case Facades::Field::Width: return m_width;
     case Facades::Field::Height: return m_height;
     case Facades::Field::Gable: return m_gable;
-    case Facades::Field::Corners: return m_corners;
+    case Facades::Field::Corners: return refusal.inside ? m_insideCorners : m_corners;
     case Facades::Field::OpeningWidth: return cell(WidthColumn);
     case Facades::Field::OpeningHeight: return cell(HeightColumn);
     case Facades::Field::OpeningCount: return cell(CountColumn);
-    case Facades::Field::OpeningX:
-    case Facades::Field::OpeningY: return nullptr; // no columns for them yet
+    case Facades::Field::OpeningX: return cell(XColumn);
+    case Facades::Field::OpeningY: return cell(YColumn);
     }
     return nullptr;
 }
@@ -423,17 +590,24 @@ QLineEdit *FasadyWindow::fieldOf(const Facades::Refusal &refusal) const
 void FasadyWindow::showState()
 {
     // Red: every field whose text is no number, and the one the facades refuse.
-    QList<QLineEdit *> fields = {m_count, m_width, m_height, m_corners};
+    QList<QLineEdit *> fields = {m_count, m_width, m_height, m_corners, m_insideCorners};
+    QList<QLineEdit *> coordinates; // empty: not placed, which is no fault
     if (m_gable->isEnabled())
         fields << m_gable;
     for (int row = 0; row < m_openings->rowCount(); ++row) {
         for (int column : {WidthColumn, HeightColumn, CountColumn})
             fields << qobject_cast<QLineEdit *>(m_openings->cellWidget(row, column));
+        for (int column : {XColumn, YColumn})
+            coordinates << qobject_cast<QLineEdit *>(m_openings->cellWidget(row, column));
     }
     const std::optional<Facades::Refusal> &own = m_parsed[m_current].refusal;
     QLineEdit *refused = own ? fieldOf(*own) : nullptr;
     for (QLineEdit *field : fields)
         markRefused(field, field != refused && TextToNumber(field->text()).has_value());
+    for (QLineEdit *field : coordinates)
+        markRefused(field, field != refused
+                               && (field->text().trimmed().isEmpty()
+                                   || TextToNumber(field->text()).has_value()));
     markRefused(m_gable,
                 !m_gable->isEnabled() || (m_gable != refused && TextToNumber(m_gable->text())));
 
@@ -463,13 +637,37 @@ void FasadyWindow::showState()
         }
     }
 
-    bool cornersKnown = true;
-    for (const FacadeTexts::Parsed &parsed : m_parsed) {
-        if (!(parsed.facade.corners >= 0) || parsed.facade.count < 1)
-            cornersKnown = false;
+    m_houseCorners->setText(Facades::houseCornersText(facades()));
+    QStringList warned;
+    for (int i = 0; i < m_parsed.size(); ++i) {
+        if (m_parsed[i].refusal)
+            continue;
+        for (const Facades::Warning &warning : Facades::warnings(m_parsed[i].facade, i))
+            warned << warning.message;
     }
-    m_houseCorners->setText(u"Углов в доме: "_s
-                            + (cornersKnown ? NumberToText(Facades::houseCorners(facades())) : u"—"_s));
+    m_warnings->setText(warned.join(u'\n'));
+    m_warnings->setVisible(!warned.isEmpty());
+    m_summaryTimer->start(); // the house's sums once the typing pauses
+}
+
+void FasadyWindow::showHouseSummary()
+{
+    const std::optional<std::pair<double, double>> house = houseValues();
+    if (firstRefusal() || !house) {
+        m_totals->setText(u"Итоги дома — когда все поля заполнены верно."_s);
+        m_positions->clear();
+        return;
+    }
+    const QList<Facade> list = facades();
+    QStringList lines;
+    for (const Facades::TotalLine &line :
+         Facades::totalLines(Facades::totals(list), house->first, house->second))
+        lines << line.caption + u": "_s + line.text;
+    m_totals->setText(lines.join(u'\n'));
+    QStringList marks;
+    for (const House::Position &position : House::positions(list, house->first, house->second))
+        marks << position.mark;
+    m_positions->setText(House::positionsNote(marks));
 }
 
 void FasadyWindow::addFacade()
@@ -502,7 +700,9 @@ void FasadyWindow::removeFacade()
 
 void FasadyWindow::addOpening()
 {
-    m_texts[m_current].openings.append(OpeningTexts{Opening::Kind::Window, u"1"_s, u"1"_s, u"1"_s});
+    OpeningTexts opening;
+    opening.width = opening.height = opening.count = u"1"_s;
+    m_texts[m_current].openings.append(opening);
     m_loading = true;
     loadOpenings();
     m_loading = false;
@@ -518,6 +718,19 @@ void FasadyWindow::removeOpening()
     if (row < 0)
         return;
     openings.removeAt(row);
+    m_loading = true;
+    loadOpenings();
+    m_loading = false;
+    edited();
+}
+
+void FasadyWindow::splitOpening()
+{
+    QList<OpeningTexts> &openings = m_texts[m_current].openings;
+    const int row = m_openings->currentRow();
+    if (row < 0 || row >= openings.size())
+        return;
+    openings = FacadeTexts::splitOpening(openings, row);
     m_loading = true;
     loadOpenings();
     m_loading = false;
@@ -552,6 +765,19 @@ bool FasadyWindow::applyEdits()
     m_project.applyFacades(list, house.first, house.second);
     emit applied(list);
     return true;
+}
+
+bool FasadyWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        for (int row = 0; row < m_openings->rowCount(); ++row) {
+            for (int column = 0; column < OpeningColumns; ++column) {
+                if (m_openings->cellWidget(row, column) == watched)
+                    m_openings->setCurrentCell(row, column);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FasadyWindow::closeEvent(QCloseEvent *event)

@@ -18,6 +18,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+class QTimer;
+class QVBoxLayout;
 
 // «Фасады»: the house's walls, one edited at a time, with its openings, the
 // house's insulation thickness and panel length, and, read-only, the six
@@ -63,6 +65,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A field of an opening taking the focus makes its row the chosen one.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     using Texts = FacadeTexts::Texts;
@@ -72,10 +76,20 @@ private:
     void removeFacade();
     void addOpening();
     void removeOpening();
+    // The opening chosen, of a count above one, as that many rows of one.
+    void splitOpening();
     void apply();
     // The project's facades, thickness and panel length into the window,
     // in place of whatever was typed.
     void reread();
+    // The window's sections, as the constructor builds them.
+    void buildHouse(QVBoxLayout *left);
+    void buildFacade(QVBoxLayout *right);
+    void buildOpenings(QVBoxLayout *right);
+    void buildSummary(QVBoxLayout *right);
+    void connectFields();
+    // The house's totals and its own positions, after a pause in the typing.
+    void showHouseSummary();
     void showProjectFailure();
     void loadEditor();
     void loadOpenings();
@@ -107,7 +121,12 @@ private:
     QLineEdit *m_height = nullptr;
     QLineEdit *m_gable = nullptr;
     QLineEdit *m_corners = nullptr;
+    QLineEdit *m_insideCorners = nullptr;
     QTableWidget *m_openings = nullptr;
     std::array<QLineEdit *, InputData::FieldCount> m_derived{};
     QLabel *m_message = nullptr;
+    QLabel *m_warnings = nullptr;
+    QLabel *m_totals = nullptr;
+    QLabel *m_positions = nullptr;
+    QTimer *m_summaryTimer = nullptr;
 };

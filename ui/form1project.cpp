@@ -133,7 +133,8 @@ void Form1::openProjectFile()
 
 bool Form1::openProject(const QString &path)
 {
-    const Result<ProjectContents> contents = ProjectFile::open(path);
+    QStringList notices; // what the program reads otherwise than the version that wrote it
+    const Result<ProjectContents> contents = ProjectFile::open(path, nullptr, &notices);
     m_lastProjectFolder = QFileInfo(path).absolutePath();
     if (!contents) {
         // A refused file changes nothing.
@@ -141,6 +142,11 @@ bool Form1::openProject(const QString &path)
         return false;
     }
     m_project.reset(contents.value(), path);
+    if (!notices.isEmpty()) {
+        MessageBox::show(this, Notice{.text = u"Проект «%1»: %2."_s.arg(m_project.displayName(),
+                                                                        notices.join(u"; "_s)),
+                                      .icon = Notice::Icon::Information});
+    }
     // Its bill at once, as «Выполнить расчёт» gives it: an opened project is not an empty table.
     runCalculation();
     return true;

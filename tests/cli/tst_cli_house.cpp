@@ -243,8 +243,8 @@ void TestCliHouse::projectWithoutInsideCornersSaysSo()
 {
     // A project saved before inside corners were told apart.
     QByteArray bytes = ProjectFile::encode(house()).value();
-    bytes.replace("\"insideCorners\": 0.5,", "");
-    bytes.replace("\"insideCorners\": 0,", "");
+    bytes.replace("\"insideCorners\":0.5,", ""); // the file is saved compact
+    bytes.replace("\"insideCorners\":0,", "");
     QVERIFY(!bytes.contains("insideCorners"));
     const QString path = m_dir.filePath(u"старый.oblinor"_s);
     Files::write(path, bytes);

@@ -4,11 +4,15 @@
 #include "common/windows.h"
 #include "ui/fasadywindow.h"
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +46,13 @@ private slots:
     void applyEmitsTheListAndCloses();
     void saysWhatTheBillDoesNotCount();
     void calculationFailureIsToldOnTheFacade();
+    void doorsAtTheBaseAndInsideCornersReachTheProject();
+    void placedOpeningsAreAppliedAndRefusedWhereTheyOverlap();
+    void aCountedOpeningSplitsIntoRowsToPlace();
+    void openingsAreReadByAScreenReader();
+    void eightOpeningsShowWithoutScrolling();
+    void unlikelySizesAreWarnedAboutButAccepted();
+    void theHousesTotalsAndOwnPositionsFollowThePause();
 
 private:
     void open(const QList<Facade> &facades = {})
@@ -221,10 +232,11 @@ void TestFasadyWindow::houseCornersCountEachFacadeTimesItsCount()
     end.name = u"Торец"_s;
     end.width = 6;
     open({side, end});
-    QCOMPARE(child<QLabel>(u"houseCorners"_s)->text(), u"Углов в доме: 4"_s);
+    QCOMPARE(child<QLabel>(u"houseCorners"_s)->text(), u"Углов в доме: внешних 4, внутренних 0"_s);
     User::typeInto(field("facadeCorners"), u"0.5"_s);
-    QCOMPARE(child<QLabel>(u"houseCorners"_s)->text(), u"Углов в доме: 3"_s);
-    QCOMPARE(child(u"derived_2"_s)->text(), u"0.5"_s); // the facade's own, not the house's
+    User::typeInto(field("facadeInsideCorners"), u"1"_s);
+    QCOMPARE(child<QLabel>(u"houseCorners"_s)->text(), u"Углов в доме: внешних 3, внутренних 2"_s);
+    QCOMPARE(child(u"derived_2"_s)->text(), u"1.5"_s); // the facade's own, not the house's
 }
 
 void TestFasadyWindow::applyEmitsTheListAndCloses()
@@ -255,8 +267,9 @@ void TestFasadyWindow::saysWhatTheBillDoesNotCount()
 {
     open();
     const QString text = child<QLabel>(u"uncounted"_s)->text();
-    QVERIFY(text.contains(u"фронтон"_s));
-    QVERIFY(text.contains(u"откосы дверей"_s));
+    QCOMPARE(text, Facades::uncountedNote());
+    QVERIFY(text.contains(u"софиты"_s));
+    QVERIFY(text.contains(u"фронтоны"_s));
 }
 
 void TestFasadyWindow::calculationFailureIsToldOnTheFacade()
@@ -269,6 +282,134 @@ void TestFasadyWindow::calculationFailureIsToldOnTheFacade()
     auto *list = child<QListWidget>(u"facadeList"_s);
     QCOMPARE(list->item(1)->toolTip(), u"Фасад 2: деление на ноль: длина панелей = 0"_s);
     QVERIFY(list->item(0)->toolTip().isEmpty());
+}
+
+void TestFasadyWindow::doorsAtTheBaseAndInsideCornersReachTheProject()
+{
+    open();
+    User::typeInto(field("facadeInsideCorners"), u"1.5"_s);
+    click("addOpening");
+    click("addOpening");
+    auto *atBase0 = child<QCheckBox>(u"openingAtBase_0"_s);
+    QVERIFY(!atBase0->isEnabled()); // a window stands on no base
+    child<QComboBox>(u"openingKind_1"_s)->setCurrentIndex(1);
+    auto *atBase1 = child<QCheckBox>(u"openingAtBase_1"_s);
+    QVERIFY(atBase1->isEnabled());
+    QVERIFY(atBase1->isChecked()); // a door does, unless it is a balcony door
+    atBase1->click();
+    click("apply");
+    const QList<Facade> applied = m_project->facades();
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(applied[0].insideCorners, 1.5);
+    QCOMPARE(applied[0].openings.size(), 2);
+    QCOMPARE(applied[0].openings[1].kind, Opening::Kind::Door);
+    QVERIFY(!applied[0].openings[1].atBase);
+    QVERIFY(applied[0].openings[0].atBase); // a window's is left as it comes
+}
+
+void TestFasadyWindow::placedOpeningsAreAppliedAndRefusedWhereTheyOverlap()
+{
+    open();
+    click("addOpening");
+    click("addOpening");
+    User::typeInto(field("openingX_0"), u"1"_s);
+    User::typeInto(field("openingY_0"), u"1"_s);
+    User::typeInto(field("openingX_1"), u"1.5"_s); // onto the first
+    User::typeInto(field("openingY_1"), u"1.5"_s);
+    QVERIFY(User::isFramedRed(field("openingX_1")) || User::isFramedRed(field("openingY_1")));
+    QVERIFY2(child<QLabel>(u"message"_s)->text().startsWith(u"Фасад 1, окно 2"_s),
+             qPrintable(child<QLabel>(u"message"_s)->text()));
+    click("apply");
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QVERIFY(!m_project->facadesAreTheSource());
+
+    User::typeInto(field("openingX_1"), u"5"_s);
+    QVERIFY2(!User::isFramedRed(field("openingX_1")), qPrintable(child<QLabel>(u"message"_s)->text()));
+    QVERIFY(child<QLabel>(u"message"_s)->text().isEmpty());
+    click("apply");
+    QCOMPARE(m_project->facades()[0].openings[1].x, std::optional<double>(5));
+    QCOMPARE(m_project->facades()[0].openings[1].y, std::optional<double>(1.5));
+    QVERIFY(m_project->facades()[0].openings[0].placed());
+}
+
+void TestFasadyWindow::aCountedOpeningSplitsIntoRowsToPlace()
+{
+    open();
+    click("addOpening");
+    User::typeInto(field("openingCount_0"), u"3"_s); // the row typed in is the one chosen
+    click("splitOpening");
+    QCOMPARE(child<QTableWidget>(u"openings"_s)->rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(field(qPrintable(u"openingCount_%1"_s.arg(row)))->text(), u"1"_s);
+    click("apply");
+    QCOMPARE(m_project->facades()[0].openings.size(), 3);
+}
+
+void TestFasadyWindow::openingsAreReadByAScreenReader()
+{
+    open();
+    click("addOpening");
+    User::typeInto(field("openingWidth_0"), u"1.2"_s);
+    child<QComboBox>(u"openingKind_0"_s)->setCurrentIndex(1);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(
+        child<QTableWidget>(u"openings"_s));
+    QVERIFY(table && table->tableInterface());
+    const auto cellText = [&](int column) {
+        QAccessibleInterface *cell = table->tableInterface()->cellAt(0, column);
+        return cell ? cell->text(QAccessible::Name) : QString();
+    };
+    QCOMPARE(cellText(0), u"Дверь"_s);
+    QCOMPARE(cellText(1), u"1.2"_s);
+    QCOMPARE(cellText(3), u"1"_s);
+    QCOMPARE(cellText(4), u"да"_s);
+    QCOMPARE(field("openingWidth_0")->accessibleName(), u"Проём 1: ширина, м"_s);
+}
+
+void TestFasadyWindow::eightOpeningsShowWithoutScrolling()
+{
+    open();
+    for (int i = 0; i < 8; ++i)
+        click("addOpening");
+    auto *table = child<QTableWidget>(u"openings"_s);
+    QCoreApplication::processEvents();
+    QVERIFY2(!table->verticalScrollBar()->isVisible(),
+             qPrintable(u"%1 of %2"_s.arg(table->viewport()->height()).arg(8 * table->rowHeight(0))));
+    QVERIFY(table->viewport()->height() >= 8 * table->rowHeight(0));
+}
+
+void TestFasadyWindow::unlikelySizesAreWarnedAboutButAccepted()
+{
+    open();
+    auto *warnings = child<QLabel>(u"warnings"_s);
+    QVERIFY(warnings->text().isEmpty());
+    User::typeInto(field("facadeWidth"), u"105"_s); // 10,5 with a slip
+    QVERIFY(warnings->text().contains(u"105"_s));
+    QVERIFY(!User::isFramedRed(field("facadeWidth")));
+    QVERIFY(child<QLabel>(u"message"_s)->text().isEmpty());
+    click("apply");
+    QVERIFY(m_fixture.boxes.isEmpty());
+    QCOMPARE(m_project->facades()[0].width, 105.0);
+}
+
+void TestFasadyWindow::theHousesTotalsAndOwnPositionsFollowThePause()
+{
+    Facade gable;
+    gable.name = u"Торец"_s;
+    gable.shape = Facade::Shape::Gable;
+    gable.width = 6;
+    gable.height = 3;
+    gable.gable = 4;
+    gable.corners = 1;
+    open({gable});
+    auto *totals = child<QLabel>(u"houseTotals"_s);
+    auto *positions = child<QLabel>(u"housePositions"_s);
+    QTRY_VERIFY(totals->text().contains(u"30"_s)); // 6 × 3 + 6 × 4 / 2
+    QTRY_VERIFY2(positions->text().contains(u"ПJ"_s), qPrintable(positions->text()));
+    QVERIFY(!positions->text().contains(u"ПУВ"_s));
+    User::typeInto(field("facadeInsideCorners"), u"1"_s);
+    QTRY_VERIFY2(positions->text().contains(u"ПУВ"_s), qPrintable(positions->text()));
+    User::typeInto(field("facadeWidth"), u"x"_s);
+    QTRY_VERIFY(positions->text().isEmpty());
 }
 
 OBLINOR_GUI_TEST_MAIN(TestFasadyWindow)
