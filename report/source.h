@@ -2,7 +2,6 @@
 #pragma once
 
 #include "drawing/formdxf.h"
-#include "drawing/reportpage.h"
 #include "report/reportinputs.h"
 #include "spec/calculation.h"
 #include "spec/estimate.h"
@@ -35,10 +34,5 @@ Source sourceOf(const Project &project, QDate date);
 
 // The sheet of the DXF report, drawn on a canvas of its own.
 FormDXF sheetOf(const Source &source);
-
-// The pages after the sheet's: the facades' when they were the source, then
-// the estimate's when priced; none otherwise, so that a report of six values
-// without prices stays the one page it always was.
-QList<ReportPage> morePagesOf(const Source &source);
 
 } // namespace Report
