@@ -7,8 +7,10 @@
 #                      test through CTest; then build again with
 #                      AddressSanitizer and UndefinedBehaviorSanitizer (in
 #                      build-asan/) and run the whole suite once more under
-#                      them; then the Windows part below (OBLINOR_WINDOWS=0
-#                      leaves it out)
+#                      them (before that, the program alone is built at
+#                      -O3, as CMake's Release has it, with warnings as
+#                      errors, in build-release/); then the Windows part below
+#                      (OBLINOR_WINDOWS=0 leaves it out)
 #   ./build.sh bench   install what is missing, build, run the benchmarks and the
 #                      start-up comparisons (offscreen unless QT_QPA_PLATFORM
 #                      says), under Wine too when Qt for Windows is built
@@ -30,6 +32,7 @@ build=${OBLINOR_BUILD_DIR:-build}
 # `run` and `test` would configure it back and forth and rebuild it all.
 test_build=${OBLINOR_TEST_BUILD_DIR:-build-test}
 asan_build=${OBLINOR_ASAN_BUILD_DIR:-build-asan}
+release_build=${OBLINOR_RELEASE_BUILD_DIR:-build-release}
 windows_build=${OBLINOR_WINDOWS_BUILD_DIR:-build-windows}
 jobs=${OBLINOR_JOBS:-$(nproc)}
 case "$what" in
@@ -145,6 +148,14 @@ windows)
     ;;
 test)
     (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
+
+    # -O3 inlines further than the tests' -O2 and warns where it does not; a
+    # distributor's Release build is that one. The program and its modules
+    # only, built and not run: the suite runs at -O2 and under the sanitizers.
+    echo "== the program at -O3 (CMake's Release), warnings as errors, built only"
+    cmake -S . -B "$release_build" -G Ninja -DOBLINOR_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=Release \
+        "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG" -DBUILD_TESTING=OFF -DOBLINOR_BUILD_BENCHMARKS=OFF
+    cmake --build "$release_build" --parallel "$jobs"
 
     # The sanitizer build only has to find faults, so -O1 without debug
     # information keeps it quick; a fault stops the test that met it.

@@ -162,14 +162,14 @@ def main():
             Comparison("start to the splash's first paint",
                        [os.path.join(bench, "oblinor_splash_bench")],
                        [os.path.join(bench, "bare_window_bench")], 1.05),
-            # Where the splash's figure lies: the design's four bold sizes in a
+            # Where the splash's figure lies: the splash's four bold sizes in a
             # bare window, and the splash beside that window.
             Comparison("  the bare window in the splash's four bold sizes, beside it plain",
-                       [os.path.join(bench, "bare_window_bench"), "--design-fonts"],
+                       [os.path.join(bench, "bare_window_bench"), "--splash-fonts"],
                        [os.path.join(bench, "bare_window_bench")], None),
             Comparison("  the splash beside the bare window in its four bold sizes",
                        [os.path.join(bench, "oblinor_splash_bench")],
-                       [os.path.join(bench, "bare_window_bench"), "--design-fonts"], None),
+                       [os.path.join(bench, "bare_window_bench"), "--splash-fonts"], None),
             Comparison("start to the main window, the fade taken out",
                        [os.path.join(bench, "oblinor_startup_bench")],
                        [os.path.join(bench, "bare_startup_bench")], 1.25, memory_goal=1.10),

@@ -2,6 +2,7 @@
 #include "cli/pdfpart.h"
 
 #include "drawing/bundledfonts.h"
+#include "report/morepages.h"
 #include "report/pdfdocument.h"
 #include "report/source.h"
 

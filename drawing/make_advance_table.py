@@ -8,7 +8,7 @@ The default font is Debian's fonts-liberation2 file. Only the character map
 (format 4, the Basic Multilingual Plane) and the horizontal metrics are read,
 with the standard library alone. With --check nothing is written: the status
 is 0 when the file is what the font gives, 1 when it is not, and 77 (a skip
-to CTest) when the font is missing.
+to CTest) when the font is missing, 1 then too under CI=true.
 """
 import difflib
 import io
@@ -104,7 +104,8 @@ def generate(path, out):
 def check(table, font):
     if not os.path.exists(font):
         print(f"{font} is missing (fonts-liberation2): the table is not checked")
-        return 77
+        # CI must not pass for want of the font; a developer's run skips.
+        return 1 if os.environ.get("CI") == "true" else 77
     generated = io.StringIO()
     generate(font, generated)
     with open(table, encoding="utf-8", newline="") as kept:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/pdfreport.h"
 
+#include "io/platform.h"
+
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -93,12 +95,10 @@ QFont reportPageFont(double points)
     QFont font(QFontInfo(FormDXF::elementFont()).family());
     font.setPointSizeF(points);
     font.setKerning(false);
-#ifdef Q_OS_WIN
-    // And the same font engine: Windows draws an unhinted font through
-    // DirectWrite and a hinted one through GDI, which the PDF writer would
-    // take for two fonts and embed twice.
-    font.setHintingPreference(FormDXF::elementFont().hintingPreference());
-#endif
+    // And the same font engine where the hinting chooses it (Windows draws
+    // an unhinted font through DirectWrite, a hinted one through GDI).
+    if (Platform::windowSystem().hintingChoosesTheFontEngine)
+        font.setHintingPreference(FormDXF::elementFont().hintingPreference());
     return font;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,24 @@ QList<Argument> commandLineArguments(int argc, char *argv[]);
 
 // Whether two file names that differ only in case name different files.
 Qt::CaseSensitivity fileNameCase();
+
+// What the windows and the pages do differently on this system: the facts
+// only, the widgets and fonts they concern stay with them.
+struct WindowSystem
+{
+    // The file dialogs are the system's own (its side bar, the desktop as
+    // the user sees it, in its language), not Qt's in Russian.
+    bool nativeFileDialogs = false;
+    // The style colours a tooltip's text as the visual theme says, which can
+    // be a grey meant for other text: the tooltip takes the system's colour.
+    bool toolTipTextFromSystem = false;
+    // A hinted and an unhinted font are drawn by two font engines, which the
+    // PDF writer takes for two fonts and embeds twice.
+    bool hintingChoosesTheFontEngine = false;
+    // The window font's families, the first installed one taken.
+    QStringList windowFontFamilies;
+};
+const WindowSystem &windowSystem();
 
 // Forces the data written through the open descriptor `fd` onto the disk.
 // Fails with the system's reason (and no path).

@@ -123,6 +123,14 @@ QList<Argument> commandLineArguments(int argc, char *argv[])
 
 Qt::CaseSensitivity fileNameCase() { return Qt::CaseSensitive; }
 
+const WindowSystem &windowSystem()
+{
+    static const WindowSystem system{.windowFontFamilies = {QStringLiteral("MS Sans Serif"),
+                                                            QStringLiteral("Arial"),
+                                                            QStringLiteral("Liberation Sans")}};
+    return system;
+}
+
 namespace {
 SyncHook &syncHook()
 {

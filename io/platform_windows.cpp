@@ -159,6 +159,22 @@ QList<Argument> commandLineArguments(int, char *[])
 
 Qt::CaseSensitivity fileNameCase() { return Qt::CaseInsensitive; }
 
+const WindowSystem &windowSystem()
+{
+    // Explorer's dialogs; the Vista style's tooltips follow the theme (Wine
+    // answers #a6a6a6); DirectWrite draws an unhinted font, GDI a hinted one.
+    // "MS Sans Serif" is a bitmap font here, in a few sizes only: at 125 or
+    // 150 % its texts come out ragged or too small. Its TrueType successor
+    // has the same metrics, on every Windows since 2000.
+    static const WindowSystem system{.nativeFileDialogs = true,
+                                     .toolTipTextFromSystem = true,
+                                     .hintingChoosesTheFontEngine = true,
+                                     .windowFontFamilies = {QStringLiteral("Microsoft Sans Serif"),
+                                                            QStringLiteral("Arial"),
+                                                            QStringLiteral("Liberation Sans")}};
+    return system;
+}
+
 Result<> syncFileData(int fd)
 {
     const intptr_t handle = _get_osfhandle(fd);

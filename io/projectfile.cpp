@@ -460,7 +460,7 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
     if (!prices.isEmpty() || !(contents.order == OrderSettings()))
         root.insert(u"order"_s, orderObject(contents));
 
-    // The design's own path writes neither: a file of six values and prices
+    // The six-input calculation's path writes neither: a file of six values and prices
     // stays the one it always was.
     if (contents.source == ProjectContents::Source::Facades)
         root.insert(u"source"_s, u"facades"_s);

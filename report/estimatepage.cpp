@@ -382,7 +382,11 @@ QList<ReportPage> laidOutPages(const Estimate &estimate, const QSizeF &areaMm)
             const auto y = [&](double mm) { return area.top() + mm * perMm; };
             const double left = layout.edges.front();
             const double right = layout.edges.back();
-            std::optional<double> tableTop, innerTop;
+            std::optional<double> innerTop;
+            // Where the open table began; not an optional, whose value GCC's
+            // -O3 takes for read uninitialised (-Wmaybe-uninitialized).
+            bool tableOpen = false;
+            double tableTop = 0;
             const auto inner = [&](double bottom) {
                 if (innerTop)
                     for (std::size_t c = 1; c + 1 < layout.edges.size(); ++c)
@@ -392,11 +396,11 @@ QList<ReportPage> laidOutPages(const Estimate &estimate, const QSizeF &areaMm)
             };
             const auto close = [&](double bottom) {
                 inner(bottom);
-                if (!tableTop)
+                if (!tableOpen)
                     return;
-                painter.drawLine(QPointF(x(left), y(*tableTop)), QPointF(x(left), y(bottom)));
-                painter.drawLine(QPointF(x(right), y(*tableTop)), QPointF(x(right), y(bottom)));
-                tableTop.reset();
+                painter.drawLine(QPointF(x(left), y(tableTop)), QPointF(x(left), y(bottom)));
+                painter.drawLine(QPointF(x(right), y(tableTop)), QPointF(x(right), y(bottom)));
+                tableOpen = false;
             };
             double bottom = 0;
             for (const auto &[top, block] : page) {
@@ -404,7 +408,8 @@ QList<ReportPage> laidOutPages(const Estimate &estimate, const QSizeF &areaMm)
                     close(bottom);
                     continue;
                 }
-                if (!tableTop) {
+                if (!tableOpen) {
+                    tableOpen = true;
                     tableTop = top;
                     painter.drawLine(QPointF(x(left), y(top)), QPointF(x(right), y(top)));
                 }

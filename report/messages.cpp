@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/messages.h"
 
+#include "spec/plural.h"
+
 #include <QDir>
 
 Notice Report::drawingNotice(const Result<Saved> &written)
@@ -84,15 +86,7 @@ Notice Report::projectOpenFailed(const Failure &failure)
 
 QString Report::countText(qsizetype count, const char *one, const char *few, const char *many)
 {
-    const qsizetype tens = count % 100;
-    const qsizetype ones = count % 10;
-    const char *noun = many;
-    if (tens < 11 || tens > 14) {
-        if (ones == 1)
-            noun = one;
-        else if (ones >= 2 && ones <= 4)
-            noun = few;
-    }
+    const char *noun = Plural::pick(count, one, few, many);
     // Grouped by threes from five digits on, as Russian typesetting has it: 1004, 10 000.
     QString digits = QString::number(count);
     if (digits.size() > 4) {

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pages are painted: they live with the painting part, apart from the
-// source, which the text reports share.
-#include "report/source.h"
+#include "report/morepages.h"
 
 #include "report/estimatepage.h"
 #include "report/facadespages.h"

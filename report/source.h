@@ -2,7 +2,6 @@
 #pragma once
 
 #include "drawing/formdxf.h"
-#include "drawing/reportpage.h"
 #include "report/reportinputs.h"
 #include "spec/calculation.h"
 #include "spec/estimate.h"
@@ -40,10 +39,5 @@ FormDXF sheetOf(const Source &source);
 // The facades' elevations, drawn from the facades the calculation used;
 // refused, with the reason, when the six values were its source or none ran.
 Result<FormDXF> facadesDrawingOf(const Source &source);
-
-// The pages after the sheet's: the facades' when they were the source, then
-// the estimate's when priced; none otherwise, so that a report of six values
-// without prices stays the one page it always was.
-QList<ReportPage> morePagesOf(const Source &source);
 
 } // namespace Report

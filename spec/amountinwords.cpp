@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spec/amountinwords.h"
 
+#include "spec/plural.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -17,15 +19,7 @@ struct Forms
 
 QString form(std::int64_t count, const Forms &forms)
 {
-    const std::int64_t lastTwo = count % 100;
-    const std::int64_t last = count % 10;
-    if (lastTwo >= 11 && lastTwo <= 14)
-        return QString::fromUtf16(forms.many);
-    if (last == 1)
-        return QString::fromUtf16(forms.one);
-    if (last >= 2 && last <= 4)
-        return QString::fromUtf16(forms.few);
-    return QString::fromUtf16(forms.many);
+    return QString::fromUtf16(Plural::pick(count, forms.one, forms.few, forms.many));
 }
 
 // 1 to 999 in words; "тысяча" is feminine, so its ones are «одна», «две».

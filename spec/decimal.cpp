@@ -302,7 +302,10 @@ QString Decimal::text() const
     if (digits > 15)
         shown = rounded(-(m_exponent + digits - 15));
     const long long magnitude = (long long)digitCount(shown.m_digits) - 1 + shown.m_exponent;
-    const std::string ascii = (shown.m_digits < 0 ? "-" : "") + digitsText(shown.m_digits);
+    // The sign appended, not prepended: GCC's -O3 takes the prepend's copy
+    // for one past any object's size (-Wstringop-overflow).
+    std::string ascii(shown.m_digits < 0 ? 1 : 0, '-');
+    ascii += digitsText(shown.m_digits);
     if (magnitude >= -300 && magnitude <= 300) {
         // Fifteen digits and a double's range: the double holds them all, and
         // NumberToText writes exactly these digits back.

@@ -229,7 +229,7 @@ bool Project::needsSaveQuestion() const
 {
     if (!m_filePath.isEmpty())
         return !(m_contents == m_saved);
-    // The design's own data, the six values, ends a run without a question.
+    // The six values alone end a run without a question.
     ProjectContents beyondDesign = m_contents;
     beyondDesign.inputs = m_saved.inputs;
     return !(beyondDesign == m_saved);

@@ -45,7 +45,7 @@ struct ProjectHeader
 struct ProjectContents
 {
     // Where the calculation takes its inputs from: the six values, the
-    // design's own path, or the house's facades (with the six values'
+    // six-input calculation's own path, or the house's facades (with the six values'
     // insulation thickness and panel length).
     enum class Source { Inputs, Facades };
 
@@ -155,7 +155,7 @@ public:
     void markSaved(const QString &filePath);
     // Whether closing would lose something the user should be asked about:
     // with no file only what the six values and the calculation do not hold
-    // (a design's run ends without a question); with a file, any change.
+    // (a run of the six values alone ends without a question); with a file, any change.
     bool needsSaveQuestion() const;
 
 signals:

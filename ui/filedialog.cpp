@@ -3,6 +3,8 @@
 
 #include "io/filename.h"
 #include "io/inputfile.h"
+#include "io/platform.h"
+#include "spec/plural.h"
 #include "ui/messagebox.h"
 
 #include <QCoreApplication>
@@ -54,10 +56,9 @@ private:
         const QLocale system = QLocale::system();
         // Qt's Russian locale data says "238 байты"; a Russian says "238 байт".
         if (bytes < 1024 && system.language() == QLocale::Russian) {
-            const qint64 ones = bytes % 10;
-            const qint64 tens = bytes % 100;
-            const bool few = ones >= 2 && ones <= 4 && (tens < 12 || tens > 14);
-            return system.toString(bytes) + (few ? QStringLiteral(" байта") : QStringLiteral(" байт"));
+            return system.toString(bytes)
+                   + Plural::pick(bytes, QStringLiteral(" байт"), QStringLiteral(" байта"),
+                                  QStringLiteral(" байт"));
         }
         return system.formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
     }
@@ -91,9 +92,8 @@ public:
         : QFileDialog(parent)
         , m_request(request)
     {
-#ifndef Q_OS_WIN
-        setOption(QFileDialog::DontUseNativeDialog);
-#endif
+        if (!Platform::windowSystem().nativeFileDialogs)
+            setOption(QFileDialog::DontUseNativeDialog);
         setAcceptMode(request.mode == FileDialog::Mode::Save ? QFileDialog::AcceptSave
                                                              : QFileDialog::AcceptOpen);
         setFileMode(QFileDialog::AnyFile);

@@ -324,7 +324,7 @@ void Form1::runCalculation()
     if (m_project.calculate())
         return;
     const Notice failed{Calculation::inputDataError()};
-    // The design's message as it is; for a house, which facade and why behind it.
+    // The six-input calculation's message as it is; for a house, which facade and why behind it.
     if (m_project.facadesAreTheSource())
         MessageBox::showWithDetails(this, failed, m_project.failureReason());
     else

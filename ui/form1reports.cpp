@@ -4,6 +4,7 @@
 #include "report/estimatepage.h"
 #include "report/facadesdxf.h"
 #include "report/messages.h"
+#include "report/morepages.h"
 #include "report/pdfdocument.h"
 #include "report/source.h"
 #include "report/specreport.h"

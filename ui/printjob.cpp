@@ -5,6 +5,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+// The one system test here is Qt's own platform split: Qt's QPrintDialog is
+// Windows' own dialog there. This file is the print module's, which links
+// QtPrintSupport and nothing of ours, so it cannot ask the platform file.
 #ifdef Q_OS_WIN
 #include <QPrinterInfo>
 #endif

@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QSize>
 
-// The layout is designed in twips (1440 to the inch); at the classic 96 dpi
+// The layout is given in twips (1440 to the inch); at the classic 96 dpi
 // that is 15 twips to one of Qt's logical pixels.
 namespace Twips {
 inline constexpr int PerPixel = 15;

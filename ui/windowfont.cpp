@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windowfont.h"
 
-#include <QFontDatabase>
+#include "io/platform.h"
 
-#ifdef Q_OS_WIN
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QToolTip>
-#endif
 
-#ifdef Q_OS_WIN
 namespace {
 
-// Windows' style colours a tooltip's text as the visual theme says, which
-// can be a grey meant for other text (Wine answers #a6a6a6): the text takes
-// the tooltip colour the system gives, on the tooltip background it gives.
+// Where the style colours a tooltip's text as the visual theme says, the text
+// takes the tooltip colour the system gives, on the tooltip background it gives.
 class ToolTipText : public QObject
 {
 public:
@@ -38,23 +35,10 @@ protected:
 };
 
 } // namespace
-#endif
 
 namespace WindowFont {
 
-QStringList preferredFamilies()
-{
-#ifdef Q_OS_WIN
-    // "MS Sans Serif" is a bitmap font on Windows, in a few sizes only: at
-    // 125 or 150 % its texts come out ragged or too small. Its TrueType
-    // successor has the same metrics, on every Windows since 2000.
-    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
-            QStringLiteral("Liberation Sans")};
-#else
-    return {QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
-            QStringLiteral("Liberation Sans")};
-#endif
-}
+QStringList preferredFamilies() { return Platform::windowSystem().windowFontFamilies; }
 
 QString chooseFamily(const QStringList &wanted, const QStringList &installed, const QString &fallback)
 {
@@ -85,14 +69,12 @@ QFont font()
         const QString fallback = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
         return chooseFamily(QFontDatabase::families(), fallback);
     }();
-#ifdef Q_OS_WIN
     static const bool tooltipsKept = [] {
-        if (qApp)
+        if (qApp && Platform::windowSystem().toolTipTextFromSystem)
             qApp->installEventFilter(new ToolTipText(qApp));
         return qApp != nullptr;
     }();
     Q_UNUSED(tooltipsKept);
-#endif
     QFont chosen(family);
     chosen.setStyleHint(QFont::SansSerif);
     chosen.setPixelSize(PixelSize);

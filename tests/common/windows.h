@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-// The design's names of the controls. Tests find controls through here only,
+// The controls' object names. Tests find controls through here only,
 // so each name is written once on the test side.
 namespace Design {
 

@@ -6,6 +6,7 @@
 
 #include "common/files.h"
 #include "common/hosttool.h"
+#include "common/missingtool.h"
 #include "report/specreport.h"
 
 #include <QImage>
@@ -125,7 +126,7 @@ void TestDxfReaders::libreOfficeDrawShowsEveryRowAtFullWidth()
     if (const QString reason = missing(
             {QStringLiteral("soffice"), QStringLiteral("pdftotext"), QStringLiteral("pdftoppm")});
         !reason.isEmpty())
-        QSKIP(qPrintable(reason));
+        OBLINOR_SKIP_MISSING(reason);
     QFETCH(SpecTable, table);
     FormDXF canvas;
     drawSpecificationReport(canvas, table);
@@ -180,7 +181,7 @@ void TestDxfReaders::libreCadDrawsTheCyrillic()
     if (const QString reason = missing({QStringLiteral("librecad"), QStringLiteral("xvfb-run"),
                                         QStringLiteral("xauth"), QStringLiteral("pdftoppm")});
         !reason.isEmpty())
-        QSKIP(qPrintable(reason));
+        OBLINOR_SKIP_MISSING(reason);
     FormDXF canvas;
     drawSpecificationReport(canvas, calculatedTable());
     const QByteArray bytes = dxfBytes(canvas);

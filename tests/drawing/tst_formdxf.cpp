@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/missingtool.h"
 #include "drawing/formdxf.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
@@ -177,7 +178,7 @@ void TestFormDxf::sheetWidthsAreLiberationSansAsQtMeasuresIt()
 
     const std::optional<QFont> font = liberationSans();
     if (!font)
-        QSKIP("Liberation Sans is not installed");
+        OBLINOR_SKIP_MISSING(QStringLiteral("Liberation Sans is not installed"));
     const QFontMetricsF metrics(*font);
     const QStringList texts = sheetTexts();
     QCOMPARE(texts.size(), 2 * 89);
@@ -189,7 +190,7 @@ void TestFormDxf::everyCharacterOfTheFontIsMeasuredAsQtDoes()
 {
     const std::optional<QFont> font = liberationSans();
     if (!font)
-        QSKIP("Liberation Sans is not installed");
+        OBLINOR_SKIP_MISSING(QStringLiteral("Liberation Sans is not installed"));
     const QFontMetricsF metrics(*font);
     const QRawFont raw = QRawFont::fromFont(*font);
     int compared = 0;

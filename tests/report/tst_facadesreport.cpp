@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/facadecases.h"
 #include "common/hosttool.h"
+#include "common/missingtool.h"
 #include "common/poppler.h"
 #include "drawing/dxfwriter.h"
 #include "report/facadeelevation.h"
@@ -109,7 +110,7 @@ void TestFacadesReport::severalFacadesShareAPage()
 void TestFacadesReport::pdfPageShowsTheFacadesAndTheTotals()
 {
     if (!HostTool::has(u"pdftotext"_s))
-        QSKIP("pdftotext is not installed");
+        OBLINOR_SKIP_MISSING(u"pdftotext is not installed"_s);
     QLocale::setDefault(QLocale(u"ru_RU"_s));
     QTemporaryDir dir;
     Facade end = workedExample(u"Торец"_s);
@@ -167,12 +168,12 @@ void TestFacadesReport::balconyDoorIsDrawnOffTheBase()
 void TestFacadesReport::dxfIsAtRealSizeAndReadsBack()
 {
 #ifndef OBLINOR_PYTHON
-    QSKIP("no Python with ezdxf was found at configure time");
+    OBLINOR_SKIP_MISSING(u"no Python with ezdxf was found at configure time"_s);
 #else
     const HostTool::Output has = HostTool::run(QStringLiteral(OBLINOR_PYTHON),
                                                {u"-c"_s, u"import ezdxf"_s});
     if (has.status != 0)
-        QSKIP("Python's ezdxf module is not installed");
+        OBLINOR_SKIP_MISSING(u"Python's ezdxf module is not installed"_s);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"Фасады.dxf"_s);
     FormDXF canvas;

@@ -111,7 +111,7 @@ void TestHouse::oneFacadeOfCountOneIsTheDesign()
         QCOMPARE(texts(house), texts(design));
         QCOMPARE(outcome.failedFacade, -1);
     } else {
-        // The design stops half way; the house writes nothing of a failed bill.
+        // The six-input calculation stops half way; the house writes nothing of a failed bill.
         QCOMPARE(texts(house), texts(tableBefore()));
         QCOMPARE(outcome.failedFacade, 0);
         QCOMPARE(outcome.failedRow, expected.failedRow);

@@ -54,7 +54,7 @@ void TestProject::calculatesAsTheCalculationItself_data()
         QTest::newRow(c.tag) << c.inputs << c.completes;
 }
 
-// The document runs the design's calculation: the same texts, cell for cell,
+// The document runs the six-input calculation: the same texts, cell for cell,
 // as the calculation writes into a table of its own.
 void TestProject::calculatesAsTheCalculationItself()
 {
@@ -136,7 +136,7 @@ void TestProject::saveQuestionOnlyBeyondTheDesignWithoutAFile()
 {
     Project project;
     QCOMPARE(project.displayName(), QStringLiteral("Без имени"));
-    // The design's own path: six values and a calculation ask nothing.
+    // The six-input path: six values and a calculation ask nothing.
     InputData inputs;
     inputs.FacadeArea = 12;
     project.applyInputs(inputs);
@@ -218,7 +218,7 @@ void TestProject::facadesAsTheSourceCalculateTheHouse()
     QVERIFY(project.needsSaveQuestion()); // the facades are beyond the six values
     QVERIFY(project.calculate());
 
-    // One plain wall of one is the design's table for the six numbers it gives.
+    // One plain wall of one is the six-input calculation's table for the six numbers it gives.
     SpecTable direct;
     direct.setUp();
     QVERIFY(CalculateQuantities(InputData{30, 0.1, 2, 3, 0, 3}, direct));

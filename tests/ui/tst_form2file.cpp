@@ -303,7 +303,7 @@ void TestForm2File::aFileOpenRefusesChangesNoField()
 
 void TestForm2File::saveProposesTheFileLastOpenedOrSaved()
 {
-    // Nothing yet: the dialog's own folder and no name, as the design's "*.txt".
+    // Nothing yet: the dialog's own folder and no name, as the twelve-line file's "*.txt".
     m_fixture.choices << std::nullopt;
     User::save(*m_input);
     QCOMPARE(m_fixture.dialogs.last().proposedPath, QString());

@@ -92,7 +92,7 @@ void TestProjectMenu::menuHasItsCommandsAndKeys()
     }
     QCOMPARE(items, QStringList({"Новый Ctrl+N", "Открыть… Ctrl+O", "Сохранить Ctrl+S",
                                  "Сохранить как… Ctrl+Shift+S", "Свойства… "}));
-    QCOMPARE(m_window->windowTitle(), kCaption); // the design's, while no file is open
+    QCOMPARE(m_window->windowTitle(), kCaption); // the program's own, while no file is open
 }
 
 void TestProjectMenu::designsPathClosesWithoutAQuestion()
