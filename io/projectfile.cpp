@@ -3,6 +3,7 @@
 
 #include "io/facadesjson.h"
 #include "io/filename.h"
+#include "io/headerjson.h"
 #include "io/jsonread.h"
 #include "io/readfile.h"
 #include "io/savefile.h"
@@ -80,11 +81,17 @@ Result<> readHeader(const QJsonValue &value, ProjectHeader &header)
     QStringList keys;
     for (const HeaderMember &known : kHeaderMembers)
         keys << QString::fromUtf16(known.key);
-    const Result<QJsonObject> read = JsonRead::objectWith(value, where, member, {}, keys);
+    const Result<QJsonObject> read = JsonRead::objectWith(value, where, member, {},
+                                                          keys + HeaderJson::keys());
     if (!read)
         return read.failure();
     const QJsonObject &object = read.value();
     for (auto it = object.begin(); it != object.end(); ++it) {
+        if (HeaderJson::keys().contains(it.key())) {
+            if (Result<> done = HeaderJson::read(it.key(), *it, where, member, header); !done)
+                return done;
+            continue;
+        }
         const HeaderMember *found = &kHeaderMembers[keys.indexOf(it.key())];
         const QString here = member(where, it.key());
         if (!it->isString())
@@ -375,6 +382,7 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
         if (!text.isEmpty())
             header.insert(QString::fromUtf16(known.key), text);
     }
+    HeaderJson::write(contents.header, header);
     if (!header.isEmpty())
         root.insert(u"header"_s, header);
 

@@ -5,6 +5,7 @@
 #include "spec/money.h"
 #include "spec/order.h"
 #include "spec/pricelist.h"
+#include "spec/requisites.h"
 #include "spec/vat.h"
 
 #include <QDate>
@@ -94,6 +95,9 @@ public:
         QList<std::pair<QString, QString>> fields; // caption, text: those set
         QString author, contractor, customer;
         QString number; // «Номер сметы»
+        Requisites contractorDetails, customerDetails;
+        QDate validUntil; // «Смета действительна до»
+        QString terms;    // «Условия оплаты»
     };
 
     // `calculated`: the table holds the quantities of a calculation that

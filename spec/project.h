@@ -7,6 +7,7 @@
 #include "spec/facade.h"
 #include "spec/order.h"
 #include "spec/pricelist.h"
+#include "spec/requisites.h"
 
 #include <QDate>
 #include <QObject>
@@ -25,6 +26,11 @@ struct ProjectHeader
     QString number;     // «Номер сметы»
     QDate date;         // «Дата»; not set: the report's own date
     QString author;     // «Составил»
+    // The parties' details, how long the estimate holds and how it is paid:
+    // the estimate's page and sheet show them, not the header's fields.
+    Requisites contractorDetails, customerDetails;
+    QDate validUntil; // «Смета действительна до»; invalid: not set
+    QString terms;    // «Условия оплаты»
 
     bool isEmpty() const;
     friend bool operator==(const ProjectHeader &, const ProjectHeader &) = default;
@@ -82,6 +88,10 @@ public:
     // A new or opened document: the table goes back to its start-up texts and
     // the inputs are known, so a calculation may run.
     void reset(const ProjectContents &contents, const QString &filePath);
+    // The builder's own defaults taken at start-up, in place of the
+    // document's, which stays unchanged: closing asks nothing of them, and
+    // the inputs stay unknown.
+    void adoptDefaults(const ProjectContents &contents);
 
     const InputData &inputData() const { return m_contents.inputs; }
     // The six inputs as the input window shows them, in the user's locale.
