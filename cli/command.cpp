@@ -380,6 +380,16 @@ Cli::Outcome Cli::run(const Request &request)
     if (request.reports.empty())
         return outcome;
     const Report::Source document = Report::sourceOf(project, Clock::now().date());
+    for (const ReportRequest &report : request.reports) {
+        const ReportKind &kind = reportKinds()[report.kind];
+        if (kind.unavailable) {
+            if (const std::optional<QString> reason = kind.unavailable(document))
+                return {UsageError,
+                        {},
+                        QStringLiteral("%1: %2; ничего не записано")
+                            .arg(Cli::reportOption(report.kind), *reason)};
+        }
+    }
     const FormDXF canvas = Report::sheetOf(document);
     const ReportSource source{document, canvas};
     // Each report made whole in memory first: the temporary files beside the

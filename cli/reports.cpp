@@ -39,6 +39,15 @@ Result<> writeFacades(const Cli::ReportSource &source, QIODevice &device)
     return writeDxf(canvas, device);
 }
 
+std::optional<QString> withoutEstimate(const Report::Source &source)
+{
+    if (source.priced && source.estimate.pricedPositions() > 0)
+        return std::nullopt;
+    return source.priced ? QStringLiteral("ни у одной позиции нет цены — смету составлять не из чего")
+                         : QStringLiteral("смета составляется по ценам: укажите --prices или "
+                                          "проект с ценами");
+}
+
 constexpr Cli::ReportKind kKinds[] = {
     {"dxf", "чертеж",
      "записать ещё и чертеж спецификации в формате DXF,\nтот же, что отчёт программы", writeDrawing},
@@ -51,6 +60,10 @@ constexpr Cli::ReportKind kKinds[] = {
     {"facades-dxf", "чертеж фасадов",
      "записать ещё и чертеж фасадов дома в формате DXF\n(проект, где расчёт ведётся по фасадам)",
      writeFacades},
+    {"estimate-pdf", "смету PDF",
+     "записать ещё и смету для заказчика в PDF (A4) —\nто же, что «Сохранить смету в PDF…»: смета и\n"
+     "за ней эскизы фасадов; нужны цены",
+     Cli::writeEstimatePdf, withoutEstimate},
 };
 
 } // namespace

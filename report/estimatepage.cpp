@@ -87,7 +87,12 @@ struct Block
     std::function<void(QPainter &, double perMm, const QPointF &origin)> paint;
     bool ruled = false; // framed as a row of the table
     bool spans = false; // across the table's width, no inner rules
+    // Blocks of one nonzero group stand on one page: the closing part of the
+    // estimate, which a customer signs, is never split from its total.
+    int keep = 0;
 };
+
+constexpr int kClosing = 1;
 
 struct Layout
 {
@@ -226,6 +231,51 @@ Block headerBlock(const Layout &layout)
             true};
 }
 
+// The two parties side by side, each its caption, its name and its details.
+Block partiesBlock(const Layout &layout, const Estimate::Heading &heading, double width)
+{
+    constexpr double kBetweenMm = 6;
+    const double column = (width - kBetweenMm) / 2;
+    QFont bold = layout.text;
+    bold.setBold(true);
+    const QFont small = layout.table;
+    const auto linesOf = [](const QString &name, const Requisites &details) {
+        QStringList lines;
+        if (!name.isEmpty())
+            lines << name;
+        return lines + details.lines();
+    };
+    const QStringList left = linesOf(heading.contractor, heading.contractorDetails);
+    const QStringList right = linesOf(heading.customer, heading.customerDetails);
+    const auto heightOf = [&](const QStringList &lines) {
+        double height = lineMm(bold) + 1;
+        for (const QString &line : lines)
+            height += wrappedMm(small, line, column);
+        return height;
+    };
+    const double height = std::max(heightOf(left), heightOf(right)) + 1;
+    return {height, false, [=](QPainter &painter, double perMm, const QPointF &origin) {
+                painter.setPen(Qt::black);
+                const auto paintColumn = [&](double x, const QString &caption,
+                                             const QStringList &lines) {
+                    double y = 0;
+                    painter.setFont(bold);
+                    painter.drawText(scaled(QRectF(x, y, column, lineMm(bold) + 1), perMm, origin),
+                                     Qt::AlignLeft | Qt::AlignTop, caption);
+                    y += lineMm(bold) + 1;
+                    painter.setFont(small);
+                    for (const QString &line : lines) {
+                        const double h = wrappedMm(small, line, column);
+                        painter.drawText(scaled(QRectF(x, y, column, h + 1), perMm, origin),
+                                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
+                        y += h;
+                    }
+                };
+                paintColumn(0, u"Исполнитель"_s, left);
+                paintColumn(column + kBetweenMm, u"Заказчик"_s, right);
+            }};
+}
+
 QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double width)
 {
     QList<Block> blocks;
@@ -265,6 +315,7 @@ QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double wid
     }
 
     const std::size_t cost = std::size_t(Estimate::columnOf(Estimate::Field::Cost));
+    const qsizetype closingFrom = blocks.size();
     for (const Estimate::SummaryLine &line : estimate.summary()) {
         const QFont font = line.incomplete ? layout.table : layout.bold;
         const QColor colour = line.incomplete ? kWarning : QColor(Qt::black);
@@ -290,14 +341,25 @@ QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double wid
                 frame(painter, amount, perMm);
             }};
     }
-    blocks << gap(kGapMm) << paragraph(layout.table, Estimate::uncountedNote(), width) << gap(8);
+    blocks << gap(kGapMm) << paragraph(layout.table, Estimate::uncountedNote(), width);
+    if (heading.validUntil.isValid())
+        blocks << paragraph(
+            layout.text,
+            u"Смета действительна до %1."_s.arg(heading.validUntil.toString(u"dd.MM.yyyy"_s)), width);
+    if (!heading.terms.isEmpty())
+        blocks << paragraph(layout.text, u"Условия оплаты: "_s + heading.terms, width);
+    blocks << gap(4);
+    if (!heading.contractorDetails.isEmpty() || !heading.customerDetails.isEmpty())
+        blocks << partiesBlock(layout, heading, width) << gap(4);
     const auto signature = [](const QString &who, const QString &name) {
         return name.isEmpty() ? u"%1 ________________ / ________________ /"_s.arg(who)
                               : u"%1 ________________ / %2 /"_s.arg(who, name);
     };
     blocks << paragraph(layout.text, signature(u"Составил"_s, heading.author), width) << gap(5)
            << paragraph(layout.text, signature(u"Исполнитель"_s, heading.contractor), width)
-           << gap(5) << paragraph(layout.text, u"Заказчик ________________"_s, width);
+           << gap(5) << paragraph(layout.text, signature(u"Заказчик"_s, heading.customer), width);
+    for (qsizetype b = closingFrom; b < blocks.size(); ++b)
+        blocks[b].keep = kClosing;
     return blocks;
 }
 
@@ -338,9 +400,19 @@ QList<ReportPage> Report::estimatePages(const Estimate &estimate, const QSizeF &
     pages->emplaceBack();
     double filled = 0;
     bool inTable = false;
-    for (const Block &block : blocks) {
+    for (qsizetype b = 0; b < blocks.size(); ++b) {
+        const Block &block = blocks[b];
         const bool headed = block.tableRow && !inTable;
-        if (filled > 0 && filled + block.height + (headed ? header.height : 0) > areaMm.height()) {
+        double needed = block.height;
+        // The first of a group asks for room for all of it, unless no page holds it.
+        if (block.keep != 0 && (b == 0 || blocks[b - 1].keep != block.keep)) {
+            double group = 0;
+            for (qsizetype g = b; g < blocks.size() && blocks[g].keep == block.keep; ++g)
+                group += blocks[g].height;
+            if (group <= areaMm.height())
+                needed = group;
+        }
+        if (filled > 0 && filled + needed + (headed ? header.height : 0) > areaMm.height()) {
             pages->emplaceBack();
             filled = 0;
         }

@@ -34,6 +34,24 @@ void Form1::addPageReportActions(QMenu *reportMenu)
     printAction->setShortcut(QKeySequence::Print);
     connect(printAction, &QAction::triggered, this, &Form1::printReport);
 
+    // The customer's estimate alone: none while nothing is priced.
+    QAction *estimateAction = reportMenu->addAction(QStringLiteral("Сохранить смету в PDF…"));
+    estimateAction->setObjectName(QStringLiteral("SmetaPdf"));
+    const auto enableEstimate = [this, estimateAction] {
+        estimateAction->setEnabled(m_project.estimate().pricedPositions() > 0);
+    };
+    enableEstimate();
+    connect(&m_project, &Project::changed, estimateAction, enableEstimate);
+    connect(estimateAction, &QAction::triggered, this, [this] {
+        const std::optional<QString> path = FileDialog::chooseSavePath(
+            this, {QStringLiteral("Документ PDF (*.pdf)"), Report::proposedEstimatePdfPath(),
+                   QStringLiteral(".pdf")});
+        if (!path)
+            return;
+        MessageBox::show(
+            this, Report::pdfNotice(*path, Report::writeEstimatePdfFile(reportSource(), *path)));
+    });
+
     QAction *workbookAction = reportMenu->addAction(QStringLiteral("Сохранить в Excel (XLSX)…"));
     workbookAction->setObjectName(QStringLiteral("XlsxOtch"));
     connect(workbookAction, &QAction::triggered, this, &Form1::saveWorkbook);
