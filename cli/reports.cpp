@@ -34,9 +34,8 @@ Result<> writeFacades(const Cli::ReportSource &source, QIODevice &device)
     if (document.facades.isEmpty())
         return Failure{QString(), QStringLiteral("в проекте нет фасадов, по которым ведётся расчёт")};
     FormDXF canvas;
-    Report::drawFacades(canvas, document.facades, document.inputs.values.InsulationThickness,
-                        document.inputs.values.PanelLength);
-    return writeDxf(canvas, device);
+    return Report::writeFacadesDxf(canvas, document.facades, document.inputs.values.InsulationThickness,
+                                   document.inputs.values.PanelLength, device);
 }
 
 std::optional<QString> withoutEstimate(const Report::Source &source)
