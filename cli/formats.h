@@ -18,6 +18,8 @@ namespace Cli {
 struct JsonExtras
 {
     QList<std::pair<const char *, QString>> project;
+    // After them, "contractorDetails" and "customerDetails": the members set.
+    QList<std::pair<const char *, QList<std::pair<QByteArray, QString>>>> projectDetails;
     QList<std::pair<const char *, QString>> houseInputs; // exact decimals in the locale's form
     QByteArray facades;                                  // a JSON array, or empty
 };
