@@ -139,8 +139,8 @@ void TestCliEstimate::jsonCarriesPriceCostAndTotal()
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(json.keys(),
-             (QStringList{"due", "dueInWords", "extras", "inputs", "rows", "total", "vat"}));
+    QCOMPARE(json.keys(), (QStringList{"due", "dueInWords", "extras", "inputs", "rows", "total",
+                                       "unpriced", "vat"}));
     const QJsonArray rows = json[QStringLiteral("rows")].toArray();
     QCOMPARE(rows.size(), SpecTable::RowCount);
     QCOMPARE(rows[0].toObject()[QStringLiteral("price")].toString(), QStringLiteral("410.00"));
@@ -158,6 +158,11 @@ void TestCliEstimate::jsonCarriesPriceCostAndTotal()
     QCOMPARE(json[QStringLiteral("extras")].toArray(), QJsonArray());
     QVERIFY(json[QStringLiteral("dueInWords")].toString().startsWith(
         QStringLiteral("Тридцать пять тысяч семьсот пятьдесят девять рублей 26 копеек")));
+    // An incomplete total says so, as the table's words do: thirteen lines left out.
+    QCOMPARE(json[QStringLiteral("unpriced")].toInt(), 13);
+    QVERIFY2(json[QStringLiteral("dueInWords")].toString().endsWith(
+                 QStringLiteral("копеек (без цены: 13 поз.)")),
+             qPrintable(json[QStringLiteral("dueInWords")].toString()));
     // Money as strings of exact digits, with their two places, not through a double.
     QVERIFY(run.out.contains("\"price\": \"410.00\","));
     QVERIFY(run.out.contains("\"cost\": \"1729.26\"\n"));
