@@ -234,8 +234,10 @@ void setUpPrint(Book &book, lxw_worksheet *sheet, std::optional<lxw_row_t> heade
     worksheet_fit_to_pages(sheet, 1, 0);
     if (headerRow)
         book.check(worksheet_repeat_rows(sheet, *headerRow, *headerRow));
+    // The count of pages (&N) is the whole workbook's to both LibreOffice and
+    // Excel: each sheet names itself and numbers its own pages from 1.
     worksheet_set_start_page(sheet, 1);
-    book.check(worksheet_set_footer(sheet, "&CЛист &P из &N"));
+    book.check(worksheet_set_footer(sheet, "&C&A, лист &P"));
     worksheet_set_margins(sheet, 0.4, 0.4, 0.6, 0.6);
 }
 
@@ -446,9 +448,12 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
             const QString stale = QStringLiteral("Сумма прописью написана для %1 руб.; сумма к оплате изменилась — "
                                                  "напишите её прописью заново")
                                       .arg(Money::text(line.kopecks.value_or(0)));
+            // A formula's number has a full stop whatever the locale.
+            const Kopecks written = line.kopecks.value_or(0);
+            const QString writtenFor =
+                QStringLiteral("%1.%2").arg(written / 100).arg(written % 100, 2, 10, QLatin1Char('0'));
             const QString check = QStringLiteral("=IF(ABS(%1-%2)<0.005,\"\",\"%3\")")
-                                      .arg(due, Money::plainText(line.kopecks.value_or(0)),
-                                           quotedFormulaText(stale));
+                                      .arg(due, writtenFor, quotedFormulaText(stale));
             book.check(worksheet_write_formula_str(sheet, at++, 0, book.text(check), f.stale,
                                                    book.text(QString())));
             continue;
