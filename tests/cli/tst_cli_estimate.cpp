@@ -62,6 +62,7 @@ private slots:
     void aWorkbookOntoAnotherFileIsABadCommandLine_data();
     void aWorkbookOntoAnotherFileIsABadCommandLine();
     void pdfWithPricesHasTheEstimatesPage();
+    void estimatePdfIsTheEstimateAlone();
     void oneRequestIsTheSameDocumentEveryRun();
     void helpNamesTheNewOptions();
     void csvOutputReadsBackAsThePriceList_data();
@@ -227,6 +228,13 @@ void TestCliEstimate::aPriceListRefusedEndsAsAnInputFileDoes_data()
     QTest::newRow("three decimals") << "decimals.csv" << header + "КПГ;;;1,005\r\n"
                                     << 4 << "строка 2: «1,005» — не цена";
     QTest::newRow("no header") << "noheader.csv" << QByteArray("ДС;;;1\r\n") << 4 << "не заголовок";
+    // The input file's hint, and the locale the whole list reads in.
+    QTest::newRow("a full stop") << "stop.csv" << header + "ДС;;;1.50\r\nКПГ;;;412.50\r\n"
+                                 << 4
+                                 << "строка 2: «1.50» — не цена. Десятичный разделитель — "
+                                    "запятая: 1,50; список цен читается целиком с --locale en_US";
+    QTest::newRow("a full stop, and a comma") << "both.csv" << header + "ДС;;;1,50\r\nКПГ;;;4.5\r\n"
+                                              << 4 << "Десятичный разделитель — запятая: 4,5";
 }
 
 void TestCliEstimate::aPriceListRefusedEndsAsAnInputFileDoes()
@@ -366,6 +374,40 @@ void TestCliEstimate::pdfWithPricesHasTheEstimatesPage()
     const QString plain = path(QStringLiteral("plain.pdf"));
     QCOMPARE(runCli({"--pdf", plain}).status, 0);
     QVERIFY(Poppler::info(plain).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+}
+
+// The customer's estimate on its own; none, and nothing written, without prices.
+void TestCliEstimate::estimatePdfIsTheEstimateAlone()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const QString pdf = path(QStringLiteral("smeta.pdf"));
+    const Run run = runCli(
+        {"--locale", "ru_RU", "--estimate-pdf", pdf, "--prices", savedPrices(somePrices())});
+    QCOMPARE(run.status, 0);
+    QVERIFY(Poppler::info(pdf).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    QVERIFY(Poppler::info(pdf).contains(QStringLiteral("Смета")));
+    const QString page = Poppler::layoutText(pdf);
+    QVERIFY2(page.trimmed().startsWith(QStringLiteral("Смета")), qPrintable(page));
+    QVERIFY(!page.contains(QStringLiteral("Спецификация элементов")));
+    QVERIFY(!page.contains(QStringLiteral("Исходные данные")));
+    QVERIFY(page.contains(QStringLiteral("Заказчик ________________")));
+
+    const QString none = path(QStringLiteral("none.pdf"));
+    const Run unpriced = runCli({"--estimate-pdf", none, "--format", "csv"});
+    QCOMPARE(unpriced.status, 2);
+    QCOMPARE(unpriced.out, QByteArray());
+    QVERIFY(!QFileInfo::exists(none));
+    QVERIFY2(unpriced.err.startsWith("oblinor-cli: --estimate-pdf: смета составляется по ценам"),
+             unpriced.err.constData());
+    QVERIFY(unpriced.err.contains("ничего не записано"));
+    // A list that prices no position of the table is no estimate either (its
+    // marks are a supplier's, none of the table's).
+    const QString file = path(QStringLiteral("others.csv"));
+    Files::write(file, "Марка;Цена, руб.\r\nГВЛ;410\r\n");
+    const Run others = runCli({"--locale", "ru_RU", "--estimate-pdf", none, "--prices", file});
+    QCOMPARE(others.status, 2);
+    QVERIFY(!QFileInfo::exists(none));
+    QVERIFY2(others.err.contains("смета составляется по ценам"), others.err.constData());
 }
 
 // The PDF writer lays its fonts out in the order of a hash table, which a
