@@ -25,6 +25,20 @@ ProjectContents everything()
     contents.header.number = QStringLiteral("С-17/2026");
     contents.header.date = QDate(2026, 12, 26);
     contents.header.author = QStringLiteral("Петров");
+    contents.header.contractorDetails = {QStringLiteral("7701234567"),
+                                         QStringLiteral("770101001"),
+                                         QStringLiteral("1027700132195"),
+                                         QStringLiteral("Москва, ул. Строителей, 1"),
+                                         QStringLiteral("+7 495 000-00-00"),
+                                         QStringLiteral("info@fasad.ru"),
+                                         QStringLiteral("40702810900000000001"),
+                                         QStringLiteral("ПАО «Банк»"),
+                                         QStringLiteral("044525225"),
+                                         QStringLiteral("30101810400000000225")};
+    contents.header.customerDetails.inn = QStringLiteral("690000000000"); // a person: 12 digits
+    contents.header.customerDetails.phone = QStringLiteral("+7 900 000-00-00");
+    contents.header.validUntil = QDate(2027, 1, 31);
+    contents.header.terms = QStringLiteral("предоплата 50 %, остаток \"по факту\"");
     contents.inputs = {56.1, 0.15, 2.5, 3.3, 0.1 + 0.2, 2.95};
     contents.prices.setPrice(u"МП СК-14*226", 41250);
     contents.prices.setPrice(u"ККУ", 3820);
@@ -212,6 +226,35 @@ void TestProjectFile::refusals_data()
         << QByteArray(R"({"format": "oblinor-project", "version": "1"})")
         << "\"version\": «1» — не номер версии";
     QTest::newRow("order not an object") << v1(R"("order": [])") << "\"order\": список — не объект";
+    QTest::newRow("ИНН of eleven digits")
+        << v1(R"("header": {"contractorDetails": {"inn": "77012345678"}})")
+        << "\"header\".\"contractorDetails\".\"inn\": ИНН: 11 цифр, а нужно 10 или 12";
+    QTest::newRow("КПП with a letter")
+        << v1(R"("header": {"customerDetails": {"kpp": "7701O1001"}})")
+        << "\"header\".\"customerDetails\".\"kpp\": КПП: «7701O1001» — не только цифры";
+    QTest::newRow("ОГРН of fourteen digits")
+        << v1(R"("header": {"contractorDetails": {"ogrn": "10277001321950"}})")
+        << "\"header\".\"contractorDetails\".\"ogrn\": ОГРН/ОГРНИП: 14 цифр, а нужно 13 или 15";
+    QTest::newRow("БИК of eight digits")
+        << v1(R"("header": {"contractorDetails": {"bik": "04452522"}})")
+        << "\"header\".\"contractorDetails\".\"bik\": БИК: 8 цифр, а нужно 9";
+    QTest::newRow("account of nineteen digits")
+        << v1(R"("header": {"contractorDetails": {"correspondentAccount": "3010181040000000022"}})")
+        << "\"header\".\"contractorDetails\".\"correspondentAccount\": К/с: 19 цифр, а нужно 20";
+    QTest::newRow("a number as a number")
+        << v1(R"("header": {"contractorDetails": {"inn": 7701234567}})")
+        << "\"header\".\"contractorDetails\".\"inn\": 7701234567 — не текст";
+    QTest::newRow("unknown member of the details")
+        << v1(R"("header": {"contractorDetails": {"okpo": "12345678"}})")
+        << "\"header\".\"contractorDetails\".\"okpo\": неизвестное поле";
+    QTest::newRow("details not an object") << v1(R"("header": {"customerDetails": "ИНН 1"})")
+                                           << "\"header\".\"customerDetails\": «ИНН 1» — не объект";
+    QTest::newRow("validity not a date") << v1(R"("header": {"validUntil": "31.01.2027"})")
+                                         << "\"header\".\"validUntil\": «31.01.2027» — не дата";
+    QTest::newRow("no such day") << v1(R"("header": {"validUntil": "2027-02-30"})")
+                                 << "\"header\".\"validUntil\": «2027-02-30» — не дата";
+    QTest::newRow("terms not a text")
+        << v1(R"("header": {"terms": ["50 %"]})") << "\"header\".\"terms\": список — не текст";
     QTest::newRow("unknown order member")
         << v1(R"("order": {"discount": 5})") << "\"order\".\"discount\": неизвестное поле";
     QTest::newRow("allowance past 100")
