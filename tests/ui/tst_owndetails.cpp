@@ -4,6 +4,7 @@
 #include "common/windows.h"
 #include "io/owndefaults.h"
 #include "io/projectfile.h"
+#include "ui/estimateprint.h"
 #include "ui/ownsettings.h"
 #include "ui/projectdialog.h"
 
@@ -66,6 +67,7 @@ private slots:
     void ownDetailsAndPricesStartEveryNewProject();
     void anOpenedProjectKeepsItsOwnValues();
     void estimateIsSavedOnItsOwnOncePriced();
+    void estimateIsPrintedOnItsOwn();
 
 private:
     GuiFixture m_fixture;
@@ -177,6 +179,29 @@ void TestOwnDetails::estimateIsSavedOnItsOwnOncePriced()
     QVERIFY(!text.contains(QStringLiteral("Спецификация элементов")));
     m_window->project().setPrices(PriceList());
     QVERIFY(!save->isEnabled());
+}
+
+// What the estimate window's print button calls: the same pages as the saved estimate.
+void TestOwnDetails::estimateIsPrintedOnItsOwn()
+{
+    printEstimate(m_window, m_window->project()); // nothing priced: no dialog, a word why
+    QCOMPARE(m_fixture.printDialogs, 0);
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QVERIFY(m_fixture.boxes[0].notice.text.contains(QStringLiteral("ни у одной позиции нет цены")));
+
+    User::calculateWith(*m_window, InputData{56, 0.1, 2, 3, 5.5, 3});
+    PriceList prices;
+    prices.setPriceOfRow(0, 41250);
+    m_window->project().setPrices(prices);
+    const QString printed = m_fixture.path(QStringLiteral("printed.pdf"));
+    m_fixture.printFiles << printed;
+    printEstimate(m_window, m_window->project());
+    QCOMPARE(m_fixture.printDialogs, 1);
+    QCOMPARE(m_fixture.boxes.size(), 1); // printing tells nothing when it went well
+    const QString saved = m_fixture.nextChoice(QStringLiteral("смета.pdf"));
+    action(*m_window, "SmetaPdf")->trigger();
+    QCOMPARE(Poppler::layoutText(printed), Poppler::layoutText(saved));
+    QVERIFY(Poppler::layoutText(printed).trimmed().startsWith(QStringLiteral("Смета")));
 }
 
 QTEST_MAIN(TestOwnDetails)
