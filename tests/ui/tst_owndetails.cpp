@@ -8,6 +8,8 @@
 #include "ui/ownsettings.h"
 #include "ui/projectdialog.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 
 // The parties' details from the main window: the properties dialog, the
@@ -66,6 +68,7 @@ private slots:
     void propertiesDialogEditsTheDetails();
     void ownDetailsAndPricesStartEveryNewProject();
     void anOpenedProjectKeepsItsOwnValues();
+    void ownDialogTakesTheProjectsPrices();
     void estimateIsSavedOnItsOwnOncePriced();
     void estimateIsPrintedOnItsOwn();
 
@@ -159,6 +162,39 @@ void TestOwnDetails::anOpenedProjectKeepsItsOwnValues()
     QVERIFY(m_window->project().header().contractorDetails.isEmpty());
     QVERIFY(m_window->project().prices().isEmpty());
     QVERIFY(!m_window->project().needsSaveQuestion());
+}
+
+// The real dialog: the builder's name and details typed, the open project's prices taken.
+void TestOwnDetails::ownDialogTakesTheProjectsPrices()
+{
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec(); // a loop of the application's own for the dialog's
+    PriceList prices;
+    prices.setPriceOfRow(2, 3820);
+    m_window->project().setPrices(prices);
+    m_fixture.whenModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<OwnSettingsDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Мои реквизиты и цены"));
+        User::typeInto(dialog->field(QStringLiteral("contractor")), QStringLiteral("ИП Сидоров"));
+        QLineEdit *ogrn = dialog->field(QStringLiteral("contractor.ogrn"));
+        User::typeInto(ogrn, QStringLiteral("30477000000001")); // fourteen
+        dialog->accept();
+        QVERIFY(dialog->isVisible());                     // refused while a number is wrong
+        ogrn->setText(QStringLiteral("304770000000011")); // ОГРНИП
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("pricesCount"));
+        QCOMPARE(label->text(), QStringLiteral("Новые проекты начинаются без цен."));
+        dialog->findChild<QPushButton *>(QStringLiteral("takePrices"))->click();
+        QCOMPARE(label->text(), QStringLiteral("Цен в списке: 1."));
+        dialog->accept();
+    });
+    action(*m_window, "MoiRekvizity")->trigger();
+    const Result<ProjectContents> kept = OwnDefaults::read(OwnDefaults::path());
+    QVERIFY(kept);
+    QCOMPARE(kept.value().header.contractor, QStringLiteral("ИП Сидоров"));
+    QCOMPARE(kept.value().header.contractorDetails.ogrn, QStringLiteral("304770000000011"));
+    QVERIFY(kept.value().prices == prices);
+    QCOMPARE(m_window->project().header().contractor, QString()); // the open project as it was
 }
 
 void TestOwnDetails::estimateIsSavedOnItsOwnOncePriced()
