@@ -48,9 +48,7 @@ class TestOwnDetails : public QObject
 private slots:
     void init()
     {
-        m_fixture.init();
-        // The builder's own file goes to the test's folder, not the user's.
-        qputenv("XDG_CONFIG_HOME", m_fixture.path(QStringLiteral("config")).toUtf8());
+        m_fixture.init(); // the builder's own file in the test's folder, not the user's
         QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
         m_window = new Form1;
         m_window->show();
@@ -60,7 +58,6 @@ private slots:
         delete m_window;
         ProjectDialog::setHook({});
         OwnSettings::setHook({});
-        qunsetenv("XDG_CONFIG_HOME");
         QLocale::setDefault(QLocale::c());
         m_fixture.cleanup();
     }
