@@ -358,7 +358,11 @@ QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double wid
     blocks << paragraph(layout.text, signature(u"Составил"_s, heading.author), width) << gap(5)
            << paragraph(layout.text, signature(u"Исполнитель"_s, heading.contractor), width)
            << gap(5) << paragraph(layout.text, signature(u"Заказчик"_s, heading.customer), width);
-    for (qsizetype b = closingFrom; b < blocks.size(); ++b)
+    // The last row of the table goes with it, so that a page never opens
+    // on the total alone.
+    const qsizetype lastRow = closingFrom > 0 && blocks[closingFrom - 1].tableRow ? closingFrom - 1
+                                                                                  : closingFrom;
+    for (qsizetype b = lastRow; b < blocks.size(); ++b)
         blocks[b].keep = kClosing;
     return blocks;
 }

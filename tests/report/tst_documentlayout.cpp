@@ -249,11 +249,14 @@ void TestDocumentLayout::closingBlockStaysOnOnePageWhereverTheTableEnds()
                                     .arg(read.pagesOf(part).value(0))
                                     .arg(total.front())));
         QVERIFY2(pastTheMargins(read).isEmpty(), qPrintable(pastTheMargins(read).join(u'\n')));
+        // The table's last row goes with the block; the one before it may stay behind.
         const QList<int> last = works == 0 ? read.pagesOf(Catalogue::rows().back().name.toString())
                                            : read.pagesOf(u"Работа %1 с"_s.arg(works));
-        QCOMPARE(last.size(), 1);
-        QVERIFY(last.front() <= total.front());
-        (last.front() < total.front() ? moved : kept) += 1;
+        QCOMPARE(last, total);
+        const QList<int> before = works < 2 ? read.pagesOf(u"Смета"_s)
+                                            : read.pagesOf(u"Работа %1 с"_s.arg(works - 1));
+        QVERIFY(before.front() <= total.front());
+        (before.front() < total.front() ? moved : kept) += 1;
     }
     QVERIFY2(moved > 0 && kept > 0, qPrintable(u"%1 moved, %2 kept"_s.arg(moved).arg(kept)));
 }
