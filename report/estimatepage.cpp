@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/estimatepage.h"
 
+#include "report/wraptext.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
@@ -37,9 +39,9 @@ constexpr std::array<double, Estimate::ColumnCount> kMinimumMm = {6,  16, 0,  10
 // out in millimetres.
 constexpr int kMeasureDpi = 1200;
 
-const QPaintDevice *measuringDevice()
+QPaintDevice *measuringDevice()
 {
-    static const QImage image = [] {
+    static QImage image = [] {
         QImage made(1, 1, QImage::Format_ARGB32);
         const int dotsPerMetre = int(kMeasureDpi / kMmPerInch * 1000);
         made.setDotsPerMeterX(dotsPerMetre);
@@ -178,14 +180,21 @@ void paintText(QPainter &painter, const QRectF &cell, double perMm, Qt::Alignmen
                      alignment | Qt::AlignVCenter | Qt::TextWordWrap, text);
 }
 
+// A paragraph's height: between words, and inside a word wider than the page.
+double paragraphMm(const QFont &font, const QString &text, double width)
+{
+    const double perMm = kMeasureDpi / kMmPerInch;
+    return std::max(WrapText::height(font, measuringDevice(), text, width / kSlack * perMm) / perMm,
+                    lineMm(font));
+}
+
 Block paragraph(const QFont &font, const QString &text, double width, QColor colour = Qt::black)
 {
-    const double height = wrappedMm(font, text, width);
+    const double height = paragraphMm(font, text, width);
     return {height + 1, false, [=](QPainter &painter, double perMm, const QPointF &origin) {
                 painter.setFont(font);
                 painter.setPen(colour);
-                painter.drawText(scaled(QRectF(0, 0, width, height + 1), perMm, origin),
-                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+                WrapText::paint(painter, scaled(QRectF(0, 0, width, height + 1), perMm, origin), text);
             }};
 }
 
@@ -250,7 +259,7 @@ Block partiesBlock(const Layout &layout, const Estimate::Heading &heading, doubl
     const auto heightOf = [&](const QStringList &lines) {
         double height = lineMm(bold) + 1;
         for (const QString &line : lines)
-            height += wrappedMm(small, line, column);
+            height += paragraphMm(small, line, column);
         return height;
     };
     const double height = std::max(heightOf(left), heightOf(right)) + 1;
@@ -265,9 +274,9 @@ Block partiesBlock(const Layout &layout, const Estimate::Heading &heading, doubl
                     y += lineMm(bold) + 1;
                     painter.setFont(small);
                     for (const QString &line : lines) {
-                        const double h = wrappedMm(small, line, column);
-                        painter.drawText(scaled(QRectF(x, y, column, h + 1), perMm, origin),
-                                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
+                        const double h = paragraphMm(small, line, column);
+                        WrapText::paint(painter, scaled(QRectF(x, y, column, h + 1), perMm, origin),
+                                        line);
                         y += h;
                     }
                 };

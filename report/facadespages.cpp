@@ -2,6 +2,7 @@
 #include "report/facadespages.h"
 
 #include "report/facadeelevation.h"
+#include "report/wraptext.h"
 #include "spec/numbers.h"
 
 #include <QFontMetricsF>
@@ -51,22 +52,17 @@ QFont captionFont()
 // A caption is measured on one resolution and painted on any: millimetres.
 double captionLinesMm(const QString &caption, double *lineMm = nullptr)
 {
-    static const QImage device = [] {
+    static QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32);
         image.setDotsPerMeterX(int(1200 / kMmPerInch * 1000));
         image.setDotsPerMeterY(int(1200 / kMmPerInch * 1000));
         return image;
     }();
     const double perMm = 1200 / kMmPerInch;
-    const QFontMetricsF metrics(captionFont(), &device);
     if (lineMm)
-        *lineMm = metrics.lineSpacing() / perMm;
+        *lineMm = QFontMetricsF(captionFont(), &device).lineSpacing() / perMm;
     // A little room, as type measured on one resolution runs wider on another.
-    return metrics
-               .boundingRect(QRectF(0, 0, kPageWidthMm / 1.05 * perMm, 1e6),
-                             Qt::TextWordWrap | Qt::AlignLeft, caption)
-               .height()
-           / perMm;
+    return WrapText::height(captionFont(), &device, caption, kPageWidthMm / 1.05 * perMm) / perMm;
 }
 
 // The caption's room: one line's, and as many more as a long name wraps to.
@@ -138,9 +134,9 @@ void paintFacade(QPainter &painter, const QPointF &topLeft, const Facade &facade
     painter.setFont(caption);
     painter.setPen(Qt::black);
     const double captionHeight = captionMm(facade, index);
-    painter.drawText(QRectF(topLeft.x(), topLeft.y(), kPageWidthMm * perMm, captionHeight * perMm),
-                     Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                     Report::facadeCaption(facade, index));
+    WrapText::paint(painter,
+                    QRectF(topLeft.x(), topLeft.y(), kPageWidthMm * perMm, captionHeight * perMm),
+                    Report::facadeCaption(facade, index));
 
     const double wallTop = topLeft.y() + captionHeight * perMm;
     const QPointF origin(topLeft.x() + kDimensionRoomMm * perMm, wallTop + elevation.top * perMetre);

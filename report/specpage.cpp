@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/specpage.h"
 
+#include "report/wraptext.h"
 #include "spec/calculation.h"
 #include "spec/numbers.h"
 
@@ -66,10 +67,7 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     const QString title = inputs.object.isEmpty()
                               ? QStringLiteral("Исходные данные")
                               : QStringLiteral("Исходные данные: ") + inputs.object;
-    const double titleHeight = headingMetrics
-                                   .boundingRect(QRectF(0, 0, area.width(), 1e6),
-                                                 Qt::TextWordWrap | Qt::AlignLeft, title)
-                                   .height();
+    const double titleHeight = WrapText::height(heading, device, title, area.width());
     const double blockHeight = kBlockGapMm * perMm + titleHeight + headingMetrics.lineSpacing() * 0.5
                                + bodyMetrics.lineSpacing() * double(lines.size() + 2);
 
@@ -97,8 +95,7 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     painter.setPen(Qt::black);
     double y = sheetArea.top() + drawn + kBlockGapMm * perMm;
     painter.setFont(heading);
-    painter.drawText(QRectF(area.left(), y, area.width(), titleHeight),
-                     Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, title);
+    WrapText::paint(painter, QRectF(area.left(), y, area.width(), titleHeight + 1), title);
     y += titleHeight + headingMetrics.lineSpacing() * 0.5 - headingMetrics.leading();
 
     double captionWidth = 0;

@@ -224,7 +224,19 @@ void TestDocumentLayout::headingsAndNamesWrapInsideThePage()
     QVERIFY(!read.pagesOf(u"Исходные данные: "_s + object).isEmpty());
     QVERIFY(read.pagesOf(u"участок 12"_s).contains(1));
     QVERIFY(!read.pagesOf(u"пристроенным гаражом на две машины"_s).isEmpty());
-    // The wrapped name pushes the drawing down, not into it: its last line above the wall's dimensions.
+
+    // A name of one word wider than the page breaks inside it, on every page.
+    const QString word = u"ДомНаЛеснойУлицеДвенадцатьСМансардойВерандойГаражомИБанейУПрудаИСадом"_s;
+    source.inputs.object = word;
+    source.header.object = word;
+    Estimate::Heading heading;
+    heading.fields = {{u"Объект"_s, word}};
+    heading.number = word;
+    source.estimate.setHeading(heading);
+    source.facades.front().name = word;
+    const Words unbroken = wordsOf(fullReport(u"unbroken.pdf"_s, source));
+    QVERIFY2(pastTheMargins(unbroken).isEmpty(), qPrintable(pastTheMargins(unbroken).join(u'\n')));
+    QVERIFY(unbroken.pagesOf(u"Исходные"_s).contains(1));
 }
 
 void TestDocumentLayout::closingBlockStaysOnOnePageWhereverTheTableEnds()
