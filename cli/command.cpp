@@ -179,10 +179,22 @@ std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &pa
     const Result<PriceFile::Contents> read = PriceFile::open(path, &fault);
     if (!read && fault && *fault != ReadFault::TooLarge)
         return unreadable(read.failure().reason);
-    if (!read)
+    if (!read) {
+        QString reason = Cli::escaped(read.failure().reason);
+        // A list of the other decimal point reads whole in that point's locale.
+        const QString other = QLocale().decimalPoint() == u"," ? QStringLiteral("en_US")
+                                                               : QStringLiteral("ru_RU");
+        if (reason.contains(QStringLiteral("Десятичный разделитель"))) {
+            const QLocale was;
+            QLocale::setDefault(QLocale(other));
+            const bool reads = PriceFile::open(path).ok();
+            QLocale::setDefault(was);
+            if (reads)
+                reason += QStringLiteral("; список цен читается целиком с --locale %1").arg(other);
+        }
         return Exit{FileMalformed,
-                    QStringLiteral("список цен %1: %2")
-                        .arg(Cli::quotedPath(path), Cli::escaped(read.failure().reason))};
+                    QStringLiteral("список цен %1: %2").arg(Cli::quotedPath(path), reason)};
+    }
     PriceFileRead result{read.value().prices, QString(), read.value().units};
     const QStringList &unknown = read.value().unknownMarks;
     QStringList marks;
@@ -246,10 +258,23 @@ Cli::JsonExtras jsonExtras(const Project &project)
         {"number", header.number},
         {"date", header.date.isValid() ? header.date.toString(Qt::ISODate) : QString()},
         {"author", header.author},
+        {"validUntil",
+         header.validUntil.isValid() ? header.validUntil.toString(Qt::ISODate) : QString()},
+        {"terms", header.terms},
     };
     for (const auto &[key, text] : members) {
         if (!text.trimmed().isEmpty())
             extras.project.append({key, text});
+    }
+    for (const auto &[key, details] : {std::pair{"contractorDetails", &header.contractorDetails},
+                                       std::pair{"customerDetails", &header.customerDetails}}) {
+        QList<std::pair<QByteArray, QString>> set;
+        for (const Requisites::Member &member : Requisites::members()) {
+            if (!(details->*member.text).trimmed().isEmpty())
+                set.append({QString::fromUtf16(member.key).toLatin1(), details->*member.text});
+        }
+        if (!set.isEmpty())
+            extras.projectDetails.append({key, set});
     }
     if (project.facadesAreTheSource()) {
         const Facades::Totals totals = Facades::totals(project.facades());
@@ -407,6 +432,16 @@ Cli::Outcome Cli::run(const Request &request)
                     warning};
     if (request.reports.empty())
         return outcome;
+    for (const ReportRequest &report : request.reports) {
+        const ReportKind &kind = reportKinds()[report.kind];
+        if (kind.unavailable) {
+            if (const std::optional<QString> reason = kind.unavailable(document))
+                return {UsageError,
+                        {},
+                        QStringLiteral("%1: %2; ничего не записано")
+                            .arg(Cli::reportOption(report.kind), *reason)};
+        }
+    }
     const FormDXF canvas = Report::sheetOf(document);
     const ReportSource source{document, canvas};
     // Each report made whole in memory first: the temporary files beside the

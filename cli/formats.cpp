@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray joined(const QList<QStringList> &rows, QChar separator, const QString &lineEnd,
@@ -286,10 +288,16 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
         houseRows += "]";
     }
     QList<std::pair<const char *, QByteArray>> document;
-    if (extras && !extras->project.isEmpty()) {
+    if (extras && (!extras->project.isEmpty() || !extras->projectDetails.isEmpty())) {
         QList<std::pair<const char *, QByteArray>> header;
         for (const auto &[key, text] : extras->project)
             header.append({key, jsonString(text)});
+        for (const auto &[key, details] : extras->projectDetails) {
+            QList<std::pair<const char *, QByteArray>> members;
+            for (const auto &[name, text] : details)
+                members.append({name.constData(), jsonString(text)});
+            header.append({key, jsonObject(members, 2)});
+        }
         document.append({"project", jsonObject(header, 1)});
     }
     document.append({"inputs", jsonObject(inputs, 1)});
@@ -321,8 +329,14 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
                                                       1)
                                          : QByteArray("null")});
         document.append({"due", jsonMoney(estimate->due())});
-        document.append({"dueInWords", estimate->due() ? jsonString(estimate->dueInWords())
-                                                       : QByteArray("null")});
+        // An incomplete amount says so, as the other formats' words do.
+        document.append({"unpriced", QByteArray::number(estimate->unpriced())});
+        document.append({"dueInWords", estimate->due()
+                                           ? jsonString(estimate->unpriced() == 0
+                                                            ? estimate->dueInWords()
+                                                            : estimate->dueInWords() + u" ("_s
+                                                                  + estimate->unpricedText() + u')')
+                                           : QByteArray("null")});
     }
     return jsonObject(document, 0) + '\n';
 }

@@ -19,6 +19,8 @@ namespace Cli {
 struct JsonExtras
 {
     QList<std::pair<const char *, QString>> project;
+    // After them, "contractorDetails" and "customerDetails": the members set.
+    QList<std::pair<const char *, QList<std::pair<QByteArray, QString>>>> projectDetails;
     QList<std::pair<const char *, QString>> houseInputs; // exact decimals in the locale's form
     QByteArray facades;                                  // a JSON array, or empty
     QByteArray layout; // for a house, its panel layout and cutting plan: a JSON object, or empty

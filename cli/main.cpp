@@ -40,12 +40,13 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 };
 
-// The PDF is the one report painted through QtGui.
+// The PDFs are the reports painted through QtGui.
 bool paintsPage(const Cli::Request &request)
 {
     return std::any_of(request.reports.begin(), request.reports.end(),
                        [](const Cli::ReportRequest &report) {
-                           return qstrcmp(Cli::reportKinds()[report.kind].option, "pdf") == 0;
+                           const auto write = Cli::reportKinds()[report.kind].write;
+                           return write == Cli::writePdf || write == Cli::writeEstimatePdf;
                        });
 }
 

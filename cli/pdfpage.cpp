@@ -28,7 +28,12 @@ Result<> writePage(const Cli::ReportSource &source, QIODevice &device)
                                  Report::morePagesOf(source.document));
 }
 
-constexpr Cli::PdfPart kPart{makeApplication, writePage};
+Result<> writeEstimate(const Cli::ReportSource &source, QIODevice &device)
+{
+    return Report::writeEstimatePdf(source.document, device);
+}
+
+constexpr Cli::PdfPart kPart{makeApplication, writePage, writeEstimate};
 
 } // namespace
 

@@ -26,6 +26,14 @@ Result<> Cli::writePdf(const ReportSource &source, QIODevice &device)
     return g_part->writePage(source, device);
 }
 
+Result<> Cli::writeEstimatePdf(const ReportSource &source, QIODevice &device)
+{
+    if (!g_part)
+        return Failure{QString(),
+                       g_missing.isEmpty() ? QStringLiteral("модуль PDF не загружен") : g_missing};
+    return g_part->writeEstimate(source, device);
+}
+
 Result<const Cli::PdfPart *> Cli::loadPdfPart()
 {
     const Result<const void *> part = Module::open(QStringLiteral(OBLINOR_CLI_PDF_MODULE),

@@ -24,6 +24,8 @@ struct PdfPart
     std::unique_ptr<QCoreApplication> (*makeApplication)(int &argc, char **argv);
     // Writes the sheet, the facades' and the estimate's pages as one PDF.
     Result<> (*writePage)(const ReportSource &source, QIODevice &device);
+    // Writes the customer's estimate alone (and the facades' sketches).
+    Result<> (*writeEstimate)(const ReportSource &source, QIODevice &device);
 };
 
 // The part linked into this program; only in what links oblinor_cli_pdf.
@@ -34,8 +36,9 @@ const PdfPart &linkedPdfPart();
 void usePdfPart(const PdfPart *part, const QString &missing = {});
 const PdfPart *pdfPart();
 
-// The PDF kind's writer: through the part in use.
+// The PDF kinds' writers: through the part in use.
 Result<> writePdf(const ReportSource &source, QIODevice &device);
+Result<> writeEstimatePdf(const ReportSource &source, QIODevice &device);
 
 // The module beside the program (or where the install puts it), opened and
 // asked for its part (io/module.h); a failure says why.

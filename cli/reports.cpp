@@ -30,10 +30,19 @@ Result<> writeWorkbook(const Cli::ReportSource &source, QIODevice &device)
 
 Result<> writeFacades(const Cli::ReportSource &source, QIODevice &device)
 {
-    const Result<FormDXF> canvas = Report::facadesDrawingOf(source.document);
-    if (!canvas)
-        return canvas.failure();
-    return writeDxf(canvas.value(), device);
+    const Result<QByteArray> drawing = Report::facadesDxfOf(source.document);
+    if (!drawing)
+        return drawing.failure();
+    if (!writeAll(device, drawing.value().constData(), drawing.value().size()))
+        return Failure{QString(), QStringLiteral("чертёж фасадов записан не целиком")};
+    return {};
+}
+
+std::optional<QString> withoutEstimate(const Report::Source &source)
+{
+    if (source.estimate.isPriced())
+        return std::nullopt;
+    return Estimate::notPricedReason();
 }
 
 constexpr Cli::ReportKind kKinds[] = {
@@ -48,6 +57,10 @@ constexpr Cli::ReportKind kKinds[] = {
     {"facades-dxf", "чертеж фасадов",
      "записать ещё и чертеж фасадов дома в формате DXF\n(проект, где расчёт ведётся по фасадам)",
      writeFacades},
+    {"estimate-pdf", "смету PDF",
+     "записать ещё и смету для заказчика в PDF (A4) —\nто же, что «Сохранить смету в PDF…»: смета и\n"
+     "за ней эскизы фасадов; нужны цены",
+     Cli::writeEstimatePdf, withoutEstimate},
 };
 
 } // namespace

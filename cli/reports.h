@@ -9,6 +9,7 @@
 
 #include <QDate>
 
+#include <optional>
 #include <span>
 
 class FormDXF;
@@ -35,6 +36,9 @@ struct ReportKind
     const char *help; // the help's description; a line break per line
     // Writes the whole report; a failure without a device error says why.
     Result<> (*write)(const ReportSource &source, QIODevice &device);
+    // Why the document cannot be made of this source at all, which is the
+    // request's fault, not the file's; none when it can. May be null.
+    std::optional<QString> (*unavailable)(const Report::Source &source) = nullptr;
 };
 
 std::span<const ReportKind> reportKinds();

@@ -335,7 +335,34 @@ QByteArray dxfCaption(QStringView caption)
     return bytes;
 }
 
+namespace {
+Result<> writeDxfOn(const QList<TextElement> &texts, const QList<LineElement> &lines,
+                    QIODevice &device, const std::optional<DxfSheet> &sheet);
+} // namespace
+
+std::array<double, 4> dxfExtents(const QList<TextElement> &texts, const QList<LineElement> &lines)
+{
+    const ComputedValues computed = computedValues(texts, lines);
+    return {computed[std::size_t(DxfComputed::ExtentsMinX)],
+            computed[std::size_t(DxfComputed::ExtentsMinY)],
+            computed[std::size_t(DxfComputed::ExtentsMaxX)],
+            computed[std::size_t(DxfComputed::ExtentsMaxY)]};
+}
+
 Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lines, QIODevice &device)
+{
+    return writeDxfOn(texts, lines, device, std::nullopt);
+}
+
+Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lines,
+                  QIODevice &device, const DxfSheet &sheet)
+{
+    return writeDxfOn(texts, lines, device, sheet);
+}
+
+namespace {
+Result<> writeDxfOn(const QList<TextElement> &texts, const QList<LineElement> &lines,
+                    QIODevice &device, const std::optional<DxfSheet> &sheet)
 {
     if (const std::optional<QString> reason = refusal(texts, lines))
         return Failure{QString(), *reason};
@@ -346,13 +373,41 @@ Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lin
     // of ours, in a drawing of more than 250 entities (the sheet has at most 116).
     const unsigned long long nextHandle = kFirstHandle + std::size_t(texts.size())
                                           + std::size_t(lines.size());
+    // The sheet's limits, when the drawing has its own, in place of the fixed part's.
+    std::string_view variable;
+    const auto ownLimit = [&](int code) -> std::optional<double> {
+        if (!sheet || (code != 10 && code != 20))
+            return std::nullopt;
+        const bool x = code == 10;
+        if (variable == "$LIMMIN")
+            return x ? sheet->limitsMinX : sheet->limitsMinY;
+        if (variable == "$LIMMAX")
+            return x ? sheet->limitsMaxX : sheet->limitsMaxY;
+        if (variable == "$PLIMMIN")
+            return 0.0;
+        if (variable == "$PLIMMAX")
+            return x ? sheet->paperWidth : sheet->paperHeight;
+        return std::nullopt;
+    };
     for (const DxfGroup &group : dxfFixedPart()) {
-        if (group.computed == DxfComputed::None)
+        if (group.code == 9)
+            variable = group.value;
+        if (const std::optional<double> limit = ownLimit(group.code))
+            out.real(group.code, float(*limit));
+        else if (group.computed == DxfComputed::None)
             out.group(group.code, group.value);
         else if (group.computed == DxfComputed::HandleSeed)
             out.handle(std::max(nextHandle, std::stoull(group.value, nullptr, 16)));
         else
             out.real(group.code, computed[std::size_t(group.computed)]);
+        if (sheet && variable == "$PLIMMAX" && group.code == 20) {
+            out.group(9, "$PINSBASE");
+            out.real(10, float(sheet->originX));
+            out.real(20, float(sheet->originY));
+            out.group(30, "0.0");
+            out.group(9, "$PSVPSCALE");
+            out.real(40, float(sheet->paperScale));
+        }
     }
 
     unsigned long long handle = kFirstHandle;
@@ -391,6 +446,7 @@ Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lin
         return deviceFailure(device);
     return {};
 }
+} // namespace
 
 Result<Saved> writeDxfFile(const QList<TextElement> &texts, const QList<LineElement> &lines,
                            const QString &path)

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 class QIODevice;
 
 // Release 12 ASCII DXF in Windows-1251 with CR LF line ends: the fixed
@@ -21,6 +23,26 @@ class QIODevice;
 // table, a caption holding a character beyond U+FFFF) is refused with its
 // reason, and then nothing at all is written.
 Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lines, QIODevice &device);
+
+// A drawing's own sheet in place of the fixed part's: its limits ($LIMMIN,
+// $LIMMAX, drawing units) and its paper ($PLIMMIN at 0,0, $PLIMMAX the
+// paper's width and height in millimetres), which a reader prints on; after
+// $PLIMMAX, the scale and the origin on the paper.
+struct DxfSheet
+{
+    double limitsMinX = 0, limitsMinY = 0, limitsMaxX = 0, limitsMaxY = 0;
+    double paperWidth = 0, paperHeight = 0;
+    // The paper's millimetres per drawing unit ($PSVPSCALE) and where on the
+    // paper the drawing's origin stands ($PINSBASE), in millimetres.
+    double paperScale = 1;
+    double originX = 0, originY = 0;
+};
+Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lines,
+                  QIODevice &device, const DxfSheet &sheet);
+
+// The box around every line and every text, as $EXTMIN and $EXTMAX give it,
+// Y up: minimum x, minimum y, maximum x, maximum y.
+std::array<double, 4> dxfExtents(const QList<TextElement> &texts, const QList<LineElement> &lines);
 
 // Writes through a temporary file that replaces `path` only once all of it
 // is written, so a failure leaves an existing drawing as it was.

@@ -54,7 +54,8 @@ void checkJsonShape(const QByteArray &out, const Cli::Request &request)
              << "total"
              << "vat"
              << "due"
-             << "dueInWords";
+             << "dueInWords"
+             << "unpriced";
     if (project && root.contains(u"project"))
         keys << "project";
     const bool house = project && root.contains(u"facades");

@@ -7,7 +7,9 @@
 #include "io/readfile.h"
 #include "io/savefile.h"
 #include "spec/codepage.h"
+#include "spec/inputfields.h"
 
+#include <QLocale>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -461,10 +463,21 @@ Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes)
         if (priceText.isEmpty())
             continue;
         const std::optional<Kopecks> price = Money::parsePrice(priceText);
-        if (!price)
+        if (!price) {
+            // Only the decimal point is the other one: the hint the input file gives.
+            const QString point = QLocale().decimalPoint();
+            const QString other = point == u"," ? QStringLiteral(".") : QStringLiteral(",");
+            QString corrected = priceText.trimmed();
+            corrected.replace(other, point);
+            if (priceText.contains(other) && Money::parsePrice(corrected))
+                return Failure{QString(),
+                               QStringLiteral("строка %1: «%2» — не цена. %3")
+                                   .arg(record.line)
+                                   .arg(priceText, InputFields::decimalPointHint(corrected))};
             return Failure{QString(), QStringLiteral("строка %1: «%2» — не цена; цена — %3")
                                           .arg(record.line)
                                           .arg(priceText, Money::priceRule())};
+        }
         contents.prices.setPriceOfRow(row, price);
     }
     return contents;

@@ -3,6 +3,7 @@
 
 #include "io/facadesjson.h"
 #include "io/filename.h"
+#include "io/headerjson.h"
 #include "io/jsonread.h"
 #include "io/readfile.h"
 #include "io/savefile.h"
@@ -32,8 +33,7 @@ const QString kNotAProject = u"это не файл проекта"_s;
 // The order's rules as the file writes its numbers: with a full stop.
 const QString kAllowanceRule = u"число от 0 до 100, не более двух знаков после точки"_s;
 const QString kPackRule = u"число больше нуля, не более шести знаков после точки, не больше 1000000"_s;
-const QString kQuantityRule =
-    u"число не меньше нуля, не более шести знаков после точки, не больше 1000000"_s;
+const QString kQuantityRule = u"число не меньше нуля, не более шести знаков после точки, не больше 1000000"_s;
 
 constexpr const char16_t *kInputKeys[InputData::FieldCount] = {
     u"FacadeArea",   u"InsulationThickness", u"CornerCount",
@@ -87,11 +87,17 @@ Result<> readHeader(const QJsonValue &value, ProjectHeader &header)
     QStringList keys;
     for (const HeaderMember &known : kHeaderMembers)
         keys << QString::fromUtf16(known.key);
-    const Result<QJsonObject> read = JsonRead::objectWith(value, where, member, {}, keys);
+    const Result<QJsonObject> read = JsonRead::objectWith(value, where, member, {},
+                                                          keys + HeaderJson::keys());
     if (!read)
         return read.failure();
     const QJsonObject &object = read.value();
     for (auto it = object.begin(); it != object.end(); ++it) {
+        if (HeaderJson::keys().contains(it.key())) {
+            if (Result<> done = HeaderJson::read(it.key(), *it, where, member, header); !done)
+                return done;
+            continue;
+        }
         const HeaderMember *found = &kHeaderMembers[keys.indexOf(it.key())];
         const QString here = member(where, it.key());
         if (!it->isString())
@@ -432,6 +438,7 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
         if (!text.isEmpty())
             header.insert(QString::fromUtf16(known.key), text);
     }
+    HeaderJson::write(contents.header, header);
     if (!header.isEmpty())
         root.insert(u"header"_s, header);
 
@@ -478,8 +485,9 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
     // is refused here, while the old one is still in place.
     const Result<ProjectContents> back = decode(bytes);
     if (!back)
-        return Failure{QString(), u"сохранённый проект не открылся бы (%1): такой проект нельзя сохранить"_s.arg(
-                                      back.failure().reason)};
+        return Failure{QString(),
+                       u"сохранённый проект не открылся бы (%1): такой проект нельзя сохранить"_s.arg(
+                           back.failure().reason)};
     if (!(back.value() == contents))
         return Failure{QString(), u"сохранённый проект открылся бы не таким, как он есть: "
                                   u"такой проект нельзя сохранить"_s};

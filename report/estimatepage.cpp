@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/estimatepage.h"
 
+#include "report/wraptext.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
@@ -37,9 +39,9 @@ constexpr std::array<double, Estimate::ColumnCount> kMinimumMm = {6,  16, 0,  10
 // out in millimetres.
 constexpr int kMeasureDpi = 1200;
 
-const QPaintDevice *measuringDevice()
+QPaintDevice *measuringDevice()
 {
-    static const QImage image = [] {
+    static QImage image = [] {
         QImage made(1, 1, QImage::Format_ARGB32);
         const int dotsPerMetre = int(kMeasureDpi / kMmPerInch * 1000);
         made.setDotsPerMeterX(dotsPerMetre);
@@ -87,7 +89,12 @@ struct Block
     std::function<void(QPainter &, double perMm, const QPointF &origin)> paint;
     bool ruled = false; // framed as a row of the table
     bool spans = false; // across the table's width, no inner rules
+    // Blocks of one nonzero group stand on one page: the closing part of the
+    // estimate, which a customer signs, is never split from its total.
+    int keep = 0;
 };
+
+constexpr int kClosing = 1;
 
 struct Layout
 {
@@ -174,14 +181,21 @@ void paintText(QPainter &painter, const QRectF &cell, double perMm, Qt::Alignmen
                      alignment | Qt::AlignVCenter | Qt::TextWordWrap, text);
 }
 
+// A paragraph's height: between words, and inside a word wider than the page.
+double paragraphMm(const QFont &font, const QString &text, double width)
+{
+    const double perMm = kMeasureDpi / kMmPerInch;
+    return std::max(WrapText::height(font, measuringDevice(), text, width / kSlack * perMm) / perMm,
+                    lineMm(font));
+}
+
 Block paragraph(const QFont &font, const QString &text, double width, QColor colour = Qt::black)
 {
-    const double height = wrappedMm(font, text, width);
+    const double height = paragraphMm(font, text, width);
     return {height + 1, false, [=](QPainter &painter, double perMm, const QPointF &origin) {
                 painter.setFont(font);
                 painter.setPen(colour);
-                painter.drawText(scaled(QRectF(0, 0, width, height + 1), perMm, origin),
-                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+                WrapText::paint(painter, scaled(QRectF(0, 0, width, height + 1), perMm, origin), text);
             }};
 }
 
@@ -225,6 +239,51 @@ Block headerBlock(const Layout &layout)
                 }
             },
             true};
+}
+
+// The two parties side by side, each its caption, its name and its details.
+Block partiesBlock(const Layout &layout, const Estimate::Heading &heading, double width)
+{
+    constexpr double kBetweenMm = 6;
+    const double column = (width - kBetweenMm) / 2;
+    QFont bold = layout.text;
+    bold.setBold(true);
+    const QFont small = layout.table;
+    const auto linesOf = [](const QString &name, const Requisites &details) {
+        QStringList lines;
+        if (!name.isEmpty())
+            lines << name;
+        return lines + details.lines();
+    };
+    const QStringList left = linesOf(heading.contractor, heading.contractorDetails);
+    const QStringList right = linesOf(heading.customer, heading.customerDetails);
+    const auto heightOf = [&](const QStringList &lines) {
+        double height = lineMm(bold) + 1;
+        for (const QString &line : lines)
+            height += paragraphMm(small, line, column);
+        return height;
+    };
+    const double height = std::max(heightOf(left), heightOf(right)) + 1;
+    return {height, false, [=](QPainter &painter, double perMm, const QPointF &origin) {
+                painter.setPen(Qt::black);
+                const auto paintColumn = [&](double x, const QString &caption,
+                                             const QStringList &lines) {
+                    double y = 0;
+                    painter.setFont(bold);
+                    painter.drawText(scaled(QRectF(x, y, column, lineMm(bold) + 1), perMm, origin),
+                                     Qt::AlignLeft | Qt::AlignTop, caption);
+                    y += lineMm(bold) + 1;
+                    painter.setFont(small);
+                    for (const QString &line : lines) {
+                        const double h = paragraphMm(small, line, column);
+                        WrapText::paint(painter, scaled(QRectF(x, y, column, h + 1), perMm, origin),
+                                        line);
+                        y += h;
+                    }
+                };
+                paintColumn(0, u"Исполнитель"_s, left);
+                paintColumn(column + kBetweenMm, u"Заказчик"_s, right);
+            }};
 }
 
 QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double width)
@@ -271,6 +330,7 @@ QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double wid
     section(Estimate::extrasCaption(), estimate.extras());
 
     const std::size_t cost = std::size_t(Estimate::columnOf(Estimate::Field::Cost));
+    const qsizetype closingFrom = blocks.size();
     for (const Estimate::SummaryLine &line : estimate.summary()) {
         const QFont font = line.incomplete ? layout.table : layout.bold;
         const QColor colour = line.incomplete ? kWarning : QColor(Qt::black);
@@ -296,14 +356,29 @@ QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double wid
                 frame(painter, amount, perMm);
             }};
     }
-    blocks << gap(kGapMm) << paragraph(layout.table, estimate.notCounted(), width) << gap(8);
+    blocks << gap(kGapMm) << paragraph(layout.table, estimate.notCounted(), width);
+    if (heading.validUntil.isValid())
+        blocks << paragraph(
+            layout.text,
+            u"Смета действительна до %1."_s.arg(heading.validUntil.toString(u"dd.MM.yyyy"_s)), width);
+    if (!heading.terms.isEmpty())
+        blocks << paragraph(layout.text, u"Условия оплаты: "_s + heading.terms, width);
+    blocks << gap(4);
+    if (!heading.contractorDetails.isEmpty() || !heading.customerDetails.isEmpty())
+        blocks << partiesBlock(layout, heading, width) << gap(4);
     const auto signature = [](const QString &who, const QString &name) {
         return name.isEmpty() ? u"%1 ________________ / ________________ /"_s.arg(who)
                               : u"%1 ________________ / %2 /"_s.arg(who, name);
     };
     blocks << paragraph(layout.text, signature(u"Составил"_s, heading.author), width) << gap(5)
            << paragraph(layout.text, signature(u"Исполнитель"_s, heading.contractor), width)
-           << gap(5) << paragraph(layout.text, u"Заказчик ________________"_s, width);
+           << gap(5) << paragraph(layout.text, signature(u"Заказчик"_s, heading.customer), width);
+    // The last row of the table goes with it, so that a page never opens
+    // on the total alone.
+    const qsizetype lastRow = closingFrom > 0 && blocks[closingFrom - 1].tableRow ? closingFrom - 1
+                                                                                  : closingFrom;
+    for (qsizetype b = lastRow; b < blocks.size(); ++b)
+        blocks[b].keep = kClosing;
     return blocks;
 }
 
@@ -352,9 +427,19 @@ QList<ReportPage> laidOutPages(const Estimate &estimate, const QSizeF &areaMm)
     pages->emplaceBack();
     double filled = 0;
     bool inTable = false;
-    for (const Block &block : blocks) {
+    for (qsizetype b = 0; b < blocks.size(); ++b) {
+        const Block &block = blocks[b];
         const bool headed = block.tableRow && !inTable;
-        if (filled > 0 && filled + block.height + (headed ? header.height : 0) > areaMm.height()) {
+        double needed = block.height;
+        // The first of a group asks for room for all of it, unless no page holds it.
+        if (block.keep != 0 && (b == 0 || blocks[b - 1].keep != block.keep)) {
+            double group = 0;
+            for (qsizetype g = b; g < blocks.size() && blocks[g].keep == block.keep; ++g)
+                group += blocks[g].height;
+            if (group <= areaMm.height())
+                needed = group;
+        }
+        if (filled > 0 && filled + needed + (headed ? header.height : 0) > areaMm.height()) {
             pages->emplaceBack();
             filled = 0;
         }

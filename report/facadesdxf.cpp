@@ -5,10 +5,12 @@
 #include "report/specreport.h"
 #include "spec/numbers.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +27,10 @@ constexpr double kFacadeGap = 3500;
 constexpr qint32 kOutlineColour = 7;
 constexpr qint32 kOpeningColour = 5;
 constexpr qint32 kDimensionColour = 3;
+
+// The usual scales of building drawings, for the sheet a drawing prints on.
+constexpr int kSheetScales[] = {1,   2,   5,   10,  20,  25,   50,   75,   100,  125,  150,
+                                200, 250, 300, 400, 500, 1000, 2000, 2500, 5000, 10000};
 
 // The canvas turns Y down and the writer turns it up again: a point of the
 // drawing, Y up, is (x, -y) on the canvas.
@@ -120,21 +126,118 @@ double drawFacade(Drawing &drawing, double x0, const Facade &facade, int index,
     return right;
 }
 
+void drawFacadesOn(FormDXF &canvas, const QList<Facade> &facades, double insulationThickness,
+                   double panelLength, const QString &sheetNote);
+
 } // namespace
 
 QString Report::facadesTitle() { return u"Фасады"_s; }
 
-void Report::drawFacades(FormDXF &canvas, const QList<Facade> &facades, double insulationThickness,
-                         double panelLength)
+namespace {
+
+constexpr double kMarginMm = 10;
+struct Paper
+{
+    const char16_t *name;
+    double width, height; // landscape
+};
+constexpr Paper kPapers[] = {{u"A4", 297, 210}, {u"A3", 420, 297}};
+
+double widthOf(const std::array<double, 4> &extents)
+{
+    return std::max(extents[2] - extents[0], 1.0);
+}
+double heightOf(const std::array<double, 4> &extents)
+{
+    return std::max(extents[3] - extents[1], 1.0);
+}
+
+// The drawing with these extents at 1:scale in the middle of the paper.
+Report::FacadesSheet facadesSheetAt(const std::array<double, 4> &extents, int scale,
+                                    const QString &paperName)
+{
+    const Paper &paper = paperName == u"A4" ? kPapers[0] : kPapers[1];
+    Report::FacadesSheet sheet;
+    sheet.scale = scale;
+    sheet.paper = paperName;
+    sheet.dxf = {extents[0],
+                 extents[1],
+                 extents[2],
+                 extents[3],
+                 paper.width,
+                 paper.height,
+                 1.0 / scale,
+                 (paper.width - widthOf(extents) / scale) / 2 - extents[0] / scale,
+                 (paper.height - heightOf(extents) / scale) / 2 - extents[1] / scale};
+    return sheet;
+}
+
+} // namespace
+
+Report::FacadesSheet Report::facadesSheetFor(const std::array<double, 4> &extents)
+{
+    const auto fits = [&](double scale, const Paper &paper) {
+        return widthOf(extents) / scale <= paper.width - 2 * kMarginMm
+               && heightOf(extents) / scale <= paper.height - 2 * kMarginMm;
+    };
+    for (const int scale : kSheetScales) {
+        for (const Paper &paper : kPapers) {
+            if (fits(scale, paper))
+                return facadesSheetAt(extents, scale, QString::fromUtf16(paper.name));
+        }
+    }
+    // Beyond the usual ones: the next round ten thousand that fits A3.
+    const Paper &a3 = kPapers[1];
+    const double needed = std::max(widthOf(extents) / (a3.width - 2 * kMarginMm),
+                                   heightOf(extents) / (a3.height - 2 * kMarginMm));
+    return facadesSheetAt(extents, int(std::min(std::ceil(needed / 10000) * 10000, 1e9)),
+                          QString::fromUtf16(a3.name));
+}
+
+namespace {
+
+QString sheetNote(const Report::FacadesSheet &sheet)
+{
+    return u"масштаб 1:%1 на листе %2"_s.arg(sheet.scale).arg(sheet.paper);
+}
+
+} // namespace
+
+Report::FacadesSheet Report::drawFacades(FormDXF &canvas, const QList<Facade> &facades,
+                                         double insulationThickness, double panelLength)
+{
+    // Drawn once to measure, with the widest note the title may carry, then
+    // for good with the scale that the measure gives.
+    static const FacadesSheet kWidest{1000000000, u"A4"_s, {}};
+    FormDXF measured;
+    drawFacadesOn(measured, facades, insulationThickness, panelLength, sheetNote(kWidest));
+    const FacadesSheet sheet = facadesSheetFor(dxfExtents(measured.Text1(), measured.Line1()));
+    drawFacadesOn(canvas, facades, insulationThickness, panelLength, sheetNote(sheet));
+    // The limits and the origin of what was drawn, at the scale chosen.
+    return facadesSheetAt(dxfExtents(canvas.Text1(), canvas.Line1()), sheet.scale, sheet.paper);
+}
+
+Result<> Report::writeFacadesDxf(FormDXF &canvas, const QList<Facade> &facades,
+                                 double insulationThickness, double panelLength, QIODevice &device)
+{
+    const FacadesSheet sheet = drawFacades(canvas, facades, insulationThickness, panelLength);
+    return writeDxf(canvas.Text1(), canvas.Line1(), device, sheet.dxf);
+}
+
+namespace {
+
+void drawFacadesOn(FormDXF &canvas, const QList<Facade> &facades, double insulationThickness,
+                   double panelLength, const QString &sheetNote)
 {
     canvas.ResetOLL();
     Drawing drawing(canvas);
     double highest = 0;
     for (const Facade &facade : facades)
-        highest = std::max(highest, elevationOf(facade).top * kPerMetre);
+        highest = std::max(highest, Report::elevationOf(facade).top * kPerMetre);
     const double headingY = highest + 4 * kLineStep;
     drawing.text(-kDimensionOffset * 2, headingY,
-                 facadesTitle() + u"; "_s + openingsNote() + u"; размеры в метрах"_s);
+                 Report::facadesTitle() + u"; "_s + Report::openingsNote()
+                     + u"; размеры в метрах; "_s + sheetNote);
 
     double x = 0;
     for (int i = 0; i < facades.size(); ++i)
@@ -164,6 +267,8 @@ void Report::drawFacades(FormDXF &canvas, const QList<Facade> &facades, double i
     }
 }
 
+} // namespace
+
 QString Report::proposedFacadesDxfPath()
 {
     const QString folder = QFileInfo(reportFolder()).isDir() ? reportFolder() : QDir::homePath();
@@ -174,6 +279,12 @@ Result<Saved> Report::writeFacadesDxf(FormDXF &canvas, const QList<Facade> &faca
                                       double insulationThickness, double panelLength,
                                       const QString &path)
 {
-    drawFacades(canvas, facades, insulationThickness, panelLength);
-    return writeDxfFile(canvas, path);
+    // Made whole first, so that a drawing refused leaves the file as it was.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (const Result<> written = writeFacadesDxf(canvas, facades, insulationThickness, panelLength,
+                                                 buffer);
+        !written)
+        return Failure{path, written.failure().reason};
+    return saveBytes(path, buffer.data());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drawing/dxfwriter.h"
 #include "drawing/formdxf.h"
 #include "spec/facade.h"
 #include "spec/result.h"
@@ -19,9 +20,26 @@ namespace Report {
 // «Фасады», the drawing's file name without its extension.
 QString facadesTitle();
 
-// Clears the canvas and draws the facades on it.
-void drawFacades(FormDXF &canvas, const QList<Facade> &facades, double insulationThickness,
-                 double panelLength);
+// The sheet a drawing of the facades prints on: the largest of the usual
+// scales at which the whole drawing fits A4 landscape, or else A3, inside
+// margins of 10 mm; the drawing's limits its own extents. The title names it.
+struct FacadesSheet
+{
+    int scale = 1; // 1:scale
+    QString paper; // «A4», «A3»
+    DxfSheet dxf;  // the limits and the paper, in millimetres
+};
+
+// The sheet for a drawing whose extents (drawing units, millimetres) are these.
+FacadesSheet facadesSheetFor(const std::array<double, 4> &extents);
+
+// Clears the canvas and draws the facades on it; gives the sheet it is drawn for.
+FacadesSheet drawFacades(FormDXF &canvas, const QList<Facade> &facades, double insulationThickness,
+                         double panelLength);
+
+// Draws the facades and writes the drawing, with its own sheet, to `device`.
+Result<> writeFacadesDxf(FormDXF &canvas, const QList<Facade> &facades, double insulationThickness,
+                         double panelLength, QIODevice &device);
 
 // «Фасады.dxf» beside the other reports, as a save dialog proposes it.
 QString proposedFacadesDxfPath();

@@ -2,9 +2,11 @@
 #include "report/facadespages.h"
 
 #include "report/facadeelevation.h"
+#include "report/wraptext.h"
 #include "spec/numbers.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,11 +40,44 @@ constexpr double kOpeningLineMm = 0.18;
 constexpr int kScales[] = {20,  25,  50,  75,  100,  125,  150, 200,
                            250, 300, 400, 500, 1000, 2000, 5000};
 
-double blockHeightMm(const Facade &facade, int scale)
+constexpr double kPageWidthMm = 180;
+
+QFont captionFont()
+{
+    QFont caption = reportPageFont(kCaptionPt);
+    caption.setBold(true);
+    return caption;
+}
+
+// A caption is measured on one resolution and painted on any: millimetres.
+double captionLinesMm(const QString &caption, double *lineMm = nullptr)
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(int(1200 / kMmPerInch * 1000));
+        image.setDotsPerMeterY(int(1200 / kMmPerInch * 1000));
+        return image;
+    }();
+    const double perMm = 1200 / kMmPerInch;
+    if (lineMm)
+        *lineMm = QFontMetricsF(captionFont(), &device).lineSpacing() / perMm;
+    // A little room, as type measured on one resolution runs wider on another.
+    return WrapText::height(captionFont(), &device, caption, kPageWidthMm / 1.05 * perMm) / perMm;
+}
+
+// The caption's room: one line's, and as many more as a long name wraps to.
+double captionMm(const Facade &facade, int index)
+{
+    double line = 0;
+    const double lines = captionLinesMm(Report::facadeCaption(facade, index), &line);
+    return kCaptionMm + std::max(0.0, lines - line);
+}
+
+double blockHeightMm(const Facade &facade, int index, int scale)
 {
     const double drawing = Report::elevationOf(facade).top * 1000 / scale + kDimensionRoomMm;
     const double table = (InputData::FieldCount + 1) * kTableRowMm;
-    return kCaptionMm + std::max(drawing, table) + kGapMm;
+    return captionMm(facade, index) + std::max(drawing, table) + kGapMm;
 }
 
 struct Pen
@@ -93,17 +128,17 @@ void paintFacade(QPainter &painter, const QPointF &topLeft, const Facade &facade
     const double perMetre = 1000.0 / scale * perMm;
     const Report::Elevation elevation = Report::elevationOf(facade);
     const QFont small = reportPageFont(kSmallPt);
-    QFont caption = reportPageFont(kCaptionPt);
-    caption.setBold(true);
-    const QFontMetricsF captionMetrics(caption, painter.device());
+    const QFont caption = captionFont();
     const QFontMetricsF smallMetrics(small, painter.device());
 
     painter.setFont(caption);
     painter.setPen(Qt::black);
-    painter.drawText(topLeft + QPointF(0, captionMetrics.ascent()),
-                     Report::facadeCaption(facade, index));
+    const double captionHeight = captionMm(facade, index);
+    WrapText::paint(painter,
+                    QRectF(topLeft.x(), topLeft.y(), kPageWidthMm * perMm, captionHeight * perMm),
+                    Report::facadeCaption(facade, index));
 
-    const double wallTop = topLeft.y() + kCaptionMm * perMm;
+    const double wallTop = topLeft.y() + captionHeight * perMm;
     const QPointF origin(topLeft.x() + kDimensionRoomMm * perMm, wallTop + elevation.top * perMetre);
     const auto at = [&](const QPointF &point) {
         return QPointF(origin.x() + point.x() * perMetre, origin.y() - point.y() * perMetre);
@@ -200,14 +235,14 @@ int Report::facadesScale(const QList<Facade> &facades)
     return int(std::min(std::ceil(needed / 1000) * 1000, 1e9));
 }
 
-QList<int> Report::facadesPerPage(const QList<Facade> &facades)
+QList<int> Report::facadesPerPage(const QList<Facade> &facades, bool withTotals)
 {
     const int scale = facadesScale(facades);
     QList<int> pages;
     double used = 0;
     int onPage = 0;
-    for (const Facade &facade : facades) {
-        const double height = blockHeightMm(facade, scale);
+    for (int i = 0; i < facades.size(); ++i) {
+        const double height = blockHeightMm(facades[i], i, scale);
         if (onPage > 0 && used + height > kPageMm) {
             pages << onPage;
             onPage = 0;
@@ -219,18 +254,18 @@ QList<int> Report::facadesPerPage(const QList<Facade> &facades)
     if (onPage > 0)
         pages << onPage;
     // The totals after the last facade, or on a page of their own.
-    if (!pages.isEmpty() && used + kTotalsMm > kPageMm)
+    if (withTotals && !pages.isEmpty() && used + kTotalsMm > kPageMm)
         pages << 0;
     return pages;
 }
 
 QList<ReportPage> Report::facadesPages(const QList<Facade> &facades, double insulationThickness,
-                                       double panelLength)
+                                       double panelLength, bool withTotals)
 {
     if (facades.isEmpty())
         return {};
     const int scale = facadesScale(facades);
-    const QList<int> perPage = facadesPerPage(facades);
+    const QList<int> perPage = facadesPerPage(facades, withTotals);
     QList<ReportPage> pages;
     int first = 0;
     for (qsizetype page = 0; page < perPage.size(); ++page) {
@@ -254,9 +289,9 @@ QList<ReportPage> Report::facadesPages(const QList<Facade> &facades, double insu
             for (int i = first; i < first + count; ++i) {
                 paintFacade(painter, QPointF(area.left(), y), facades[i], i, insulationThickness,
                             panelLength, scale, perMm);
-                y += blockHeightMm(facades[i], scale) * perMm;
+                y += blockHeightMm(facades[i], i, scale) * perMm;
             }
-            if (last)
+            if (last && withTotals)
                 paintTotals(painter, y, area.left(), facades, insulationThickness, panelLength, perMm);
             painter.restore();
         };

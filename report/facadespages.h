@@ -16,11 +16,13 @@ namespace Report {
 // The scale, 1:N, that fits the widest and the highest facade on a page.
 int facadesScale(const QList<Facade> &facades);
 
-// None for no facades; otherwise the pages, which facadesPageCount() counts.
+// None for no facades; otherwise the pages, which facadesPerPage() counts.
+// Without `withTotals` the house's totals are left to the page that shows
+// them already (the sheet's inputs block), and take no page of their own.
 QList<ReportPage> facadesPages(const QList<Facade> &facades, double insulationThickness,
-                               double panelLength);
+                               double panelLength, bool withTotals = true);
 
 // How many facades each page holds, in order (the totals go on the last).
-QList<int> facadesPerPage(const QList<Facade> &facades);
+QList<int> facadesPerPage(const QList<Facade> &facades, bool withTotals = true);
 
 } // namespace Report

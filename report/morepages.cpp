@@ -8,8 +8,9 @@ QList<ReportPage> Report::morePagesOf(const Source &source)
 {
     QList<ReportPage> pages;
     if (!source.facades.isEmpty())
+        // The house's totals stand in the sheet's inputs block already.
         pages += facadesPages(source.facades, source.inputs.values.InsulationThickness,
-                              source.inputs.values.PanelLength);
+                              source.inputs.values.PanelLength, false);
     pages += estimatePages(source.estimate); // none unless it is priced
     return pages;
 }

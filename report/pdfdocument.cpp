@@ -2,12 +2,18 @@
 #include "report/pdfdocument.h"
 
 #include "io/savefile.h"
+#include "report/estimatepage.h"
+#include "report/facadespages.h"
 #include "report/specreport.h"
 #include "spec/clock.h"
 #include "spec/version.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
+
+#include <functional>
 
 namespace {
 
@@ -38,8 +44,10 @@ void stampCreationDate(QByteArray &pdf, const QDateTime &time)
 
 } // namespace
 
-Result<QByteArray> specificationPdf(const FormDXF &canvas, const ReportInputs &inputs,
-                                    const QList<ReportPage> &morePages)
+namespace {
+
+// A PDF of pages painted on the writer, titled, its creator and its date the program's.
+Result<QByteArray> pdfOf(const QString &title, const std::function<Result<>(QPdfWriter &writer)> &paint)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -47,16 +55,29 @@ Result<QByteArray> specificationPdf(const FormDXF &canvas, const ReportInputs &i
     {
         // The writer finishes the document when it is destroyed.
         QPdfWriter writer(&buffer);
-        // The object, when the project names one, so that a viewer's title tells the job.
-        writer.setTitle(inputs.object.trimmed().isEmpty()
-                            ? Report::title()
-                            : Report::title() + QStringLiteral(" — ") + inputs.object.trimmed());
+        writer.setTitle(title);
         writer.setCreator(pdfCreator());
-        if (const Result<> printed = printSpecificationPage(writer, canvas, inputs, morePages); !printed)
+        if (const Result<> printed = paint(writer); !printed)
             return printed.failure();
     }
     stampCreationDate(bytes, Clock::now());
     return bytes;
+}
+
+// The object, when the project names one, so that a viewer's title tells the job.
+QString titled(const QString &title, const QString &object)
+{
+    return object.trimmed().isEmpty() ? title : title + QStringLiteral(" — ") + object.trimmed();
+}
+
+} // namespace
+
+Result<QByteArray> specificationPdf(const FormDXF &canvas, const ReportInputs &inputs,
+                                    const QList<ReportPage> &morePages)
+{
+    return pdfOf(titled(Report::title(), inputs.object), [&](QPdfWriter &writer) {
+        return printSpecificationPage(writer, canvas, inputs, morePages);
+    });
 }
 
 Result<> writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs, QIODevice &device,
@@ -82,4 +103,65 @@ Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInput
         return Failure{path,
                        QStringLiteral("не удалось построить страницу PDF: ") + pdf.failure().reason};
     return saveBytes(path, pdf.value());
+}
+
+bool Report::hasEstimate(const Source &source) { return source.estimate.isPriced(); }
+
+QString Report::noEstimateReason() { return Estimate::notPricedReason(); }
+
+QList<ReportPage> Report::estimateDocumentPages(const Source &source)
+{
+    if (!hasEstimate(source))
+        return {};
+    QList<ReportPage> pages = estimatePages(source.estimate);
+    // The sketches after the estimate, with the house's totals, which no
+    // other page of this document shows.
+    if (!source.facades.isEmpty())
+        pages += facadesPages(source.facades, source.inputs.values.InsulationThickness,
+                              source.inputs.values.PanelLength);
+    return pages;
+}
+
+Result<> Report::printEstimate(QPagedPaintDevice &device, const Source &source)
+{
+    if (!hasEstimate(source))
+        return Failure{QString(), noEstimateReason()};
+    return printNumberedPages(device, estimateDocumentPages(source));
+}
+
+Result<QByteArray> Report::estimatePdf(const Source &source)
+{
+    if (!hasEstimate(source))
+        return Failure{QString(), noEstimateReason()};
+    return pdfOf(titled(estimateTitle(), source.header.object),
+                 [&](QPdfWriter &writer) { return printEstimate(writer, source); });
+}
+
+Result<> Report::writeEstimatePdf(const Source &source, QIODevice &device)
+{
+    if (!device.isWritable())
+        return Failure{QString(), QStringLiteral("устройство закрыто для записи")};
+    const Result<QByteArray> pdf = estimatePdf(source);
+    if (!pdf)
+        return pdf.failure();
+    if (!writeAll(device, pdf.value().constData(), pdf.value().size()))
+        return Failure{QString(), QStringLiteral("документ записан не целиком")};
+    return {};
+}
+
+Result<Saved> Report::writeEstimatePdfFile(const Source &source, const QString &path)
+{
+    const Result<QByteArray> pdf = estimatePdf(source);
+    if (!pdf)
+        return Failure{path, pdf.failure().reason};
+    return saveBytes(path, pdf.value());
+}
+
+QString Report::estimateTitle() { return QStringLiteral("Смета"); }
+
+QString Report::proposedEstimatePdfPath()
+{
+    const QString folder = QFileInfo(reportFolder()).isDir() ? reportFolder() : QDir::homePath();
+    return QDir::toNativeSeparators(folder + QLatin1Char('/') + estimateTitle()
+                                    + QStringLiteral(".pdf"));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drawing/formdxf.h"
+#include "report/source.h"
 #include "report/specpage.h"
 #include "report/specreport.h"
 #include "spec/result.h"
@@ -27,3 +28,29 @@ Result<> writeSpecificationPdf(const FormDXF &canvas, const ReportInputs &inputs
 // once all of it is written, so a failure leaves an existing file as it was.
 Result<Saved> writeSpecificationPdfFile(const FormDXF &canvas, const ReportInputs &inputs,
                                         const QString &path, const QList<ReportPage> &morePages = {});
+
+// The customer's estimate as a document of its own: the estimate's pages,
+// then, when the house's facades were the source, their sketches and the
+// house's totals; numbered "Лист N из M" when more than one. With nothing
+// priced there is no estimate, and each of these refuses with
+// noEstimateReason(), writing nothing.
+namespace Report {
+
+// Whether the source has an estimate to hand over: a position with a price.
+bool hasEstimate(const Source &source);
+QString noEstimateReason();
+// «Смета», the document's title and file name.
+QString estimateTitle();
+// «Смета.pdf» beside the other reports, as a save dialog proposes it.
+QString proposedEstimatePdfPath();
+
+QList<ReportPage> estimateDocumentPages(const Source &source);
+// What the estimate window's print button prints: the same pages on a
+// printer the print dialog has set up.
+Result<> printEstimate(QPagedPaintDevice &device, const Source &source);
+Result<QByteArray> estimatePdf(const Source &source);
+Result<> writeEstimatePdf(const Source &source, QIODevice &device);
+// Through a temporary file that replaces `path` only once all of it is written.
+Result<Saved> writeEstimatePdfFile(const Source &source, const QString &path);
+
+} // namespace Report

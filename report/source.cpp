@@ -4,6 +4,8 @@
 #include "report/facadesdxf.h"
 #include "report/specreport.h"
 
+#include <QBuffer>
+
 Report::Source Report::sourceOf(const Project &project, QDate date)
 {
     Source source{.table = project.table(),
@@ -30,12 +32,17 @@ FormDXF Report::sheetOf(const Source &source)
     return canvas;
 }
 
-Result<FormDXF> Report::facadesDrawingOf(const Source &source)
+Result<QByteArray> Report::facadesDxfOf(const Source &source)
 {
     if (source.facades.isEmpty())
         return Failure{QString(), QStringLiteral("в проекте нет фасадов, по которым ведётся расчёт")};
     FormDXF canvas;
-    drawFacades(canvas, source.facades, source.inputs.values.InsulationThickness,
-                source.inputs.values.PanelLength);
-    return canvas;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (const Result<> written = writeFacadesDxf(canvas, source.facades,
+                                                 source.inputs.values.InsulationThickness,
+                                                 source.inputs.values.PanelLength, buffer);
+        !written)
+        return written.failure();
+    return buffer.data();
 }

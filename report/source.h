@@ -8,6 +8,7 @@
 #include "spec/project.h"
 #include "spec/result.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 
@@ -36,8 +37,9 @@ Source sourceOf(const Project &project, QDate date);
 // The sheet of the DXF report, drawn on a canvas of its own.
 FormDXF sheetOf(const Source &source);
 
-// The facades' elevations, drawn from the facades the calculation used;
-// refused, with the reason, when the six values were its source or none ran.
-Result<FormDXF> facadesDrawingOf(const Source &source);
+// The facades' DXF, drawn from the facades the calculation used on its own
+// sheet; refused, with the reason, when the six values were its source or
+// none ran.
+Result<QByteArray> facadesDxfOf(const Source &source);
 
 } // namespace Report

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/specpage.h"
 
+#include "report/wraptext.h"
 #include "spec/calculation.h"
 #include "spec/numbers.h"
 
@@ -62,7 +63,12 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     const QFontMetricsF headingMetrics(heading, device);
     const QFontMetricsF bodyMetrics(body, device);
     const QList<BlockLine> lines = blockLines(inputs);
-    const double blockHeight = kBlockGapMm * perMm + headingMetrics.lineSpacing() * 1.5
+    // A long object's name wraps inside the page, and the sheet leaves it the room.
+    const QString title = inputs.object.isEmpty()
+                              ? QStringLiteral("Исходные данные")
+                              : QStringLiteral("Исходные данные: ") + inputs.object;
+    const double titleHeight = WrapText::height(heading, device, title, area.width());
+    const double blockHeight = kBlockGapMm * perMm + titleHeight + headingMetrics.lineSpacing() * 0.5
                                + bodyMetrics.lineSpacing() * double(lines.size() + 2);
 
     // A failed calculation's partial texts must not pass for a result: the
@@ -89,11 +95,8 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
     painter.setPen(Qt::black);
     double y = sheetArea.top() + drawn + kBlockGapMm * perMm;
     painter.setFont(heading);
-    y += headingMetrics.ascent();
-    painter.drawText(QPointF(area.left(), y),
-                     inputs.object.isEmpty() ? QStringLiteral("Исходные данные")
-                                             : QStringLiteral("Исходные данные: ") + inputs.object);
-    y += headingMetrics.descent() + headingMetrics.lineSpacing() * 0.5;
+    WrapText::paint(painter, QRectF(area.left(), y, area.width(), titleHeight + 1), title);
+    y += titleHeight + headingMetrics.lineSpacing() * 0.5 - headingMetrics.leading();
 
     double captionWidth = 0;
     for (const BlockLine &line : lines) {
@@ -145,7 +148,11 @@ Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas
     QList<ReportPage> pages{[&canvas, &inputs](QPainter &painter, const QRectF &area) {
         paintSpecificationPage(painter, area, canvas, inputs);
     }};
-    pages += morePages;
+    return printNumberedPages(device, pages + morePages);
+}
+
+Result<> printNumberedPages(QPagedPaintDevice &device, QList<ReportPage> pages)
+{
     const int count = int(pages.size());
     // A single page keeps the whole area, and no number.
     if (count > 1) {

@@ -30,3 +30,7 @@ void paintSpecificationPage(QPainter &painter, const QRectF &area, const FormDXF
 // when no painter could be opened on the device; the failure names no path.
 Result<> printSpecificationPage(QPagedPaintDevice &device, const FormDXF &canvas,
                                 const ReportInputs &inputs, const QList<ReportPage> &morePages = {});
+
+// Each page on a page of its own, numbered at its foot, "Лист 1 из 2", when
+// there is more than one; refused as paintPages() refuses.
+Result<> printNumberedPages(QPagedPaintDevice &device, QList<ReportPage> pages);

@@ -170,8 +170,8 @@ std::optional<double> number(const QString &text) { return TextToNumber(text); }
 
 struct Formats
 {
-    lxw_format *title, *header, *text, *number, *money, *caption, *captionMoney, *warning,
-        *warningMoney, *heading, *setting;
+    lxw_format *title, *header, *text, *name, *number, *money, *caption, *captionMoney, *warning,
+        *warningMoney, *heading, *setting, *stale;
 };
 
 Formats makeFormats(Book &book)
@@ -192,6 +192,10 @@ Formats makeFormats(Book &book)
     format_set_align(f.header, LXW_ALIGN_CENTER);
     format_set_align(f.header, LXW_ALIGN_VERTICAL_CENTER);
     f.text = framed(false);
+    // A long name wraps in its cell rather than being cut in print.
+    f.name = framed(false);
+    format_set_text_wrap(f.name);
+    format_set_align(f.name, LXW_ALIGN_VERTICAL_TOP);
     f.number = framed(false);
     f.money = framed(false);
     format_set_num_format(f.money, kMoneyFormat);
@@ -209,7 +213,32 @@ Formats makeFormats(Book &book)
     format_set_num_format(f.warningMoney, kMoneyFormat);
     f.heading = framed(true);
     f.setting = framed(false);
+    f.stale = book.format();
+    format_set_font_color(f.stale, 0xC00000);
+    format_set_bold(f.stale);
     return f;
+}
+
+// A text inside a formula's double quotes.
+QString quotedFormulaText(QString text) { return text.replace(u'"', QStringLiteral("\"\"")); }
+
+// Each sheet on A4, one page wide, its header row on every page and its
+// pages numbered on their own from 1.
+void setUpPrint(Book &book, lxw_worksheet *sheet, std::optional<lxw_row_t> headerRow, bool landscape)
+{
+    if (landscape)
+        worksheet_set_landscape(sheet);
+    else
+        worksheet_set_portrait(sheet);
+    worksheet_set_paper(sheet, 9);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    if (headerRow)
+        book.check(worksheet_repeat_rows(sheet, *headerRow, *headerRow));
+    // The count of pages (&N) is the whole workbook's to both LibreOffice and
+    // Excel: each sheet names itself and numbers its own pages from 1.
+    worksheet_set_start_page(sheet, 1);
+    book.check(worksheet_set_footer(sheet, "&C&A, лист &P"));
+    worksheet_set_margins(sheet, 0.4, 0.4, 0.6, 0.6);
 }
 
 // A failed calculation's partial quantities cannot pass for a result: the
@@ -365,12 +394,14 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
                     book.check(worksheet_write_blank(sheet, r, col, f.money));
                 }
                 break;
-            default:
+            default: {
+                lxw_format *format = column.field == Estimate::Field::Name ? f.name : f.text;
                 if (text.isEmpty())
-                    book.check(worksheet_write_blank(sheet, r, col, f.text));
+                    book.check(worksheet_write_blank(sheet, r, col, format));
                 else
-                    book.check(worksheet_write_string(sheet, r, col, book.text(text), f.text));
+                    book.check(worksheet_write_string(sheet, r, col, book.text(text), format));
                 break;
+            }
             }
             if (column.field == Estimate::Field::Price || column.field == Estimate::Field::Cost)
                 widths.fit(col, line.text(column.field, false));
@@ -381,9 +412,14 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
     const lxw_row_t firstRow = at;
     for (int row = 0; row < SpecTable::RowCount; ++row)
         writeLine(estimate.lines()[std::size_t(row)], &table[row]);
-    QStringList priceRanges = {QStringLiteral("%1%2:%1%3").arg(priceLetters).arg(firstRow + 1).arg(at)};
+    // One rule with the program's: a position without a price, a work
+    // without a price or without a quantity; an estimate of works alone
+    // leaves the materials out rather than missing.
+    QStringList blanks;
+    if (!estimate.worksOnly())
+        blanks << QStringLiteral("COUNTBLANK(%1%2:%1%3)").arg(priceLetters).arg(firstRow + 1).arg(at);
     // The house's own positions and the works, each under a heading of its own.
-    const auto section = [&](const QString &caption, const QList<Estimate::Line> &lines) {
+    const auto section = [&](const QString &caption, const QList<Estimate::Line> &lines, bool works) {
         if (lines.isEmpty())
             return;
         for (std::size_t c = 0; c < columns.size(); ++c)
@@ -392,19 +428,25 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
         const lxw_row_t first = at;
         for (const Estimate::Line &line : lines)
             writeLine(line, nullptr);
-        priceRanges << QStringLiteral("%1%2:%1%3").arg(priceLetters).arg(first + 1).arg(at);
+        const QString prices = QStringLiteral("%1%2:%1%3").arg(priceLetters).arg(first + 1).arg(at);
+        if (works) {
+            const QString quantities =
+                QStringLiteral("%1%2:%1%3").arg(quantityLetters).arg(first + 1).arg(at);
+            blanks << QStringLiteral("SUMPRODUCT(((%1=\"\")+(%2=\"\")>0)*1)").arg(prices, quantities);
+        } else if (!estimate.worksOnly()) {
+            blanks << QStringLiteral("COUNTBLANK(%1)").arg(prices);
+        }
     };
-    section(Estimate::houseCaption(), estimate.houseLines());
-    section(Estimate::extrasCaption(), estimate.extras());
+    section(Estimate::houseCaption(), estimate.houseLines(), false);
+    section(Estimate::extrasCaption(), estimate.extras(), true);
+    if (blanks.isEmpty())
+        blanks << QStringLiteral("0");
     const QString costRange = QStringLiteral("%1%2:%1%3").arg(costLetters).arg(firstRow + 1).arg(at);
 
     // Counted by the spreadsheet too, so that a price typed there is no
     // longer counted as missing.
-    QStringList blanks;
-    for (const QString &range : priceRanges)
-        blanks << QStringLiteral("COUNTBLANK(%1)").arg(range);
     const QString unpriced = blanks.join(u'+');
-    QString totalCell, vatCell;
+    QString totalCell, vatCell, dueCell;
     for (const Estimate::SummaryLine &line : estimate.summary()) {
         const lxw_row_t r = at++;
         lxw_format *caption = line.incomplete ? f.warning : f.caption;
@@ -412,6 +454,22 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
         if (line.wide) {
             book.check(worksheet_write_string(sheet, r, 0, book.text(line.caption),
                                               line.incomplete ? f.warning : nullptr));
+            if (line.kind != Estimate::SummaryLine::Kind::Words)
+                continue; // a note, of no amount
+            // The words are of the amount they were written for: the row
+            // under them says so plainly once the amount due no longer is that.
+            const QString due = dueCell.isEmpty() ? totalCell : dueCell;
+            const QString stale = QStringLiteral("Сумма прописью написана для %1 руб.; сумма к оплате изменилась — "
+                                                 "напишите её прописью заново")
+                                      .arg(Money::text(line.kopecks.value_or(0)));
+            // A formula's number has a full stop whatever the locale.
+            const Kopecks written = line.kopecks.value_or(0);
+            const QString writtenFor =
+                QStringLiteral("%1.%2").arg(written / 100).arg(written % 100, 2, 10, QLatin1Char('0'));
+            const QString check = QStringLiteral("=IF(ABS(%1-%2)<0.005,\"\",\"%3\")")
+                                      .arg(due, writtenFor, quotedFormulaText(stale));
+            book.check(worksheet_write_formula_str(sheet, at++, 0, book.text(check), f.stale,
+                                                   book.text(QString())));
             continue;
         }
         // The caption without its note, which the formula gives again.
@@ -419,8 +477,14 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
         const QString note = QStringLiteral(" (%1)").arg(estimate.unpricedText());
         if (line.incomplete && bare.endsWith(note))
             bare.chop(note.size());
+        QString captionText = QStringLiteral("\"%1\"").arg(quotedFormulaText(bare));
+        // The rate from its cell, so that a rate typed there is the caption's.
+        const QString rate = Vat::rateText(estimate.order().vat.rate);
+        if (line.kind == Estimate::SummaryLine::Kind::Vat && !rateCell.isEmpty() && bare.endsWith(rate))
+            captionText = QStringLiteral("\"%1\"&%2&\" %\"")
+                              .arg(quotedFormulaText(bare.chopped(rate.size())), rateCell);
         const QString captionFormula =
-            QStringLiteral("=\"%1\"&IF(%2=0,\"\",\" (без цены: \"&(%2)&\" поз.)\")").arg(bare, unpriced);
+            QStringLiteral("=%1&IF(%2=0,\"\",\" (без цены: \"&(%2)&\" поз.)\")").arg(captionText, unpriced);
         book.check(worksheet_write_formula_str(sheet, r, costColumn - 1, book.text(captionFormula),
                                                caption, book.text(line.caption)));
         const double value = line.kopecks ? roubles(*line.kopecks) : 0;
@@ -441,6 +505,7 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
             break;
         case Estimate::SummaryLine::Kind::Due:
             formula = QStringLiteral("=%1+%2").arg(totalCell, vatCell);
+            dueCell = here;
             break;
         case Estimate::SummaryLine::Kind::Note:
         case Estimate::SummaryLine::Kind::Words: break;
@@ -452,14 +517,38 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
                                                    line.kopecks ? value : total));
         widths.fit(costColumn, Money::text(line.kopecks.value_or(Money::Max)));
     }
+    // The terms, the parties' details and the signatures, as the page ends.
+    ++at;
+    QStringList closing;
+    if (heading.validUntil.isValid())
+        closing << QStringLiteral("Смета действительна до %1.")
+                       .arg(heading.validUntil.toString(QStringLiteral("dd.MM.yyyy")));
+    if (!heading.terms.isEmpty())
+        closing << QStringLiteral("Условия оплаты: ") + heading.terms;
+    if (!heading.contractorDetails.isEmpty())
+        closing << QStringLiteral("Реквизиты исполнителя: ")
+                       + heading.contractorDetails.lines().join(QStringLiteral("; "));
+    if (!heading.customerDetails.isEmpty())
+        closing << QStringLiteral("Реквизиты заказчика: ")
+                       + heading.customerDetails.lines().join(QStringLiteral("; "));
+    for (const QString &line : closing)
+        book.check(worksheet_write_string(sheet, at++, 0, book.text(line), nullptr));
+    if (!closing.isEmpty())
+        ++at;
+    const auto signature = [](const QString &who, const QString &name) {
+        return QStringLiteral("%1 ________________ / %2 /")
+            .arg(who, name.isEmpty() ? QStringLiteral("________________") : name);
+    };
+    for (const QString &line : {signature(QStringLiteral("Составил"), heading.author),
+                                signature(QStringLiteral("Исполнитель"), heading.contractor),
+                                signature(QStringLiteral("Заказчик"), heading.customer)}) {
+        book.check(worksheet_write_string(sheet, at, 0, book.text(line), nullptr));
+        at += 2;
+    }
     widths.apply(book, sheet);
 
     // One page wide on A4 landscape, the columns' header on every page.
-    worksheet_set_landscape(sheet);
-    worksheet_set_paper(sheet, 9);
-    worksheet_fit_to_pages(sheet, 1, 0);
-    book.check(worksheet_set_footer(sheet, "&CЛист &P из &N"));
-    worksheet_set_margins(sheet, 0.4, 0.4, 0.6, 0.6);
+    setUpPrint(book, sheet, std::nullopt, true);
 }
 
 // The house's walls: a row per facade, its openings in the rows under it,
@@ -488,6 +577,7 @@ void writeFacades(Book &book, const QList<Facade> &facades, const ReportInputs &
                                  QStringLiteral("Площадь, м²"),
                                  QStringLiteral("Площадь за вычетом проёмов, м²")};
     lxw_row_t row = writeWarning(book, sheet, inputs);
+    const lxw_row_t headerRow = row;
     for (qsizetype c = 0; c < headers.size(); ++c) {
         book.check(worksheet_write_string(sheet, row, lxw_col_t(c), book.text(headers[c]), header));
         widths.fit(lxw_col_t(c), headers[c]);
@@ -540,6 +630,7 @@ void writeFacades(Book &book, const QList<Facade> &facades, const ReportInputs &
     }
     widths.fit(7, headers[7]);
     widths.apply(book, sheet);
+    setUpPrint(book, sheet, headerRow, true);
 }
 
 void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
@@ -584,6 +675,7 @@ void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
     book.check(worksheet_write_datetime(sheet, row, 1, &day, dateFormat));
     widths.fit(1, QStringLiteral("00.00.0000"));
     widths.apply(book, sheet);
+    setUpPrint(book, sheet, std::nullopt, false);
 }
 
 quint32 le32(QByteArrayView bytes, qsizetype at)
@@ -625,14 +717,15 @@ QString libraryReason(lxw_error error, const QByteArray &printed)
 // The workbook names its application: libxlsxwriter writes Excel's name into
 // docProps/app.xml, so that part is written again, stored, with ours.
 
-QByteArray applicationPart(const QStringList &sheets)
+QByteArray applicationPart(const QStringList &sheets, const QStringList &titled)
 {
     const auto escaped = [](const QString &text) { return text.toHtmlEscaped().toUtf8(); };
     QByteArray titles;
     for (const QString &name : sheets)
         titles += "<vt:lpstr>" + escaped(name) + "</vt:lpstr>";
-    titles += "<vt:lpstr>" + escaped(u'\'' + sheets.front() + QStringLiteral("'!Print_Titles"))
-              + "</vt:lpstr>";
+    for (const QString &name : titled)
+        titles += "<vt:lpstr>" + escaped(u'\'' + name + QStringLiteral("'!Print_Titles"))
+                  + "</vt:lpstr>";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
            "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
@@ -643,9 +736,11 @@ QByteArray applicationPart(const QStringList &sheets)
              "<vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant><vt:i4>"
            + QByteArray::number(sheets.size())
            + "</vt:i4></vt:variant>"
-             "<vt:variant><vt:lpstr>Named Ranges</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant>"
+             "<vt:variant><vt:lpstr>Named Ranges</vt:lpstr></vt:variant><vt:variant><vt:i4>"
+           + QByteArray::number(titled.size())
+           + "</vt:i4></vt:variant>"
              "</vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\""
-           + QByteArray::number(sheets.size() + 1) + "\" baseType=\"lpstr\">" + titles
+           + QByteArray::number(sheets.size() + titled.size()) + "\" baseType=\"lpstr\">" + titles
            + "</vt:vector></TitlesOfParts><LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc>"
              "<HyperlinksChanged>false</HyperlinksChanged></Properties>";
 }
@@ -863,9 +958,13 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const Estimate &estim
     if (!bytes)
         return bytes;
     QStringList sheets = {QStringLiteral("Спецификация"), QStringLiteral("Исходные данные")};
-    if (!facades.isEmpty())
+    QStringList titled = {sheets.front()};
+    if (!facades.isEmpty()) {
         sheets << QStringLiteral("Фасады");
-    return withPart(bytes.value(), "docProps/app.xml", applicationPart(sheets)).value_or(bytes.value());
+        titled << sheets.back();
+    }
+    return withPart(bytes.value(), "docProps/app.xml", applicationPart(sheets, titled))
+        .value_or(bytes.value());
 }
 
 Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const PriceList &prices,

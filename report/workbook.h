@@ -24,9 +24,15 @@ class QIODevice;
 // руб.); «К заказу» =IF(F<=0,0,ROUNDUP(F*(1+allowance/100)/I,0 or 2)), each
 // cost =ROUND(G*J,2) (empty without a price), the works under their heading,
 // then the total =SUM(…), the VAT =ROUND(total*rate/(100+rate),2) or
-// =ROUND(total*rate/100,2) and the amount due, their captions counting the
-// positions without a price, and the amount in words; A4 landscape, one page
-// wide, the columns' header on every page, the page's number at the foot. Every formula
+// =ROUND(total*rate/100,2) and the amount due, their captions counting by
+// formula the lines left out as the program does (a position without a
+// price, a work without a price or a quantity), the VAT's caption its rate
+// from the rate cell; the amount in words, and under it a formula that says
+// plainly when the amount due is no longer the one the words were written
+// for; the validity, the payment terms, the parties' details and the
+// signature lines. The names wrap in their cells. Every sheet prints on A4,
+// one page wide, its header row on every page, numbered «<sheet>, лист N»
+// from 1 (the estimate's landscape, the inputs' portrait). Every formula
 // carries the value the program computed as well, since a spreadsheet that
 // does not recalculate on opening (LibreOffice by default, every file
 // preview) would show 0 for it. Sheet «Исходные данные»: what the table was

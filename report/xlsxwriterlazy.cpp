@@ -102,6 +102,9 @@ OBLINOR_LAZY(lxw_error, worksheet_repeat_rows,
              (lxw_worksheet * sheet, lxw_row_t first, lxw_row_t last), (sheet, first, last),
              LXW_ERROR_CREATING_XLSX_FILE)
 OBLINOR_LAZY(void, worksheet_set_landscape, (lxw_worksheet * sheet), (sheet), void())
+OBLINOR_LAZY(void, worksheet_set_portrait, (lxw_worksheet * sheet), (sheet), void())
+OBLINOR_LAZY(void, worksheet_set_start_page, (lxw_worksheet * sheet, uint16_t start_page),
+             (sheet, start_page), void())
 OBLINOR_LAZY(void, worksheet_set_paper, (lxw_worksheet * sheet, uint8_t paper), (sheet, paper), void())
 OBLINOR_LAZY(void, worksheet_fit_to_pages, (lxw_worksheet * sheet, uint16_t width, uint16_t height),
              (sheet, width, height), void())

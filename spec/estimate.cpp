@@ -29,7 +29,7 @@ Estimate::Estimate(const SpecTable &table, const PriceList &prices, bool calcula
 
 Estimate::Estimate(const SpecTable &table, const PriceList &prices, const OrderSettings &order,
                    bool calculated)
-    : Estimate(table, {}, prices, order, calculated)
+    : Estimate(table, QList<House::Position>(), prices, order, calculated)
 {
     m_fromFacades = false;
 }
@@ -86,7 +86,7 @@ Estimate::Estimate(const SpecTable &table, const QList<House::Position> &house,
         line.order = Order::quantity(line.quantity, line.unit, line.purchase, order.allowance);
         line.price = prices.priceOfHouseRow(position.houseRow);
         if (!line.price) {
-            ++m_unpriced;
+            ++unpricedPositions;
             continue;
         }
         ++m_pricedPositions;

@@ -6,6 +6,7 @@
 #include "spec/money.h"
 #include "spec/order.h"
 #include "spec/pricelist.h"
+#include "spec/requisites.h"
 #include "spec/vat.h"
 
 #include <QDate>
@@ -105,6 +106,9 @@ public:
         QList<std::pair<QString, QString>> fields; // caption, text: those set
         QString author, contractor, customer;
         QString number; // «Номер сметы»
+        Requisites contractorDetails, customerDetails;
+        QDate validUntil; // «Смета действительна до»
+        QString terms;    // «Условия оплаты»
     };
 
     // `calculated`: the table holds the quantities of a calculation that
@@ -136,6 +140,12 @@ public:
     // needs no calculation.
     bool worksOnly() const { return m_pricedPositions == 0 && m_pricedWorks > 0; }
     static QString worksOnlyNote() { return QStringLiteral("Материалы в смету не включены"); }
+    // Why there is no estimate to show, when it is not priced.
+    static QString notPricedReason()
+    {
+        return QStringLiteral(
+            "нет ни одной цены — ни у позиции, ни у работы: смету составлять не из чего");
+    }
     // The sum of the costs; TooLarge when a cost or the sum cannot be held.
     Money::Amount total() const { return m_total; }
     // Positions and extra lines without a price, which the total leaves out.

@@ -9,7 +9,11 @@
 
 using namespace Qt::StringLiterals;
 
-bool ProjectHeader::isEmpty() const { return fields().isEmpty(); }
+bool ProjectHeader::isEmpty() const
+{
+    return fields().isEmpty() && contractorDetails.isEmpty() && customerDetails.isEmpty()
+           && !validUntil.isValid() && terms.trimmed().isEmpty();
+}
 
 QList<ProjectHeader::Field> ProjectHeader::fields(QDate reportDate) const
 {
@@ -72,6 +76,16 @@ void Project::reset(const ProjectContents &contents, const QString &filePath)
     emit orderChanged();
     emit facadesChanged();
     emit fileChanged();
+    emit changed();
+}
+
+void Project::adoptDefaults(const ProjectContents &contents)
+{
+    m_contents = contents;
+    m_saved = contents;
+    emit pricesChanged();
+    emit headerChanged();
+    emit orderChanged();
     emit changed();
 }
 
@@ -206,6 +220,10 @@ Estimate Project::estimate(QDate reportDate) const
     heading.contractor = m_contents.header.contractor.trimmed();
     heading.customer = m_contents.header.customer.trimmed();
     heading.number = m_contents.header.number.trimmed();
+    heading.contractorDetails = m_contents.header.contractorDetails;
+    heading.customerDetails = m_contents.header.customerDetails;
+    heading.validUntil = m_contents.header.validUntil;
+    heading.terms = m_contents.header.terms.trimmed();
     estimate.setHeading(heading);
     return estimate;
 }

@@ -8,6 +8,7 @@
 #include "spec/house.h"
 #include "spec/order.h"
 #include "spec/pricelist.h"
+#include "spec/requisites.h"
 
 #include <QDate>
 #include <QObject>
@@ -26,6 +27,11 @@ struct ProjectHeader
     QString number;     // «Номер сметы»
     QDate date;         // «Дата»; not set: the report's own date
     QString author;     // «Составил»
+    // The parties' details, how long the estimate holds and how it is paid:
+    // the estimate's page and sheet show them, not the header's fields.
+    Requisites contractorDetails, customerDetails;
+    QDate validUntil; // «Смета действительна до»; invalid: not set
+    QString terms;    // «Условия оплаты»
 
     bool isEmpty() const;
     friend bool operator==(const ProjectHeader &, const ProjectHeader &) = default;
@@ -80,6 +86,10 @@ public:
     // the inputs are known, so a calculation may run. Every view hears
     // replaced() first, and rereads the document or closes.
     void reset(const ProjectContents &contents, const QString &filePath);
+    // The builder's own defaults taken at start-up, in place of the
+    // document's, which stays unchanged: closing asks nothing of them, and
+    // the inputs stay unknown.
+    void adoptDefaults(const ProjectContents &contents);
 
     const InputData &inputData() const { return m_contents.inputs; }
     // The six inputs as the input window shows them, in the user's locale.

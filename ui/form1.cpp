@@ -14,6 +14,7 @@
 #include "ui/filedialog.h"
 #include "ui/form2.h"
 #include "ui/messagebox.h"
+#include "ui/ownsettings.h"
 #include "ui/placement.h"
 #include "ui/smetawindow.h"
 #include "ui/tablecell.h"
@@ -114,6 +115,7 @@ Form1::Form1(QWidget *parent)
 
     buildTable(client);
     buildMenus();
+    OwnSettings::takeAtStart(m_project);
 
     // Every view redraws from the document when it says it changed.
     connect(&m_project, &Project::tableChanged, this, &Form1::refreshTable);

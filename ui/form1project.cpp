@@ -7,6 +7,7 @@
 #include "ui/filedialog.h"
 #include "ui/form2.h"
 #include "ui/messagebox.h"
+#include "ui/ownsettings.h"
 #include "ui/projectdialog.h"
 
 #include <QAction>
@@ -72,6 +73,7 @@ void Form1::addProjectMenu(QMenuBar *bar)
             [this] { saveProject(); });
     connect(findChild<QAction *>(u"ProektSohranitKak"_s), &QAction::triggered, this,
             [this] { saveProjectAs(); });
+    OwnSettings::addMenuCommand(menu, this, m_project);
     menu->setToolTipsVisible(true);
 }
 
@@ -117,7 +119,7 @@ void Form1::newProject()
 {
     if (!settleUnsavedChanges())
         return;
-    m_project.reset(ProjectContents{}, QString());
+    m_project.reset(OwnSettings::newContents(), QString()); // the builder's own details and prices
 }
 
 void Form1::openProjectFile()

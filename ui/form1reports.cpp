@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form1.h"
 
+#include "io/savefile.h"
 #include "report/estimatepage.h"
 #include "report/facadesdxf.h"
 #include "report/messages.h"
@@ -35,6 +36,24 @@ void Form1::addPageReportActions(QMenu *reportMenu)
     printAction->setShortcut(QKeySequence::Print);
     connect(printAction, &QAction::triggered, this, &Form1::printReport);
 
+    // The customer's estimate alone: none while nothing is priced.
+    QAction *estimateAction = reportMenu->addAction(QStringLiteral("Сохранить смету в PDF…"));
+    estimateAction->setObjectName(QStringLiteral("SmetaPdf"));
+    const auto enableEstimate = [this, estimateAction] {
+        estimateAction->setEnabled(m_project.estimate().pricedPositions() > 0);
+    };
+    enableEstimate();
+    connect(&m_project, &Project::changed, estimateAction, enableEstimate);
+    connect(estimateAction, &QAction::triggered, this, [this] {
+        const std::optional<QString> path = FileDialog::chooseSavePath(
+            this, {QStringLiteral("Документ PDF (*.pdf)"), Report::proposedEstimatePdfPath(),
+                   QStringLiteral(".pdf")});
+        if (!path)
+            return;
+        MessageBox::show(
+            this, Report::pdfNotice(*path, Report::writeEstimatePdfFile(reportSource(), *path)));
+    });
+
     QAction *workbookAction = reportMenu->addAction(QStringLiteral("Сохранить в Excel (XLSX)…"));
     workbookAction->setObjectName(QStringLiteral("XlsxOtch"));
     connect(workbookAction, &QAction::triggered, this, &Form1::saveWorkbook);
@@ -53,12 +72,12 @@ void Form1::addPageReportActions(QMenu *reportMenu)
 void Form1::saveFacadesDrawing()
 {
     // The facades the table was calculated from, as every document takes them.
-    const Result<FormDXF> canvas = Report::facadesDrawingOf(reportSource());
-    if (!canvas) {
+    const Result<QByteArray> drawing = Report::facadesDxfOf(reportSource());
+    if (!drawing) {
         MessageBox::show(this, Notice{.text = QStringLiteral("Чертёж фасадов не сохранён: %1. Опишите "
                                                              "фасады в окне «Фасады дома», примените "
                                                              "их и выполните расчёт.")
-                                                  .arg(canvas.failure().reason),
+                                                  .arg(drawing.failure().reason),
                                       .icon = Notice::Icon::Information});
         return;
     }
@@ -68,7 +87,7 @@ void Form1::saveFacadesDrawing()
     if (!path)
         return;
     MessageBox::show(
-        this, Report::drawingNotice(writeDxfFile(canvas.value(), QDir::toNativeSeparators(*path))));
+        this, Report::drawingNotice(saveBytes(QDir::toNativeSeparators(*path), drawing.value())));
 }
 
 Estimate Form1::estimate() const { return m_project.estimate(Clock::now().date()); }

@@ -10,9 +10,12 @@
 #include <optional>
 
 class QLineEdit;
+class RequisitesForm;
 
-// «Свойства проекта»: the header's fields, labelled, the date as дд.мм.гггг.
-// OK is refused while the date is neither empty nor a date.
+// «Свойства проекта»: the header's fields, labelled, the dates as
+// дд.мм.гггг, the payment terms; the contractor's and the customer's details
+// on tabs of their own. OK is refused while a date is neither empty nor a
+// date, or a number of the details has the wrong count of digits.
 class ProjectDialog : public QDialog
 {
     Q_OBJECT
@@ -33,5 +36,7 @@ public:
     static void setHook(Hook hook);
 
 private:
-    std::array<QLineEdit *, 7> m_fields{};
+    std::array<QLineEdit *, 9> m_fields{};
+    RequisitesForm *m_contractor = nullptr;
+    RequisitesForm *m_customer = nullptr;
 };

@@ -62,6 +62,7 @@ private slots:
     void aWorkbookOntoAnotherFileIsABadCommandLine_data();
     void aWorkbookOntoAnotherFileIsABadCommandLine();
     void pdfWithPricesHasTheEstimatesPage();
+    void estimatePdfIsTheEstimateAlone();
     void oneRequestIsTheSameDocumentEveryRun();
     void helpNamesTheNewOptions();
     void anAmountThatCannotBeHeldIsAFailure_data();
@@ -141,8 +142,8 @@ void TestCliEstimate::jsonCarriesPriceCostAndTotal()
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(json.keys(),
-             (QStringList{"due", "dueInWords", "extras", "inputs", "rows", "total", "vat"}));
+    QCOMPARE(json.keys(), (QStringList{"due", "dueInWords", "extras", "inputs", "rows", "total",
+                                       "unpriced", "vat"}));
     const QJsonArray rows = json[QStringLiteral("rows")].toArray();
     QCOMPARE(rows.size(), SpecTable::RowCount);
     QCOMPARE(rows[0].toObject()[QStringLiteral("price")].toString(), QStringLiteral("410.00"));
@@ -160,6 +161,11 @@ void TestCliEstimate::jsonCarriesPriceCostAndTotal()
     QCOMPARE(json[QStringLiteral("extras")].toArray(), QJsonArray());
     QVERIFY(json[QStringLiteral("dueInWords")].toString().startsWith(
         QStringLiteral("Тридцать пять тысяч семьсот пятьдесят девять рублей 26 копеек")));
+    // An incomplete total says so, as the table's words do: thirteen lines left out.
+    QCOMPARE(json[QStringLiteral("unpriced")].toInt(), 13);
+    QVERIFY2(json[QStringLiteral("dueInWords")].toString().endsWith(
+                 QStringLiteral("копеек (без цены: 13 поз.)")),
+             qPrintable(json[QStringLiteral("dueInWords")].toString()));
     // Money as strings of exact digits, with their two places, not through a double.
     QVERIFY(run.out.contains("\"price\": \"410.00\","));
     QVERIFY(run.out.contains("\"cost\": \"1729.26\"\n"));
@@ -224,6 +230,13 @@ void TestCliEstimate::aPriceListRefusedEndsAsAnInputFileDoes_data()
     QTest::newRow("three decimals") << "decimals.csv" << header + "КПГ;;;1,005\r\n"
                                     << 4 << "строка 2: «1,005» — не цена";
     QTest::newRow("no header") << "noheader.csv" << QByteArray("ДС;;;1\r\n") << 4 << "не заголовок";
+    // The input file's hint, and the locale the whole list reads in.
+    QTest::newRow("a full stop") << "stop.csv" << header + "ДС;;;1.50\r\nКПГ;;;412.50\r\n"
+                                 << 4
+                                 << "строка 2: «1.50» — не цена. Десятичный разделитель — "
+                                    "запятая: 1,50; список цен читается целиком с --locale en_US";
+    QTest::newRow("a full stop, and a comma") << "both.csv" << header + "ДС;;;1,50\r\nКПГ;;;4.5\r\n"
+                                              << 4 << "Десятичный разделитель — запятая: 4,5";
 }
 
 void TestCliEstimate::aPriceListRefusedEndsAsAnInputFileDoes()
@@ -365,6 +378,40 @@ void TestCliEstimate::pdfWithPricesHasTheEstimatesPage()
     QVERIFY(Poppler::info(plain).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
 }
 
+// The customer's estimate on its own; none, and nothing written, without prices.
+void TestCliEstimate::estimatePdfIsTheEstimateAlone()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const QString pdf = path(QStringLiteral("smeta.pdf"));
+    const Run run = runCli(
+        {"--locale", "ru_RU", "--estimate-pdf", pdf, "--prices", savedPrices(somePrices())});
+    QCOMPARE(run.status, 0);
+    QVERIFY(Poppler::info(pdf).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    QVERIFY(Poppler::info(pdf).contains(QStringLiteral("Смета")));
+    const QString page = Poppler::layoutText(pdf);
+    QVERIFY2(page.trimmed().startsWith(QStringLiteral("Смета")), qPrintable(page));
+    QVERIFY(!page.contains(QStringLiteral("Спецификация элементов")));
+    QVERIFY(!page.contains(QStringLiteral("Исходные данные")));
+    QVERIFY(page.contains(QStringLiteral("Заказчик ________________")));
+
+    const QString none = path(QStringLiteral("none.pdf"));
+    const Run unpriced = runCli({"--estimate-pdf", none, "--format", "csv"});
+    QCOMPARE(unpriced.status, 2);
+    QCOMPARE(unpriced.out, QByteArray());
+    QVERIFY(!QFileInfo::exists(none));
+    QVERIFY2(unpriced.err.startsWith("oblinor-cli: --estimate-pdf: нет ни одной цены"),
+             unpriced.err.constData());
+    QVERIFY(unpriced.err.contains("ничего не записано"));
+    // A list that prices no position of the table is no estimate either (its
+    // marks are a supplier's, none of the table's).
+    const QString file = path(QStringLiteral("others.csv"));
+    Files::write(file, "Марка;Цена, руб.\r\nГВЛ;410\r\n");
+    const Run others = runCli({"--locale", "ru_RU", "--estimate-pdf", none, "--prices", file});
+    QCOMPARE(others.status, 2);
+    QVERIFY(!QFileInfo::exists(none));
+    QVERIFY2(others.err.contains("нет ни одной цены"), others.err.constData());
+}
+
 // The PDF writer lays its fonts out in the order of a hash table, which a
 // process's own hash seed would shuffle: a batch run with its clock fixed must
 // give the same bytes each time, the estimate's two faces and all.
@@ -455,15 +502,16 @@ void TestCliEstimate::anAmountThatCannotBeHeldIsAFailure()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     const QString list = m_dir.filePath(QStringLiteral("guides.csv"));
-    Files::write(list, ("Марка;Наименование;Ед. изм.;Цена, руб.;Ед. закупки;Кратность\r\n"
-                        + arguments.last())
-                           .toUtf8());
+    Files::write(
+        list,
+        ("Марка;Наименование;Ед. изм.;Цена, руб.;Ед. закупки;Кратность\r\n" + arguments.last()).toUtf8());
     arguments.last() = list;
     const QString dxf = m_dir.filePath(QStringLiteral("held.dxf"));
     const Run run = runCli(QStringList{"--locale", "ru_RU", "--dxf", dxf} + arguments);
     QCOMPARE(run.status, 5);
     QCOMPARE(run.out, QByteArray());
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("oblinor-cli: смета не составлена: ") + message),
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(
+                 QStringLiteral("oblinor-cli: смета не составлена: ") + message),
              run.err.constData());
     QVERIFY(!QFile::exists(dxf));
 }

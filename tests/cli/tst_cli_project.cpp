@@ -60,6 +60,7 @@ private slots:
     void reportOntoTheProjectIsRefused();
     void facadesDrawingIsWritten();
     void anEstimateOfWorksAloneIsWhole();
+    void jsonTellsThePartiesAndTheTerms();
 
 private:
     QString write(const QString &name, const ProjectContents &contents)
@@ -258,6 +259,30 @@ void TestCliProject::anEstimateOfWorksAloneIsWhole()
     QVERIFY2(page.contains(QStringLiteral("Материалы в смету не включены")), qPrintable(page));
     QVERIFY(page.contains(QStringLiteral("Сто шестнадцать тысяч")));
     QVERIFY(!page.contains(QStringLiteral("без цены")));
+}
+
+void TestCliProject::jsonTellsThePartiesAndTheTerms()
+{
+    ProjectContents contents = sixValues();
+    contents.header.contractorDetails.inn = QStringLiteral("771234567890"); // an entrepreneur
+    contents.header.contractorDetails.ogrn = QStringLiteral("304770000000011");
+    contents.header.contractorDetails.bank = QStringLiteral("ПАО «Банк»");
+    contents.header.customerDetails.phone = QStringLiteral("+7 900 000-00-00");
+    contents.header.validUntil = QDate(2027, 2, 1);
+    contents.header.terms = QStringLiteral("предоплата 50 %");
+    const QString project = write(QStringLiteral("стороны.oblinor"), contents);
+    const Run run = runCli(args({"--format", "json", "--project"}) << project);
+    QCOMPARE(run.status, 0);
+    const QJsonObject header = QJsonDocument::fromJson(run.out).object()[u"project"].toObject();
+    QCOMPARE(header[u"validUntil"].toString(), QStringLiteral("2027-02-01"));
+    QCOMPARE(header[u"terms"].toString(), contents.header.terms);
+    QCOMPARE(
+        header[u"contractorDetails"].toObject(),
+        (QJsonObject{{"inn", "771234567890"}, {"ogrn", "304770000000011"}, {"bank", "ПАО «Банк»"}}));
+    QCOMPARE(header[u"customerDetails"].toObject(), (QJsonObject{{"phone", "+7 900 000-00-00"}}));
+    // In the file's order, as a reader of the output expects them.
+    QVERIFY(run.out.indexOf("\"inn\"") < run.out.indexOf("\"ogrn\""));
+    QVERIFY(run.out.indexOf("\"ogrn\"") < run.out.indexOf("\"bank\""));
 }
 
 QTEST_GUILESS_MAIN(TestCliProject)

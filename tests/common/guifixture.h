@@ -36,6 +36,9 @@ public:
     {
         dir.emplace();
         QVERIFY(dir->isValid());
+        // The builder's own details and prices a window starts with are the
+        // test's, in its folder: none unless the test writes them.
+        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toUtf8());
         MessageBox::setHook([this](const MessageBox::Request &request) {
             boxes << request;
             if (request.buttons == MessageBox::Buttons::Ok)
@@ -113,6 +116,7 @@ public:
         unexpected.clear();
         qunsetenv("HOMEDRIVE");
         qunsetenv("HOMEPATH");
+        qunsetenv("XDG_CONFIG_HOME");
         dir.reset();
         QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QStringLiteral("; "))));
     }

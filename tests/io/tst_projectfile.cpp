@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/clocale.h"
 #include "common/facadecases.h"
 #include "common/fifo.h"
-#include "common/clocale.h"
 #include "common/files.h"
 #include "io/inputfile.h"
 #include "io/projectfile.h"
@@ -26,6 +26,20 @@ ProjectContents everything()
     contents.header.number = QStringLiteral("С-17/2026");
     contents.header.date = QDate(2026, 12, 26);
     contents.header.author = QStringLiteral("Петров");
+    contents.header.contractorDetails = {QStringLiteral("7701234567"),
+                                         QStringLiteral("770101001"),
+                                         QStringLiteral("1027700132195"),
+                                         QStringLiteral("Москва, ул. Строителей, 1"),
+                                         QStringLiteral("+7 495 000-00-00"),
+                                         QStringLiteral("info@fasad.ru"),
+                                         QStringLiteral("40702810900000000001"),
+                                         QStringLiteral("ПАО «Банк»"),
+                                         QStringLiteral("044525225"),
+                                         QStringLiteral("30101810400000000225")};
+    contents.header.customerDetails.inn = QStringLiteral("690000000000"); // a person: 12 digits
+    contents.header.customerDetails.phone = QStringLiteral("+7 900 000-00-00");
+    contents.header.validUntil = QDate(2027, 1, 31);
+    contents.header.terms = QStringLiteral("предоплата 50 %, остаток \"по факту\"");
     contents.inputs = {56.1, 0.15, 2.5, 3.3, 0.1 + 0.2, 2.95};
     contents.prices.setPrice(u"МП СК-14*226", 41250);
     contents.prices.setPrice(u"ККУ", 3820);
@@ -226,9 +240,8 @@ void TestProjectFile::refusals_data()
     QTest::newRow("version twice")
         << QByteArray(R"({"format": "oblinor-project", "version": 2, "version": 1, "inputs": 5})")
         << "это не файл проекта: \"version\": поле повторяется";
-    QTest::newRow("a price twice")
-        << v1(R"("prices": {"ККУ": "38.20", "ККУ": "3820.00"})")
-        << "это не файл проекта: \"prices\".\"ККУ\": поле повторяется";
+    QTest::newRow("a price twice") << v1(R"("prices": {"ККУ": "38.20", "ККУ": "3820.00"})")
+                                   << "это не файл проекта: \"prices\".\"ККУ\": поле повторяется";
     QTest::newRow("a price twice, once escaped")
         << v1(R"("prices": {"ККУ": "38.20", "\u041a\u041a\u0423": "3820.00"})")
         << "это не файл проекта: \"prices\".\"ККУ\": поле повторяется";
@@ -236,27 +249,32 @@ void TestProjectFile::refusals_data()
         << v1(R"("facades": [{"name": "А", "name": "Б"}])")
         << "это не файл проекта: \"facades\"[0].\"name\": поле повторяется";
     QTest::newRow("a number ending in its point")
-        << v1(R"("order": {"allowance": 1.})") << "это не файл проекта: ошибка в записи JSON около байта";
+        << v1(R"("order": {"allowance": 1.})")
+        << "это не файл проекта: ошибка в записи JSON около байта";
     QTest::newRow("a number starting with its point")
-        << v1(R"("order": {"allowance": .5})") << "это не файл проекта: ошибка в записи JSON около байта";
+        << v1(R"("order": {"allowance": .5})")
+        << "это не файл проекта: ошибка в записи JSON около байта";
     QTest::newRow("a number with a plus") << v1(R"("order": {"allowance": +5})")
                                           << "это не файл проекта: ошибка в записи JSON около байта";
     QTest::newRow("a number with a leading zero")
-        << v1(R"("order": {"allowance": 05})") << "это не файл проекта: ошибка в записи JSON около байта";
-    QTest::newRow("a raw NUL in a text")
-        << v1(QByteArray("\"header\": {\"object\": \"a\0b\"}", 28))
+        << v1(R"("order": {"allowance": 05})")
         << "это не файл проекта: ошибка в записи JSON около байта";
+    QTest::newRow("a raw NUL in a text") << v1(QByteArray("\"header\": {\"object\": \"a\0b\"}", 28))
+                                         << "это не файл проекта: ошибка в записи JSON около байта";
     QTest::newRow("a raw line break in a text")
-        << v1("\"header\": {\"object\": \"a\nb\"}") << "это не файл проекта: ошибка в записи JSON около байта";
+        << v1("\"header\": {\"object\": \"a\nb\"}")
+        << "это не файл проекта: ошибка в записи JSON около байта";
     QTest::newRow("not UTF-8") << v1("\"header\": {\"object\": \"\xcf\xf0\"}")
                                << "это не файл проекта: это не текст UTF-8";
     QTest::newRow("nested past any file of ours")
         << v1("\"header\": " + QByteArray(100, '[') + QByteArray(100, ']'))
         << "это не файл проекта: ошибка в записи JSON около байта";
     QTest::newRow("a VAT rate past an int")
-        << v1(R"("order": {"vat": {"rate": 3e13}})") << "\"order\".\"vat\".\"rate\": 30000000000000 — не ставка";
+        << v1(R"("order": {"vat": {"rate": 3e13}})")
+        << "\"order\".\"vat\".\"rate\": 30000000000000 — не ставка";
     QTest::newRow("a VAT rate below an int")
-        << v1(R"("order": {"vat": {"rate": -3e13}})") << "\"order\".\"vat\".\"rate\": -30000000000000 — не ставка";
+        << v1(R"("order": {"vat": {"rate": -3e13}})")
+        << "\"order\".\"vat\".\"rate\": -30000000000000 — не ставка";
     QTest::newRow("an allowance shown as written")
         << v1(R"("order": {"allowance": 0.9999999999999999})")
         << "\"order\".\"allowance\": 0.9999999999999999 — не запас";
@@ -279,6 +297,35 @@ void TestProjectFile::refusals_data()
         << QByteArray(R"({"format": "oblinor-project", "version": "1"})")
         << "\"version\": «1» — не номер версии";
     QTest::newRow("order not an object") << v1(R"("order": [])") << "\"order\": список — не объект";
+    QTest::newRow("ИНН of eleven digits")
+        << v1(R"("header": {"contractorDetails": {"inn": "77012345678"}})")
+        << "\"header\".\"contractorDetails\".\"inn\": ИНН: 11 цифр, а нужно 10 или 12";
+    QTest::newRow("КПП with a letter")
+        << v1(R"("header": {"customerDetails": {"kpp": "7701O1001"}})")
+        << "\"header\".\"customerDetails\".\"kpp\": КПП: «7701O1001» — не только цифры";
+    QTest::newRow("ОГРН of fourteen digits")
+        << v1(R"("header": {"contractorDetails": {"ogrn": "10277001321950"}})")
+        << "\"header\".\"contractorDetails\".\"ogrn\": ОГРН/ОГРНИП: 14 цифр, а нужно 13 или 15";
+    QTest::newRow("БИК of eight digits")
+        << v1(R"("header": {"contractorDetails": {"bik": "04452522"}})")
+        << "\"header\".\"contractorDetails\".\"bik\": БИК: 8 цифр, а нужно 9";
+    QTest::newRow("account of nineteen digits")
+        << v1(R"("header": {"contractorDetails": {"correspondentAccount": "3010181040000000022"}})")
+        << "\"header\".\"contractorDetails\".\"correspondentAccount\": К/с: 19 цифр, а нужно 20";
+    QTest::newRow("a number as a number")
+        << v1(R"("header": {"contractorDetails": {"inn": 7701234567}})")
+        << "\"header\".\"contractorDetails\".\"inn\": 7701234567 — не текст";
+    QTest::newRow("unknown member of the details")
+        << v1(R"("header": {"contractorDetails": {"okpo": "12345678"}})")
+        << "\"header\".\"contractorDetails\".\"okpo\": неизвестное поле";
+    QTest::newRow("details not an object") << v1(R"("header": {"customerDetails": "ИНН 1"})")
+                                           << "\"header\".\"customerDetails\": «ИНН 1» — не объект";
+    QTest::newRow("validity not a date") << v1(R"("header": {"validUntil": "31.01.2027"})")
+                                         << "\"header\".\"validUntil\": «31.01.2027» — не дата";
+    QTest::newRow("no such day") << v1(R"("header": {"validUntil": "2027-02-30"})")
+                                 << "\"header\".\"validUntil\": «2027-02-30» — не дата";
+    QTest::newRow("terms not a text")
+        << v1(R"("header": {"terms": ["50 %"]})") << "\"header\".\"terms\": список — не текст";
     QTest::newRow("unknown order member")
         << v1(R"("order": {"discount": 5})") << "\"order\".\"discount\": неизвестное поле";
     QTest::newRow("allowance past 100")
@@ -435,9 +482,10 @@ void TestProjectFile::orderDecimalsAreWrittenDigitForDigit()
     const Result<Saved> saved = ProjectFile::save(path, contents);
     QVERIFY2(saved, qPrintable(saved ? QString() : saved.failure().reason));
     const QByteArray bytes = Files::bytes(path);
-    for (const QByteArray &written : {QByteArray(R"("allowance":7.5)"), QByteArray(R"("pack":0.6)"),
-                                      QByteArray(R"("pack":999999.999999)"),
-                                      QByteArray(R"("quantity":216.51)"), QByteArray(R"("quantity":1e-06)")})
+    for (const QByteArray &written :
+         {QByteArray(R"("allowance":7.5)"), QByteArray(R"("pack":0.6)"),
+          QByteArray(R"("pack":999999.999999)"), QByteArray(R"("quantity":216.51)"),
+          QByteArray(R"("quantity":1e-06)")})
         QVERIFY2(bytes.contains(written), bytes.constData());
     const Result<ProjectContents> opened = ProjectFile::open(path);
     QVERIFY2(opened, qPrintable(opened ? QString() : opened.failure().reason));
@@ -449,13 +497,18 @@ void TestProjectFile::anOrderPastItsRulesIsRefusedNotThrown_data()
     QTest::addColumn<int>("what"); // 0 the allowance, 1 a pack, 2 a work's quantity
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("named");
-    QTest::newRow("a pack of 1E-310") << 1 << "1E-310" << "«Кратность» позиции 2 «Утепл.(НГ)»: 1e-310";
-    QTest::newRow("a pack of 1,23456789E-30")
-        << 1 << "1.23456789E-30" << "«Кратность» позиции 2 «Утепл.(НГ)»: 1.23456789e-30";
-    QTest::newRow("a pack of zero") << 1 << "0" << "«Кратность» позиции 2 «Утепл.(НГ)»: 0";
-    QTest::newRow("a quantity of 1E-310") << 2 << "1E-310" << "Количество работы 1 «Монтаж»: 1e-310";
-    QTest::newRow("a negative quantity") << 2 << "-1" << "Количество работы 1 «Монтаж»: -1";
-    QTest::newRow("an allowance of 7,555") << 0 << "7.555" << "Запас на подрезку 7.555";
+    QTest::newRow("a pack of 1E-310") << 1 << "1E-310"
+                                      << "«Кратность» позиции 2 «Утепл.(НГ)»: 1e-310";
+    QTest::newRow("a pack of 1,23456789E-30") << 1 << "1.23456789E-30"
+                                              << "«Кратность» позиции 2 «Утепл.(НГ)»: 1.23456789e-30";
+    QTest::newRow("a pack of zero") << 1 << "0"
+                                    << "«Кратность» позиции 2 «Утепл.(НГ)»: 0";
+    QTest::newRow("a quantity of 1E-310") << 2 << "1E-310"
+                                          << "Количество работы 1 «Монтаж»: 1e-310";
+    QTest::newRow("a negative quantity") << 2 << "-1"
+                                         << "Количество работы 1 «Монтаж»: -1";
+    QTest::newRow("an allowance of 7,555") << 0 << "7.555"
+                                           << "Запас на подрезку 7.555";
 }
 
 // A document the estimate window never lets through, as another caller may
@@ -491,8 +544,8 @@ ProjectContents withWorks(int works)
 {
     ProjectContents contents = everything();
     for (int i = 0; i < works; ++i)
-        contents.order.extras.append({QStringLiteral("Работа %1").arg(i), QStringLiteral("м2"),
-                                      Decimal(i, -2), Kopecks(i)});
+        contents.order.extras.append(
+            {QStringLiteral("Работа %1").arg(i), QStringLiteral("м2"), Decimal(i, -2), Kopecks(i)});
     return contents;
 }
 

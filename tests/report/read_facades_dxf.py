@@ -38,6 +38,12 @@ def main(path):
         "maximum": [max(xs), max(ys)],
         "viewCentre": list(view.dxf.center)[:2],
         "viewHeight": view.dxf.height,
+        "limmin": list(doc.header["$LIMMIN"])[:2],
+        "limmax": list(doc.header["$LIMMAX"])[:2],
+        "plimmin": list(doc.header["$PLIMMIN"])[:2],
+        "plimmax": list(doc.header["$PLIMMAX"])[:2],
+        "paperScale": doc.header.get("$PSVPSCALE"),
+        "paperOrigin": list(doc.header.get("$PINSBASE", (0, 0, 0)))[:2],
     }, ensure_ascii=False))
 
 

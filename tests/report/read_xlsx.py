@@ -57,6 +57,7 @@ def main():
                     "type": cell.data_type,
                     "format": cell.number_format,
                     "bold": bool(cell.font.b),
+                    "wrap": bool(cell.alignment.wrap_text),
                     "stored": plain(stored[sheet.title][cell.coordinate].value),
                 }
         result["sheets"].append({
@@ -72,6 +73,8 @@ def main():
                                   and sheet.sheet_properties.pageSetUpPr.fitToPage),
                 "titleRows": sheet.print_title_rows,
                 "footer": sheet.oddFooter.center.text,
+                "firstPageNumber": sheet.page_setup.firstPageNumber,
+                "useFirstPageNumber": bool(sheet.page_setup.useFirstPageNumber),
             },
             "cells": cells,
         })

@@ -78,6 +78,9 @@ private slots:
     void balconyDoorIsDrawnOffTheBase();
     void dxfIsAtRealSizeAndReadsBack();
     void sheetKeepsItsHandleSeed();
+    void sheetIsTheLargestDrawingThatFits();
+    void drawingPrintsOnItsOwnSheet_data();
+    void drawingPrintsOnItsOwnSheet();
 };
 
 void TestFacadesReport::oneScaleFitsTheWidestAndTheHighest()
@@ -225,6 +228,99 @@ void TestFacadesReport::sheetKeepsItsHandleSeed()
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(writeDxf(canvas, buffer).ok());
     QVERIFY(buffer.data().contains("$HANDSEED\r\n  5\r\n2D8\r\n"));
+}
+
+// The usual scale that draws largest inside 10 mm margins, A4 first at each scale.
+void TestFacadesReport::sheetIsTheLargestDrawingThatFits()
+{
+    const auto sheet = [](double width, double height) {
+        const Report::FacadesSheet chosen = Report::facadesSheetFor(
+            {-100, -200, width - 100, height - 200});
+        return u"%1 1:%2"_s.arg(chosen.paper).arg(chosen.scale);
+    };
+    QCOMPARE(sheet(12000, 5000), u"A4 1:50"_s); // 480 mm at 1:25 fits neither
+    QCOMPARE(sheet(9000, 5000), u"A3 1:25"_s);  // 360 × 200 mm
+    QCOMPARE(sheet(2770, 1900), u"A4 1:10"_s);  // exactly A4's room
+    QCOMPARE(sheet(2771, 1900), u"A3 1:10"_s);
+    QCOMPARE(sheet(4e9, 1000), u"A3 1:10000000"_s); // beyond the usual ones
+    const Report::FacadesSheet a4 = Report::facadesSheetFor({-100, -200, 11900, 4800});
+    QCOMPARE(a4.dxf.paperWidth, 297.0);
+    QCOMPARE(a4.dxf.paperHeight, 210.0);
+    QCOMPARE(a4.dxf.originX, (297 - 240) / 2.0 + 2); // the drawing in the middle
+    QCOMPARE(a4.dxf.originY, (210 - 100) / 2.0 + 4);
+}
+
+void TestFacadesReport::drawingPrintsOnItsOwnSheet_data()
+{
+    QTest::addColumn<QList<Facade>>("facades");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QSizeF>("points"); // the paper, landscape
+    const QSizeF a4(841.89, 595.28), a3(1190.55, 841.89);
+    Facade small = workedExample();
+    small.width = 4;
+    small.openings.clear();
+    QTest::newRow("a small wall") << QList<Facade>{small} << u"A3"_s << 50 << a3;
+    QTest::newRow("one wall") << QList<Facade>{workedExample()} << u"A3"_s << 75 << a3;
+    QTest::newRow("a house") << QList<Facade>{workedExample(), FacadeCases::plainWall(u"Торец"_s)}
+                             << u"A3"_s << 100 << a3;
+    Facade wide = workedExample();
+    wide.width = 60;
+    QTest::newRow("a long wall") << QList<Facade>{wide, workedExample()} << u"A3"_s << 250 << a3;
+    QTest::newRow("fifty walls") << house(50, 20) << u"A3"_s << 2000 << a3;
+}
+
+// The drawing's own limits, and a paper at a scale that LibreCAD prints it on.
+void TestFacadesReport::drawingPrintsOnItsOwnSheet()
+{
+#ifndef OBLINOR_PYTHON
+    QSKIP("no Python with ezdxf was found at configure time");
+#else
+    QFETCH(QList<Facade>, facades);
+    QFETCH(QString, paper);
+    QFETCH(int, scale);
+    QFETCH(QSizeF, points);
+    if (HostTool::run(QStringLiteral(OBLINOR_PYTHON), {u"-c"_s, u"import ezdxf"_s}).status != 0)
+        QSKIP("Python's ezdxf module is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"facades.dxf"_s);
+    FormDXF canvas;
+    QVERIFY(Report::writeFacadesDxf(canvas, facades, 0.1, 3, path).ok());
+    const HostTool::Output read = HostTool::run(
+        QStringLiteral(OBLINOR_PYTHON), {QStringLiteral(OBLINOR_SCRIPTS "/read_facades_dxf.py"), path});
+    QVERIFY2(read.status == 0, read.err.constData());
+    const QJsonObject facts = QJsonDocument::fromJson(read.out).object();
+    QCOMPARE(facts[u"limmin"_s], facts[u"extmin"_s]);
+    QCOMPARE(facts[u"limmax"_s], facts[u"extmax"_s]);
+    const QSizeF mm = paper == u"A4" ? QSizeF(297, 210) : QSizeF(420, 297);
+    QCOMPARE(facts[u"plimmin"_s].toArray(), (QJsonArray{0.0, 0.0}));
+    QVERIFY2(facts[u"plimmax"_s].toArray() == (QJsonArray{mm.width(), mm.height()}),
+             qPrintable(facts[u"texts"_s].toArray().first().toString()));
+    QVERIFY2(qAbs(facts[u"paperScale"_s].toDouble() * scale - 1) < 1e-6,
+             qPrintable(facts[u"texts"_s].toArray().first().toString()));
+    QVERIFY2(facts[u"texts"_s].toArray().first().toString().endsWith(
+                 u"; масштаб 1:%1 на листе %2"_s.arg(scale).arg(paper)),
+             qPrintable(facts[u"texts"_s].toArray().first().toString()));
+    // The drawing fits inside 10 mm margins at that scale, and not at the usual one below it.
+    const QJsonArray min = facts[u"extmin"_s].toArray(), max = facts[u"extmax"_s].toArray();
+    const double width = (max[0].toDouble() - min[0].toDouble()) / scale;
+    const double height = (max[1].toDouble() - min[1].toDouble()) / scale;
+    QVERIFY(width <= mm.width() - 20 && height <= mm.height() - 20);
+    const double origin = facts[u"paperOrigin"_s].toArray()[0].toDouble();
+    QVERIFY(qAbs(origin + min[0].toDouble() / scale - (mm.width() - width) / 2) < 0.01);
+
+    if (!HostTool::has(u"librecad"_s) || !HostTool::has(u"xvfb-run"_s) || !HostTool::has(u"pdfinfo"_s))
+        QSKIP("LibreCAD, xvfb-run or pdfinfo is not installed");
+    const HostTool::Output printed = HostTool::run(
+        u"xvfb-run"_s, {u"-a"_s, u"librecad"_s, u"dxf2pdf"_s, u"-t"_s, dir.path(), path}, 120000);
+    QVERIFY2(QFile::exists(dir.filePath(u"facades.pdf"_s)), printed.err.constData());
+    const QRegularExpressionMatch size = QRegularExpression(u"Page size:\\s+([\\d.]+) x ([\\d.]+) pts"_s)
+                                             .match(Poppler::info(dir.filePath(u"facades.pdf"_s)));
+    QVERIFY(size.hasMatch());
+    QVERIFY2(qAbs(size.captured(1).toDouble() - points.width()) < 1
+                 && qAbs(size.captured(2).toDouble() - points.height()) < 1,
+             qPrintable(size.captured(0)));
+#endif
 }
 
 QTEST_MAIN(TestFacadesReport)

@@ -142,6 +142,8 @@ private slots:
     void cellsHoldNumbersFormulasAndFormats();
     void theOrderAndVatOnTopAreFormulasOfTheirCells();
     void aPriceTheAllowanceAndTheRateChangedInCalcGiveTheProgramsDue();
+    void unpricedLinesAreCountedAsTheProgramCountsThem();
+    void everySheetPrintsOnA4OnePageWideWithItsOwnNumbers();
     void inputsSheetTellsWhatTheTableWasCalculatedFrom_data();
     void inputsSheetTellsWhatTheTableWasCalculatedFrom();
     void numbersStayNumbersUnderACommaLocale();
@@ -347,7 +349,60 @@ void TestWorkbookReaders::aPriceTheAllowanceAndTheRateChangedInCalcGiveTheProgra
         QCOMPARE(field(rows, 22, 10), calcNumber(changed.total().kopecks));
         QCOMPARE(field(rows, 23, 10), calcNumber(*changed.vat()));
         QCOMPARE(field(rows, 24, 10), calcNumber(*changed.due()));
+        // The captions the program gives the changed estimate: the rate from its cell.
+        const QList<Estimate::SummaryLine> summary = changed.summary();
+        QCOMPARE(field(rows, 22, 9), summary[0].caption);
+        QCOMPARE(field(rows, 23, 9), summary[1].caption);
+        QVERIFY2(summary[1].caption.startsWith(QStringLiteral("НДС 10 %")),
+                 qPrintable(summary[1].caption));
+        // The words were written for the old amount, and the row under them says so.
+        OrderSettings before;
+        before.vat = {22, false};
+        const Estimate written(table, PricedTables::inTurn({117, 50, 123456, std::nullopt, 99999, 1}),
+                               before, true);
+        QCOMPARE(field(rows, 25, 0), written.summary().last().caption);
+        QCOMPARE(field(rows, 26, 0),
+                 QStringLiteral("Сумма прописью написана для %1 руб.; сумма к оплате изменилась — "
+                                "напишите её прописью заново")
+                     .arg(Money::text(*written.due())));
     }
+}
+
+// Before any change the words stand alone, and a work with a price but no
+// quantity is counted as the program counts it.
+void TestWorkbookReaders::unpricedLinesAreCountedAsTheProgramCountsThem()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const SpecTable table = PricedTables::calculated("defaults");
+    OrderSettings order;
+    order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(56), 45000},
+                    {QStringLiteral("Доставка"), QStringLiteral("рейс"), std::nullopt, 300000},
+                    {QStringLiteral("Леса"), QStringLiteral("м2"), Decimal(20), std::nullopt}};
+    const Estimate estimate(table, PricedTables::inTurn({117, std::nullopt, 50}), order, true);
+    QVERIFY(estimate.unpriced() > 2);
+    const QString path = m_dir.filePath(QStringLiteral("works.xlsx"));
+    QVERIFY(Workbook::save(path, table, estimate, inputsOf(ReportInputs::State::Calculated)));
+    const QJsonObject calc = QJsonDocument::fromJson(run(QStringLiteral(OBLINOR_PYTHON),
+                                                         {QStringLiteral(OBLINOR_SCRIPTS "/recalc.py"),
+                                                          m_dir.filePath("calc-works"), path},
+                                                         240000))
+                                 .object();
+    const QJsonArray rows = calc[HostTool::hostPath(path)].toObject()[QStringLiteral("written")].toArray();
+    const QString note = QStringLiteral("(%1)").arg(estimate.unpricedText());
+    int captions = 0;
+    bool stale = false, words = false;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < 12; ++c) {
+            const QString text = field(rows, int(r), c);
+            if (text.startsWith(QStringLiteral("Итого")) || text.startsWith(QStringLiteral("в т. ч.")))
+                captions += text.endsWith(note);
+            words = words || text.startsWith(QStringLiteral("Всего к оплате"));
+            stale = stale || text.startsWith(QStringLiteral("Сумма прописью"));
+        }
+    }
+    QCOMPARE(captions, 2); // the total and the VAT, each with the program's count
+    QVERIFY(words);
+    QVERIFY(!stale);
 }
 
 void TestWorkbookReaders::inputsSheetTellsWhatTheTableWasCalculatedFrom_data()
@@ -634,6 +689,79 @@ void TestWorkbookReaders::housesPositionsArePricedFormulasAfterTheSixteen()
         QCOMPARE(field(typed, 26, 10), calcNumber(estimate.total().kopecks + 10000));
         QCOMPARE(field(typed, 26, 9), estimate.summary().front().caption);
     }
+}
+
+// Every sheet prints on A4, fitted one page wide, its header row repeated
+// and its pages its own; the names wrap; the estimate ends with the parties'
+// details and both signatures. Printed by LibreOffice, each sheet numbers
+// itself from 1.
+void TestWorkbookReaders::everySheetPrintsOnA4OnePageWideWithItsOwnNumbers()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const SpecTable table = PricedTables::calculated("defaults");
+    Estimate estimate(table, PricedTables::everyRow(1000), OrderSettings(), true);
+    Estimate::Heading heading;
+    heading.contractor = QStringLiteral("ООО «Фасад»");
+    heading.customer = QStringLiteral("Иванов И. И.");
+    heading.contractorDetails.inn = QStringLiteral("7701234567");
+    heading.contractorDetails.bik = QStringLiteral("044525225");
+    heading.validUntil = QDate(2027, 2, 1);
+    heading.terms = QStringLiteral("предоплата 50 %");
+    estimate.setHeading(heading);
+    const QString path = m_dir.filePath(QStringLiteral("print.xlsx"));
+    QVERIFY(Workbook::save(path, table, estimate, inputsOf(ReportInputs::State::Calculated), {},
+                           {FacadeCases::gableWall(QStringLiteral("Торец"), 2, true)}));
+    const QJsonObject book = readWithOpenpyxl(path);
+    const QJsonArray sheets = book[QStringLiteral("sheets")].toArray();
+    QCOMPARE(sheets.size(), 3);
+    const QStringList titleRows = {QStringLiteral("$6:$6"), QString(), QStringLiteral("$1:$1")};
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        const QJsonObject sheet = sheets[i].toObject();
+        const QJsonObject print = sheet[QStringLiteral("print")].toObject();
+        const QString name = sheet[QStringLiteral("name")].toString();
+        QCOMPARE(print[QStringLiteral("paperSize")].toInt(), 9);
+        QVERIFY2(print[QStringLiteral("fitToPage")].toBool(), qPrintable(name));
+        QVERIFY(print[QStringLiteral("fitToWidth")].isNull()
+                || print[QStringLiteral("fitToWidth")].toInt() == 1);
+        QCOMPARE(print[QStringLiteral("fitToHeight")].toInt(), 0);
+        QCOMPARE(print[QStringLiteral("titleRows")].toString(), titleRows[i]);
+        QCOMPARE(print[QStringLiteral("footer")].toString(), QStringLiteral("&A, лист &P"));
+        QVERIFY(print[QStringLiteral("useFirstPageNumber")].toBool());
+        // 1 is the attribute's default, which libxlsxwriter leaves unwritten.
+        QVERIFY(print[QStringLiteral("firstPageNumber")].isNull()
+                || print[QStringLiteral("firstPageNumber")].toInt() == 1);
+    }
+    // The names wrap; the closing rows carry the terms, the details and the signatures.
+    const QJsonObject cells = cellsOf(book, 0);
+    QVERIFY(cells[QStringLiteral("D7")].toObject()[QStringLiteral("wrap")].toBool());
+    QStringList texts;
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        texts << it->toObject()[QStringLiteral("value")].toString();
+    for (const QString &wanted :
+         {QStringLiteral("Смета действительна до 01.02.2027."),
+          QStringLiteral("Условия оплаты: предоплата 50 %"),
+          QStringLiteral("Реквизиты исполнителя: ИНН 7701234567; БИК 044525225"),
+          QStringLiteral("Исполнитель ________________ / ООО «Фасад» /"),
+          QStringLiteral("Заказчик ________________ / Иванов И. И. /")})
+        QVERIFY2(texts.contains(wanted), qPrintable(wanted));
+
+    if (!HostTool::has(QStringLiteral("soffice")) || !HostTool::has(QStringLiteral("pdftotext")))
+        QSKIP("LibreOffice or pdftotext is not installed");
+    run(QStringLiteral("soffice"),
+        {QStringLiteral("--headless"),
+         QStringLiteral("-env:UserInstallation=file://")
+             + HostTool::hostPath(m_dir.filePath(QStringLiteral("print-profile"))),
+         QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+         HostTool::hostPath(m_dir.path()), HostTool::hostPath(path)},
+        240000);
+    const QString printed = QString::fromUtf8(
+        run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"),
+             HostTool::hostPath(m_dir.filePath(QStringLiteral("print.pdf"))), QStringLiteral("-")}));
+    for (const QString &sheet : {QStringLiteral("Спецификация"), QStringLiteral("Исходные данные"),
+                                 QStringLiteral("Фасады")})
+        QVERIFY2(printed.contains(sheet + QStringLiteral(", лист 1")), qPrintable(printed));
+    QVERIFY(!printed.contains(QStringLiteral("лист 2"))); // each sheet a page of its own here
 }
 
 void TestWorkbookReaders::libreOfficeRecalculatesToTheProgramsTotal()

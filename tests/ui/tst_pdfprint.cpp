@@ -155,7 +155,7 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
     QMenu *menu = User::reportMenu(*m_window);
     QCOMPARE(menu->title(), QStringLiteral("Отчёт"));
     const QList<QAction *> items = menu->actions();
-    QCOMPARE(items.size(), 9);
+    QCOMPARE(items.size(), 10);
     QCOMPARE(items[0], User::reportAction(*m_window)); // still first
     QCOMPARE(items[0]->text(), QStringLiteral("Вывести в графическом варианте (DXF формат)"));
     QCOMPARE(items[1], User::reportAsAction(*m_window)); // the drawing, to a place of the user's
@@ -163,16 +163,19 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
     QCOMPARE(items[2]->text(), QStringLiteral("Сохранить в PDF…"));
     QCOMPARE(items[3], User::printAction(*m_window));
     QCOMPARE(items[3]->text(), QStringLiteral("Печать…"));
-    QCOMPARE(items[4], User::workbookAction(*m_window));
-    QCOMPARE(items[4]->text(), QStringLiteral("Сохранить в Excel (XLSX)…"));
-    QVERIFY(items[5]->isSeparator());
-    QCOMPARE(items[6], User::copyTableAction(*m_window));
-    QCOMPARE(items[6]->text(), QStringLiteral("Копировать всю таблицу"));
-    QVERIFY(items[7]->isSeparator());
-    QCOMPARE(items[8]->text(), QStringLiteral("Сохранить фасады в DXF…")); // the house, last
-    // Like the DXF item, every one can be chosen before any calculation.
+    QCOMPARE(items[4]->objectName(), QStringLiteral("SmetaPdf"));
+    QCOMPARE(items[4]->text(), QStringLiteral("Сохранить смету в PDF…"));
+    QCOMPARE(items[5], User::workbookAction(*m_window));
+    QCOMPARE(items[5]->text(), QStringLiteral("Сохранить в Excel (XLSX)…"));
+    QVERIFY(items[6]->isSeparator());
+    QCOMPARE(items[7], User::copyTableAction(*m_window));
+    QCOMPARE(items[7]->text(), QStringLiteral("Копировать всю таблицу"));
+    QVERIFY(items[8]->isSeparator());
+    QCOMPARE(items[9]->text(), QStringLiteral("Сохранить фасады в DXF…")); // the house, last
+    // Like the DXF item, every one can be chosen before any calculation, but
+    // the customer's estimate, which waits for a price.
     for (QAction *item : items)
-        QVERIFY2(item->isEnabled(), qPrintable(item->text()));
+        QVERIFY2(item->isEnabled() == (item != items[4]), qPrintable(item->text()));
     QVERIFY(!User::calculateAction(*m_window)->isEnabled());
 
     // The menu bar: two commands, the drop-down, the estimate after it, the project last.

@@ -90,8 +90,9 @@ void TestProjectMenu::menuHasItsCommandsAndKeys()
         if (!item->isSeparator())
             items << item->text() + u' ' + item->shortcut().toString();
     }
-    QCOMPARE(items, QStringList({"Новый Ctrl+N", "Открыть… Ctrl+O", "Сохранить Ctrl+S",
-                                 "Сохранить как… Ctrl+Shift+S", "Свойства… "}));
+    QCOMPARE(items,
+             QStringList({"Новый Ctrl+N", "Открыть… Ctrl+O", "Сохранить Ctrl+S",
+                          "Сохранить как… Ctrl+Shift+S", "Свойства… ", "Мои реквизиты и цены… "}));
     QCOMPARE(m_window->windowTitle(), kCaption); // the program's own, while no file is open
 }
 

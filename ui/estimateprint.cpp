@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/estimateprint.h"
+
+#include "report/pdfdocument.h"
+#include "report/source.h"
+#include "report/specreport.h"
+#include "spec/clock.h"
+#include "ui/messagebox.h"
+#include "ui/printdialog.h"
+#include "ui/printing.h"
+
+void printEstimate(QWidget *parent, const Project &project)
+{
+    if (!Report::hasEstimate(Report::sourceOf(project, Clock::now().date()))) {
+        MessageBox::show(
+            parent, Notice{.text = QStringLiteral("Сметы нет: %1.").arg(Report::noEstimateReason()),
+                           .icon = Notice::Icon::Information});
+        return;
+    }
+    PrintJob job;
+    job.parent = parent;
+    job.docName = Report::estimateTitle();
+    job.creator = pdfCreator();
+    job.layout = reportPageLayout();
+    job.hook = PrintDialog::currentHook();
+    job.paint = [&project](QPagedPaintDevice &printer) {
+        // As it stands once the printer is chosen, on the day it is printed.
+        return bool(Report::printEstimate(printer, Report::sourceOf(project, Clock::now().date())));
+    };
+    const PrintOutcome outcome = Printing::print(job);
+    switch (outcome.status) {
+    case PrintOutcome::Status::Printed:
+    case PrintOutcome::Status::Cancelled: return;
+    case PrintOutcome::Status::Failed:
+        MessageBox::show(
+            parent,
+            Notice{.text = QStringLiteral("Не удалось напечатать смету %1.").arg(outcome.detail),
+                   .icon = Notice::Icon::Stop});
+        return;
+    case PrintOutcome::Status::NoPrinter:
+        MessageBox::show(parent, PrintDialog::noPrinterNotice());
+        return;
+    case PrintOutcome::Status::Unavailable:
+        MessageBox::show(parent, Notice{.text = QStringLiteral("Печать недоступна: не загружается "
+                                                               "модуль печати (%1).")
+                                                    .arg(outcome.detail),
+                                        .icon = Notice::Icon::Stop});
+        return;
+    }
+}
