@@ -403,6 +403,7 @@ Result<TemporaryFile> createTemporaryFile(const QString &folder)
     // Windows has no unnamed files: always one of our names.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = temporaryFileName(folder);
+        auto removal = std::make_shared<RemovedOnSignal>(path, false); // before the name exists
         const HANDLE handle = CreateFileW(nativePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                           FILE_SHARE_READ, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -418,7 +419,7 @@ Result<TemporaryFile> createTemporaryFile(const QString &folder)
             DeleteFileW(nativePath(path).c_str());
             return Failure{folder, systemReason(ERROR_TOO_MANY_OPEN_FILES)};
         }
-        return TemporaryFile{fd, path};
+        return TemporaryFile{fd, path, std::move(removal)};
     }
     return Failure{folder, systemReason(ERROR_FILE_EXISTS)};
 }
