@@ -102,6 +102,10 @@ QByteArray captureStandardError(const std::function<void()> &run);
 // (/dev/stdin, /proc/self/fd/0, /dev/fd/0).
 bool isStandardInput(const QString &path);
 
+// Whether two paths name one existing file (device and inode, or volume and
+// index): a hard link too, which no comparison of the names finds.
+bool sameFile(const QString &a, const QString &b);
+
 // Fails, saying why, when no file named as `path` can be made in its folder:
 // its name is longer than that file system takes. Passes when it fits or
 // that cannot be told.

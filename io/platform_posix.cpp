@@ -254,6 +254,15 @@ bool isStandardInput(const QString &path)
            && input.st_dev == named.st_dev && input.st_ino == named.st_ino;
 }
 
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first;
+    struct stat second;
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+           && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+           && first.st_ino == second.st_ino;
+}
+
 Result<> checkNameLength(const QString &path)
 {
     const QFileInfo file(path);

@@ -298,6 +298,26 @@ bool isStandardInput(const QString &path)
     return same;
 }
 
+bool sameFile(const QString &a, const QString &b)
+{
+    const auto identity = [](const QString &path, BY_HANDLE_FILE_INFORMATION &info) {
+        const HANDLE file = CreateFileW(
+            reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), 0,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        const bool known = GetFileInformationByHandle(file, &info);
+        CloseHandle(file);
+        return known;
+    };
+    BY_HANDLE_FILE_INFORMATION first;
+    BY_HANDLE_FILE_INFORMATION second;
+    return identity(a, first) && identity(b, second)
+           && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber
+           && first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
 Result<> checkNameLength(const QString &path)
 {
     const QFileInfo file(path);

@@ -10,6 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 // oblinor-cli --project: the window's document on the command line.
 
 namespace {
@@ -211,6 +217,25 @@ void TestCliProject::reportOntoTheProjectIsRefused()
                  QProcessEnvironment::systemEnvironment(), {}, project);
     QCOMPARE(run.status, 2);
     QCOMPARE(Files::bytes(project), before);
+
+    // A hard link of it under another name is the same file, named or from
+    // standard input alike.
+    const QString link = m_dir.filePath(QStringLiteral("ссылка.oblinor"));
+    QVERIFY(QFile::remove(link) || !QFileInfo::exists(link));
+#ifdef Q_OS_WIN
+    QVERIFY(CreateHardLinkW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(link).utf16()),
+                            reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(project).utf16()),
+                            nullptr));
+#else
+    QCOMPARE(::link(QFile::encodeName(project).constData(), QFile::encodeName(link).constData()), 0);
+#endif
+    for (const QString &given : {project, QStringLiteral("-")}) {
+        run = runCli(args({"--dxf"}) << link << QStringLiteral("--project") << given,
+                     QProcessEnvironment::systemEnvironment(), {}, project);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains("указывает на файл проекта"), run.err.constData());
+        QCOMPARE(Files::bytes(project), before);
+    }
 }
 
 void TestCliProject::facadesDrawingIsWritten()
