@@ -347,12 +347,16 @@ Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lin
     const unsigned long long nextHandle = kFirstHandle + std::size_t(texts.size())
                                           + std::size_t(lines.size());
     for (const DxfGroup &group : dxfFixedPart()) {
-        if (group.computed == DxfComputed::None)
+        if (group.computed == DxfComputed::None) {
             out.group(group.code, group.value);
-        else if (group.computed == DxfComputed::HandleSeed)
-            out.handle(std::max(nextHandle, std::stoull(group.value, nullptr, 16)));
-        else
+        } else if (group.computed == DxfComputed::HandleSeed) {
+            const std::string_view seed(group.value);
+            unsigned long long fixedSeed = 0;
+            std::from_chars(seed.data(), seed.data() + seed.size(), fixedSeed, 16);
+            out.handle(std::max(nextHandle, fixedSeed));
+        } else {
             out.real(group.code, computed[std::size_t(group.computed)]);
+        }
     }
 
     unsigned long long handle = kFirstHandle;

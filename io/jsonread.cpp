@@ -37,10 +37,7 @@ public:
     }
 
 private:
-    QString syntax()
-    {
-        return u"ошибка в записи JSON около байта %1"_s.arg(m_at + 1);
-    }
+    QString syntax() { return u"ошибка в записи JSON около байта %1"_s.arg(m_at + 1); }
     bool fail(const QString &fault)
     {
         m_fault = fault;
@@ -75,9 +72,9 @@ private:
     bool value(const QString &where, int depth)
     {
         if (depth > kMaxDepth)
-            return fail(u"ошибка в записи JSON около байта %1: вложено глубже %2 уровней"_s
-                            .arg(m_at + 1)
-                            .arg(kMaxDepth));
+            return fail(
+                u"ошибка в записи JSON около байта %1: вложено глубже %2 уровней"_s.arg(m_at + 1).arg(
+                    kMaxDepth));
         switch (peek()) {
         case '{': return object(where, depth);
         case '[': return array(where, depth);
@@ -170,8 +167,9 @@ private:
             if (c == '"')
                 break;
             if (c < 0x20)
-                return fail(u"ошибка в записи JSON около байта %1: управляющий символ внутри текста"_s
-                                .arg(m_at + 1));
+                return fail(
+                    u"ошибка в записи JSON около байта %1: управляющий символ внутри текста"_s.arg(
+                        m_at + 1));
             if (c != '\\') {
                 ++m_at;
                 continue;
@@ -260,7 +258,8 @@ Result<QJsonDocument> JsonRead::strictDocument(const QByteArray &bytes, const QS
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) // what Qt's reader alone refuses: too large
-        return Failure{QString(), what + u": ошибка в записи JSON около байта %1"_s.arg(error.offset + 1)};
+        return Failure{QString(),
+                       what + u": ошибка в записи JSON около байта %1"_s.arg(error.offset + 1)};
     return document;
 }
 

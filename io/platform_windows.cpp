@@ -315,7 +315,8 @@ bool sameFile(const QString &a, const QString &b)
     BY_HANDLE_FILE_INFORMATION second;
     return identity(a, first) && identity(b, second)
            && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber
-           && first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+           && first.nFileIndexHigh == second.nFileIndexHigh
+           && first.nFileIndexLow == second.nFileIndexLow;
 }
 
 Result<> checkNameLength(const QString &path)

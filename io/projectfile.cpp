@@ -32,8 +32,7 @@ const QString kNotAProject = u"это не файл проекта"_s;
 // The order's rules as the file writes its numbers: with a full stop.
 const QString kAllowanceRule = u"число от 0 до 100, не более двух знаков после точки"_s;
 const QString kPackRule = u"число больше нуля, не более шести знаков после точки, не больше 1000000"_s;
-const QString kQuantityRule =
-    u"число не меньше нуля, не более шести знаков после точки, не больше 1000000"_s;
+const QString kQuantityRule = u"число не меньше нуля, не более шести знаков после точки, не больше 1000000"_s;
 
 constexpr const char16_t *kInputKeys[InputData::FieldCount] = {
     u"FacadeArea",   u"InsulationThickness", u"CornerCount",
@@ -466,8 +465,9 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
     // is refused here, while the old one is still in place.
     const Result<ProjectContents> back = decode(bytes);
     if (!back)
-        return Failure{QString(), u"сохранённый проект не открылся бы (%1): такой проект нельзя сохранить"_s.arg(
-                                      back.failure().reason)};
+        return Failure{QString(),
+                       u"сохранённый проект не открылся бы (%1): такой проект нельзя сохранить"_s.arg(
+                           back.failure().reason)};
     if (!(back.value() == contents))
         return Failure{QString(), u"сохранённый проект открылся бы не таким, как он есть: "
                                   u"такой проект нельзя сохранить"_s};

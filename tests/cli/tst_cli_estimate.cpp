@@ -455,15 +455,16 @@ void TestCliEstimate::anAmountThatCannotBeHeldIsAFailure()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     const QString list = m_dir.filePath(QStringLiteral("guides.csv"));
-    Files::write(list, ("Марка;Наименование;Ед. изм.;Цена, руб.;Ед. закупки;Кратность\r\n"
-                        + arguments.last())
-                           .toUtf8());
+    Files::write(
+        list,
+        ("Марка;Наименование;Ед. изм.;Цена, руб.;Ед. закупки;Кратность\r\n" + arguments.last()).toUtf8());
     arguments.last() = list;
     const QString dxf = m_dir.filePath(QStringLiteral("held.dxf"));
     const Run run = runCli(QStringList{"--locale", "ru_RU", "--dxf", dxf} + arguments);
     QCOMPARE(run.status, 5);
     QCOMPARE(run.out, QByteArray());
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("oblinor-cli: смета не составлена: ") + message),
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(
+                 QStringLiteral("oblinor-cli: смета не составлена: ") + message),
              run.err.constData());
     QVERIFY(!QFile::exists(dxf));
 }

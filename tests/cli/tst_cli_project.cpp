@@ -223,9 +223,9 @@ void TestCliProject::reportOntoTheProjectIsRefused()
     const QString link = m_dir.filePath(QStringLiteral("ссылка.oblinor"));
     QVERIFY(QFile::remove(link) || !QFileInfo::exists(link));
 #ifdef Q_OS_WIN
-    QVERIFY(CreateHardLinkW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(link).utf16()),
-                            reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(project).utf16()),
-                            nullptr));
+    QVERIFY(CreateHardLinkW(
+        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(link).utf16()),
+        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(project).utf16()), nullptr));
 #else
     QCOMPARE(::link(QFile::encodeName(project).constData(), QFile::encodeName(link).constData()), 0);
 #endif

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/clocale.h"
 #include "common/facadecases.h"
 #include "common/fifo.h"
-#include "common/clocale.h"
 #include "common/files.h"
 #include "io/inputfile.h"
 #include "io/projectfile.h"
@@ -226,9 +226,8 @@ void TestProjectFile::refusals_data()
     QTest::newRow("version twice")
         << QByteArray(R"({"format": "oblinor-project", "version": 2, "version": 1, "inputs": 5})")
         << "это не файл проекта: \"version\": поле повторяется";
-    QTest::newRow("a price twice")
-        << v1(R"("prices": {"ККУ": "38.20", "ККУ": "3820.00"})")
-        << "это не файл проекта: \"prices\".\"ККУ\": поле повторяется";
+    QTest::newRow("a price twice") << v1(R"("prices": {"ККУ": "38.20", "ККУ": "3820.00"})")
+                                   << "это не файл проекта: \"prices\".\"ККУ\": поле повторяется";
     QTest::newRow("a price twice, once escaped")
         << v1(R"("prices": {"ККУ": "38.20", "\u041a\u041a\u0423": "3820.00"})")
         << "это не файл проекта: \"prices\".\"ККУ\": поле повторяется";
@@ -236,27 +235,32 @@ void TestProjectFile::refusals_data()
         << v1(R"("facades": [{"name": "А", "name": "Б"}])")
         << "это не файл проекта: \"facades\"[0].\"name\": поле повторяется";
     QTest::newRow("a number ending in its point")
-        << v1(R"("order": {"allowance": 1.})") << "это не файл проекта: ошибка в записи JSON около байта";
+        << v1(R"("order": {"allowance": 1.})")
+        << "это не файл проекта: ошибка в записи JSON около байта";
     QTest::newRow("a number starting with its point")
-        << v1(R"("order": {"allowance": .5})") << "это не файл проекта: ошибка в записи JSON около байта";
+        << v1(R"("order": {"allowance": .5})")
+        << "это не файл проекта: ошибка в записи JSON около байта";
     QTest::newRow("a number with a plus") << v1(R"("order": {"allowance": +5})")
                                           << "это не файл проекта: ошибка в записи JSON около байта";
     QTest::newRow("a number with a leading zero")
-        << v1(R"("order": {"allowance": 05})") << "это не файл проекта: ошибка в записи JSON около байта";
-    QTest::newRow("a raw NUL in a text")
-        << v1(QByteArray("\"header\": {\"object\": \"a\0b\"}", 28))
+        << v1(R"("order": {"allowance": 05})")
         << "это не файл проекта: ошибка в записи JSON около байта";
+    QTest::newRow("a raw NUL in a text") << v1(QByteArray("\"header\": {\"object\": \"a\0b\"}", 28))
+                                         << "это не файл проекта: ошибка в записи JSON около байта";
     QTest::newRow("a raw line break in a text")
-        << v1("\"header\": {\"object\": \"a\nb\"}") << "это не файл проекта: ошибка в записи JSON около байта";
+        << v1("\"header\": {\"object\": \"a\nb\"}")
+        << "это не файл проекта: ошибка в записи JSON около байта";
     QTest::newRow("not UTF-8") << v1("\"header\": {\"object\": \"\xcf\xf0\"}")
                                << "это не файл проекта: это не текст UTF-8";
     QTest::newRow("nested past any file of ours")
         << v1("\"header\": " + QByteArray(100, '[') + QByteArray(100, ']'))
         << "это не файл проекта: ошибка в записи JSON около байта";
     QTest::newRow("a VAT rate past an int")
-        << v1(R"("order": {"vat": {"rate": 3e13}})") << "\"order\".\"vat\".\"rate\": 30000000000000 — не ставка";
+        << v1(R"("order": {"vat": {"rate": 3e13}})")
+        << "\"order\".\"vat\".\"rate\": 30000000000000 — не ставка";
     QTest::newRow("a VAT rate below an int")
-        << v1(R"("order": {"vat": {"rate": -3e13}})") << "\"order\".\"vat\".\"rate\": -30000000000000 — не ставка";
+        << v1(R"("order": {"vat": {"rate": -3e13}})")
+        << "\"order\".\"vat\".\"rate\": -30000000000000 — не ставка";
     QTest::newRow("an allowance shown as written")
         << v1(R"("order": {"allowance": 0.9999999999999999})")
         << "\"order\".\"allowance\": 0.9999999999999999 — не запас";
@@ -435,9 +439,10 @@ void TestProjectFile::orderDecimalsAreWrittenDigitForDigit()
     const Result<Saved> saved = ProjectFile::save(path, contents);
     QVERIFY2(saved, qPrintable(saved ? QString() : saved.failure().reason));
     const QByteArray bytes = Files::bytes(path);
-    for (const QByteArray &written : {QByteArray(R"("allowance":7.5)"), QByteArray(R"("pack":0.6)"),
-                                      QByteArray(R"("pack":999999.999999)"),
-                                      QByteArray(R"("quantity":216.51)"), QByteArray(R"("quantity":1e-06)")})
+    for (const QByteArray &written :
+         {QByteArray(R"("allowance":7.5)"), QByteArray(R"("pack":0.6)"),
+          QByteArray(R"("pack":999999.999999)"), QByteArray(R"("quantity":216.51)"),
+          QByteArray(R"("quantity":1e-06)")})
         QVERIFY2(bytes.contains(written), bytes.constData());
     const Result<ProjectContents> opened = ProjectFile::open(path);
     QVERIFY2(opened, qPrintable(opened ? QString() : opened.failure().reason));
@@ -449,13 +454,18 @@ void TestProjectFile::anOrderPastItsRulesIsRefusedNotThrown_data()
     QTest::addColumn<int>("what"); // 0 the allowance, 1 a pack, 2 a work's quantity
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("named");
-    QTest::newRow("a pack of 1E-310") << 1 << "1E-310" << "«Кратность» позиции 2 «Утепл.(НГ)»: 1e-310";
-    QTest::newRow("a pack of 1,23456789E-30")
-        << 1 << "1.23456789E-30" << "«Кратность» позиции 2 «Утепл.(НГ)»: 1.23456789e-30";
-    QTest::newRow("a pack of zero") << 1 << "0" << "«Кратность» позиции 2 «Утепл.(НГ)»: 0";
-    QTest::newRow("a quantity of 1E-310") << 2 << "1E-310" << "Количество работы 1 «Монтаж»: 1e-310";
-    QTest::newRow("a negative quantity") << 2 << "-1" << "Количество работы 1 «Монтаж»: -1";
-    QTest::newRow("an allowance of 7,555") << 0 << "7.555" << "Запас на подрезку 7.555";
+    QTest::newRow("a pack of 1E-310") << 1 << "1E-310"
+                                      << "«Кратность» позиции 2 «Утепл.(НГ)»: 1e-310";
+    QTest::newRow("a pack of 1,23456789E-30") << 1 << "1.23456789E-30"
+                                              << "«Кратность» позиции 2 «Утепл.(НГ)»: 1.23456789e-30";
+    QTest::newRow("a pack of zero") << 1 << "0"
+                                    << "«Кратность» позиции 2 «Утепл.(НГ)»: 0";
+    QTest::newRow("a quantity of 1E-310") << 2 << "1E-310"
+                                          << "Количество работы 1 «Монтаж»: 1e-310";
+    QTest::newRow("a negative quantity") << 2 << "-1"
+                                         << "Количество работы 1 «Монтаж»: -1";
+    QTest::newRow("an allowance of 7,555") << 0 << "7.555"
+                                           << "Запас на подрезку 7.555";
 }
 
 // A document the estimate window never lets through, as another caller may
@@ -491,8 +501,8 @@ ProjectContents withWorks(int works)
 {
     ProjectContents contents = everything();
     for (int i = 0; i < works; ++i)
-        contents.order.extras.append({QStringLiteral("Работа %1").arg(i), QStringLiteral("м2"),
-                                      Decimal(i, -2), Kopecks(i)});
+        contents.order.extras.append(
+            {QStringLiteral("Работа %1").arg(i), QStringLiteral("м2"), Decimal(i, -2), Kopecks(i)});
     return contents;
 }
 

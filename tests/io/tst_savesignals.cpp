@@ -46,8 +46,7 @@ void TestSaveSignals::aSignalAtAnyStepLeavesNothing_data()
     for (const bool cli : {false, true}) {
         for (const bool named : {true, false}) {
             for (const char *step : {"made", "written", "synced", "renaming"}) {
-                QTest::addRow("%s, %s, %s", cli ? "oblinor-cli" : "project", named ? "named" : "unnamed",
-                              step)
+                QTest::addRow("%s, %s, %s", cli ? "oblinor-cli" : "project", named ? "named" : "unnamed", step)
                     << cli << named << QString::fromLatin1(step);
             }
         }
@@ -62,7 +61,7 @@ void TestSaveSignals::aSignalAtAnyStepLeavesNothing()
     const QString folder = m_dir.filePath(QStringLiteral("%1-%2-%3").arg(cli).arg(named).arg(step));
     QVERIFY(QDir().mkpath(folder));
     const QString target = QDir(folder).filePath(cli ? QStringLiteral("отчёт.dxf")
-                                                      : QStringLiteral("дом.oblinor"));
+                                                     : QStringLiteral("дом.oblinor"));
     Files::write(target, "kept");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(OBLINOR_SYNC_SHIM));
