@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clirun.h"
+#include "common/clocale.h"
 #include "common/facadecases.h"
 #include "common/files.h"
 #include "io/projectfile.h"
@@ -53,6 +54,7 @@ class TestCliProject : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { REQUIRE_C_LOCALE_OF_ENVIRONMENT(); }
     void init() { QVERIFY(m_dir.isValid()); }
 
     void projectGivesTheSameTableAsItsInputs_data();
