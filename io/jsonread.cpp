@@ -24,6 +24,9 @@ public:
         , m_size(bytes.size())
     {}
 
+    // Whether the fault is a member's, «<path>: …», rather than the bytes'.
+    bool memberFault() const { return m_memberFault; }
+
     // Empty when the bytes are one JSON value and nothing else.
     QString check()
     {
@@ -102,8 +105,10 @@ private:
                 return false;
             const QString here = where.isEmpty() ? u"\"%1\""_s.arg(key)
                                                  : u"%1.\"%2\""_s.arg(where, key);
-            if (keys.contains(key))
+            if (keys.contains(key)) {
+                m_memberFault = true;
                 return fail(here + u": поле повторяется"_s);
+            }
             keys.insert(key);
             blanks();
             if (!take(':'))
@@ -243,6 +248,7 @@ private:
     qsizetype m_size;
     qsizetype m_at = 0;
     QString m_fault;
+    bool m_memberFault = false;
 };
 
 } // namespace
@@ -253,8 +259,9 @@ Result<QJsonDocument> JsonRead::strictDocument(const QByteArray &bytes, const QS
     const QString decoded = utf8.decode(bytes);
     if (utf8.hasError())
         return Failure{QString(), what + u": это не текст UTF-8"_s};
-    if (const QString fault = Strict(bytes).check(); !fault.isEmpty())
-        return Failure{QString(), what + u": "_s + fault};
+    Strict strict(bytes);
+    if (const QString fault = strict.check(); !fault.isEmpty())
+        return Failure{QString(), strict.memberFault() ? fault : what + u": "_s + fault};
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) // what Qt's reader alone refuses: too large
