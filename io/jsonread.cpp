@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +31,9 @@ public:
     // Empty when the bytes are one JSON value and nothing else.
     QString check()
     {
+        // A byte order mark, which an editor may put before the text, as Qt's reader takes it.
+        if (m_size >= 3 && std::memcmp(m_text, "\xEF\xBB\xBF", 3) == 0)
+            m_at = 3;
         blanks();
         if (!value(u""_s, 0))
             return m_fault;

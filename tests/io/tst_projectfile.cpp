@@ -130,6 +130,8 @@ void TestProjectFile::fileIsLocaleFreeJson()
     QCOMPARE(prices.size(), 3); // a position without a price is absent
     QCOMPARE(root.value(u"header").toObject().value(u"date").toString(), QStringLiteral("2026-12-26"));
     QVERIFY(bytes.value().contains("Дом \\\"на Лесной\\\", 12")); // UTF-8, not \u escapes
+    // As an editor may save it again, with a byte order mark.
+    QVERIFY(ProjectFile::decode("\xEF\xBB\xBF" + bytes.value()));
 }
 
 void TestProjectFile::unsetMembersAreLeftOut()
