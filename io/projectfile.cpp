@@ -474,41 +474,13 @@ QString ProjectFile::withProjectExtension(const QString &path)
     return withExtension(path, Extension);
 }
 
-namespace {
-
-// The order's numbers by their rules, each named as the estimate shows it:
-// what breaks one could not be written back as it is, or read again.
-Result<> checkOrder(const OrderSettings &order)
-{
-    const auto refusal = [](const QString &what, const Decimal &value, const QString &rule) {
-        return Failure{QString(), u"%1 %2 — нужно %3; такой проект нельзя сохранить"_s.arg(
-                                      what, value.ok() ? value.text() : u"(не число)"_s, rule)};
-    };
-    if (!Order::isAllowance(order.allowance))
-        return refusal(u"Запас на подрезку"_s, order.allowance, Order::allowanceRule());
-    for (int row = 0; row < SpecTable::RowCount; ++row) {
-        const Decimal &pack = order.units[std::size_t(row)].pack;
-        if (!Order::isPack(pack))
-            return refusal(u"«%1» позиции %2 «%3»:"_s.arg(Order::packHeader())
-                               .arg(row + 1)
-                               .arg(Catalogue::rows()[std::size_t(row)].mark),
-                           pack, Order::packRule());
-    }
-    for (qsizetype i = 0; i < order.extras.size(); ++i) {
-        const std::optional<Decimal> &quantity = order.extras[i].quantity;
-        if (quantity && !Order::isQuantity(*quantity))
-            return refusal(u"Количество работы %1 «%2»:"_s.arg(i + 1).arg(order.extras[i].name),
-                           *quantity, Order::quantityRule());
-    }
-    return {};
-}
-
-} // namespace
+namespace {} // namespace
 
 Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
 {
-    if (Result<> order = checkOrder(contents.order); !order)
-        return order.failure();
+    // What breaks the order's rules could not be written back as it is, or read again.
+    if (const QString broken = Order::brokenRule(contents.order); !broken.isEmpty())
+        return Failure{QString(), broken + u"; такой проект нельзя сохранить"_s};
     QJsonObject root;
     root.insert(u"format"_s, kFormat);
     root.insert(u"version"_s, Version);
