@@ -17,6 +17,18 @@
 
 namespace {
 
+// With the shim preloaded: under AddressSanitizer it comes before the
+// sanitizer's runtime, which it must be told to allow.
+QProcessEnvironment withShim()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(OBLINOR_SYNC_SHIM));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS"))
+                           + QStringLiteral(":verify_asan_link_order=0"));
+    return environment;
+}
+
 QStringList leftIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -63,8 +75,7 @@ void TestSaveSignals::aSignalAtAnyStepLeavesNothing()
     const QString target = QDir(folder).filePath(cli ? QStringLiteral("отчёт.dxf")
                                                      : QStringLiteral("дом.oblinor"));
     Files::write(target, "kept");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(OBLINOR_SYNC_SHIM));
+    QProcessEnvironment environment = withShim();
     environment.insert(QStringLiteral("OBLINOR_SIGNAL_AT"), step);
     if (named)
         environment.insert(QStringLiteral("OBLINOR_NO_TMPFILE"), QStringLiteral("1"));
@@ -93,7 +104,7 @@ void TestSaveSignals::realKillsLeaveNothing()
     for (int i = 0; i < 60; ++i) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (i % 2 == 0) {
-            environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(OBLINOR_SYNC_SHIM));
+            environment = withShim();
             environment.insert(QStringLiteral("OBLINOR_NO_TMPFILE"), QStringLiteral("1"));
         }
         QProcess process;
