@@ -225,9 +225,10 @@ void TestCliProject::reportOntoTheProjectIsRefused()
     const QString link = m_dir.filePath(QStringLiteral("ссылка.oblinor"));
     QVERIFY(QFile::remove(link) || !QFileInfo::exists(link));
 #ifdef Q_OS_WIN
-    QVERIFY(CreateHardLinkW(
-        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(link).utf16()),
-        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(project).utf16()), nullptr));
+    if (!CreateHardLinkW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(link).utf16()),
+                         reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(project).utf16()),
+                         nullptr))
+        QSKIP("the temporary folder's file system makes no hard links");
 #else
     QCOMPARE(::link(QFile::encodeName(project).constData(), QFile::encodeName(link).constData()), 0);
 #endif
