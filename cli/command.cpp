@@ -59,8 +59,11 @@ QString notANumber(const QString &text, const QString &withLocalePoint,
 // one of them; that is known before anything is read or written.
 std::optional<QString> clashingPaths(const Cli::Request &request)
 {
+    // By name, links followed, for a file not made yet; by device and inode
+    // for one that exists, which a hard link shares under another name.
     const auto same = [](const QString &a, const QString &b) {
-        return replacedFile(a).compare(replacedFile(b), Platform::fileNameCase()) == 0;
+        return replacedFile(a).compare(replacedFile(b), Platform::fileNameCase()) == 0
+               || Platform::sameFile(a, b);
     };
     for (size_t i = 0; i < request.reports.size(); ++i) {
         const Cli::ReportRequest &report = request.reports[i];

@@ -392,14 +392,18 @@ Result<> writeDxfOn(const QList<TextElement> &texts, const QList<LineElement> &l
     for (const DxfGroup &group : dxfFixedPart()) {
         if (group.code == 9)
             variable = group.value;
-        if (const std::optional<double> limit = ownLimit(group.code))
+        if (const std::optional<double> limit = ownLimit(group.code)) {
             out.real(group.code, float(*limit));
-        else if (group.computed == DxfComputed::None)
+        } else if (group.computed == DxfComputed::None) {
             out.group(group.code, group.value);
-        else if (group.computed == DxfComputed::HandleSeed)
-            out.handle(std::max(nextHandle, std::stoull(group.value, nullptr, 16)));
-        else
+        } else if (group.computed == DxfComputed::HandleSeed) {
+            const std::string_view seed(group.value);
+            unsigned long long fixedSeed = 0;
+            std::from_chars(seed.data(), seed.data() + seed.size(), fixedSeed, 16);
+            out.handle(std::max(nextHandle, fixedSeed));
+        } else {
             out.real(group.code, computed[std::size_t(group.computed)]);
+        }
         if (sheet && variable == "$PLIMMAX" && group.code == 20) {
             out.group(9, "$PINSBASE");
             out.real(10, float(sheet->originX));

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -24,9 +25,15 @@ public:
         , m_size(bytes.size())
     {}
 
+    // Whether the fault is a member's, «<path>: …», rather than the bytes'.
+    bool memberFault() const { return m_memberFault; }
+
     // Empty when the bytes are one JSON value and nothing else.
     QString check()
     {
+        // A byte order mark, which an editor may put before the text, as Qt's reader takes it.
+        if (m_size >= 3 && std::memcmp(m_text, "\xEF\xBB\xBF", 3) == 0)
+            m_at = 3;
         blanks();
         if (!value(u""_s, 0))
             return m_fault;
@@ -37,10 +44,7 @@ public:
     }
 
 private:
-    QString syntax()
-    {
-        return u"ошибка в записи JSON около байта %1"_s.arg(m_at + 1);
-    }
+    QString syntax() { return u"ошибка в записи JSON около байта %1"_s.arg(m_at + 1); }
     bool fail(const QString &fault)
     {
         m_fault = fault;
@@ -75,9 +79,9 @@ private:
     bool value(const QString &where, int depth)
     {
         if (depth > kMaxDepth)
-            return fail(u"ошибка в записи JSON около байта %1: вложено глубже %2 уровней"_s
-                            .arg(m_at + 1)
-                            .arg(kMaxDepth));
+            return fail(
+                u"ошибка в записи JSON около байта %1: вложено глубже %2 уровней"_s.arg(m_at + 1).arg(
+                    kMaxDepth));
         switch (peek()) {
         case '{': return object(where, depth);
         case '[': return array(where, depth);
@@ -105,8 +109,10 @@ private:
                 return false;
             const QString here = where.isEmpty() ? u"\"%1\""_s.arg(key)
                                                  : u"%1.\"%2\""_s.arg(where, key);
-            if (keys.contains(key))
+            if (keys.contains(key)) {
+                m_memberFault = true;
                 return fail(here + u": поле повторяется"_s);
+            }
             keys.insert(key);
             blanks();
             if (!take(':'))
@@ -170,8 +176,9 @@ private:
             if (c == '"')
                 break;
             if (c < 0x20)
-                return fail(u"ошибка в записи JSON около байта %1: управляющий символ внутри текста"_s
-                                .arg(m_at + 1));
+                return fail(
+                    u"ошибка в записи JSON около байта %1: управляющий символ внутри текста"_s.arg(
+                        m_at + 1));
             if (c != '\\') {
                 ++m_at;
                 continue;
@@ -245,6 +252,7 @@ private:
     qsizetype m_size;
     qsizetype m_at = 0;
     QString m_fault;
+    bool m_memberFault = false;
 };
 
 } // namespace
@@ -255,12 +263,14 @@ Result<QJsonDocument> JsonRead::strictDocument(const QByteArray &bytes, const QS
     const QString decoded = utf8.decode(bytes);
     if (utf8.hasError())
         return Failure{QString(), what + u": это не текст UTF-8"_s};
-    if (const QString fault = Strict(bytes).check(); !fault.isEmpty())
-        return Failure{QString(), what + u": "_s + fault};
+    Strict strict(bytes);
+    if (const QString fault = strict.check(); !fault.isEmpty())
+        return Failure{QString(), strict.memberFault() ? fault : what + u": "_s + fault};
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) // what Qt's reader alone refuses: too large
-        return Failure{QString(), what + u": ошибка в записи JSON около байта %1"_s.arg(error.offset + 1)};
+        return Failure{QString(),
+                       what + u": ошибка в записи JSON около байта %1"_s.arg(error.offset + 1)};
     return document;
 }
 

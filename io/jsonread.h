@@ -18,10 +18,10 @@ namespace JsonRead {
 // The bytes as a JSON document, read strictly by RFC 8259: UTF-8, numbers
 // only of JSON's own form (no "1.", ".5", "+1", "01"), no raw control
 // character inside a string, and no member twice in one object (Qt's own
-// reader would keep the last). A refusal says where: the byte, or the
-// member repeated by its path, «"prices"."ККУ"»; nesting deeper than a
-// reader needs is refused too. `what` opens every refusal ("это не файл
-// проекта").
+// reader would keep the last). A refusal says where: `what` ("это не файл
+// проекта") and the byte, or the member repeated by its path alone,
+// «"prices"."ККУ": поле повторяется»; nesting deeper than a reader needs is
+// refused too.
 Result<QJsonDocument> strictDocument(const QByteArray &bytes, const QString &what);
 
 // «<where>: <what>», a refusal without a path (the caller's file gives it).

@@ -121,6 +121,10 @@ QByteArray captureStandardError(const std::function<void()> &run);
 // (/dev/stdin, /proc/self/fd/0, /dev/fd/0).
 bool isStandardInput(const QString &path);
 
+// Whether two paths name one existing file (device and inode, or volume and
+// index): a hard link too, which no comparison of the names finds.
+bool sameFile(const QString &a, const QString &b);
+
 // Fails, saying why, when no file named as `path` can be made in its folder:
 // its name is longer than that file system takes. Passes when it fits or
 // that cannot be told.
@@ -129,16 +133,21 @@ Result<> checkNameLength(const QString &path);
 // A file being written for a save. Where the system can, it has no name
 // until it is put in place; where it must have one, it is one of
 // temporaryFileName()'s, which only this program makes.
+class RemovedOnSignal;
 struct TemporaryFile
 {
     int fd = -1;
     QString path; // empty while unnamed
+    // The name's removal on a signal, registered before the name exists:
+    // a signal between the two would leave the file behind.
+    std::shared_ptr<RemovedOnSignal> removal;
 };
 
 // A new, empty temporary file in `folder`, open for writing, with the bits
 // a new file gets (0666 less the umask). A named one is removed on the
-// signals of removeTemporaryFilesOnSignals() until it is put in place or
-// discarded.
+// signals of removeTemporaryFilesOnSignals() from before its name exists
+// until it is put in place or discarded; so is the name an unnamed one is
+// given on its way into place.
 Result<TemporaryFile> createTemporaryFile(const QString &folder);
 
 // Puts the file in `target`'s place at once (a rename: the old one stays

@@ -262,6 +262,15 @@ bool isStandardInput(const QString &path)
            && input.st_dev == named.st_dev && input.st_ino == named.st_ino;
 }
 
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first;
+    struct stat second;
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+           && ::stat(QFile::encodeName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 Result<> checkNameLength(const QString &path)
 {
     const QFileInfo file(path);
@@ -297,10 +306,13 @@ Result<TemporaryFile> createNamed(const QString &folder, int flags)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = temporaryFileName(folder);
+        // Registered first. Should the name be taken, a signal meanwhile
+        // removes a file of this process's own name, a stale one at worst.
+        auto removal = std::make_shared<RemovedOnSignal>(path, false);
         const int fd = ::open(QFile::encodeName(path).constData(),
                               flags | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
-            return TemporaryFile{fd, path};
+            return TemporaryFile{fd, path, std::move(removal)};
         if (errno != EEXIST)
             return Failure{folder, systemReason(errno)};
     }
@@ -376,7 +388,7 @@ Result<TemporaryFile> createTemporaryFile(const QString &folder)
         const int fd = ::open(QFile::encodeName(folder).constData(),
                               O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0)
-            return TemporaryFile{fd, QString()};
+            return TemporaryFile{fd, QString(), nullptr};
     }
     // A file system without unnamed files (FAT, network shares) says so
     // several ways; any other failure the named file meets as well.
@@ -392,10 +404,12 @@ Result<> replaceWithTemporaryFile(TemporaryFile &file, const QString &target)
         for (int attempt = 0; attempt < 100 && file.path.isEmpty(); ++attempt) {
             const QString path = temporaryFileName(folder);
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
+            auto removal = std::make_shared<RemovedOnSignal>(path, false); // before the name exists
             if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(path).constData(),
                          AT_SYMLINK_FOLLOW)
                 == 0) {
                 file.path = path;
+                file.removal = std::move(removal);
             } else if (errno != EEXIST) {
                 const int error = errno;
                 discardTemporaryFile(file);
@@ -407,7 +421,6 @@ Result<> replaceWithTemporaryFile(TemporaryFile &file, const QString &target)
             return Failure{target, systemReason(EEXIST)};
         }
     }
-    const RemovedOnSignal named(file.path, false);
     if (::rename(QFile::encodeName(file.path).constData(), QFile::encodeName(target).constData()) != 0) {
         const int error = errno;
         discardTemporaryFile(file);

@@ -314,6 +314,27 @@ bool isStandardInput(const QString &path)
     return same;
 }
 
+bool sameFile(const QString &a, const QString &b)
+{
+    const auto identity = [](const QString &path, BY_HANDLE_FILE_INFORMATION &info) {
+        const HANDLE file = CreateFileW(
+            reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), 0,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        const bool known = GetFileInformationByHandle(file, &info);
+        CloseHandle(file);
+        return known;
+    };
+    BY_HANDLE_FILE_INFORMATION first;
+    BY_HANDLE_FILE_INFORMATION second;
+    return identity(a, first) && identity(b, second)
+           && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber
+           && first.nFileIndexHigh == second.nFileIndexHigh
+           && first.nFileIndexLow == second.nFileIndexLow;
+}
+
 Result<> checkNameLength(const QString &path)
 {
     const QFileInfo file(path);
@@ -419,6 +440,7 @@ Result<TemporaryFile> createTemporaryFile(const QString &folder)
     // Windows has no unnamed files: always one of our names.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = temporaryFileName(folder);
+        auto removal = std::make_shared<RemovedOnSignal>(path, false); // before the name exists
         const HANDLE handle = CreateFileW(nativePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                           FILE_SHARE_READ, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -434,7 +456,7 @@ Result<TemporaryFile> createTemporaryFile(const QString &folder)
             DeleteFileW(nativePath(path).c_str());
             return Failure{folder, systemReason(ERROR_TOO_MANY_OPEN_FILES)};
         }
-        return TemporaryFile{fd, path};
+        return TemporaryFile{fd, path, std::move(removal)};
     }
     return Failure{folder, systemReason(ERROR_FILE_EXISTS)};
 }

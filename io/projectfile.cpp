@@ -383,6 +383,112 @@ Result<> readSource(const QJsonValue &value, ProjectContents::Source &source)
     return {};
 }
 
+// What a member is called where the user types it, for the refusal of the
+// member at `path`; empty where the user has no name for it (a member the
+// program does not know, the facades, which name themselves).
+QString userName(const QString &path)
+{
+    struct Named
+    {
+        QRegularExpression path;
+        std::function<QString(const QRegularExpressionMatch &)> name;
+    };
+    const auto exactly = [](const QString &pattern) {
+        return QRegularExpression(u"^"_s + pattern + u"$"_s);
+    };
+    const auto fixed = [](const QString &name) {
+        return [name](const QRegularExpressionMatch &) { return name; };
+    };
+    const auto line = [](const QRegularExpressionMatch &match) {
+        return u"Работы и услуги, строка %1"_s.arg(match.captured(1).toLongLong() + 1);
+    };
+    static const QList<Named> names = {
+        {exactly(uR"p("inputs"\."(\w+)")p"_s),
+         [](const QRegularExpressionMatch &match) {
+             for (int i = 0; i < InputData::FieldCount; ++i) {
+                 if (match.captured(1) == QStringView(kInputKeys[i]))
+                     return Catalogue::inputCaption(i);
+             }
+             return QString();
+         }},
+        {exactly(uR"p("header"\."contractorDetails"(?:\."\w+")?)p"_s),
+         fixed(u"Реквизиты исполнителя"_s)},
+        {exactly(uR"p("header"\."customerDetails"(?:\."\w+")?)p"_s), fixed(u"Реквизиты заказчика"_s)},
+        {exactly(uR"p("header"\."validUntil")p"_s), fixed(u"Смета действительна до"_s)},
+        {exactly(uR"p("header"\."terms")p"_s), fixed(u"Условия оплаты"_s)},
+        {exactly(uR"p("header"\."(\w+)")p"_s),
+         [](const QRegularExpressionMatch &match) {
+             ProjectHeader all;
+             all.object = all.address = all.customer = all.contractor = all.number = all.author = u"-"_s;
+             all.date = QDate(2000, 1, 1);
+             const QList<ProjectHeader::Field> fields = all.fields();
+             for (qsizetype i = 0; i < qsizetype(std::size(kHeaderMembers)); ++i) {
+                 if (match.captured(1) == QStringView(kHeaderMembers[i].key))
+                     return fields.value(i).caption;
+             }
+             return QString();
+         }},
+        {exactly(uR"p("prices"\."([^"]+)")p"_s),
+         [](const QRegularExpressionMatch &match) { return u"Цена «%1»"_s.arg(match.captured(1)); }},
+        {exactly(uR"p("order"\."allowance")p"_s), fixed(u"Запас на подрезку"_s)},
+        {exactly(uR"p("order"\."withoutAllowance"\[(\d+)\])p"_s),
+         [](const QRegularExpressionMatch &match) {
+             return u"Без запаса, марка %1"_s.arg(match.captured(1).toLongLong() + 1);
+         }},
+        {exactly(uR"p("order"\."vat"\."rate")p"_s), fixed(u"Ставка НДС"_s)},
+        {exactly(uR"p("order"\."vat"\."included")p"_s), fixed(u"НДС в цене"_s)},
+        {exactly(uR"p("order"\."vat")p"_s), fixed(u"НДС"_s)},
+        {exactly(uR"p("order"\."units"\."([^"]+)"\."unit")p"_s),
+         [](const QRegularExpressionMatch &match) {
+             return u"%1 «%2»"_s.arg(Order::unitHeader(), match.captured(1));
+         }},
+        {exactly(uR"p("order"\."units"\."([^"]+)"\."pack")p"_s),
+         [](const QRegularExpressionMatch &match) {
+             return u"%1 «%2»"_s.arg(Order::packHeader(), match.captured(1));
+         }},
+        {exactly(uR"p("order"\."extras"\[(\d+)\]\."name")p"_s),
+         [line](const QRegularExpressionMatch &match) { return line(match) + u", наименование"_s; }},
+        {exactly(uR"p("order"\."extras"\[(\d+)\]\."unit")p"_s),
+         [line](const QRegularExpressionMatch &match) { return line(match) + u", ед. изм."_s; }},
+        {exactly(uR"p("order"\."extras"\[(\d+)\]\."quantity")p"_s),
+         [line](const QRegularExpressionMatch &match) { return line(match) + u", количество"_s; }},
+        {exactly(uR"p("order"\."extras"\[(\d+)\]\."price")p"_s),
+         [line](const QRegularExpressionMatch &match) { return line(match) + u", цена"_s; }},
+        {exactly(uR"p("order"\."extras"\[(\d+)\])p"_s), line},
+        {exactly(uR"p("order"\."extras")p"_s), fixed(u"Работы и услуги"_s)},
+        {exactly(uR"p("order"\."units")p"_s), fixed(u"Единицы закупки"_s)},
+        {exactly(uR"p("order"\."withoutAllowance")p"_s), fixed(u"Без запаса"_s)},
+        {exactly(uR"p("order")p"_s), fixed(u"Заказ"_s)},
+        {exactly(uR"p("inputs")p"_s), fixed(u"Исходные данные"_s)},
+        {exactly(uR"p("prices")p"_s), fixed(u"Цены"_s)},
+        {exactly(uR"p("header")p"_s), fixed(u"Шапка сметы"_s)},
+        {exactly(uR"p("source")p"_s), fixed(u"Расчёт по"_s)},
+        {exactly(uR"p("version")p"_s), fixed(u"Версия файла"_s)},
+    };
+    for (const Named &named : names) {
+        const QRegularExpressionMatch match = named.path.match(path);
+        if (match.hasMatch())
+            return named.name(match);
+    }
+    return QString();
+}
+
+// A refusal of a member, «<path>: <what>», as the user reads it first: its
+// name, what it holds and why, then the path in the file to find it by.
+Failure readable(const Failure &failure)
+{
+    static const QRegularExpression pathFirst(uR"p(^((?:"[^"]*"(?:\.|\[\d+\])*)+(?:\[\d+\])*): )p"_s);
+    const QRegularExpressionMatch match = pathFirst.match(failure.reason);
+    if (!match.hasMatch())
+        return failure;
+    const QString path = match.captured(1);
+    const QString name = userName(path);
+    if (name.isEmpty())
+        return failure;
+    return Failure{failure.path,
+                   u"%1: %2 (%3)"_s.arg(name, failure.reason.mid(match.capturedLength(0)), path)};
+}
+
 } // namespace
 
 QString ProjectFile::withProjectExtension(const QString &path)
@@ -390,41 +496,13 @@ QString ProjectFile::withProjectExtension(const QString &path)
     return withExtension(path, Extension);
 }
 
-namespace {
-
-// The order's numbers by their rules, each named as the estimate shows it:
-// what breaks one could not be written back as it is, or read again.
-Result<> checkOrder(const OrderSettings &order)
-{
-    const auto refusal = [](const QString &what, const Decimal &value, const QString &rule) {
-        return Failure{QString(), u"%1 %2 — нужно %3; такой проект нельзя сохранить"_s.arg(
-                                      what, value.ok() ? value.text() : u"(не число)"_s, rule)};
-    };
-    if (!Order::isAllowance(order.allowance))
-        return refusal(u"Запас на подрезку"_s, order.allowance, Order::allowanceRule());
-    for (int row = 0; row < SpecTable::RowCount; ++row) {
-        const Decimal &pack = order.units[std::size_t(row)].pack;
-        if (!Order::isPack(pack))
-            return refusal(u"«%1» позиции %2 «%3»:"_s.arg(Order::packHeader())
-                               .arg(row + 1)
-                               .arg(Catalogue::rows()[std::size_t(row)].mark),
-                           pack, Order::packRule());
-    }
-    for (qsizetype i = 0; i < order.extras.size(); ++i) {
-        const std::optional<Decimal> &quantity = order.extras[i].quantity;
-        if (quantity && !Order::isQuantity(*quantity))
-            return refusal(u"Количество работы %1 «%2»:"_s.arg(i + 1).arg(order.extras[i].name),
-                           *quantity, Order::quantityRule());
-    }
-    return {};
-}
-
-} // namespace
+namespace {} // namespace
 
 Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
 {
-    if (Result<> order = checkOrder(contents.order); !order)
-        return order.failure();
+    // What breaks the order's rules could not be written back as it is, or read again.
+    if (const QString broken = Order::brokenRule(contents.order); !broken.isEmpty())
+        return Failure{QString(), broken + u"; такой проект нельзя сохранить"_s};
     QJsonObject root;
     root.insert(u"format"_s, kFormat);
     root.insert(u"version"_s, Version);
@@ -494,7 +572,23 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
     return bytes;
 }
 
+namespace {
+
+Result<ProjectContents> decodeMembers(const QByteArray &bytes, QStringList *notices);
+
+} // namespace
+
 Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes, QStringList *notices)
+{
+    Result<ProjectContents> read = decodeMembers(bytes, notices);
+    if (!read)
+        return readable(read.failure());
+    return read;
+}
+
+namespace {
+
+Result<ProjectContents> decodeMembers(const QByteArray &bytes, QStringList *notices)
 {
     const Result<QJsonDocument> parsed = JsonRead::strictDocument(bytes, kNotAProject);
     if (!parsed)
@@ -512,9 +606,8 @@ Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes, QStringList
     if (!version.isDouble() || version.toDouble() != std::floor(version.toDouble())
         || version.toDouble() < 1)
         return refused(versionWhere, shown(version) + u" — не номер версии: целое число от 1"_s);
-    if (version.toDouble() > Version)
+    if (version.toDouble() > ProjectFile::Version)
         return Failure{QString(), kNewer};
-
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (kLaterMembers.contains(it.key()))
             return Failure{QString(), kNewer + u" (поле \"%1\")"_s.arg(it.key())};
@@ -562,6 +655,8 @@ Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes, QStringList
         *notices << told;
     return contents;
 }
+
+} // namespace
 
 Result<ProjectContents> ProjectFile::open(const QString &path, ReadFault *fault, QStringList *notices)
 {

@@ -28,14 +28,19 @@ inline constexpr int Version = 1;
 // The name the user chose, with «.oblinor» added unless it ends so already.
 QString withProjectExtension(const QString &path);
 
-// Refused, with the input named, when an input is not a finite number (JSON
-// has no other kind).
+// Compact JSON. Refused, with the reason, when an input is not a finite
+// number (JSON has no other kind), when a number of the order breaks its
+// rule (Order::brokenRule), when the file would be past the read limit, and
+// when it would not read back as the same document: what is saved opens.
 Result<QByteArray> encode(const ProjectContents &contents);
 
-// Reads strictly: every member it does not know is refused by name, and so
-// is every value of the wrong kind; a file of a later version, or holding
-// what a later build reads, is refused as such, so that nothing a user typed
-// is dropped silently. The failure's path is left empty.
+// Reads strictly: JSON by its grammar, no member twice
+// (JsonRead::strictDocument); every member it does not know is refused by
+// name, and so is every value of the wrong kind or past its rule; a file of
+// a later version, or holding what a later build reads, is refused as such,
+// so that nothing a user typed is dropped silently. A member's refusal names
+// it as the user reads it, then its path: «Кратность «КПГ»: 0 — не кратность:
+// … ("order"."units"."КПГ"."pack")». The failure's path is left empty.
 // `notices`, when given, gets what the user is told once it is open (facades
 // saved before inside corners were told apart).
 Result<ProjectContents> decode(const QByteArray &bytes, QStringList *notices = nullptr);

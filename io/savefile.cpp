@@ -61,7 +61,6 @@ void ReplacingSave::discard()
 {
     m_file.reset();
     Platform::discardTemporaryFile(m_temporary);
-    m_named.reset();
 }
 
 Result<> ReplacingSave::fail(const QString &reason)
@@ -105,8 +104,6 @@ Result<> ReplacingSave::writeThrough(const std::function<bool(QIODevice &)> &wri
     if (!made)
         return Failure{m_path, made.failure().reason};
     m_temporary = made.value();
-    if (!m_temporary.path.isEmpty())
-        m_named = std::make_unique<Platform::RemovedOnSignal>(m_temporary.path, false);
     m_file = std::make_unique<QFile>();
     // Unbuffered: every short write is seen by the write itself, so a
     // truncated file never replaces the old one.
@@ -137,7 +134,6 @@ Result<Saved> ReplacingSave::commit()
         return Failure{m_path, kFolder};
     }
     const Result<> replaced = Platform::replaceWithTemporaryFile(m_temporary, m_target);
-    m_named.reset();
     if (!replaced)
         return Failure{m_path, replaced.failure().reason};
     // The new name lives in the folder's entry, which the file's own sync

@@ -83,8 +83,7 @@ private:
     void discard();
 
     QString m_path;
-    QString m_target; // replacedFile(m_path), as it was when written
-    Platform::TemporaryFile m_temporary;
-    std::unique_ptr<Platform::RemovedOnSignal> m_named; // while the file has a name
+    QString m_target;                    // replacedFile(m_path), as it was when written
+    Platform::TemporaryFile m_temporary; // removed on a signal while it has a name
     std::unique_ptr<QFile> m_file;
 };

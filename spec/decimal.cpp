@@ -309,7 +309,11 @@ QString Decimal::text() const
     if (magnitude >= -300 && magnitude <= 300) {
         // Fifteen digits and a double's range: the double holds them all, and
         // NumberToText writes exactly these digits back.
-        const std::string exact = ascii + 'e' + std::to_string(shown.m_exponent);
+        char exponent[16];
+        const char *exponentEnd =
+            std::to_chars(exponent, exponent + sizeof exponent, shown.m_exponent).ptr;
+        const std::string exact = ascii + 'e'
+                                  + std::string(exponent, std::size_t(exponentEnd - exponent));
         double value = 0;
         std::from_chars(exact.data(), exact.data() + exact.size(), value);
         return NumberToText(value);

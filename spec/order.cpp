@@ -126,3 +126,30 @@ QString Order::quantityRule()
     return QStringLiteral("число не меньше нуля, не более шести знаков после «%1», не больше 1 000 000")
         .arg(decimalPoint());
 }
+
+QString Order::brokenRule(const OrderSettings &order)
+{
+    const auto broken = [](const QString &what, const Decimal &value, const QString &rule) {
+        return QStringLiteral("%1 %2 — нужно %3")
+            .arg(what, value.ok() ? value.text() : QStringLiteral("(не число)"), rule);
+    };
+    if (!isAllowance(order.allowance))
+        return broken(QStringLiteral("Запас на подрезку"), order.allowance, allowanceRule());
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        const Decimal &pack = order.units[std::size_t(row)].pack;
+        if (!isPack(pack))
+            return broken(QStringLiteral("«%1» позиции %2 «%3»:")
+                              .arg(packHeader())
+                              .arg(row + 1)
+                              .arg(Catalogue::rows()[std::size_t(row)].mark),
+                          pack, packRule());
+    }
+    for (qsizetype i = 0; i < order.extras.size(); ++i) {
+        const std::optional<Decimal> &quantity = order.extras[i].quantity;
+        if (quantity && !isQuantity(*quantity))
+            return broken(
+                QStringLiteral("Количество работы %1 «%2»:").arg(i + 1).arg(order.extras[i].name),
+                *quantity, quantityRule());
+    }
+    return QString();
+}

@@ -101,6 +101,12 @@ bool isAllowance(const Decimal &allowance);
 bool isPack(const Decimal &pack);
 bool isQuantity(const Decimal &quantity);
 
+// The first number of the order that breaks its rule, named as the estimate
+// shows it, with its value and the rule: «Запас на подрезку 150 — нужно …»,
+// «Кратность» позиции 2 «Утепл.(НГ)»: 0 — нужно …»; empty when none does.
+// What the document takes and the save writes.
+QString brokenRule(const OrderSettings &order);
+
 // The same numbers as the user types them, in the locale's form: none for
 // a text that is no number or breaks its rule. A field whose text gives none
 // is framed red, and its rule (below, with the locale's decimal point) says

@@ -4,6 +4,7 @@
 #include "clioutput.h"
 #include "clirun.h"
 
+#include "common/clocale.h"
 #include "common/fifo.h"
 #include "common/files.h"
 #include "common/poppler.h"
@@ -43,7 +44,11 @@ class TestCliEstimate : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase()
+    {
+        REQUIRE_C_LOCALE_OF_ENVIRONMENT();
+        QVERIFY(m_dir.isValid());
+    }
     void cleanup()
     {
         QLocale::setDefault(QLocale::c());

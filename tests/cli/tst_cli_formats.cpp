@@ -2,6 +2,7 @@
 // The tool in-process: every format read back and held to the calculation's
 // shared expected figures, under a full-stop and a comma locale.
 #include "clioutput.h"
+#include "common/clocale.h"
 
 #include "cli/command.h"
 #include "cli/formats.h"
@@ -29,6 +30,7 @@ class TestCliFormats : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { REQUIRE_C_LOCALE_OF_ENVIRONMENT(); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void everyFormatShowsTheCalculatedTable_data();

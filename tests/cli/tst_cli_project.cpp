@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clirun.h"
+#include "common/clocale.h"
 #include "common/facadecases.h"
 #include "common/files.h"
 #include "io/projectfile.h"
@@ -11,6 +12,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 // oblinor-cli --project: the window's document on the command line.
 
@@ -49,6 +56,7 @@ class TestCliProject : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { REQUIRE_C_LOCALE_OF_ENVIRONMENT(); }
     void init() { QVERIFY(m_dir.isValid()); }
 
     void projectGivesTheSameTableAsItsInputs_data();
@@ -215,6 +223,26 @@ void TestCliProject::reportOntoTheProjectIsRefused()
                  QProcessEnvironment::systemEnvironment(), {}, project);
     QCOMPARE(run.status, 2);
     QCOMPARE(Files::bytes(project), before);
+
+    // A hard link of it under another name is the same file, named or from
+    // standard input alike.
+    const QString link = m_dir.filePath(QStringLiteral("ссылка.oblinor"));
+    QVERIFY(QFile::remove(link) || !QFileInfo::exists(link));
+#ifdef Q_OS_WIN
+    if (!CreateHardLinkW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(link).utf16()),
+                         reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(project).utf16()),
+                         nullptr))
+        QSKIP("the temporary folder's file system makes no hard links");
+#else
+    QCOMPARE(::link(QFile::encodeName(project).constData(), QFile::encodeName(link).constData()), 0);
+#endif
+    for (const QString &given : {project, QStringLiteral("-")}) {
+        run = runCli(args({"--dxf"}) << link << QStringLiteral("--project") << given,
+                     QProcessEnvironment::systemEnvironment(), {}, project);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains("указывает на файл проекта"), run.err.constData());
+        QCOMPARE(Files::bytes(project), before);
+    }
 }
 
 void TestCliProject::facadesDrawingIsWritten()

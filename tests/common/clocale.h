@@ -26,5 +26,5 @@ inline bool cLocaleAskedForIsTaken()
 #endif
 }
 
-#define REQUIRE_C_LOCALE_OF_ENVIRONMENT()                                                          \
+#define REQUIRE_C_LOCALE_OF_ENVIRONMENT() \
     QVERIFY2(cLocaleAskedForIsTaken(), "the C library's locale is not the comma one asked for")

@@ -18,6 +18,13 @@
 //   OBLINOR_SYNC_SIGNAL=1      the process gets SIGTERM at the sync of a file
 //   OBLINOR_NO_TMPFILE=1       an open with O_TMPFILE fails with EOPNOTSUPP
 //   OBLINOR_RENAME_FAIL=1      a rename fails with EBUSY, as onto a mount point
+// And a signal at each step of a save (one of ours: a temporary name
+// ".~oblinor-…"), for the check that a kill at any of them leaves nothing:
+//   OBLINOR_SIGNAL_AT=made     SIGTERM once the temporary name exists (its
+//                              open, or the link that names an unnamed file)
+//   OBLINOR_SIGNAL_AT=written  ... once the data is written, before its sync
+//   OBLINOR_SIGNAL_AT=synced   ... once the data's sync has returned
+//   OBLINOR_SIGNAL_AT=renaming ... just before the rename into place
 #include "syncshim.h"
 
 #ifdef _WIN32
@@ -101,11 +108,23 @@ void note(int fd, bool folder)
     ::close(out);
 }
 
+bool signalAt(const char *step)
+{
+    const char *at = std::getenv("OBLINOR_SIGNAL_AT");
+    return at && std::strcmp(at, step) == 0;
+}
+
+bool isOurTemporaryName(const char *path)
+{
+    const char *name = std::strrchr(path, '/');
+    return std::strncmp(name ? name + 1 : path, ".~oblinor-", 10) == 0;
+}
+
 int sync(const char *name, int fd)
 {
     const bool folder = isFolder(fd);
     note(fd, folder);
-    if (!folder && std::getenv("OBLINOR_SYNC_SIGNAL"))
+    if (!folder && (std::getenv("OBLINOR_SYNC_SIGNAL") || signalAt("written")))
         ::raise(SIGTERM);
     if (const char *path = std::getenv("OBLINOR_SYNC_MKDIR"); path && folder) {
         ::mkdir(path, 0700);
@@ -122,7 +141,10 @@ int sync(const char *name, int fd)
         return -1;
     }
     const auto real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, name));
-    return real ? real(fd) : 0;
+    const int synced = real ? real(fd) : 0;
+    if (!folder && signalAt("synced"))
+        ::raise(SIGTERM);
+    return synced;
 }
 
 using Read = ssize_t (*)(int, void *, size_t);
@@ -167,7 +189,10 @@ int openFile(const char *name, const char *path, int flags, va_list arguments)
         return -1;
     }
     const auto real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, name));
-    return real(path, flags, mode);
+    const int fd = real(path, flags, mode);
+    if (fd >= 0 && (flags & O_CREAT) && isOurTemporaryName(path) && signalAt("made"))
+        ::raise(SIGTERM);
+    return fd;
 }
 
 extern "C" int open(const char *path, int flags, ...)
@@ -190,8 +215,21 @@ extern "C" int open64(const char *path, int flags, ...)
 
 using Rename = int (*)(const char *, const char *);
 
+using Link = int (*)(int, const char *, int, const char *, int);
+
+extern "C" int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags)
+{
+    static const auto real = reinterpret_cast<Link>(::dlsym(RTLD_NEXT, "linkat"));
+    const int linked = real(fromFolder, from, toFolder, to, flags);
+    if (linked == 0 && isOurTemporaryName(to) && signalAt("made"))
+        ::raise(SIGTERM);
+    return linked;
+}
+
 extern "C" int rename(const char *from, const char *to)
 {
+    if (isOurTemporaryName(from) && signalAt("renaming"))
+        ::raise(SIGTERM);
     if (std::getenv("OBLINOR_RENAME_FAIL")) {
         errno = EBUSY;
         return -1;

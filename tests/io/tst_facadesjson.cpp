@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/clocale.h"
 #include "common/facadecases.h"
 #include "io/facadesjson.h"
 #include "io/projectfile.h"
@@ -64,6 +65,7 @@ class TestFacadesJson : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { REQUIRE_C_LOCALE_OF_ENVIRONMENT(); }
     void writesTheIssuesForm();
     void readsBackWhatItWrote_data();
     void readsBackWhatItWrote();

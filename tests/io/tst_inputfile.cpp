@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/clocale.h"
 #include "common/fifo.h"
 #include "common/files.h"
 #include "common/filesizelimit.h"
@@ -66,6 +67,7 @@ class TestInputFile : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { REQUIRE_C_LOCALE_OF_ENVIRONMENT(); }
     void init() { QVERIFY(m_dir.isValid()); }
 
     void savedBytesAreTwelveCp1251LinesEndedByCrLf();

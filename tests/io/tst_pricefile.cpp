@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/clocale.h"
 #include "common/fifo.h"
 #include "common/files.h"
 #include "common/filesizelimit.h"
@@ -71,6 +72,7 @@ class TestPriceFile : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { REQUIRE_C_LOCALE_OF_ENVIRONMENT(); }
     void init() { QVERIFY(m_dir.isValid()); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
@@ -378,13 +380,18 @@ void TestPriceFile::purchaseUnitsReadBackAndAnOldListKeepsItsMeaning()
     QCOMPARE(before.value().units[4], std::nullopt);
     QCOMPARE(before.value().prices.priceOfRow(4), std::optional<Kopecks>(17000));
 
-    QBuffer bad;
-    bad.setData(kSavedHeader + "КПГ;x;м.п.;170;шт;0\r\n");
-    QVERIFY(bad.open(QIODevice::ReadOnly));
-    const Result<PriceFile::Contents> refused = PriceFile::read(bad);
-    QVERIFY(!refused);
-    QVERIFY2(refused.failure().reason.startsWith(QStringLiteral("строка 2: «0» — не кратность")),
-             qPrintable(refused.failure().reason));
+    // Past the order's rules: none, too many decimals to write back, too large.
+    for (const QByteArray &pack : {QByteArray("0"), QByteArray("1E-310"), QByteArray("1.23456789E-30"),
+                                   QByteArray("0.0000001"), QByteArray("1000000.5")}) {
+        QBuffer bad;
+        bad.setData(kSavedHeader + "КПГ;x;м.п.;170;шт;" + pack + "\r\n");
+        QVERIFY(bad.open(QIODevice::ReadOnly));
+        const Result<PriceFile::Contents> refused = PriceFile::read(bad);
+        QVERIFY2(!refused, pack.constData());
+        QVERIFY2(refused.failure().reason.startsWith(
+                     QStringLiteral("строка 2: «%1» — не кратность").arg(QString::fromLatin1(pack))),
+                 qPrintable(refused.failure().reason));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPriceFile)

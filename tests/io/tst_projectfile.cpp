@@ -144,6 +144,8 @@ void TestProjectFile::fileIsLocaleFreeJson()
     QCOMPARE(prices.size(), 3); // a position without a price is absent
     QCOMPARE(root.value(u"header").toObject().value(u"date").toString(), QStringLiteral("2026-12-26"));
     QVERIFY(bytes.value().contains("Дом \\\"на Лесной\\\", 12")); // UTF-8, not \u escapes
+    // As an editor may save it again, with a byte order mark.
+    QVERIFY(ProjectFile::decode("\xEF\xBB\xBF" + bytes.value()));
 }
 
 void TestProjectFile::unsetMembersAreLeftOut()
@@ -223,199 +225,273 @@ void TestProjectFile::refusals_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
+    // Where the reason names the member as the user reads it, its path in the file follows.
+    QTest::addColumn<QString>("path");
     QTest::newRow("not JSON") << QByteArray("{\"format\": ")
-                              << "это не файл проекта: ошибка в записи JSON";
+                              << "это не файл проекта: ошибка в записи JSON"
+                              << "";
     QTest::newRow("an input data file")
-        << QByteArray("Площадь\r\n56\r\n") << "это не файл проекта: ошибка в записи JSON";
+        << QByteArray("Площадь\r\n56\r\n") << "это не файл проекта: ошибка в записи JSON"
+        << "";
     QTest::newRow("another format") << QByteArray(R"({"format": "x", "version": 1})")
-                                    << "это не файл проекта: нет поля \"format\"";
+                                    << "это не файл проекта: нет поля \"format\""
+                                    << "";
     QTest::newRow("higher version")
         << QByteArray(R"({"format": "oblinor-project", "version": 2, "inputs": 5})")
-        << "Файл создан более новой версией программы";
+        << "Файл создан более новой версией программы"
+        << "";
     QTest::newRow("no version") << QByteArray(R"({"format": "oblinor-project", "inputs": 5})")
-                                << "\"version\": нет номера версии";
+                                << "Версия файла: нет номера версии"
+                                << "\"version\"";
     QTest::newRow("version not whole")
         << QByteArray(R"({"format": "oblinor-project", "version": 1.5})")
-        << "\"version\": 1.5 — не номер версии";
+        << "Версия файла: 1.5 — не номер версии"
+        << "\"version\"";
     QTest::newRow("version twice")
         << QByteArray(R"({"format": "oblinor-project", "version": 2, "version": 1, "inputs": 5})")
-        << "это не файл проекта: \"version\": поле повторяется";
-    QTest::newRow("a price twice") << v1(R"("prices": {"ККУ": "38.20", "ККУ": "3820.00"})")
-                                   << "это не файл проекта: \"prices\".\"ККУ\": поле повторяется";
+        << "Версия файла: поле повторяется"
+        << "\"version\"";
+    QTest::newRow("a price twice")
+        << v1(R"("prices": {"ККУ": "38.20", "ККУ": "3820.00"})") << "Цена «ККУ»: поле повторяется"
+        << "\"prices\".\"ККУ\"";
     QTest::newRow("a price twice, once escaped")
         << v1(R"("prices": {"ККУ": "38.20", "\u041a\u041a\u0423": "3820.00"})")
-        << "это не файл проекта: \"prices\".\"ККУ\": поле повторяется";
-    QTest::newRow("a facade's member twice")
-        << v1(R"("facades": [{"name": "А", "name": "Б"}])")
-        << "это не файл проекта: \"facades\"[0].\"name\": поле повторяется";
+        << "Цена «ККУ»: поле повторяется"
+        << "\"prices\".\"ККУ\"";
+    QTest::newRow("a facade's member twice") << v1(R"("facades": [{"name": "А", "name": "Б"}])")
+                                             << "\"facades\"[0].\"name\": поле повторяется"
+                                             << "";
     QTest::newRow("a number ending in its point")
         << v1(R"("order": {"allowance": 1.})")
-        << "это не файл проекта: ошибка в записи JSON около байта";
+        << "это не файл проекта: ошибка в записи JSON около байта"
+        << "";
     QTest::newRow("a number starting with its point")
         << v1(R"("order": {"allowance": .5})")
-        << "это не файл проекта: ошибка в записи JSON около байта";
+        << "это не файл проекта: ошибка в записи JSON около байта"
+        << "";
     QTest::newRow("a number with a plus") << v1(R"("order": {"allowance": +5})")
-                                          << "это не файл проекта: ошибка в записи JSON около байта";
+                                          << "это не файл проекта: ошибка в записи JSON около байта"
+                                          << "";
     QTest::newRow("a number with a leading zero")
         << v1(R"("order": {"allowance": 05})")
-        << "это не файл проекта: ошибка в записи JSON около байта";
+        << "это не файл проекта: ошибка в записи JSON около байта"
+        << "";
     QTest::newRow("a raw NUL in a text") << v1(QByteArray("\"header\": {\"object\": \"a\0b\"}", 28))
-                                         << "это не файл проекта: ошибка в записи JSON около байта";
+                                         << "это не файл проекта: ошибка в записи JSON около байта"
+                                         << "";
     QTest::newRow("a raw line break in a text")
         << v1("\"header\": {\"object\": \"a\nb\"}")
-        << "это не файл проекта: ошибка в записи JSON около байта";
+        << "это не файл проекта: ошибка в записи JSON около байта"
+        << "";
     QTest::newRow("not UTF-8") << v1("\"header\": {\"object\": \"\xcf\xf0\"}")
-                               << "это не файл проекта: это не текст UTF-8";
+                               << "это не файл проекта: это не текст UTF-8"
+                               << "";
     QTest::newRow("nested past any file of ours")
         << v1("\"header\": " + QByteArray(100, '[') + QByteArray(100, ']'))
-        << "это не файл проекта: ошибка в записи JSON около байта";
+        << "это не файл проекта: ошибка в записи JSON около байта"
+        << "";
     QTest::newRow("a VAT rate past an int")
-        << v1(R"("order": {"vat": {"rate": 3e13}})")
-        << "\"order\".\"vat\".\"rate\": 30000000000000 — не ставка";
+        << v1(R"("order": {"vat": {"rate": 3e13}})") << "Ставка НДС: 30000000000000 — не ставка"
+        << "\"order\".\"vat\".\"rate\"";
     QTest::newRow("a VAT rate below an int")
-        << v1(R"("order": {"vat": {"rate": -3e13}})")
-        << "\"order\".\"vat\".\"rate\": -30000000000000 — не ставка";
+        << v1(R"("order": {"vat": {"rate": -3e13}})") << "Ставка НДС: -30000000000000 — не ставка"
+        << "\"order\".\"vat\".\"rate\"";
     QTest::newRow("an allowance shown as written")
         << v1(R"("order": {"allowance": 0.9999999999999999})")
-        << "\"order\".\"allowance\": 0.9999999999999999 — не запас";
+        << "Запас на подрезку: 0.9999999999999999 — не запас"
+        << "\"order\".\"allowance\"";
     QTest::newRow("a pack too small to write")
         << v1(R"("order": {"units": {"КПГ": {"unit": "шт", "pack": 5e-324}}})")
-        << "\"order\".\"units\".\"КПГ\".\"pack\": 5e-324 — не кратность";
+        << "Кратность «КПГ»: 5e-324 — не кратность"
+        << "\"order\".\"units\".\"КПГ\".\"pack\"";
     QTest::newRow("a pack with seven decimals")
         << v1(R"("order": {"units": {"КПГ": {"unit": "шт", "pack": 0.0000001}}})")
-        << "\"order\".\"units\".\"КПГ\".\"pack\": 1e-07 — не кратность";
+        << "Кратность «КПГ»: 1e-07 — не кратность"
+        << "\"order\".\"units\".\"КПГ\".\"pack\"";
     QTest::newRow("a pack past a million")
         << v1(R"("order": {"units": {"КПГ": {"unit": "шт", "pack": 1000000.5}}})")
-        << "\"order\".\"units\".\"КПГ\".\"pack\": 1000000.5 — не кратность";
+        << "Кратность «КПГ»: 1000000.5 — не кратность"
+        << "\"order\".\"units\".\"КПГ\".\"pack\"";
     QTest::newRow("a work's quantity too small to write")
         << v1(R"("order": {"extras": [{"name": "Монтаж", "quantity": 1e-310}]})")
-        << "\"order\".\"extras\"[0].\"quantity\": 1e-310 — не количество";
+        << "Работы и услуги, строка 1, количество: 1e-310 — не количество"
+        << "\"order\".\"extras\"[0].\"quantity\"";
     QTest::newRow("a work's quantity past a million")
         << v1(R"("order": {"extras": [{"name": "Монтаж", "quantity": 2e6}]})")
-        << "\"order\".\"extras\"[0].\"quantity\": 2000000 — не количество";
+        << "Работы и услуги, строка 1, количество: 2000000 — не количество"
+        << "\"order\".\"extras\"[0].\"quantity\"";
     QTest::newRow("version not a number")
         << QByteArray(R"({"format": "oblinor-project", "version": "1"})")
-        << "\"version\": «1» — не номер версии";
-    QTest::newRow("order not an object") << v1(R"("order": [])") << "\"order\": список — не объект";
+        << "Версия файла: «1» — не номер версии"
+        << "\"version\"";
+    QTest::newRow("order not an object") << v1(R"("order": [])") << "Заказ: список — не объект"
+                                         << "\"order\"";
     QTest::newRow("ИНН of eleven digits")
         << v1(R"("header": {"contractorDetails": {"inn": "77012345678"}})")
-        << "\"header\".\"contractorDetails\".\"inn\": ИНН: 11 цифр, а нужно 10 или 12";
-    QTest::newRow("КПП with a letter")
-        << v1(R"("header": {"customerDetails": {"kpp": "7701O1001"}})")
-        << "\"header\".\"customerDetails\".\"kpp\": КПП: «7701O1001» — не только цифры";
+        << "Реквизиты исполнителя: ИНН: 11 цифр, а нужно 10 или 12"
+        << "\"header\".\"contractorDetails\".\"inn\"";
+    QTest::newRow("КПП with a letter") << v1(R"("header": {"customerDetails": {"kpp": "7701O1001"}})")
+                                       << "Реквизиты заказчика: КПП: «7701O1001» — не только цифры"
+                                       << "\"header\".\"customerDetails\".\"kpp\"";
     QTest::newRow("ОГРН of fourteen digits")
         << v1(R"("header": {"contractorDetails": {"ogrn": "10277001321950"}})")
-        << "\"header\".\"contractorDetails\".\"ogrn\": ОГРН/ОГРНИП: 14 цифр, а нужно 13 или 15";
+        << "Реквизиты исполнителя: ОГРН/ОГРНИП: 14 цифр, а нужно 13 или 15"
+        << "\"header\".\"contractorDetails\".\"ogrn\"";
     QTest::newRow("БИК of eight digits")
         << v1(R"("header": {"contractorDetails": {"bik": "04452522"}})")
-        << "\"header\".\"contractorDetails\".\"bik\": БИК: 8 цифр, а нужно 9";
+        << "Реквизиты исполнителя: БИК: 8 цифр, а нужно 9"
+        << "\"header\".\"contractorDetails\".\"bik\"";
     QTest::newRow("account of nineteen digits")
         << v1(R"("header": {"contractorDetails": {"correspondentAccount": "3010181040000000022"}})")
-        << "\"header\".\"contractorDetails\".\"correspondentAccount\": К/с: 19 цифр, а нужно 20";
+        << "Реквизиты исполнителя: К/с: 19 цифр, а нужно 20"
+        << "\"header\".\"contractorDetails\".\"correspondentAccount\"";
     QTest::newRow("a number as a number")
         << v1(R"("header": {"contractorDetails": {"inn": 7701234567}})")
-        << "\"header\".\"contractorDetails\".\"inn\": 7701234567 — не текст";
+        << "Реквизиты исполнителя: 7701234567 — не текст"
+        << "\"header\".\"contractorDetails\".\"inn\"";
     QTest::newRow("unknown member of the details")
         << v1(R"("header": {"contractorDetails": {"okpo": "12345678"}})")
-        << "\"header\".\"contractorDetails\".\"okpo\": неизвестное поле";
+        << "Реквизиты исполнителя: неизвестное поле"
+        << "\"header\".\"contractorDetails\".\"okpo\"";
     QTest::newRow("details not an object") << v1(R"("header": {"customerDetails": "ИНН 1"})")
-                                           << "\"header\".\"customerDetails\": «ИНН 1» — не объект";
+                                           << "Реквизиты заказчика: «ИНН 1» — не объект"
+                                           << "\"header\".\"customerDetails\"";
     QTest::newRow("validity not a date") << v1(R"("header": {"validUntil": "31.01.2027"})")
-                                         << "\"header\".\"validUntil\": «31.01.2027» — не дата";
+                                         << "Смета действительна до: «31.01.2027» — не дата"
+                                         << "\"header\".\"validUntil\"";
     QTest::newRow("no such day") << v1(R"("header": {"validUntil": "2027-02-30"})")
-                                 << "\"header\".\"validUntil\": «2027-02-30» — не дата";
+                                 << "Смета действительна до: «2027-02-30» — не дата"
+                                 << "\"header\".\"validUntil\"";
     QTest::newRow("terms not a text")
-        << v1(R"("header": {"terms": ["50 %"]})") << "\"header\".\"terms\": список — не текст";
+        << v1(R"("header": {"terms": ["50 %"]})") << "Условия оплаты: список — не текст"
+        << "\"header\".\"terms\"";
     QTest::newRow("unknown order member")
-        << v1(R"("order": {"discount": 5})") << "\"order\".\"discount\": неизвестное поле";
+        << v1(R"("order": {"discount": 5})") << "\"order\".\"discount\": неизвестное поле"
+        << "";
     QTest::newRow("allowance past 100")
-        << v1(R"("order": {"allowance": 100.5})") << "\"order\".\"allowance\": 100.5 — не запас";
+        << v1(R"("order": {"allowance": 100.5})") << "Запас на подрезку: 100.5 — не запас"
+        << "\"order\".\"allowance\"";
     QTest::newRow("allowance with three decimals")
-        << v1(R"("order": {"allowance": 2.125})") << "\"order\".\"allowance\": 2.125 — не запас";
+        << v1(R"("order": {"allowance": 2.125})") << "Запас на подрезку: 2.125 — не запас"
+        << "\"order\".\"allowance\"";
     QTest::newRow("negative allowance")
-        << v1(R"("order": {"allowance": -1})") << "\"order\".\"allowance\": -1 — не запас";
+        << v1(R"("order": {"allowance": -1})") << "Запас на подрезку: -1 — не запас"
+        << "\"order\".\"allowance\"";
     QTest::newRow("allowance as text")
-        << v1(R"("order": {"allowance": "10"})") << "\"order\".\"allowance\": «10» — не запас";
+        << v1(R"("order": {"allowance": "10"})") << "Запас на подрезку: «10» — не запас"
+        << "\"order\".\"allowance\"";
     QTest::newRow("unknown mark without allowance")
         << v1(R"("order": {"withoutAllowance": ["АКП", "ЯЯЯ"]})")
-        << "\"order\".\"withoutAllowance\"[1]: «ЯЯЯ» — такой марки нет в каталоге";
+        << "Без запаса, марка 2: «ЯЯЯ» — такой марки нет в каталоге"
+        << "\"order\".\"withoutAllowance\"[1]";
     QTest::newRow("unknown VAT rate") << v1(R"("order": {"vat": {"rate": 18, "included": true}})")
-                                      << "\"order\".\"vat\".\"rate\": 18 — не ставка НДС";
-    QTest::newRow("VAT without a rate") << v1(R"("order": {"vat": {"included": true}})")
-                                        << "\"order\".\"vat\".\"rate\": нет значения";
-    QTest::newRow("VAT included as text")
-        << v1(R"("order": {"vat": {"rate": 22, "included": "да"}})")
-        << "\"order\".\"vat\".\"included\": «да» — не true и не false";
+                                      << "Ставка НДС: 18 — не ставка НДС"
+                                      << "\"order\".\"vat\".\"rate\"";
+    QTest::newRow("VAT without a rate")
+        << v1(R"("order": {"vat": {"included": true}})") << "Ставка НДС: нет значения"
+        << "\"order\".\"vat\".\"rate\"";
+    QTest::newRow("VAT included as text") << v1(R"("order": {"vat": {"rate": 22, "included": "да"}})")
+                                          << "НДС в цене: «да» — не true и не false"
+                                          << "\"order\".\"vat\".\"included\"";
     QTest::newRow("zero pack") << v1(R"("order": {"units": {"КПГ": {"unit": "шт", "pack": 0}}})")
-                               << "\"order\".\"units\".\"КПГ\".\"pack\": 0 — не кратность";
+                               << "Кратность «КПГ»: 0 — не кратность"
+                               << "\"order\".\"units\".\"КПГ\".\"pack\"";
     QTest::newRow("pack as text") << v1(R"("order": {"units": {"КПГ": {"unit": "шт", "pack": "3"}}})")
-                                  << "\"order\".\"units\".\"КПГ\".\"pack\": «3» — не кратность";
-    QTest::newRow("unit without a pack") << v1(R"("order": {"units": {"КПГ": {"unit": "шт"}}})")
-                                         << "\"order\".\"units\".\"КПГ\".\"pack\": нет значения";
+                                  << "Кратность «КПГ»: «3» — не кратность"
+                                  << "\"order\".\"units\".\"КПГ\".\"pack\"";
+    QTest::newRow("unit without a pack")
+        << v1(R"("order": {"units": {"КПГ": {"unit": "шт"}}})") << "Кратность «КПГ»: нет значения"
+        << "\"order\".\"units\".\"КПГ\".\"pack\"";
     QTest::newRow("empty unit") << v1(R"("order": {"units": {"КПГ": {"unit": " ", "pack": 3}}})")
-                                << "\"order\".\"units\".\"КПГ\".\"unit\": « » — не единица";
+                                << "Ед. закупки «КПГ»: « » — не единица"
+                                << "\"order\".\"units\".\"КПГ\".\"unit\"";
     QTest::newRow("unit of an unknown mark")
         << v1(R"("order": {"units": {"ЯЯЯ": {"unit": "шт", "pack": 3}}})")
-        << "\"order\".\"units\".\"ЯЯЯ\": такой марки нет в каталоге";
+        << "\"order\".\"units\".\"ЯЯЯ\": такой марки нет в каталоге"
+        << "";
     QTest::newRow("extras not a list")
-        << v1(R"("order": {"extras": {}})") << "\"order\".\"extras\": объект — не список";
+        << v1(R"("order": {"extras": {}})") << "Работы и услуги: объект — не список"
+        << "\"order\".\"extras\"";
     QTest::newRow("extra price as a number")
         << v1(R"("order": {"extras": [{"name": "Монтаж", "price": 450}]})")
-        << "\"order\".\"extras\"[0].\"price\": 450 — не цена";
+        << "Работы и услуги, строка 1, цена: 450 — не цена"
+        << "\"order\".\"extras\"[0].\"price\"";
     QTest::newRow("negative extra quantity")
         << v1(R"("order": {"extras": [{"name": "Монтаж"}, {"name": "Доставка", "quantity": -1}]})")
-        << "\"order\".\"extras\"[1].\"quantity\": -1 — не количество";
+        << "Работы и услуги, строка 2, количество: -1 — не количество"
+        << "\"order\".\"extras\"[1].\"quantity\"";
     QTest::newRow("unknown extra member")
         << v1(R"("order": {"extras": [{"name": "Монтаж", "vat": 1}]})")
-        << "\"order\".\"extras\"[0].\"vat\": неизвестное поле";
+        << "\"order\".\"extras\"[0].\"vat\": неизвестное поле"
+        << "";
     QTest::newRow("facades as the source, none given")
-        << v1(R"("source": "facades")") << "\"source\": «facades», но фасадов в файле нет";
+        << v1(R"("source": "facades")") << "Расчёт по: «facades», но фасадов в файле нет"
+        << "\"source\"";
     QTest::newRow("another source")
-        << v1(R"("source": "walls")") << "\"source\": «walls» — не «inputs» и не «facades»";
+        << v1(R"("source": "walls")") << "Расчёт по: «walls» — не «inputs» и не «facades»"
+        << "\"source\"";
     QTest::newRow("a facade's opening of no width")
         << v1(R"("facades": [{"name": "Фасад 1", "count": 1, "shape": "rectangle", "width": 10,
                              "height": 3, "corners": 1,
                              "openings": [{"kind": "window", "width": 0, "height": 1, "count": 1}]}])")
-        << "facades[0].openings[0].width";
-    QTest::newRow("unknown member") << v1(R"("colour": "red")") << "\"colour\": неизвестное поле";
+        << "facades[0].openings[0].width"
+        << "";
+    QTest::newRow("unknown member") << v1(R"("colour": "red")") << "\"colour\": неизвестное поле"
+                                    << "";
     QTest::newRow("unknown input")
         << v1(R"("x": 1)").replace("\"PanelLength\": 3", "\"PanelLength\": 3, \"Depth\": 1")
-        << "\"inputs\".\"Depth\": неизвестное поле";
+        << "\"inputs\".\"Depth\": неизвестное поле"
+        << "";
     QTest::newRow("missing input") << QByteArray(R"({"format": "oblinor-project", "version": 1,
         "inputs": {"FacadeArea": 56, "InsulationThickness": 0.1, "CornerCount": 2,
                    "FinishHeight": 3, "WindowPerimeter": 5.5}})")
-                                   << "\"inputs\".\"PanelLength\": нет значения";
+                                   << "Длина панелей металлосайдинга в метрах: нет значения"
+                                   << "\"inputs\".\"PanelLength\"";
     QTest::newRow("input as text") << v1({}).replace("\"FacadeArea\": 56", "\"FacadeArea\": \"56\"")
-                                   << "\"inputs\".\"FacadeArea\": «56» — не число";
+                                   << "Общая площадь облицовки фасада в кв.м: «56» — не число"
+                                   << "\"inputs\".\"FacadeArea\"";
     QTest::newRow("no inputs") << QByteArray(R"({"format": "oblinor-project", "version": 1})")
-                               << "\"inputs\": нет значений";
+                               << "Исходные данные: нет значений"
+                               << "\"inputs\"";
     QTest::newRow("price with a comma")
-        << v1(R"("prices": {"ККУ": "12,345"})") << "\"prices\".\"ККУ\": «12,345» — не цена";
+        << v1(R"("prices": {"ККУ": "12,345"})") << "Цена «ККУ»: «12,345» — не цена"
+        << "\"prices\".\"ККУ\"";
     QTest::newRow("price as a number")
-        << v1(R"("prices": {"ККУ": 12.5})") << "\"prices\".\"ККУ\": 12.5 — не цена";
+        << v1(R"("prices": {"ККУ": 12.5})") << "Цена «ККУ»: 12.5 — не цена"
+        << "\"prices\".\"ККУ\"";
     QTest::newRow("three decimals")
-        << v1(R"("prices": {"ККУ": "12.345"})") << "\"prices\".\"ККУ\": «12.345» — не цена";
+        << v1(R"("prices": {"ККУ": "12.345"})") << "Цена «ККУ»: «12.345» — не цена"
+        << "\"prices\".\"ККУ\"";
     QTest::newRow("price past the limit") << v1(R"("prices": {"ККУ": "10000000000000.00"})")
-                                          << "\"prices\".\"ККУ\": «10000000000000.00» — не цена";
-    QTest::newRow("negative price")
-        << v1(R"("prices": {"ККУ": "-1"})") << "\"prices\".\"ККУ\": «-1» — не цена";
+                                          << "Цена «ККУ»: «10000000000000.00» — не цена"
+                                          << "\"prices\".\"ККУ\"";
+    QTest::newRow("negative price") << v1(R"("prices": {"ККУ": "-1"})") << "Цена «ККУ»: «-1» — не цена"
+                                    << "\"prices\".\"ККУ\"";
     QTest::newRow("unknown mark") << v1(R"("prices": {"ЯЯЯ": "1.00"})")
-                                  << "\"prices\".\"ЯЯЯ\": такой марки нет в каталоге";
+                                  << "Цена «ЯЯЯ»: такой марки нет в каталоге"
+                                  << "\"prices\".\"ЯЯЯ\"";
     QTest::newRow("unknown header field")
-        << v1(R"("header": {"phone": "1"})") << "\"header\".\"phone\": неизвестное поле";
+        << v1(R"("header": {"phone": "1"})") << "\"header\".\"phone\": неизвестное поле"
+        << "";
     QTest::newRow("bad date") << v1(R"("header": {"date": "26.12.2026"})")
-                              << "\"header\".\"date\": «26.12.2026» — не дата ГГГГ-ММ-ДД";
+                              << "Дата: «26.12.2026» — не дата ГГГГ-ММ-ДД"
+                              << "\"header\".\"date\"";
     QTest::newRow("no such day") << v1(R"("header": {"date": "2026-02-30"})")
-                                 << "\"header\".\"date\": «2026-02-30» — не дата";
+                                 << "Дата: «2026-02-30» — не дата"
+                                 << "\"header\".\"date\"";
 }
 
 void TestProjectFile::refusals()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
+    QFETCH(QString, path);
     const Result<ProjectContents> read = ProjectFile::decode(bytes);
     QVERIFY(!read);
     QVERIFY2(read.failure().reason.startsWith(reason), qPrintable(read.failure().reason));
+    if (!path.isEmpty())
+        QVERIFY2(read.failure().reason.endsWith(QStringLiteral(" (%1)").arg(path)),
+                 qPrintable(read.failure().reason));
 }
 
 void TestProjectFile::openRefusesWhatIsNoProjectFile()
@@ -582,7 +658,8 @@ void TestProjectFile::aProjectPastTheReadLimitIsRefusedAtSave()
     unreadable.source = ProjectContents::Source::Facades;
     const Result<Saved> refused = ProjectFile::save(path, unreadable);
     QVERIFY(!refused);
-    QVERIFY2(refused.failure().reason.startsWith(u"сохранённый проект не открылся бы (\"source\": "),
+    QVERIFY2(refused.failure().reason.startsWith(
+                 u"сохранённый проект не открылся бы (Расчёт по: «facades»"),
              qPrintable(refused.failure().reason));
     QCOMPARE(Files::bytes(path), QByteArray("old"));
 }

@@ -142,21 +142,31 @@ void TestOrder::allowanceAndPackAreRefusedLikeAPrice_data()
     QTest::addColumn<QString>("text"); // full stop; typed in the locale's form
     QTest::addColumn<bool>("allowance");
     QTest::addColumn<bool>("pack");
+    QTest::addColumn<bool>("quantity"); // a work's
     for (const QString &locale : kLocales) {
-        const auto row = [&](const char *text, bool allowance, bool pack) {
+        const auto row = [&](const char *text, bool allowance, bool pack, bool quantity) {
             QTest::addRow("%s, \"%s\"", qPrintable(locale), text)
-                << locale << QString::fromLatin1(text) << allowance << pack;
+                << locale << QString::fromLatin1(text) << allowance << pack << quantity;
         };
-        row("0", true, false);
-        row("10", true, true);
-        row("2.75", true, true);
-        row("100", true, true);
-        row("100.01", false, true);
-        row("0.125", false, true);
-        row("-1", false, false);
-        row("", false, false);
-        row("abc", false, false);
-        row("0.3", true, true);
+        row("0", true, false, true);
+        row("10", true, true, true);
+        row("2.75", true, true, true);
+        row("100", true, true, true);
+        row("100.01", false, true, true);
+        row("0.125", false, true, true);
+        row("-1", false, false, false);
+        row("", false, false, false);
+        row("abc", false, false, false);
+        row("0.3", true, true, true);
+        // Six decimals and a million at most: what a save writes back digit for digit.
+        row("0.000001", false, true, true);
+        row("0.0000001", false, false, false);
+        row("1E-310", false, false, false);
+        row("1.23456789E-30", false, false, false);
+        row("1000000", false, true, true);
+        row("999999.999999", false, true, true);
+        row("1000000.000001", false, false, false);
+        row("1E7", false, false, false);
     }
 }
 
@@ -166,10 +176,26 @@ void TestOrder::allowanceAndPackAreRefusedLikeAPrice()
     QFETCH(QString, text);
     QFETCH(bool, allowance);
     QFETCH(bool, pack);
+    QFETCH(bool, quantity);
     QLocale::setDefault(QLocale(locale));
     QCOMPARE(Order::parseAllowance(localised(text)).has_value(), allowance);
     QCOMPARE(Order::parsePack(localised(text)).has_value(), pack);
-    QVERIFY(Order::allowanceRule().contains(QLocale().decimalPoint()));
+    QCOMPARE(Order::parseQuantity(localised(text)).has_value(), quantity);
+    // The same rules for a number read from a file.
+    if (const std::optional<Decimal> value = Decimal::fromAscii(text.toStdString())) {
+        QCOMPARE(Order::isAllowance(*value), allowance);
+        QCOMPARE(Order::isPack(*value), pack);
+        QCOMPARE(Order::isQuantity(*value), quantity);
+        OrderSettings order;
+        order.units[3].pack = *value;
+        QCOMPARE(Order::brokenRule(order).isEmpty(), pack);
+        if (!pack)
+            QCOMPARE(Order::brokenRule(order),
+                     QStringLiteral("«Кратность» позиции 4 «ККУ»: %1 — нужно %2")
+                         .arg(value->text(), Order::packRule()));
+    }
+    for (const QString &rule : {Order::allowanceRule(), Order::packRule(), Order::quantityRule()})
+        QVERIFY(rule.contains(QStringLiteral("«%1»").arg(QLocale().decimalPoint())));
 }
 
 void TestOrder::vatIsExactToTheKopeck_data()
