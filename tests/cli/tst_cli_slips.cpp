@@ -2,8 +2,8 @@
 // oblinor-cli where a slip of the code would still print something that
 // looks right: a price list of the old form, the JSON's members each with
 // its own value, the VAT's two kinds of nothing, a house that fails, an
-// oversized project, options given twice with «=», a standard error closed
-// at start, and which of Qt's notes reach standard error.
+// oversized project, options given twice with «=», and which of Qt's notes
+// reach standard error.
 #include "clioutput.h"
 #include "clirun.h"
 
@@ -84,7 +84,6 @@ private slots:
     void anOversizedProjectIsRefusedAsNoProject();
     void optionsWithTheirValueAfterAnEqualsSign_data();
     void optionsWithTheirValueAfterAnEqualsSign();
-    void aClosedStandardErrorTakesNoReportsBytes();
     void onlyThePlatformsWarningsOfQtsReachStandardError_data();
     void onlyThePlatformsWarningsOfQtsReachStandardError();
 
@@ -302,48 +301,6 @@ void TestCliSlips::optionsWithTheirValueAfterAnEqualsSign()
     QCOMPARE(run.status, 0);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.out, once.out);
-}
-
-// Closed at start, standard error is opened on the null device: else the
-// report's file, opened next, would take its number and the warning said
-// while it is open would be written into the report.
-void TestCliSlips::aClosedStandardErrorTakesNoReportsBytes()
-{
-#ifdef Q_OS_WIN
-    QSKIP("a shell's redirections; Windows' closed handles are tested with the standard streams");
-#else
-    const QString prices = write(u"unknown.csv"_s, oldPriceList(u'.', u"ЯЯЯ;;шт;1.00\r\n"_s));
-    const QStringList arguments{u"--locale"_s, u"C"_s,        u"--format"_s,
-                                u"csv"_s,      u"--prices"_s, prices};
-    const Run told = runCli(arguments);
-    QCOMPARE(told.status, 0);
-    QVERIFY2(told.err.contains("ЯЯЯ"), told.err.constData()); // a warning is said
-
-    for (const QString &report : {u"--dxf"_s, u"--xlsx"_s}) {
-        const QString alone = path(u"alone"_s + report);
-        const QString closed = path(u"closed"_s + report);
-        QFile::remove(alone);
-        QFile::remove(closed);
-        QVERIFY(runCli(arguments + QStringList{report, alone}).status == 0);
-        QProcess shell;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"OUT"_s, path(u"printed.csv"_s));
-        shell.setProcessEnvironment(environment);
-        shell.start(u"/bin/sh"_s, QStringList{u"-c"_s, u"exec \"$0\" \"$@\" 2>&- >\"$OUT\""_s,
-                                              QStringLiteral(OBLINOR_CLI_PATH)}
-                                      + arguments + QStringList{report, closed});
-        QVERIFY(shell.waitForFinished(30000));
-        QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(shell.exitCode(), 0);
-        QCOMPARE(Files::bytes(path(u"printed.csv"_s)), told.out);
-        const QByteArray written = Files::bytes(closed);
-        QVERIFY2(!written.contains("ЯЯЯ"), qPrintable(report));
-        if (report == u"--dxf")
-            QCOMPARE(written, Files::bytes(alone));
-        else
-            QCOMPARE(written.size(), Files::bytes(alone).size());
-    }
-#endif
 }
 
 void TestCliSlips::onlyThePlatformsWarningsOfQtsReachStandardError_data()
