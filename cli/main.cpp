@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/command.h"
 #include "cli/pdfpart.h"
+#include "cli/qtnotes.h"
 #include "cli/reports.h"
 #include "io/platform.h"
 #include "io/translations.h"
@@ -14,16 +15,6 @@
 #include <memory>
 
 namespace {
-
-// Standard error carries the tool's own messages; Qt's passing notes (a
-// missing XDG_RUNTIME_DIR and the like) would read as failures. What explains
-// a display platform that cannot start is kept.
-void dropQtNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    const bool platform = context.category && qstrncmp(context.category, "qt.qpa", 6) == 0;
-    if (type == QtCriticalMsg || type == QtFatalMsg || (type == QtWarningMsg && platform))
-        std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
-}
 
 // Standard output that was closed when the tool started: every write fails.
 class ClosedOutput : public QIODevice
@@ -67,7 +58,7 @@ int main(int argc, char *argv[])
     // A file size limit makes the write fail and the status say so.
     Platform::ignoreFileSizeLimitSignal();
     Platform::removeTemporaryFilesOnSignals();
-    qInstallMessageHandler(dropQtNotes);
+    qInstallMessageHandler(Cli::dropQtNotes);
     // Taken before any application exists (which one to create depends on
     // them), and as the bytes the file system gets back.
     const std::variant<Cli::Request, Cli::Exit> parsed = Cli::parseArguments(

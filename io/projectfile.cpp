@@ -372,6 +372,31 @@ QJsonObject orderObject(const ProjectContents &contents)
     return object;
 }
 
+// What the reader would refuse in the order: a file holding it would not
+// open again, so it is not written.
+std::optional<QString> unreadableOrder(const OrderSettings &order)
+{
+    const bool hundredths = order.allowance.scaled(2, 100 * Order::MaxAllowance).has_value();
+    if (!hundredths || order.allowance.isNegative())
+        return u"запас на подрезку %1 % — не число от 0 до 100 с двумя знаками после запятой, "
+               u"его нельзя сохранить"_s.arg(order.allowance.text());
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        const PurchaseUnit &unit = order.units[std::size_t(row)];
+        const QString mark = Catalogue::rows()[std::size_t(row)].mark.toString();
+        if (unit.unit.trimmed().isEmpty())
+            return u"у позиции «%1» не указана единица закупки — её нельзя сохранить"_s.arg(mark);
+        if (!unit.pack.ok() || !(unit.pack > Decimal(0)))
+            return u"«Кратность» позиции «%1» %2 — не число больше нуля, её нельзя сохранить"_s.arg(
+                mark, unit.pack.text());
+    }
+    for (const ExtraLine &line : order.extras) {
+        if (line.quantity && (!line.quantity->ok() || line.quantity->isNegative()))
+            return u"количество работы «%1» %2 — не число не меньше нуля, его нельзя сохранить"_s.arg(
+                line.name, line.quantity->text());
+    }
+    return std::nullopt;
+}
+
 Result<> readSource(const QJsonValue &value, ProjectContents::Source &source)
 {
     if (value == QJsonValue(u"inputs"_s))
@@ -541,6 +566,8 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
     }
     if (!prices.isEmpty())
         root.insert(u"prices"_s, prices);
+    if (const std::optional<QString> unreadable = unreadableOrder(contents.order))
+        return Failure{QString(), *unreadable};
     // Left out only while nothing is priced and the order is the catalogue's.
     if (!prices.isEmpty() || !(contents.order == OrderSettings()))
         root.insert(u"order"_s, orderObject(contents));

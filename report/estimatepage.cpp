@@ -300,7 +300,7 @@ QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double wid
     const OrderSettings &order = estimate.order();
     QString settings = u"Запас на подрезку: %1 %"_s.arg(order.allowance.text());
     if (!order.vat.rate)
-        settings += u"; без НДС"_s;
+        settings += u"; "_s + Vat::rateText(order.vat.rate); // «Без НДС», as the rate is picked
     else
         settings += u"; НДС %1 %2"_s.arg(Vat::rateText(order.vat.rate),
                                          order.vat.included ? u"в ценах"_s : u"сверх цен"_s);

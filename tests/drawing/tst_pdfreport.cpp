@@ -222,6 +222,8 @@ private slots:
     void canvasWithoutAPlaceWritesNothing();
     void pdfPathSitsBesideTheDxfReport();
     void bundledFontsComeFromAnyFolderName();
+    void aDeviceThatStopsPartWayIsAFailure_data();
+    void aDeviceThatStopsPartWayIsAFailure();
 
 private:
     QString save(const FormDXF &canvas, const ReportInputs &inputs,
@@ -784,6 +786,81 @@ void TestPdfReport::bundledFontsComeFromAnyFolderName()
     Files::write(folder + QStringLiteral("/readme.txt"), "Liberation Sans");
     QCOMPARE(addBundledFonts(folder), 1);
     QCOMPARE(addBundledFonts(m_dir->filePath(QStringLiteral("no such folder"))), 0);
+}
+
+namespace {
+
+// Takes at most `each` bytes a write, and refuses every write once it holds
+// `room` bytes; open for writing or, when `writable` is false, for reading.
+class NarrowDevice : public QIODevice
+{
+public:
+    NarrowDevice(qint64 each, qint64 room, bool writable)
+        : m_each(each)
+        , m_room(room)
+    {
+        open(writable ? QIODevice::WriteOnly : QIODevice::ReadOnly);
+    }
+    QByteArray taken;
+    int refusals = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 now = std::min({size, m_each, m_room - qint64(taken.size())});
+        if (now <= 0) {
+            ++refusals;
+            return -1;
+        }
+        taken.append(data, now);
+        return now;
+    }
+
+private:
+    qint64 m_each;
+    qint64 m_room;
+};
+
+} // namespace
+
+void TestPdfReport::aDeviceThatStopsPartWayIsAFailure_data()
+{
+    QTest::addColumn<qint64>("each");
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("reason"); // empty: written whole
+    const qint64 all = std::numeric_limits<qint32>::max();
+    QTest::newRow("whole, a little at a time") << qint64(100) << all << true << QString();
+    QTest::newRow("whole at once") << all << all << true << QString();
+    QTest::newRow("full after a kilobyte")
+        << all << qint64(1024) << true << QStringLiteral("не целиком");
+    QTest::newRow("full after a kilobyte, a little at a time")
+        << qint64(100) << qint64(1024) << true << QStringLiteral("не целиком");
+    QTest::newRow("full from the start") << all << qint64(0) << true << QStringLiteral("не целиком");
+    QTest::newRow("open for reading only") << all << all << false << QStringLiteral("закрыто");
+}
+
+void TestPdfReport::aDeviceThatStopsPartWayIsAFailure()
+{
+    QFETCH(qint64, each);
+    QFETCH(qint64, room);
+    QFETCH(bool, writable);
+    QFETCH(QString, reason);
+    FormDXF canvas;
+    drawSpecificationReport(canvas, shortTable());
+    NarrowDevice device(each, room, writable);
+    const Result<> written = writeSpecificationPdf(canvas, calculated(InputData()), device);
+    if (reason.isEmpty()) {
+        QVERIFY2(written, written ? "" : qPrintable(written.failure().reason));
+        QVERIFY(device.taken.startsWith("%PDF-"));
+        QVERIFY(device.taken.trimmed().endsWith("%%EOF"));
+        return;
+    }
+    QVERIFY2(!written, "a cut document passed for a written one");
+    QVERIFY2(written.failure().reason.contains(reason), qPrintable(written.failure().reason));
+    if (!writable)
+        QCOMPARE(device.refusals, 0); // not even tried
 }
 
 QTEST_MAIN(TestPdfReport)

@@ -156,6 +156,7 @@ private slots:
     void housesPositionsArePricedFormulasAfterTheSixteen();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList_data();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList();
+    void theHousesInputsHaveEachValueBesideItsCaption();
 
 private:
     QTemporaryDir m_dir;
@@ -882,6 +883,33 @@ void TestWorkbookReaders::aPriceListImportedAndSavedByLibreOfficeReadsBack()
     for (int row = 0; row < SpecTable::RowCount; ++row)
         QCOMPARE(read.value().units[std::size_t(row)], std::optional(order.units[std::size_t(row)]));
     QVERIFY(read.value().unknownMarks.isEmpty());
+}
+
+// A house: its totals, then the thickness and the panel length, each its own.
+void TestWorkbookReaders::theHousesInputsHaveEachValueBesideItsCaption()
+{
+    ReportInputs inputs = inputsOf(ReportInputs::State::Calculated, {78.33, 0.15, 2, 4.05, 20.8, 2.75});
+    inputs.house = Facades::totals({FacadeCases::gableWall(QStringLiteral("Торец"), 2)});
+    SpecTable table;
+    table.setUp();
+    const QJsonObject cells = cellsOf(
+        readWithOpenpyxl(
+            saved(m_dir.filePath(QStringLiteral("house inputs.xlsx")), table, PriceList(), inputs)),
+        1);
+    QMap<QString, double> values;
+    for (int row = 1; row < 20; ++row) {
+        const QString caption =
+            cells[QStringLiteral("A%1").arg(row)].toObject()[QStringLiteral("value")].toString();
+        const QJsonObject value = cells[QStringLiteral("B%1").arg(row)].toObject();
+        if (value[QStringLiteral("type")].toString() == u"n")
+            values.insert(caption, value[QStringLiteral("value")].toDouble());
+    }
+    QCOMPARE(values.value(QStringLiteral("Толщина утеплителя, м")), 0.15);
+    QCOMPARE(values.value(QStringLiteral("Длина панелей, м")), 2.75);
+    QCOMPARE(values.value(QStringLiteral("Площадь облицовки, м²")), 78.33);
+    QCOMPARE(values.value(QStringLiteral("Число внешних углов, шт")), 2.0);
+    QCOMPARE(values.value(QStringLiteral("Число внутренних углов, шт")), 0.0);
+    QVERIFY(values.contains(QStringLiteral("Число внутренних углов, шт")));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbookReaders)
