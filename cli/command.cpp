@@ -375,7 +375,8 @@ Cli::Outcome Cli::run(const Request &request)
 
     Outcome outcome{Success,
                     format(request.format, input, table,
-                           request.explain ? &project.explanations() : nullptr, pricedEstimate, &extras),
+                           request.explain ? &project.explanations() : nullptr, pricedEstimate,
+                           &extras, request.tableWidth),
                     warning};
     if (request.reports.empty())
         return outcome;

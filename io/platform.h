@@ -81,6 +81,10 @@ QString inRussian(const QString &reason);
 // gets the bytes unchanged.
 std::unique_ptr<QIODevice> openStandardStream(int fd);
 
+// How many characters a line of the console or terminal `fd` writes to
+// holds (its window's width); none for a file, a pipe or the null device.
+std::optional<int> consoleColumns(int fd);
+
 // The desktop as the system names it for the user, which follows a desktop
 // moved or redirected (OneDrive's backup of it, a domain's policy); none on
 // a system that names no such folder. The folder need not exist.

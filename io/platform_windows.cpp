@@ -234,6 +234,17 @@ std::unique_ptr<QIODevice> openStandardStream(int fd)
     return stream;
 }
 
+std::optional<int> consoleColumns(int fd)
+{
+    const intptr_t handle = _get_osfhandle(fd);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (handle == -1 || handle == -2
+        || !GetConsoleScreenBufferInfo(reinterpret_cast<HANDLE>(handle), &info))
+        return std::nullopt;
+    const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+    return columns > 0 ? std::optional(columns) : std::nullopt;
+}
+
 std::optional<QString> systemDesktopFolder()
 {
     // Not verified: a desktop moved to a folder not made yet is still the
