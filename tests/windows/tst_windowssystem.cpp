@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QXmlStreamReader>
@@ -138,6 +139,7 @@ private slots:
 
     void consoleGetsTheTextItShows();
     void pipeGetsTheBytesUnchanged();
+    void tableFitsTheConsole();
     void fileHeldOpenIsRefusedWithAHint();
     void savedFileTakesTheReplacedFilesAttributes_data();
     void savedFileTakesTheReplacedFilesAttributes();
@@ -191,6 +193,56 @@ void TestWindowsSystem::consoleGetsTheTextItShows()
     }
     _close(fd);
     FreeConsole();
+}
+
+// oblinor-cli in a console narrower than its table: the lines fit the
+// console's width, the names shortened; a pipe has no width to fit.
+void TestWindowsSystem::tableFitsTheConsole()
+{
+    FreeConsole();
+    QVERIFY2(AllocConsole(), qPrintable(Platform::lastSystemError()));
+    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                       0, nullptr);
+    QVERIFY(console != INVALID_HANDLE_VALUE);
+    CONSOLE_SCREEN_BUFFER_INFO before;
+    if (!GetConsoleScreenBufferInfo(console, &before) && underWine()) {
+        CloseHandle(console);
+        FreeConsole();
+        QSKIP("Wine makes no console without a display: tst_windowsdisplay runs this on one");
+    }
+    const int width = before.srWindow.Right - before.srWindow.Left + 1;
+    const int fd = _open_osfhandle(intptr_t(console), _O_WRONLY);
+    QVERIFY(fd >= 0);
+    QCOMPARE(Platform::consoleColumns(fd), std::optional<int>(width));
+    int ends[2];
+    QCOMPARE(_pipe(ends, 4096, _O_BINARY), 0);
+    QCOMPARE(Platform::consoleColumns(ends[1]), std::nullopt);
+    _close(ends[0]);
+    _close(ends[1]);
+    QVERIFY2(width < 115, qPrintable(QString::number(width)));
+
+    // The program writes into this console as a command typed there would.
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    QVERIFY(SetHandleInformation(console, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT));
+    SetStdHandle(STD_OUTPUT_HANDLE, console);
+    QProcess cli;
+    cli.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    cli.start(QStringLiteral(OBLINOR_CLI_PATH), {QStringLiteral("--format"), QStringLiteral("table")});
+    const bool ended = cli.waitForFinished(60000);
+    SetStdHandle(STD_OUTPUT_HANDLE, output);
+    QVERIFY2(ended && cli.exitCode() == 0, cli.readAllStandardError().constData());
+    QStringList lines;
+    for (SHORT row = before.dwCursorPosition.Y; row < before.dwCursorPosition.Y + 18; ++row)
+        lines << screenText(console, COORD{0, row}, width);
+    _close(fd);
+    FreeConsole();
+    QVERIFY2(lines[0].startsWith(QStringLiteral("Марка")), qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines[17].trimmed().startsWith(QStringLiteral("ШС 4,2.20 Ц")),
+             qPrintable(lines.join(u'\n')));
+    for (const QString &line : std::as_const(lines))
+        QVERIFY2(line.trimmed().size() < width, qPrintable(line)); // one column spare
+    QVERIFY2(lines.join(QString()).contains(u'…'), qPrintable(lines.join(u'\n')));
 }
 
 // Redirected to a file or a pipe, the output is the same bytes as on Linux.
