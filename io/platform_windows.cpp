@@ -582,10 +582,14 @@ Result<> replaceWithTemporaryFile(TemporaryFile &file, const QString &target)
     FILE_BASIC_INFO basic{};
     basic.FileAttributes = savedAttributes(target);
     const HANDLE handle = handleOf(file.fd);
-    if (handle == INVALID_HANDLE_VALUE
-        || !SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)) {
-        const DWORD error = handle == INVALID_HANDLE_VALUE ? DWORD(ERROR_INVALID_HANDLE)
-                                                           : GetLastError();
+    if (handle == INVALID_HANDLE_VALUE) {
+        discardTemporaryFile(file);
+        return Failure{target, systemReason(ERROR_INVALID_HANDLE)};
+    }
+    // By name where the file system takes no attributes on a handle.
+    if (!SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)
+        && !SetFileAttributesW(nativePath(file.path).c_str(), basic.FileAttributes)) {
+        const DWORD error = GetLastError();
         discardTemporaryFile(file);
         return Failure{target, systemReason(error)};
     }
