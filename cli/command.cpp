@@ -431,7 +431,7 @@ Cli::Outcome Cli::run(const Request &request)
     Outcome outcome{Success,
                     format(request.format, input, table,
                            request.explain ? &project.explanations() : nullptr, pricedEstimate,
-                           &extras, house),
+                           &extras, house, request.tableWidth),
                     warning};
     if (request.reports.empty())
         return outcome;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -104,7 +105,8 @@ QList<QStringList> gridWith(const SpecTable &table, const Calculation::Explanati
 } // namespace
 
 QByteArray Cli::formatTable(const SpecTable &table, const Calculation::Explanations *explained,
-                            const Estimate *estimate, const QList<House::Position> *house)
+                            const Estimate *estimate, const QList<House::Position> *house,
+                            std::optional<int> console)
 {
     QList<QStringList> rows = gridOf(table, estimate, house);
     const qsizetype columns = rows.front().size();
@@ -112,6 +114,22 @@ QByteArray Cli::formatTable(const SpecTable &table, const Calculation::Explanati
     for (const QStringList &row : rows) {
         for (qsizetype c = 0; c < columns; ++c)
             widths[c] = std::max(widths[c], row[c].size());
+    }
+    // A line as wide as the console would wrap on Windows' own (its cursor
+    // goes on to the next line before the line end does): one column spare.
+    const qsizetype name = qsizetype(SpecColumn::Name);
+    const qsizetype needed = std::accumulate(widths.begin(), widths.end(), qsizetype(0))
+                             + 2 * (columns - 1);
+    if (console && needed > *console - 1) {
+        constexpr qsizetype kShortestName = 12;
+        const qsizetype shortened = std::max(kShortestName, widths[name] - (needed - (*console - 1)));
+        if (shortened < widths[name]) {
+            widths[name] = shortened;
+            for (QStringList &row : rows) {
+                if (row[name].size() > shortened)
+                    row[name] = row[name].left(shortened - 1).trimmed() + u'…';
+            }
+        }
     }
     QStringList rule;
     for (qsizetype width : widths)
@@ -343,10 +361,11 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
 
 QByteArray Cli::format(Format format, const InputData &input, const SpecTable &table,
                        const Calculation::Explanations *explained, const Estimate *estimate,
-                       const JsonExtras *extras, const QList<House::Position> *house)
+                       const JsonExtras *extras, const QList<House::Position> *house,
+                       std::optional<int> tableWidth)
 {
     switch (format) {
-    case Format::Table: return formatTable(table, explained, estimate, house);
+    case Format::Table: return formatTable(table, explained, estimate, house, tableWidth);
     case Format::Tsv: return formatTsv(table, explained, estimate, house);
     case Format::Csv: return formatCsv(table, explained, estimate, house);
     case Format::Json: break;

@@ -43,10 +43,13 @@ struct JsonExtras
 
 // Aligned columns for a terminal: the headers, a rule, sixteen rows; the
 // quantities (and the money) right-aligned. LF line ends. The explanations
-// follow after an empty line.
+// follow after an empty line. Given the width of the `console` it goes to,
+// a table wider than that has its names shortened with «…» until it fits
+// (so far as the names allow); none (a file, a pipe): the full width.
 QByteArray formatTable(const SpecTable &table, const Calculation::Explanations *explained = nullptr,
                        const Estimate *estimate = nullptr,
-                       const QList<House::Position> *house = nullptr);
+                       const QList<House::Position> *house = nullptr,
+                       std::optional<int> console = std::nullopt);
 
 // The header row and sixteen rows, tab-separated, LF line ends. TSV has no
 // quoting, so a tab or line break inside a cell becomes a space. The
@@ -71,9 +74,11 @@ QByteArray formatJson(const InputData &input, const SpecTable &table,
                       const Estimate *estimate = nullptr, const JsonExtras *extras = nullptr,
                       const QList<House::Position> *house = nullptr);
 
+// `tableWidth`: the console's, for the table (see formatTable()).
 QByteArray format(Format format, const InputData &input, const SpecTable &table,
                   const Calculation::Explanations *explained = nullptr,
                   const Estimate *estimate = nullptr, const JsonExtras *extras = nullptr,
-                  const QList<House::Position> *house = nullptr);
+                  const QList<House::Position> *house = nullptr,
+                  std::optional<int> tableWidth = std::nullopt);
 
 } // namespace Cli

@@ -61,9 +61,12 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(Cli::dropQtNotes);
     // Taken before any application exists (which one to create depends on
     // them), and as the bytes the file system gets back.
-    const std::variant<Cli::Request, Cli::Exit> parsed = Cli::parseArguments(
+    std::variant<Cli::Request, Cli::Exit> parsed = Cli::parseArguments(
         Platform::commandLineArguments(argc, argv));
-    const auto *request = std::get_if<Cli::Request>(&parsed);
+    auto *request = std::get_if<Cli::Request>(&parsed);
+    // The table fits a console narrower than it; a file or a pipe gets it whole.
+    if (request && !streams.outputWasClosed)
+        request->tableWidth = Platform::consoleColumns(1);
 
     // The application sees the program's name alone: the arguments are ours,
     // and Qt would take some of them ("-platform") for its own.

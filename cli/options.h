@@ -70,6 +70,7 @@ struct Request
     bool vatExcluded = false;             // --vat-excluded: VAT on top of the prices
     std::optional<QLocale> locale;        // none: the user's own
     bool explain = false;                 // how each quantity was reached, with the table
+    std::optional<int> tableWidth;        // the console's, where the table goes to one
     bool help = false;
     bool version = false;
 };

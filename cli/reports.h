@@ -32,7 +32,7 @@ struct ReportSource
 struct ReportKind
 {
     const char *option; // --dxf
-    const char *what; // "чертеж": «не удаётся записать чертеж «…»»
+    const char *what; // "чертёж": «не удаётся записать чертёж «…»»
     const char *help; // the help's description; a line break per line
     // Writes the whole report; a failure without a device error says why.
     Result<> (*write)(const ReportSource &source, QIODevice &device);

@@ -90,7 +90,8 @@ QString lastSystemError();
 // library's descriptions of the errors a save or a read meets put in
 // Russian; any other text comes back unchanged. On Windows, whose texts are
 // in its installation's language, the sentence loses its full stop, and a
-// refused access gets the hint of a file another program holds open.
+// sharing or lock violation gets the hint of a file another program holds
+// open (a refused access alone does not: it has other causes too).
 QString inRussian(const QString &reason);
 
 // Standard output (1) or error (2), open for unbuffered writing. The bytes
@@ -98,6 +99,10 @@ QString inRussian(const QString &reason);
 // (Windows' consoles read UTF-16, whatever their code page); a file or a pipe
 // gets the bytes unchanged.
 std::unique_ptr<QIODevice> openStandardStream(int fd);
+
+// How many characters a line of the console or terminal `fd` writes to
+// holds (its window's width); none for a file, a pipe or the null device.
+std::optional<int> consoleColumns(int fd);
 
 // The desktop as the system names it for the user, which follows a desktop
 // moved or redirected (OneDrive's backup of it, a domain's policy); none on
@@ -203,6 +208,24 @@ void *librarySymbol(void *library, const char *name);
 // The folder of the running program's file, links followed, known before
 // any application exists; none when the system does not tell.
 std::optional<QString> programFolder();
+
+#ifdef _WIN32
+// Windows only. `path` as the system's calls take it whatever its length:
+// in the system's separators, and, when its absolute form (`..` resolved, a
+// relative path in the current folder) is longer than the system's old
+// limit, that form extended-length (\\?\C:\…, \\?\UNC\server\share\…),
+// which the system takes unchanged up to 32 767 characters. A path already
+// so prefixed comes back as it is.
+QString systemPath(const QString &path);
+
+// What the tests make of a save's calls to the system, where no library can
+// wrap them: the hook is asked before each try of creating the temporary
+// file (with its folder) and of the rename that puts it in place (with the
+// target), and a Windows error code it gives (non-zero) fails that try with it.
+enum class SaveStep { Create, Rename };
+using SaveStepHook = std::function<unsigned long(SaveStep step, const QString &path)>;
+void setSaveStepHook(SaveStepHook hook);
+#endif
 
 // Installs the handler for those signals (leaving one that was ignored
 // ignored); it removes what is registered, then ends the process as the

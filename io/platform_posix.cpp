@@ -20,6 +20,7 @@
 #include <iterator>
 #include <limits>
 #include <locale.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -211,6 +212,14 @@ std::unique_ptr<QIODevice> openStandardStream(int fd)
     auto stream = std::make_unique<QFile>();
     stream->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered);
     return stream;
+}
+
+std::optional<int> consoleColumns(int fd)
+{
+    winsize size{};
+    if (!::isatty(fd) || ::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return std::nullopt;
+    return int(size.ws_col);
 }
 
 std::optional<QString> systemDesktopFolder() { return std::nullopt; }

@@ -44,6 +44,16 @@ QString systemText(DWORD error)
 
 QString systemReason(DWORD error) { return inRussian(systemText(error)); }
 
+QString withoutFullStop(QString text)
+{
+    if (text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1String("..")))
+        text.chop(1);
+    return text;
+}
+
+const QString kHeldOpenHint = QStringLiteral(
+    ". Возможно, файл открыт в другой программе — закройте его и повторите");
+
 SyncHook &syncHook()
 {
     static SyncHook hook;
@@ -213,28 +223,18 @@ QString inRussian(const QString &reason)
     // The system's texts come in the language of its installation, each a
     // sentence with its full stop: that goes, as the reason is set inside
     // the program's own sentences («…: Доступ запрещён; он остался прежним»).
-    QString text = reason.trimmed();
-    if (text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1String("..")))
-        text.chop(1);
+    const QString text = withoutFullStop(reason.trimmed());
     // A file another program holds open (a workbook in a spreadsheet, which
     // shares it for reading only) is refused as any other: say what helps.
     static const QStringList heldOpen = [] {
         QStringList texts;
-        for (const DWORD error : {DWORD(ERROR_ACCESS_DENIED), DWORD(ERROR_SHARING_VIOLATION),
-                                  DWORD(ERROR_LOCK_VIOLATION)}) {
-            QString system = systemText(error);
-            if (system.endsWith(QLatin1Char('.')))
-                system.chop(1);
-            texts << system;
-        }
-        texts << QCoreApplication::translate("QIODevice", "Permission denied");
+        for (const DWORD error : {DWORD(ERROR_SHARING_VIOLATION), DWORD(ERROR_LOCK_VIOLATION)})
+            texts << withoutFullStop(systemText(error));
         return texts;
     }();
     for (const QString &held : heldOpen) {
         if (!held.isEmpty() && text.endsWith(held, Qt::CaseInsensitive))
-            return text
-                   + QStringLiteral(". Возможно, файл открыт в другой программе — "
-                                    "закройте его и повторите");
+            return text + kHeldOpenHint;
     }
     return text;
 }
@@ -248,6 +248,17 @@ std::unique_ptr<QIODevice> openStandardStream(int fd)
     auto stream = std::make_unique<QFile>();
     stream->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered);
     return stream;
+}
+
+std::optional<int> consoleColumns(int fd)
+{
+    const intptr_t handle = _get_osfhandle(fd);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (handle == -1 || handle == -2
+        || !GetConsoleScreenBufferInfo(reinterpret_cast<HANDLE>(handle), &info))
+        return std::nullopt;
+    const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+    return columns > 0 ? std::optional(columns) : std::nullopt;
 }
 
 std::optional<QString> systemDesktopFolder()
@@ -299,10 +310,9 @@ bool isStandardInput(const QString &path)
     BY_HANDLE_FILE_INFORMATION inputInfo;
     if (input == INVALID_HANDLE_VALUE || !input || !GetFileInformationByHandle(input, &inputInfo))
         return false;
-    const HANDLE named = CreateFileW(
-        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), 0,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE named = CreateFileW(reinterpret_cast<const wchar_t *>(systemPath(path).utf16()), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (named == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION namedInfo;
@@ -341,7 +351,7 @@ Result<> checkNameLength(const QString &path)
     const QString folder = file.absolutePath();
     wchar_t root[MAX_PATH];
     DWORD longest = 0;
-    const std::wstring native = QDir::toNativeSeparators(folder).toStdWString();
+    const std::wstring native = systemPath(folder).toStdWString();
     if (!GetVolumePathNameW(native.c_str(), root, MAX_PATH)
         || !GetVolumeInformationW(root, nullptr, 0, nullptr, &longest, nullptr, nullptr, 0)
         || longest == 0 || file.fileName().size() <= qsizetype(longest))
@@ -370,10 +380,7 @@ BOOL WINAPI removeRegistered(DWORD event)
     return FALSE; // the default handler then ends the process
 }
 
-std::wstring nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(path).toStdWString();
-}
+std::wstring nativePath(const QString &path) { return systemPath(path).toStdWString(); }
 
 bool processRunsNow(DWORD pid)
 {
@@ -435,21 +442,157 @@ std::optional<QString> programFolder()
     return QFileInfo(QDir::fromNativeSeparators(QString::fromStdWString(path))).absolutePath();
 }
 
+namespace {
+
+SaveStepHook &saveStepHook()
+{
+    static SaveStepHook hook;
+    return hook;
+}
+
+// Another program's brief open of a new file (the desktop shell, an indexer,
+// an antivirus program) refuses it for a moment: the call is tried again
+// after a growing wait, about two seconds in all, a fixed number of times.
+constexpr DWORD kRetryWaits[] = {10, 20, 40, 80, 150, 200, 250, 250, 250, 250, 250, 250};
+
+bool mayPass(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED
+           || error == ERROR_LOCK_VIOLATION;
+}
+
+// Makes `call` (which gives a Windows error, 0 on success) until it succeeds,
+// fails for good, or the waits are spent; `giveUp` tells a refusal that no
+// wait mends. The hook may fail a try instead.
+template<typename Call, typename GiveUp>
+DWORD withRetries(SaveStep step, const QString &path, Call call, GiveUp giveUp)
+{
+    for (std::size_t waited = 0;; ++waited) {
+        DWORD error = saveStepHook() ? DWORD(saveStepHook()(step, path)) : 0;
+        if (error == 0)
+            error = call();
+        if (error == 0 || !mayPass(error) || giveUp(error) || waited == std::size(kRetryWaits))
+            return error;
+        Sleep(kRetryWaits[waited]);
+    }
+}
+
+DWORD attributesOf(const QString &path) { return GetFileAttributesW(nativePath(path).c_str()); }
+
+const QString kReadOnly = QStringLiteral("файл только для чтения");
+
+QString noWriteAccess(const QString &folder)
+{
+    return QStringLiteral("нет прав на запись в папку «%1»").arg(QDir::toNativeSeparators(folder));
+}
+
+// Whether another program holds `path` open so that it cannot be replaced.
+bool heldByAnotherProgram(const QString &path)
+{
+    const HANDLE probe = CreateFileW(nativePath(path).c_str(), DELETE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+// Why the rename onto `target` failed with `error`, in the words that fit:
+// a refused access is a file held open, a read-only file or a folder the
+// user may not write to, each said as such.
+QString renameRefusal(DWORD error, const QString &target)
+{
+    const DWORD old = attributesOf(target);
+    if (!mayPass(error))
+        return systemReason(error);
+    if (old != INVALID_FILE_ATTRIBUTES && heldByAnotherProgram(target))
+        return withoutFullStop(systemText(error)) + kHeldOpenHint;
+    if (error != ERROR_ACCESS_DENIED)
+        return withoutFullStop(systemText(error)); // the temporary file, held past the waits
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY))
+        return kReadOnly;
+    return noWriteAccess(QFileInfo(target).absolutePath());
+}
+
+// The attributes the new file is to have: those of the file it replaces
+// that say what the file is to the user, or a new file's; archived either
+// way, since its contents changed.
+DWORD savedAttributes(const QString &target)
+{
+    const DWORD old = attributesOf(target);
+    DWORD kept = FILE_ATTRIBUTE_ARCHIVE;
+    if (old != INVALID_FILE_ATTRIBUTES)
+        kept |= old
+                & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    return kept;
+}
+
+HANDLE handleOf(int fd)
+{
+    const intptr_t handle = fd >= 0 ? _get_osfhandle(fd) : -1;
+    return handle == -1 || handle == -2 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(handle);
+}
+
+} // namespace
+
+QString systemPath(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    if (native.isEmpty() || native.startsWith(QLatin1String("\\\\?\\"))
+        || native.startsWith(QLatin1String("\\\\.\\")))
+        return native;
+    // The system's own reading of the path: the current folder (of its
+    // drive) for a relative one, `..` and `.` resolved, as the calls would
+    // have; an extended-length path is taken as it stands.
+    const std::wstring given = native.toStdWString();
+    std::wstring full(std::max<std::size_t>(given.size() + MAX_PATH, MAX_PATH * 2), L'\0');
+    DWORD length = GetFullPathNameW(given.c_str(), DWORD(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length + 1);
+        length = GetFullPathNameW(given.c_str(), DWORD(full.size()), full.data(), nullptr);
+    }
+    if (length == 0 || length >= full.size())
+        return native;
+    full.resize(length);
+    // A folder's limit, 12 below a file's: the longest that needs no prefix.
+    if (length < MAX_PATH - 12)
+        return native;
+    const QString absolute = QString::fromStdWString(full);
+    if (absolute.startsWith(QLatin1String("\\\\")))
+        return QStringLiteral("\\\\?\\UNC\\") + absolute.mid(2);
+    return QStringLiteral("\\\\?\\") + absolute;
+}
+
+void setSaveStepHook(SaveStepHook hook) { saveStepHook() = std::move(hook); }
+
 Result<TemporaryFile> createTemporaryFile(const QString &folder)
 {
-    // Windows has no unnamed files: always one of our names.
+    // Windows has no unnamed files: always one of our names, hidden and
+    // temporary until it is put in place. Held with write and delete access,
+    // so that another program may open it only sharing both: none can keep
+    // it from being renamed or removed.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = temporaryFileName(folder);
         auto removal = std::make_shared<RemovedOnSignal>(path, false); // before the name exists
-        const HANDLE handle = CreateFileW(nativePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                          FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-                continue;
+        HANDLE handle = INVALID_HANDLE_VALUE;
+        const DWORD error = withRetries(
+            SaveStep::Create, folder,
+            [&] {
+                handle = CreateFileW(nativePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                     FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
+                return handle == INVALID_HANDLE_VALUE ? GetLastError() : DWORD(0);
+            },
+            [](DWORD) { return false; });
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            continue;
+        if (error == ERROR_ACCESS_DENIED)
+            return Failure{folder, noWriteAccess(folder)};
+        if (error != 0)
             return Failure{folder, systemReason(error)};
-        }
         const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
         if (fd < 0) {
             CloseHandle(handle);
@@ -463,27 +606,79 @@ Result<TemporaryFile> createTemporaryFile(const QString &folder)
 
 Result<> replaceWithTemporaryFile(TemporaryFile &file, const QString &target)
 {
-    // Closed first: a file open without FILE_SHARE_DELETE cannot be moved.
-    if (file.fd >= 0)
-        _close(file.fd);
-    file.fd = -1;
     const RemovedOnSignal named(file.path, false);
-    if (!MoveFileExW(nativePath(file.path).c_str(), nativePath(target).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // Windows refuses to replace a read-only file, Wine does not: the user's
+    // mark holds on both.
+    if (const DWORD old = attributesOf(target); old != INVALID_FILE_ATTRIBUTES
+                                                && (old & FILE_ATTRIBUTE_READONLY)
+                                                && !(old & FILE_ATTRIBUTE_DIRECTORY)) {
+        discardTemporaryFile(file);
+        return Failure{target, kReadOnly};
+    }
+    // Never left hidden: the attributes of the file it replaces, or a new
+    // file's, given on the handle just before the rename.
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = savedAttributes(target);
+    const HANDLE handle = handleOf(file.fd);
+    if (handle == INVALID_HANDLE_VALUE) {
+        discardTemporaryFile(file);
+        return Failure{target, systemReason(ERROR_INVALID_HANDLE)};
+    }
+    // By name where the file system takes no attributes on a handle.
+    if (!SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)
+        && !SetFileAttributesW(nativePath(file.path).c_str(), basic.FileAttributes)) {
         const DWORD error = GetLastError();
         discardTemporaryFile(file);
         return Failure{target, systemReason(error)};
     }
+    // Still open: ours shares deleting, so the rename takes it as it is.
+    const std::wstring from = nativePath(file.path);
+    const std::wstring to = nativePath(target);
+    const DWORD error = withRetries(
+        SaveStep::Rename, target,
+        [&] {
+            return MoveFileExW(from.c_str(), to.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                       ? DWORD(0)
+                       : GetLastError();
+        },
+        [&](DWORD refused) {
+            // A read-only file stays so, however long one waits.
+            const DWORD old = attributesOf(target);
+            return refused == ERROR_ACCESS_DENIED && old != INVALID_FILE_ATTRIBUTES
+                   && (old & FILE_ATTRIBUTE_READONLY);
+        });
+    if (error != 0) {
+        const QString reason = renameRefusal(error, target);
+        discardTemporaryFile(file);
+        return Failure{target, reason};
+    }
+    _close(file.fd);
     file = TemporaryFile{};
     return {};
 }
 
 void discardTemporaryFile(TemporaryFile &file)
 {
+    // Marked for deletion on the handle, so that it goes with the last one
+    // closed even while another program still looks into it.
+    bool marked = false;
+    if (const HANDLE handle = handleOf(file.fd); handle != INVALID_HANDLE_VALUE) {
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = TRUE;
+        marked = SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                            sizeof disposition);
+    }
     if (file.fd >= 0)
         _close(file.fd);
-    if (!file.path.isEmpty())
-        DeleteFileW(nativePath(file.path).c_str());
+    if (!file.path.isEmpty() && !marked) {
+        const std::wstring path = nativePath(file.path);
+        for (std::size_t waited = 0; !DeleteFileW(path.c_str()); ++waited) {
+            if (!mayPass(GetLastError()) || waited == std::size(kRetryWaits))
+                break;
+            Sleep(kRetryWaits[waited]);
+        }
+    }
     file = TemporaryFile{};
 }
 

@@ -16,7 +16,7 @@ Notice Report::drawingNotice(const Result<Saved> &written)
                       .icon = Notice::Icon::Information};
     }
     return Notice{.text = QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
-                              .arg(written.failure().path, written.failure().reason),
+                              .arg(written.failure().path, asSentence(written.failure().reason)),
                   .icon = Notice::Icon::Stop};
 }
 
@@ -57,7 +57,8 @@ Notice Report::savedNotice(const QString &path, const Result<Saved> &saved, cons
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (!saved)
-        return Notice{.text = failed.arg(shown, saved.failure().reason), .icon = Notice::Icon::Stop};
+        return Notice{.text = failed.arg(shown, asSentence(saved.failure().reason)),
+                      .icon = Notice::Icon::Stop};
     if (saved.value().unsynced)
         return Notice{.text = unsyncedWarning(shown, *saved.value().unsynced),
                       .icon = Notice::Icon::Warning};
@@ -80,8 +81,16 @@ Notice Report::priceListNotice(const QString &path, const Result<Saved> &saved)
 Notice Report::projectOpenFailed(const Failure &failure)
 {
     return Notice{.text = QStringLiteral("Не удалось открыть проект «%1».\n%2")
-                              .arg(QDir::toNativeSeparators(failure.path), failure.reason),
+                              .arg(QDir::toNativeSeparators(failure.path), asSentence(failure.reason)),
                   .icon = Notice::Icon::Stop};
+}
+
+QString Report::asSentence(const QString &reason)
+{
+    QString sentence = reason;
+    if (!sentence.isEmpty() && sentence[0].isLower())
+        sentence[0] = sentence[0].toUpper();
+    return sentence;
 }
 
 QString Report::countText(qsizetype count, const char *one, const char *few, const char *many)

@@ -30,6 +30,11 @@ Notice workbookNotice(const QString &path, const Result<Saved> &saved);
 // and 5).
 QString countText(qsizetype count, const char *one, const char *few, const char *many);
 
+// A reason (which the program writes to go inside a sentence: «нет прав на
+// запись…») as a sentence of its own, on the line after a file's name: its
+// first letter a capital.
+QString asSentence(const QString &reason);
+
 // The count of marks a price list has that the catalogue lacks, for a warning.
 QString markCount(qsizetype count);
 

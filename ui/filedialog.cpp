@@ -239,7 +239,8 @@ std::optional<QString> FileDialog::chooseSavePath(QWidget *parent, const SaveReq
         if (!chosen)
             return std::nullopt;
         const QString path = withExtension(*chosen, request.extension);
-        if (!QFileInfo::exists(path) || MessageBox::confirmReplace(parent))
+        if (!QFileInfo::exists(path)
+            || MessageBox::confirmReplace(parent, request.unnamedQuestion ? QString() : path))
             return path;
         if (request.proposeRefusedName)
             proposed = path;

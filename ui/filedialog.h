@@ -50,6 +50,9 @@ public:
         // just refused (to choose another beside it), or, when false, what
         // it proposed the first time.
         bool proposeRefusedName = true;
+        // The replace question in the input file's own words, which name no
+        // file; otherwise it names the file.
+        bool unnamedQuestion = false;
     };
 
     // The save dialog until a name is settled: an existing file is replaced

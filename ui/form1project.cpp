@@ -162,7 +162,7 @@ bool Form1::saveProject()
     const Result<Saved> saved = ProjectFile::save(path, m_project.contents());
     if (saved)
         m_project.markSaved(path);
-    MessageBox::show(this, Report::projectNotice(path, saved));
+    MessageBox::tell(this, Report::projectNotice(path, saved));
     return bool(saved);
 }
 
@@ -185,7 +185,7 @@ bool Form1::saveProjectAs()
     const Result<Saved> saved = ProjectFile::save(*path, m_project.contents());
     if (saved)
         m_project.markSaved(*path);
-    MessageBox::show(this, Report::projectNotice(*path, saved));
+    MessageBox::tell(this, Report::projectNotice(*path, saved));
     return bool(saved);
 }
 

@@ -3,6 +3,7 @@
 
 #include "io/filename.h"
 #include "io/inputfile.h"
+#include "report/messages.h"
 #include "spec/inputfields.h"
 #include "spec/numbers.h"
 #include "ui/fieldcolour.h"
@@ -190,17 +191,17 @@ void Form2::save()
     // The last file's name is proposed, or none; after «Нет» the dialog
     // starts afresh with what it proposed the first time.
     const std::optional<QString> chosen = FileDialog::chooseSavePath(
-        this, {FileDialog::inputFiles(), m_lastFile, QStringLiteral(".txt"), false});
+        this, {FileDialog::inputFiles(), m_lastFile, QStringLiteral(".txt"), false, true});
     if (!chosen)
         return;
     const QString &path = *chosen;
 
     const Result<Saved> saved = InputFile::save(path, bytes);
     if (!saved) {
-        MessageBox::show(
-            this, Notice{.text = QStringLiteral("Не удалось сохранить файл «%1».\n%2")
-                                     .arg(QDir::toNativeSeparators(path), saved.failure().reason),
-                         .icon = Notice::Icon::Stop});
+        MessageBox::show(this, Notice{.text = QStringLiteral("Не удалось сохранить файл «%1».\n%2")
+                                                  .arg(QDir::toNativeSeparators(path),
+                                                       Report::asSentence(saved.failure().reason)),
+                                      .icon = Notice::Icon::Stop});
     } else {
         m_lastFile = path;
         emit fileUsed(path);
@@ -221,10 +222,10 @@ void Form2::open()
     const Result<InputFields::Texts> texts = InputFile::open(path);
     if (!texts) {
         // Not an input data file at all: the fields keep what they hold.
-        MessageBox::show(
-            this, Notice{.text = QStringLiteral("Не удалось открыть файл «%1».\n%2")
-                                     .arg(QDir::toNativeSeparators(path), texts.failure().reason),
-                         .icon = Notice::Icon::Stop});
+        MessageBox::show(this, Notice{.text = QStringLiteral("Не удалось открыть файл «%1».\n%2")
+                                                  .arg(QDir::toNativeSeparators(path),
+                                                       Report::asSentence(texts.failure().reason)),
+                                      .icon = Notice::Icon::Stop});
         bringToFront();
         return;
     }

@@ -48,8 +48,7 @@ drive_c="$prefix/drive_c"
 files() { (cd "$drive_c" && find . -type f -o -type l) | LC_ALL=C sort; }
 files >"$work/before.txt"
 
-# The uninstaller copies itself away and returns at once; waiting for the
-# Wine server waits for every process of the prefix.
+# Waiting for the Wine server waits for every process of the prefix.
 "$wine" "$installer" /S
 "$wineserver" -w
 files >"$work/installed.txt"
@@ -73,10 +72,13 @@ for link in "ProgramData/Microsoft/Windows/Start Menu/Programs/Облинор.ln
         fail "shortcut $link does not start in %USERPROFILE%"
     fi
 done
-# The programs' version resources name their copyright.
+# The programs' version resources name their copyright, and their manifests
+# declare long paths (tst_windowssystem reads the built ones as the loader does).
 for program in oblinor.exe oblinor-cli.exe; do
     python3 -c 'import sys; sys.exit("LegalCopyright".encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
         "$instdir/$program" || fail "$program has no LegalCopyright"
+    python3 -c 'import sys; sys.exit(b">true</longPathAware>" not in open(sys.argv[1], "rb").read())' \
+        "$instdir/$program" || fail "$program declares no long paths"
 done
 
 # Every DLL an installed program or plugin imports is installed beside it or
@@ -169,8 +171,46 @@ run_case larger --area 250.5 --insulation 0.05 --corners 6 --height 9 --windows 
 run_case small --area 1 --corners 0 --windows 0 --locale ru_RU
 run_case file --locale ru_RU @INPUT@
 
-"$wine" "$instdir/uninstall.exe" /S
-"$wineserver" -w
+# A running program keeps the installer and the uninstaller from its files.
+# oblinor-cli waits on its standard input meanwhile; until it has started,
+# the installer still installs (and puts back the file taken away).
+# The folder goes unquoted at the end of the command line, as NSIS reads
+# _?= (Wine would quote one argument with a space): two arguments, joined.
+uninstall_in() { "$wine" "$uninstaller" /S '_?=C:\Program' 'Files\Облинор'; }
+uninstaller="$work/oblinor-uninstall.exe"
+cp "$instdir/uninstall.exe" "$uninstaller"
+rm -f "$work/input"
+mkfifo "$work/input"
+"$wine" "$cli" --format csv - <"$work/input" >"$work/running.out" 2>&1 &
+running=$!
+exec 7>"$work/input"
+tries=0
+while :; do
+    rm -f "$instdir/qt.conf"
+    status=0
+    "$wine" "$installer" /S || status=$?
+    tries=$((tries + 1))
+    if [ "$status" -ne 0 ] || [ "$tries" -ge 60 ]; then break; fi
+    sleep 1
+done
+[ "$status" -eq 2 ] || fail "a silent install over the running program ended with status $status, not 2"
+[ ! -e "$instdir/qt.conf" ] || fail "the installer replaced files while the program ran"
+status=0
+uninstall_in || status=$?
+[ "$status" -eq 2 ] || fail "a silent uninstall under the running program ended with status $status, not 2"
+[ -f "$instdir/oblinor-cli.exe" ] && [ -f "$instdir/uninstall.exe" ] ||
+    fail "the uninstaller removed files while the program ran"
+exec 7>&-
+wait "$running" || true
+
+# A script's wait for the silent uninstaller: a copy of it run outside the
+# program's folder with _?= ends only when it has finished (uninstall.exe
+# itself hands over to a copy and returns at once). No wait for the Wine
+# server here: what is left when it returns is what a script would find.
+status=0
+uninstall_in || status=$?
+[ "$status" -eq 0 ] || fail "the silent uninstall ended with status $status"
+rm -f "$uninstaller" "$work/input"
 files >"$work/after.txt"
 LC_ALL=C comm -12 "$work/added.txt" "$work/after.txt" >"$work/left.txt"
 if [ -s "$work/left.txt" ]; then
@@ -178,10 +218,12 @@ if [ -s "$work/left.txt" ]; then
     cat "$work/left.txt"
 fi
 [ ! -e "$instdir" ] || fail "the program's folder is still there"
-if grep -q 'Uninstall\\\\Oblinor\]' "$prefix/system.reg"; then
+# Asked of the running registry: Wine writes its files later.
+registry_has() { "$wine" reg query "$1" >/dev/null 2>&1; }
+if registry_has 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Oblinor'; then
     fail "the programs list still holds Облинор"
 fi
-if grep -q 'Classes\\\\\.oblinor\]\|Classes\\\\Oblinor\.Project' "$prefix/system.reg"; then
+if registry_has 'HKLM\Software\Classes\.oblinor' || registry_has 'HKLM\Software\Classes\Oblinor.Project'; then
     fail "the uninstaller left the .oblinor association"
 fi
 

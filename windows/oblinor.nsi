@@ -19,6 +19,7 @@ RequestExecutionLevel admin
 !define PROJECT_EXT ".oblinor"
 !define PROJECT_TYPE "Oblinor.Project"
 !define PROGRAM "oblinor.exe"
+!define CLI "oblinor-cli.exe"
 !define UNINSTALLER "uninstall.exe"
 
 Name "${PRODUCT} ${VERSION}"
@@ -67,8 +68,52 @@ Function un.onInit
     SetShellVarContext all
 FunctionEnd
 
+; A running Облинор or oblinor-cli, of any user, holds its program file: the
+; system lets no one write to it then (the file of a program that has ended
+; opens at once). The user is asked to close it and try again; a silent run
+; (/S) gives up at once, changing nothing, with the status 2 of an installer
+; stopped by its script.
+!macro RUNNING_CHECK un
+Function ${un}isRunning
+    Exch $0
+    Push $1
+    StrCpy $1 0
+    IfFileExists "$0" 0 done
+    ClearErrors
+    FileOpen $0 "$0" a
+    IfErrors 0 opened
+    StrCpy $1 1
+    Goto done
+opened:
+    FileClose $0
+done:
+    StrCpy $0 $1
+    Pop $1
+    Exch $0
+FunctionEnd
+
+Function ${un}closeRunningProgram
+again:
+    Push "$INSTDIR\${PROGRAM}"
+    Call ${un}isRunning
+    Pop $0
+    StrCmp $0 1 running
+    Push "$INSTDIR\${CLI}"
+    Call ${un}isRunning
+    Pop $0
+    StrCmp $0 1 running
+    Return
+running:
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} сейчас запущен. Закройте все его окна (и oblinor-cli), затем нажмите «Повтор»." /SD IDCANCEL IDRETRY again
+    Abort "${PRODUCT} запущен: файлы программы не изменены."
+FunctionEnd
+!macroend
+!insertmacro RUNNING_CHECK ""
+!insertmacro RUNNING_CHECK "un."
+
 Section "${PRODUCT}"
     SectionIn RO
+    Call closeRunningProgram
     !include "${FILES}"
     SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
@@ -103,6 +148,7 @@ Section "${PRODUCT}"
 SectionEnd
 
 Section "Uninstall"
+    Call un.closeRunningProgram
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$DESKTOP\${PRODUCT}.lnk"
     !include "${REMOVALS}"

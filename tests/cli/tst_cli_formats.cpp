@@ -52,6 +52,8 @@ private slots:
     void jsonNumbersKeepEveryDigit();
     void quotedTextIsCutPastItsLimit_data();
     void quotedTextIsCutPastItsLimit();
+    void tableFitsANarrowerConsole_data();
+    void tableFitsANarrowerConsole();
 };
 
 void TestCliFormats::everyFormatShowsTheCalculatedTable_data()
@@ -383,6 +385,91 @@ void TestCliFormats::quotedTextIsCutPastItsLimit()
     const QString message = QString::fromUtf8(run.err);
     QVERIFY2(message.contains(QStringLiteral("«%1»").arg(shown)), qPrintable(message));
     QCOMPARE(Cli::quoted(text), QStringLiteral("«%1»").arg(shown));
+}
+
+namespace {
+
+// The run as its entry point makes it, with standard output a console of
+// `columns` characters (none: a file or a pipe).
+QByteArray tableFor(const QStringList &arguments, std::optional<int> columns)
+{
+    std::variant<Cli::Request, Cli::Exit> parsed = Cli::parseArguments(arguments);
+    if (auto *request = std::get_if<Cli::Request>(&parsed))
+        request->tableWidth = columns;
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    if (Cli::execute(parsed, out, err) != Cli::Success)
+        return err.data();
+    return out.data();
+}
+
+} // namespace
+
+// A console narrower than the table gets it whole in its width, the names
+// shortened with «…»; a file or a pipe, and a console wide enough, get the
+// full table. Every other cell stays as it was.
+void TestCliFormats::tableFitsANarrowerConsole_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("fits"); // the name column alone can make it fit
+    const QStringList plain{"--format", "table"};
+    const QStringList explained{"--format", "table", "--explain"};
+    QTest::newRow("80 columns") << plain << 80 << true;
+    QTest::newRow("100 columns, explained") << explained << 100 << true;
+    QTest::newRow("as wide as the table") << plain << 1000 << true;
+    QTest::newRow("too narrow for any name") << plain << 40 << false;
+}
+
+void TestCliFormats::tableFitsANarrowerConsole()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, columns);
+    QFETCH(bool, fits);
+    const QString full = QString::fromUtf8(tableFor(arguments, std::nullopt));
+    const QString fitted = QString::fromUtf8(tableFor(arguments, columns));
+    // The table, and what follows it (the explanations), which stays the same.
+    const auto split = [](const QString &text) {
+        const qsizetype end = text.indexOf(QStringLiteral("\n\n"));
+        return end < 0 ? std::pair(text, QString()) : std::pair(text.left(end + 1), text.mid(end + 1));
+    };
+    const auto [fullTable, fullRest] = split(full);
+    const auto [fittedTable, fittedRest] = split(fitted);
+    QCOMPARE(fittedRest, fullRest);
+
+    const std::optional<Rows> whole = parseTable(fullTable);
+    const std::optional<Rows> shown = parseTable(fittedTable);
+    QVERIFY2(whole && shown, qPrintable(fitted));
+    QCOMPARE(shown->size(), whole->size());
+    const qsizetype wholeWidth = fullTable.split(u'\n').constFirst().size();
+    if (wholeWidth < columns) {
+        QCOMPARE(fitted, full);
+        return;
+    }
+    qsizetype widest = 0;
+    for (const QString &line : fittedTable.split(u'\n'))
+        widest = std::max(widest, line.size());
+    if (fits)
+        QVERIFY2(widest < columns, qPrintable(fitted)); // one column spare
+    else
+        QVERIFY(widest < wholeWidth);
+    const qsizetype name = qsizetype(SpecColumn::Name);
+    int shortened = 0;
+    for (qsizetype r = 0; r < whole->size(); ++r) {
+        for (qsizetype c = 0; c < kColumns; ++c) {
+            const QString &was = (*whole)[r][c];
+            const QString &is = (*shown)[r][c];
+            if (c != name || is == was) {
+                QCOMPARE(is, was);
+                continue;
+            }
+            QVERIFY2(is.endsWith(u'…') && was.startsWith(is.chopped(1)), qPrintable(is + " / " + was));
+            ++shortened;
+        }
+    }
+    QVERIFY(shortened > 0);
 }
 
 QTEST_GUILESS_MAIN(TestCliFormats)

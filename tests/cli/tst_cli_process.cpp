@@ -33,6 +33,7 @@
 #else
 #include <csignal>
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -158,6 +159,7 @@ private slots:
     void failedReplaceNamesWhatWasReplaced_data();
     void failedReplaceNamesWhatWasReplaced();
     void reportHeldOpenByAnotherProgramIsSaidWithAHint();
+    void tableFitsTheTerminalItIsShownIn();
     void namesOutsideTheSystemsEncodingAreRefused_data();
     void namesOutsideTheSystemsEncodingAreRefused();
     void fileSizeLimitGivesTheStatusNotASignal_data();
@@ -396,7 +398,7 @@ void TestCliProcess::unwritableDrawingLeavesTheOldFile()
     }
     QCOMPARE(run.status, 6);
     QCOMPARE(run.out, QByteArray());
-    QVERIFY2(run.err.contains("не удаётся записать чертеж"), run.err.constData());
+    QVERIFY2(run.err.contains("не удаётся записать чертёж"), run.err.constData());
     QCOMPARE(Files::bytes(path("out.dxf")), old);
     QCOMPARE(QDir(m_dir.path()).entryList({"out.dxf*"}, QDir::Files | QDir::Hidden),
              QStringList{"out.dxf"});
@@ -855,7 +857,7 @@ void TestCliProcess::failedSyncs_data()
     QTest::addColumn<QByteArray>("failing");
     QTest::addColumn<QString>("what");
     for (const char *option : {"--dxf", "--pdf"}) {
-        const QString what = qstrcmp(option, "--dxf") == 0 ? "чертеж" : "PDF";
+        const QString what = qstrcmp(option, "--dxf") == 0 ? "чертёж" : "PDF";
         QTest::addRow("%s, data sync fails", option) << option << QByteArray("data") << what;
         QTest::addRow("%s, folder sync fails", option) << option << QByteArray("folder") << what;
     }
@@ -936,6 +938,42 @@ void TestCliProcess::failedReplaceNamesWhatWasReplaced()
 // A spreadsheet or a viewer holds the report open, shared for reading only:
 // one sentence says why and what to do, with no full stop of the system's
 // inside it («….; он остался прежним»).
+// A terminal of 80 columns gets the table in 79, its names shortened; a
+// pipe, the whole table. (Windows' console: tst_windowsdisplay.)
+void TestCliProcess::tableFitsTheTerminalItIsShownIn()
+{
+#ifdef Q_OS_WIN
+    QSKIP("a terminal of its own is made on POSIX systems only");
+#else
+    int master = -1;
+    int slave = -1;
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    QCOMPARE(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    const Run run = runProgram(QStringLiteral(OBLINOR_CLI_PATH), {"--format", "table"},
+                               QProcessEnvironment::systemEnvironment(), {}, {},
+                               [slave] { ::dup2(slave, 1); });
+    ::close(slave);
+    QByteArray shown;
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(master, chunk, sizeof chunk)) > 0;)
+        shown.append(chunk, got);
+    ::close(master);
+    QCOMPARE(run.status, 0);
+    shown.replace("\r\n", "\n"); // the terminal's own line ends
+    const QStringList lines = QString::fromUtf8(shown).split(u'\n');
+    QCOMPARE(lines.size(), 19); // the header, the rule, sixteen rows, the end
+    for (const QString &line : lines)
+        QVERIFY2(line.size() < 80, qPrintable(line));
+    QVERIFY(shown.contains("…"));
+    const QStringList piped = QString::fromUtf8(runCli({"--format", "table"}).out).split(u'\n');
+    QCOMPARE(piped.size(), lines.size());
+    QVERIFY2(piped.constFirst().size() >= 80, qPrintable(piped.constFirst()));
+#endif
+}
+
 void TestCliProcess::reportHeldOpenByAnotherProgramIsSaidWithAHint()
 {
 #ifndef Q_OS_WIN
@@ -1019,7 +1057,7 @@ void TestCliProcess::fileSizeLimitGivesTheStatusNotASignal_data()
     QTest::addColumn<QString>("said");
     QTest::newRow("drawing")
         << QStringList{"--dxf", path("big.dxf")} << false << 6
-        << QStringLiteral("не удаётся записать чертеж «%1»: файл слишком велик").arg(path("big.dxf"));
+        << QStringLiteral("не удаётся записать чертёж «%1»: файл слишком велик").arg(path("big.dxf"));
     QTest::newRow("standard output")
         << QStringList{"--format", "json"} << true << 7
         << QStringLiteral("не удаётся вывести результат: файл слишком велик");

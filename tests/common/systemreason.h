@@ -7,7 +7,7 @@
 // Russian text the program gives for the C library's error on POSIX systems,
 // or on Windows the system's message for the error code `windows` (in the
 // language of its installation), which names the same failure: without its
-// full stop, and for a refused access with the hint of a file held open.
+// full stop.
 namespace SystemReason {
 
 // Windows' codes for the failures the tests make.
@@ -21,8 +21,6 @@ inline QString text([[maybe_unused]] const QString &posix, [[maybe_unused]] int 
     QString text = qt_error_string(windows).trimmed();
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    if (windows == AccessDenied)
-        text += QStringLiteral(". Возможно, файл открыт в другой программе — закройте его и повторите");
     return text;
 #else
     return posix;

@@ -702,7 +702,7 @@ void TestDxfWriter::missingFolderCreatesNoFile()
     // The path in Russian first, then the system's own words for the failure.
     QCOMPARE(notices.first().text,
              QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
-                 .arg(path, SystemReason::text(QStringLiteral("нет такого файла или папки"),
+                 .arg(path, SystemReason::text(QStringLiteral("Нет такого файла или папки"),
                                                SystemReason::PathNotFound)));
     QVERIFY(QDir(dir.path()).isEmpty());
 }

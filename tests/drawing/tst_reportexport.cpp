@@ -485,7 +485,7 @@ void TestReportExport::missingDesktopGivesStopAndNoFile()
     QCOMPARE(m_notices.first().icon, Notice::Icon::Stop);
     QCOMPARE(m_notices.first().caption, QStringLiteral("Облинор"));
     QCOMPARE(m_notices.first().text,
-             failureText(target(), QStringLiteral("нет такого файла или папки")));
+             failureText(target(), QStringLiteral("Нет такого файла или папки")));
     QVERIFY(!QFileInfo::exists(desktop())); // the folder is not created either
     QVERIFY(QDir(m_home->path()).isEmpty());
 }
@@ -500,7 +500,7 @@ void TestReportExport::targetThatCannotBeReplacedIsKept_data()
         << failureText(
                QDir::toNativeSeparators(
                    QDir(QStringLiteral("<HOME>")).filePath(kDesktop + QLatin1Char('/') + kFileName)),
-               QStringLiteral("часть пути не является папкой"));
+               QStringLiteral("Часть пути не является папкой"));
     QTest::newRow("report name is a folder") << false << QString();
 }
 
@@ -549,7 +549,7 @@ void TestReportExport::failedWriteKeepsTheOldReport()
     }
     QCOMPARE(m_notices.size(), 2);
     QCOMPARE(m_notices.last().icon, Notice::Icon::Stop);
-    QCOMPARE(m_notices.last().text, failureText(target(), QStringLiteral("файл слишком велик")));
+    QCOMPARE(m_notices.last().text, failureText(target(), QStringLiteral("Файл слишком велик")));
     QCOMPARE(Files::bytes(target()), old);
     QCOMPARE(QDir(desktop()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{kFileName});

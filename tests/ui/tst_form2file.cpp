@@ -199,7 +199,7 @@ void TestForm2File::failedSaveTellsWhyAndKeepsEverything()
     QCOMPARE(error.icon, Notice::Icon::Stop);
     QCOMPARE(error.caption, QStringLiteral("Облинор"));
     QVERIFY2(error.text.contains(QDir::toNativeSeparators(path)), qPrintable(error.text));
-    QVERIFY2(error.text.endsWith(QStringLiteral("файл слишком велик")), qPrintable(error.text));
+    QVERIFY2(error.text.endsWith(QStringLiteral("\nФайл слишком велик")), qPrintable(error.text));
     QCOMPARE(Files::bytes(path), old);
     QVERIFY(m_input);
     QCOMPARE(User::field(*m_input, 0)->text(), QStringLiteral("99"));

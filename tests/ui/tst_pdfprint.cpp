@@ -371,7 +371,8 @@ void TestPdfPrint::replacingAFileAsksFirst()
     User::savePdf(*m_window);
     QCOMPARE(m_fixture.boxes.size(), 1);
     const MessageBox::Request &question = m_fixture.boxes[0];
-    QCOMPARE(question.notice.text, QStringLiteral("Файл с таким именем уже существует. Заменить его?"));
+    // Our own save names the file (the input file's keeps its own words).
+    QCOMPARE(question.notice.text, QStringLiteral("Файл «смета.pdf» уже существует. Заменить его?"));
     QCOMPARE(question.notice.caption, QStringLiteral("Облинор"));
     QCOMPARE(question.notice.icon, Notice::Icon::Question);
     QCOMPARE(question.buttons, MessageBox::Buttons::YesNo);
@@ -396,7 +397,7 @@ void TestPdfPrint::failedSaveKeepsTheOldFileAndSaysWhy_data()
     QTest::addColumn<qint64>("sizeLimit");
     QTest::addColumn<QString>("reason");
     QTest::newRow("disk full") << QStringLiteral("смета.pdf") << true << qint64(4000)
-                               << QStringLiteral("файл слишком велик");
+                               << QStringLiteral("Файл слишком велик");
     QTest::newRow("folder missing")
         << QStringLiteral("нет такой папки/смета.pdf") << false << qint64(0) << QString();
 }

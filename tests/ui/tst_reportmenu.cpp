@@ -177,7 +177,7 @@ void TestReportMenu::saveAsAsksBeforeReplacing()
     QCOMPARE(m_fixture.boxes.size(), 2);
     QCOMPARE(m_fixture.boxes[0].buttons, MessageBox::Buttons::YesNo);
     QCOMPARE(m_fixture.boxes[0].notice.text,
-             QStringLiteral("Файл с таким именем уже существует. Заменить его?"));
+             QStringLiteral("Файл «занято.DXF» уже существует. Заменить его?"));
     QVERIFY(QFileInfo(other).size() > 0);
 }
 

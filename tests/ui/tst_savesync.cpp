@@ -63,7 +63,7 @@ void TestSaveSync::checkOutcome(const QString &path, const QByteArray &old)
     if (failing == "data") {
         QCOMPARE(told.icon, Notice::Icon::Stop);
         QVERIFY2(told.text.contains(QDir::toNativeSeparators(path)), qPrintable(told.text));
-        QVERIFY2(told.text.endsWith(QStringLiteral("ошибка ввода-вывода")), qPrintable(told.text));
+        QVERIFY2(told.text.endsWith(QStringLiteral("\nОшибка ввода-вывода")), qPrintable(told.text));
         QCOMPARE(Files::bytes(path), old);
     } else {
         QCOMPARE(told.icon, Notice::Icon::Warning);
