@@ -425,7 +425,7 @@ Cli::Outcome Cli::run(const Request &request)
     // The layout and its plan only where they are shown.
     if (request.format == Format::Json && project.facadesAreTheSource())
         extras.layout = QJsonDocument(LayoutJson::layoutOf(project.facades(), input.PanelLength,
-                                                           PanelLayout::DefaultShortestPiece))
+                                                           project.contents().shortestPiece))
                             .toJson(QJsonDocument::Compact);
 
     Outcome outcome{Success,

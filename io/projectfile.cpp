@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/projectfile.h"
 
+
 #include "io/facadesjson.h"
 #include "io/filename.h"
 #include "io/headerjson.h"
 #include "io/jsonread.h"
+#include "io/layoutjson.h"
 #include "io/readfile.h"
 #include "io/savefile.h"
 
@@ -326,6 +328,13 @@ Result<> readOrder(const QJsonValue &value, OrderSettings &order,
         } else if (it.key() == u"extras") {
             if (Result<> read = readExtras(*it, here, order); !read)
                 return read;
+        } else if (it.key() == u"panelsBy") {
+            if (*it == QJsonValue(u"area"_s))
+                order.panelsBy = OrderSettings::PanelsBy::Area;
+            else if (*it == QJsonValue(u"layout"_s))
+                order.panelsBy = OrderSettings::PanelsBy::Layout;
+            else
+                return refused(here, shown(*it) + u" — не «area» и не «layout»"_s);
         } else {
             return refused(here, u"неизвестное поле"_s);
         }
@@ -344,6 +353,9 @@ QJsonObject orderObject(const ProjectContents &contents)
             without.append(Catalogue::rows()[std::size_t(row)].mark.toString());
     }
     object.insert(u"withoutAllowance"_s, without);
+    // By the area unless told: a file of the area's order stays as it was.
+    if (order.panelsBy == OrderSettings::PanelsBy::Layout)
+        object.insert(u"panelsBy"_s, u"layout"_s);
     if (order.vat.rate)
         object.insert(u"vat"_s,
                       QJsonObject{{u"rate"_s, *order.vat.rate}, {u"included"_s, order.vat.included}});
@@ -483,6 +495,8 @@ QString userName(const QString &path)
         {exactly(uR"p("order"\."extras")p"_s), fixed(u"Работы и услуги"_s)},
         {exactly(uR"p("order"\."units")p"_s), fixed(u"Единицы закупки"_s)},
         {exactly(uR"p("order"\."withoutAllowance")p"_s), fixed(u"Без запаса"_s)},
+        {exactly(uR"p("order"\."panelsBy")p"_s), fixed(u"Панели в заказе"_s)},
+        {exactly(uR"p("layout"\."shortestPiece")p"_s), fixed(u"Наименьший годный кусок"_s)},
         {exactly(uR"p("order")p"_s), fixed(u"Заказ"_s)},
         {exactly(uR"p("inputs")p"_s), fixed(u"Исходные данные"_s)},
         {exactly(uR"p("prices")p"_s), fixed(u"Цены"_s)},
@@ -578,6 +592,8 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
         root.insert(u"source"_s, u"facades"_s);
     if (!contents.facades.isEmpty())
         root.insert(u"facades"_s, FacadesJson::toJson(contents.facades));
+    if (contents.shortestPiece != PanelLayout::DefaultShortestPiece)
+        root.insert(u"layout"_s, LayoutJson::settingsToJson(contents.shortestPiece));
 
     // Compact: an indented file is three times the size, and would pass the
     // read limit long before a compact one.
@@ -658,7 +674,13 @@ Result<ProjectContents> decodeMembers(const QByteArray &bytes, QStringList *noti
             read = readOrder(*it, contents.order, unitGiven);
         else if (key == u"source")
             read = readSource(*it, contents.source);
-        else if (key == u"facades") {
+        else if (key == u"layout") {
+            const Result<double> shortest = LayoutJson::settingsFromJson(*it);
+            if (shortest)
+                contents.shortestPiece = shortest.value();
+            else
+                read = shortest.failure();
+        } else if (key == u"facades") {
             Result<QList<Facade>> facades = FacadesJson::fromJson(*it, &told);
             if (facades)
                 contents.facades = std::move(facades).value();

@@ -16,6 +16,8 @@ Report::Source Report::sourceOf(const Project &project, QDate date)
                   .header = project.header(),
                   .facades = project.calculatedFacades()};
     source.inputs.state = project.outcome();
+    if (project.layout())
+        source.layout = project.layout().value();
     source.inputs.values = project.calculatedInputs();
     source.inputs.date = date;
     source.inputs.failure = project.failureReason();

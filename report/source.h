@@ -6,6 +6,8 @@
 #include "spec/calculation.h"
 #include "spec/estimate.h"
 #include "spec/project.h"
+
+#include <optional>
 #include "spec/result.h"
 
 #include <QByteArray>
@@ -30,6 +32,9 @@ struct Source
     // The facades the table was calculated from, with the house's thickness
     // and panel length; none when the six values were the source.
     QList<Facade> facades;
+    // Their panel layout and cutting plan; none unless they were the source
+    // (or the house is too big to lay out).
+    std::optional<Layout::HouseLayout> layout;
 };
 
 Source sourceOf(const Project &project, QDate date);

@@ -277,14 +277,18 @@ QList<Estimate::SummaryLine> Estimate::summary() const
     const Vat::Setting &vat = m_order.vat;
     const bool onTop = vat.rate && !vat.included;
     QList<SummaryLine> lines;
-    if (worksOnly()) {
-        SummaryLine note;
-        note.kind = SummaryLine::Kind::Note;
-        note.name = u"Note"_s;
-        note.caption = worksOnlyNote();
-        note.wide = true;
-        lines << note;
-    }
+    const auto note = [&lines](const QString &name, const QString &caption) {
+        SummaryLine line;
+        line.kind = SummaryLine::Kind::Note;
+        line.name = name;
+        line.caption = caption;
+        line.wide = true;
+        lines << line;
+    };
+    if (!m_panelsNote.isEmpty())
+        note(u"Panels"_s, m_panelsNote);
+    if (worksOnly())
+        note(u"Note"_s, worksOnlyNote());
     lines << money(make(SummaryLine::Kind::Total, u"Total"_s, onTop ? u"Итого без НДС"_s : u"Итого"_s),
                    total, totalText());
     if (!vat.rate) {

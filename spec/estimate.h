@@ -164,6 +164,11 @@ public:
     // shows it as the total's warning.
     QString failure() const;
 
+    // How many panels the area and the layout give, and the plan's waste,
+    // told under the positions (a note line of the summary); empty: none.
+    void setPanelsNote(const QString &note) { m_panelsNote = note; }
+    const QString &panelsNote() const { return m_panelsNote; }
+
     const Heading &heading() const { return m_heading; }
     void setHeading(const Heading &heading) { m_heading = heading; }
 
@@ -202,6 +207,7 @@ private:
     int m_unpriced = 0;
     int m_pricedPositions = 0;
     int m_pricedWorks = 0;
+    QString m_panelsNote;
     std::optional<Kopecks> m_vat;
     std::optional<Kopecks> m_due;
 };

@@ -43,11 +43,16 @@ struct ExtraLine
 // What turns the bill into the order: kept with the project.
 struct OrderSettings
 {
+    // How the order counts the panels: by the area, as row 0 is calculated,
+    // or by the layout's cutting plan (a bill of facades only).
+    enum class PanelsBy { Area, Layout };
+
     Decimal allowance; // «Запас на подрезку, %», 0 to 100
     std::array<bool, SpecTable::RowCount> withAllowance; // «с запасом»
     Vat::Setting vat;
     std::array<PurchaseUnit, SpecTable::RowCount> units;
     QList<ExtraLine> extras;
+    PanelsBy panelsBy = PanelsBy::Area;
 
     // The catalogue's purchase units, no allowance on every position, 22 % included.
     OrderSettings();
@@ -60,7 +65,7 @@ struct OrderSettings
     friend bool operator==(const OrderSettings &a, const OrderSettings &b)
     {
         return a.allowance == b.allowance && a.withAllowance == b.withAllowance && a.vat == b.vat
-               && a.units == b.units && a.extras == b.extras;
+               && a.units == b.units && a.extras == b.extras && a.panelsBy == b.panelsBy;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "spec/numbers.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 using namespace Qt::StringLiterals;
@@ -43,7 +44,9 @@ bool operator==(const ProjectContents &a, const ProjectContents &b)
             return false;
     }
     return a.prices == b.prices && a.header == b.header && a.source == b.source
-           && a.facades == b.facades && a.order == b.order;
+           && a.facades == b.facades && a.order == b.order
+           && std::bit_cast<std::uint64_t>(a.shortestPiece)
+                  == std::bit_cast<std::uint64_t>(b.shortestPiece);
 }
 
 Project::Project(QObject *parent)
@@ -68,6 +71,7 @@ void Project::reset(const ProjectContents &contents, const QString &filePath)
     m_failure.clear();
     m_calculatedFacades.clear();
     m_housePositions.clear();
+    m_layout = Failure{QString(), noLayoutReason()};
     emit replaced();
     emit inputsChanged();
     emit tableChanged();
@@ -182,6 +186,10 @@ bool Project::calculate()
         m_failure = house.failure;
         m_calculatedFacades = m_contents.facades;
         m_housePositions = house.positions;
+        m_layout = house.completed
+                       ? PanelLayout::lay(m_calculatedFacades, m_contents.inputs.PanelLength,
+                                          m_contents.shortestPiece)
+                       : Result<Layout::HouseLayout>(Failure{QString(), noLayoutReason()});
     } else {
         const Calculation::Outcome outcome = Calculation::calculate(m_contents.inputs, m_table);
         m_explanations = outcome.rows;
@@ -189,6 +197,7 @@ bool Project::calculate()
         m_failedRow = outcome.failedRow;
         m_calculatedFacades.clear();
         m_housePositions.clear();
+        m_layout = Failure{QString(), noLayoutReason()};
     }
     emitChange(&Project::tableChanged);
     return m_outcome == Outcome::Calculated;
@@ -208,11 +217,31 @@ QString Project::failureReason() const
 
 Estimate Project::estimate(QDate reportDate) const
 {
+    // The order by the layout takes the plan's panels and the joint strips'
+    // lengths in place of what the area gives; the table keeps its own.
+    SpecTable ordered = m_table;
+    QString panelsNote;
+    if (m_layout) {
+        const Layout::Plan &plan = m_layout.value().plan;
+        panelsNote = u"Панели: по площади %1 шт, по раскладке %2 шт (не меньше %3); отходы "
+                     u"раскроя %4 м² (%5 %)"_s.arg(m_table[0].Quantity)
+                         .arg(plan.count())
+                         .arg(plan.bound)
+                         .arg(NumberToText(std::round(plan.wasteArea * 100) / 100),
+                              NumberToText(std::round(plan.wastePercent * 10) / 10));
+        if (m_contents.order.panelsBy == OrderSettings::PanelsBy::Layout) {
+            ordered[0].Quantity = NumberToText(plan.count());
+            ordered[Catalogue::rowOf(u"ПСТС")].Quantity = NumberToText(jointStripMetres());
+            panelsNote += u"; заказ — по раскладке"_s;
+        }
+    }
     // A bill of facades has the house's own positions after the sixteen.
     Estimate estimate = m_calculatedFacades.isEmpty()
-                            ? Estimate(m_table, m_contents.prices, m_contents.order, calculated())
-                            : Estimate(m_table, m_housePositions, m_contents.prices,
+                            ? Estimate(ordered, m_contents.prices, m_contents.order, calculated())
+                            : Estimate(ordered, m_housePositions, m_contents.prices,
                                        m_contents.order, calculated());
+    if (calculated())
+        estimate.setPanelsNote(panelsNote);
     Estimate::Heading heading;
     for (const ProjectHeader::Field &field : m_contents.header.fields(reportDate))
         heading.fields.append({field.caption, field.text});
@@ -226,6 +255,24 @@ Estimate Project::estimate(QDate reportDate) const
     heading.terms = m_contents.header.terms.trimmed();
     estimate.setHeading(heading);
     return estimate;
+}
+
+QString Project::noLayoutReason()
+{
+    return u"раскладка делается по фасадам дома: выполните расчёт по фасадам"_s;
+}
+
+double Project::jointStripMetres() const
+{
+    if (!m_layout)
+        return 0;
+    std::int64_t millimetres = 0;
+    const std::vector<Layout::FacadeLayout> &facades = m_layout.value().facades;
+    for (std::size_t f = 0; f < facades.size(); ++f) {
+        for (const int length : facades[f].stripLengths)
+            millimetres += std::int64_t(length) * m_calculatedFacades[qsizetype(f)].count;
+    }
+    return double(millimetres) / 1000;
 }
 
 QString Project::displayName() const

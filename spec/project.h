@@ -6,6 +6,7 @@
 #include "spec/estimate.h"
 #include "spec/facade.h"
 #include "spec/house.h"
+#include "spec/houselayout.h"
 #include "spec/order.h"
 #include "spec/pricelist.h"
 #include "spec/requisites.h"
@@ -62,6 +63,8 @@ struct ProjectContents
     OrderSettings order;
     Source source = Source::Inputs;
     QList<Facade> facades; // kept when the six values are the source
+    // The layout's shortest usable offcut, in metres.
+    double shortestPiece = PanelLayout::DefaultShortestPiece;
 
     // The inputs compare by their bits: a value typed again is no change.
     friend bool operator==(const ProjectContents &a, const ProjectContents &b);
@@ -133,6 +136,13 @@ public:
     const InputData &calculatedInputs() const { return m_calculatedInputs; }
     // The facades it was calculated from; none when the six values were the source.
     const QList<Facade> &calculatedFacades() const { return m_calculatedFacades; }
+    // The panel layout and cutting plan of the facades the table was
+    // calculated from, or why there is none (no calculation by facades, a
+    // house too big to lay out).
+    const Result<Layout::HouseLayout> &layout() const { return m_layout; }
+    // The joint strips' length over the whole house by the layout, in metres
+    // (ПСТС when the order follows the layout); 0 without a layout.
+    double jointStripMetres() const;
     // The house's own positions beyond the sixteen that its facades call for;
     // none unless a calculation by facades completed.
     const QList<House::Position> &housePositions() const { return m_housePositions; }
@@ -195,4 +205,7 @@ private:
     InputData m_calculatedInputs;
     QList<Facade> m_calculatedFacades;
     QList<House::Position> m_housePositions;
+    Result<Layout::HouseLayout> m_layout = Failure{QString(), noLayoutReason()};
+
+    static QString noLayoutReason();
 };
