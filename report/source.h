@@ -34,7 +34,7 @@ struct Source
     QList<Facade> facades;
     // Their panel layout and cutting plan; none unless they were the source
     // (or the house is too big to lay out).
-    std::optional<Layout::HouseLayout> layout;
+    std::optional<Layout::HouseLayout> layout{};
 };
 
 Source sourceOf(const Project &project, QDate date);
