@@ -4,6 +4,7 @@
 #include "io/pricefile.h"
 #include "report/messages.h"
 #include "ui/appicon.h"
+#include "ui/estimateprint.h"
 #include "ui/fieldcolour.h"
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
@@ -170,6 +171,18 @@ void SmetaWindow::buildSettings(QVBoxLayout *layout)
     settings->addWidget(vatLabel);
     settings->addWidget(m_vatRate);
     settings->addWidget(m_vatIncluded);
+    settings->addSpacing(24);
+    auto *panelsLabel = new QLabel(u"Панели в заказе:"_s, this);
+    m_panelsBy = new QComboBox(this);
+    m_panelsBy->setObjectName(u"SmetaPanelsBy"_s);
+    m_panelsBy->addItem(u"по площади"_s, int(OrderSettings::PanelsBy::Area));
+    m_panelsBy->addItem(u"по раскладке"_s, int(OrderSettings::PanelsBy::Layout));
+    m_panelsBy->setToolTip(u"По раскладке — панели и планки стыковочные из плана раскроя; он уже "
+                           "включает отходы, поэтому у них «с запасом» снимается"_s);
+    panelsLabel->setBuddy(m_panelsBy);
+    settings->addWidget(panelsLabel);
+    settings->addWidget(m_panelsBy);
+    connect(m_panelsBy, &QComboBox::currentIndexChanged, this, &SmetaWindow::panelsByEdited);
     settings->addStretch();
     layout->addLayout(settings);
     m_unitsNote = new QLabel(this);
@@ -289,10 +302,14 @@ void SmetaWindow::buildPositionRow(QWidget *sheet, int row)
 // What the bill leaves out, and the buttons under the sheet.
 void SmetaWindow::buildButtons(QVBoxLayout *layout)
 {
-    auto *uncounted = new QLabel(Estimate::uncountedNote(), this);
-    uncounted->setObjectName(u"SmetaUncounted"_s);
-    uncounted->setWordWrap(true);
-    layout->addWidget(uncounted);
+    m_uncounted = new QLabel(Estimate::uncountedNote(), this);
+    m_uncounted->setObjectName(u"SmetaUncounted"_s);
+    m_uncounted->setWordWrap(true);
+    layout->addWidget(m_uncounted);
+    m_houseNote = new QLabel(this);
+    m_houseNote->setObjectName(u"SmetaHouseNote"_s);
+    m_houseNote->setWordWrap(true);
+    layout->addWidget(m_houseNote);
 
     auto *buttonRow = new QHBoxLayout;
     const struct
@@ -305,6 +322,7 @@ void SmetaWindow::buildButtons(QVBoxLayout *layout)
         {"OpenPrices", u"Открыть цены"_s, &SmetaWindow::openPrices},
         {"SavePrices", u"Сохранить цены"_s, &SmetaWindow::savePrices},
         {"CopySmeta", u"Копировать смету"_s, &SmetaWindow::copyEstimate},
+        {"PrintSmeta", u"Печать сметы…"_s, &SmetaWindow::printEstimate},
     };
     for (const auto &button : buttons) {
         auto *push = new QPushButton(button.text, this);
@@ -343,6 +361,19 @@ void SmetaWindow::followProject()
 void SmetaWindow::showTable()
 {
     m_shown = false; // every text again, in the locale of now
+    const Estimate estimate = m_project.estimate();
+    QStringList marks, shown;
+    for (const Estimate::Line &line : estimate.houseLines())
+        marks << line.mark;
+    for (const HouseRow &row : m_houseRows)
+        shown << row.mark;
+    if (marks != shown)
+        rebuildExtras();
+    m_panelsBy->setEnabled(bool(m_project.layout())
+                           || m_project.order().panelsBy == OrderSettings::PanelsBy::Layout);
+    m_uncounted->setText(estimate.notCounted());
+    m_houseNote->setText(estimate.housePositionsText());
+    m_houseNote->setVisible(!m_houseNote->text().isEmpty());
     const SpecTable &table = m_project.table();
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const Row &cells = m_rows[std::size_t(row)];
@@ -369,6 +400,13 @@ void SmetaWindow::showPrices(bool all)
 {
     const PriceList &prices = m_project.prices();
     m_filling = true;
+    for (const HouseRow &row : m_houseRows) {
+        const std::optional<Kopecks> price = prices.price(row.mark);
+        if (all || Money::parsePrice(row.price->text()) != price) {
+            row.price->setText(price ? Money::plainText(*price) : QString());
+            markField(row.price, true, priceTooltip());
+        }
+    }
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         QLineEdit *field = priceField(row);
         const std::optional<Kopecks> price = prices.priceOfRow(row);
@@ -392,6 +430,7 @@ void SmetaWindow::showOrder(bool all)
     m_vatRate->setCurrentIndex(m_vatRate->findData(order.vat.rate.value_or(-1)));
     m_vatIncluded->setChecked(order.vat.included);
     m_vatIncluded->setEnabled(order.vat.rate.has_value()); // nothing to include without VAT
+    m_panelsBy->setCurrentIndex(m_panelsBy->findData(int(order.panelsBy)));
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const Row &cells = m_rows[std::size_t(row)];
         const PurchaseUnit &unit = order.units[std::size_t(row)];
@@ -502,7 +541,7 @@ void SmetaWindow::extraEdited(int index)
     line.unit = row.unit->text();
     line.quantity = Order::parseQuantity(row.quantity->text());
     markField(row.quantity, line.quantity || row.quantity->text().isEmpty(),
-              u"Количество — число не меньше нуля"_s);
+              u"Количество — "_s + Order::quantityRule());
     line.price = Money::parsePrice(row.price->text());
     markField(row.price, line.price || row.price->text().isEmpty(), priceTooltip());
     writeOrder(order);
@@ -529,6 +568,8 @@ void SmetaWindow::removeExtra(int index)
 
 void SmetaWindow::rebuildExtras()
 {
+    // The sections below the positions in their order: the house's, the works, the summary.
+    rebuildHouse();
     for (const ExtraRow &row : m_extraRows) {
         for (QWidget *widget : std::initializer_list<QWidget *>{
                  row.number, row.name, row.unit, row.quantity, row.price, row.cost, row.remove})
@@ -596,6 +637,96 @@ void SmetaWindow::rebuildExtras()
     rebuildSummary(m_estimate.summary());
 }
 
+void SmetaWindow::rebuildHouse()
+{
+    for (const HouseRow &row : m_houseRows) {
+        for (QLabel *cell : row.cells) {
+            if (cell)
+                discard(cell);
+        }
+        discard(row.price);
+    }
+    m_houseRows.clear();
+    if (m_houseHeading) {
+        discard(m_houseHeading);
+        m_houseHeading = nullptr;
+    }
+    const QList<Estimate::Line> lines = m_project.estimate().houseLines();
+    if (lines.isEmpty())
+        return;
+    QWidget *sheet = m_grid->parentWidget();
+    const bool visible = sheet->isVisible();
+    m_houseHeading = makeCell(sheet, u"SmetaHouseHeading"_s, Qt::AlignLeft);
+    m_houseHeading->setText(Estimate::houseCaption());
+    QFont bold = m_houseHeading->font();
+    bold.setBold(true);
+    m_houseHeading->setFont(bold);
+    m_grid->addWidget(m_houseHeading, m_nextGridRow++, 0, 1, Estimate::ColumnCount);
+    m_houseHeading->setVisible(visible);
+    const auto &columns = Estimate::columns();
+    for (const Estimate::Line &line : lines) {
+        const int at = m_nextGridRow++;
+        HouseRow row;
+        row.mark = line.mark;
+        for (int column = 0; column < Estimate::ColumnCount; ++column) {
+            const Estimate::Column &layoutColumn = columns[std::size_t(column)];
+            const QString name = u"SmetaHouse%1_%2"_s.arg(cellName(layoutColumn.field), line.mark);
+            if (layoutColumn.field == Estimate::Field::Price) {
+                QLineEdit *price = makeField(sheet, name, layoutColumn.alignment);
+                price->setAccessibleName(u"Цена за единицу закупки: %1"_s.arg(line.mark));
+                price->setToolTip(priceTooltip());
+                price->setText(line.price ? Money::plainText(*line.price) : QString());
+                const QString mark = line.mark;
+                connect(price, &QLineEdit::textChanged, this,
+                        [this, mark, price] { housePriceEdited(mark, price); });
+                m_grid->addWidget(price, at, column);
+                price->setVisible(visible);
+                row.price = price;
+                continue;
+            }
+            QLabel *cell = makeCell(sheet, name, layoutColumn.alignment);
+            cell->setText(line.text(layoutColumn.field, false));
+            m_grid->addWidget(cell, at, column);
+            cell->setVisible(visible);
+            row.cells[std::size_t(column)] = cell;
+        }
+        m_houseRows.push_back(row);
+    }
+}
+
+void SmetaWindow::housePriceEdited(const QString &mark, QLineEdit *field)
+{
+    if (m_filling)
+        return;
+    const std::optional<Kopecks> price = Money::parsePrice(field->text());
+    markField(field, price || field->text().isEmpty(), priceTooltip());
+    PriceList prices = m_project.prices();
+    prices.setPrice(mark, price);
+    writePrices(prices);
+}
+
+void SmetaWindow::panelsByEdited()
+{
+    if (m_filling)
+        return;
+    OrderSettings order = m_project.order();
+    const auto chosen = OrderSettings::PanelsBy(m_panelsBy->currentData().toInt());
+    if (chosen == order.panelsBy)
+        return;
+    order.panelsBy = chosen;
+    // The plan holds its own waste: no allowance on top of it, unless the user ticks it again.
+    const bool byLayout = chosen == OrderSettings::PanelsBy::Layout;
+    for (const int row : {0, Catalogue::rowOf(u"ПСТС")}) {
+        order.withAllowance[std::size_t(row)] = !byLayout;
+        m_filling = true;
+        m_rows[std::size_t(row)].withAllowance->setChecked(!byLayout);
+        m_filling = false;
+    }
+    writeOrder(order);
+}
+
+void SmetaWindow::printEstimate() { ::printEstimate(this, m_project); }
+
 void SmetaWindow::rebuildSummary(const QList<Estimate::SummaryLine> &summary)
 {
     for (const SummaryCells &cells : m_summary) {
@@ -652,6 +783,15 @@ void SmetaWindow::refresh()
         if (all || line.order != was.order)
             cells.cells[column(Estimate::Field::Order)]->setText(
                 line.text(Estimate::Field::Order, false));
+    }
+    for (std::size_t i = 0;
+         i < m_houseRows.size() && i < std::size_t(m_estimate.houseLines().size()); ++i) {
+        const Estimate::Line &line = m_estimate.houseLines()[qsizetype(i)];
+        for (const Estimate::Field field :
+             {Estimate::Field::Quantity, Estimate::Field::Order, Estimate::Field::Cost}) {
+            if (QLabel *cell = m_houseRows[i].cells[column(field)])
+                cell->setText(line.text(field, false));
+        }
     }
     for (std::size_t i = 0; i < m_extraRows.size() && i < std::size_t(m_estimate.extras().size()); ++i)
         m_extraRows[i].cost->setText(
@@ -723,7 +863,10 @@ void SmetaWindow::savePrices()
         return;
     m_lastPriceFolder = QFileInfo(*path).absolutePath();
     const Result<Saved> saved = PriceFile::save(*path, m_project.prices(), m_project.order().units);
-    MessageBox::show(this, Report::priceListNotice(*path, saved));
+    if (saved)
+        MessageBox::tell(this, Report::priceListNotice(*path, saved));
+    else
+        MessageBox::show(this, Report::priceListNotice(*path, saved));
     bringToFront();
 }
 
@@ -738,7 +881,8 @@ void SmetaWindow::openPrices()
     if (!contents) {
         // Not a price list the program can take: every field keeps what it holds.
         MessageBox::show(this, Notice{.text = u"Не удалось открыть файл цен «%1».\n%2"_s.arg(
-                                          QDir::toNativeSeparators(path), contents.failure().reason),
+                                          QDir::toNativeSeparators(path),
+                                          Report::asSentence(contents.failure().reason)),
                                       .icon = Notice::Icon::Stop});
         bringToFront();
         return;

@@ -70,6 +70,13 @@ private:
         QLabel *cost = nullptr;
         QPushButton *remove = nullptr;
     };
+    // A house's own position: its cells, and the field of its price.
+    struct HouseRow
+    {
+        QString mark;
+        std::array<QLabel *, Estimate::ColumnCount> cells{};
+        QLineEdit *price = nullptr;
+    };
     struct SummaryCells
     {
         Estimate::SummaryLine::Kind kind;
@@ -91,6 +98,12 @@ private:
     void addExtra();
     void removeExtra(int index);
     void rebuildExtras();
+    // The house's own positions under their heading, when the bill is of facades.
+    void rebuildHouse();
+    void housePriceEdited(const QString &mark, QLineEdit *field);
+    // The order's panels: by the area or by the layout, when there is one.
+    void panelsByEdited();
+    void printEstimate();
     void rebuildSummary(const QList<Estimate::SummaryLine> &summary);
     void refresh();
     // The project's table, prices and order into the cells and fields;
@@ -114,6 +127,11 @@ private:
     QComboBox *m_vatRate = nullptr;
     QCheckBox *m_vatIncluded = nullptr;
     QLabel *m_unitsNote = nullptr;
+    QComboBox *m_panelsBy = nullptr;
+    QLabel *m_uncounted = nullptr;
+    QLabel *m_houseNote = nullptr;
+    std::vector<HouseRow> m_houseRows;
+    QLabel *m_houseHeading = nullptr;
     QPushButton *m_addExtra = nullptr;
     std::array<Row, SpecTable::RowCount> m_rows;
     std::vector<ExtraRow> m_extraRows;
