@@ -79,6 +79,7 @@ void Project::reset(const ProjectContents &contents, const QString &filePath)
     emit headerChanged();
     emit orderChanged();
     emit facadesChanged();
+    emit layoutSettingsChanged();
     emit fileChanged();
     emit changed();
 }
@@ -168,6 +169,14 @@ void Project::setOrder(const OrderSettings &order)
         return;
     m_contents.order = order;
     emitChange(&Project::orderChanged);
+}
+
+void Project::setShortestPiece(double metres)
+{
+    if (std::bit_cast<std::uint64_t>(metres) == std::bit_cast<std::uint64_t>(m_contents.shortestPiece))
+        return;
+    m_contents.shortestPiece = metres;
+    emitChange(&Project::layoutSettingsChanged);
 }
 
 bool Project::calculate()

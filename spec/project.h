@@ -125,6 +125,8 @@ public:
     void setHeader(const ProjectHeader &header);
     const OrderSettings &order() const { return m_contents.order; }
     void setOrder(const OrderSettings &order);
+    // The layout's shortest usable offcut, in metres.
+    void setShortestPiece(double metres);
 
     // Runs the calculation on the inputs; false when it stopped.
     bool calculate();
@@ -186,8 +188,9 @@ signals:
     void headerChanged();
     void orderChanged();
     void facadesChanged(); // the list, or whether it is the source
-    void fileChanged();    // another file, or saved
-    void changed();        // any of these
+    void layoutSettingsChanged();
+    void fileChanged(); // another file, or saved
+    void changed();     // any of these
 
 private:
     void emitChange(void (Project::*which)());

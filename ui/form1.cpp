@@ -16,6 +16,7 @@
 #include "ui/messagebox.h"
 #include "ui/ownsettings.h"
 #include "ui/placement.h"
+#include "ui/raskladkawindow.h"
 #include "ui/smetawindow.h"
 #include "ui/tablecell.h"
 #include "ui/twips.h"
@@ -405,5 +406,6 @@ void Form1::closeEvent(QCloseEvent *event)
     m_inputWindow.reset(); // closes with it, without handing anything back
     m_smetaWindow.reset();
     m_fasadyWindow.reset();
+    m_raskladkaWindow.reset();
     QCoreApplication::exit(0);
 }

@@ -20,6 +20,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class FasadyWindow;
+class RaskladkaWindow;
 class Form2;
 class SmetaWindow;
 class TableCell;
@@ -53,6 +54,8 @@ public:
     SmetaWindow *smetaWindow() const { return m_smetaWindow.get(); }
     // The facades' window while it is open.
     FasadyWindow *fasadyWindow() const { return m_fasadyWindow.get(); }
+    // The layout's window while it is open.
+    RaskladkaWindow *raskladkaWindow() const { return m_raskladkaWindow.get(); }
     // The prices typed in the estimate window, and the estimate of the table.
     const PriceList &prices() const { return m_project.prices(); }
     // As a document made now heads it.
@@ -104,6 +107,8 @@ private:
     // The house's facades: their window, open while the user edits them.
     void addFasadyAction(QMenuBar *bar);
     void openFasadyWindow();
+    // The panel layout and cutting plan: their window, open while the user looks.
+    void openRaskladkaWindow();
     // The project: its menu, its file and its header.
     void addProjectMenu(QMenuBar *bar);
     void newProject();
@@ -124,6 +129,7 @@ private:
     std::unique_ptr<FormDXF> m_canvas;
     std::unique_ptr<SmetaWindow> m_smetaWindow;
     std::unique_ptr<FasadyWindow> m_fasadyWindow;
+    std::unique_ptr<RaskladkaWindow> m_raskladkaWindow;
     QString m_lastProjectFolder; // for this run only: no settings are kept
     bool m_keepFacades = false;  // the apply under way keeps the facades the source
 };

@@ -2,6 +2,7 @@
 #include "ui/form1.h"
 
 #include "ui/fasadywindow.h"
+#include "ui/raskladkawindow.h"
 #include "ui/windowing.h"
 
 #include <QAction>
@@ -16,6 +17,11 @@ void Form1::addFasadyAction(QMenuBar *bar)
     action->setObjectName(QStringLiteral("Fasady"));
     connect(action, &QAction::triggered, this, &Form1::openFasadyWindow);
     bar->addAction(action);
+
+    auto *layout = new QAction(QStringLiteral("Раскладка"), this);
+    layout->setObjectName(QStringLiteral("Raskladka"));
+    connect(layout, &QAction::triggered, this, &Form1::openRaskladkaWindow);
+    bar->addAction(layout);
 }
 
 void Form1::openFasadyWindow()
@@ -31,4 +37,18 @@ void Form1::openFasadyWindow()
         });
     }
     Windowing::bringToFront(*m_fasadyWindow);
+}
+
+void Form1::openRaskladkaWindow()
+{
+    if (!m_raskladkaWindow) {
+        m_raskladkaWindow = std::make_unique<RaskladkaWindow>(m_project);
+        connect(m_raskladkaWindow.get(), &RaskladkaWindow::closed, this, [this] {
+            if (RaskladkaWindow *ending = m_raskladkaWindow.release()) {
+                ending->disconnect(this);
+                ending->deleteLater(); // this runs inside its own close
+            }
+        });
+    }
+    Windowing::bringToFront(*m_raskladkaWindow);
 }

@@ -130,7 +130,7 @@ void TestForm1::menusInOrderWithRaschetDisabledUntilTheFirstApply()
 {
     Form1 window;
     const QList<QAction *> bar = window.menuBar()->actions();
-    QCOMPARE(bar.size(), 7);
+    QCOMPARE(bar.size(), 8);
     QCOMPARE(bar[0], User::inputAction(window));
     QCOMPARE(bar[0]->text(), QStringLiteral("Ввести исходные данные"));
     QCOMPARE(bar[1], User::calculateAction(window));
@@ -143,10 +143,12 @@ void TestForm1::menusInOrderWithRaschetDisabledUntilTheFirstApply()
     QVERIFY(bar[3]->isEnabled());
     QCOMPARE(bar[4]->text(), QStringLiteral("Фасады дома")); // the house, a window of its own
     QVERIFY(!bar[4]->menu());
-    QCOMPARE(bar[5]->text(), QStringLiteral("Проект")); // the document's file
-    QVERIFY(bar[5]->menu());
-    QCOMPARE(bar[6]->text(), QStringLiteral("Справка")); // last, as on every desktop
+    QCOMPARE(bar[5]->text(), QStringLiteral("Раскладка")); // the house's panels, after its facades
+    QVERIFY(!bar[5]->menu());
+    QCOMPARE(bar[6]->text(), QStringLiteral("Проект")); // the document's file
     QVERIFY(bar[6]->menu());
+    QCOMPARE(bar[7]->text(), QStringLiteral("Справка")); // last, as on every desktop
+    QVERIFY(bar[7]->menu());
     QAction *report = User::reportAction(window);
     QCOMPARE(report->text(), QStringLiteral("Вывести в графическом варианте (DXF формат)"));
     QVERIFY(bar[2]->menu()->actions().contains(report));

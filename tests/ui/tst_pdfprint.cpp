@@ -180,13 +180,14 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
 
     // The menu bar: two commands, the drop-down, the estimate after it, the project last.
     const QList<QAction *> bar = m_window->menuBar()->actions();
-    QCOMPARE(bar.size(), 7);
+    QCOMPARE(bar.size(), 8);
     QCOMPARE(bar[0], User::inputAction(*m_window));
     QCOMPARE(bar[1], User::calculateAction(*m_window));
     QCOMPARE(bar[2]->menu(), menu);
     QCOMPARE(bar[3], User::smetaAction(*m_window));
     QCOMPARE(bar[4]->text(), QStringLiteral("Фасады дома"));
-    QCOMPARE(bar[5]->text(), QStringLiteral("Проект"));
+    QCOMPARE(bar[5]->text(), QStringLiteral("Раскладка"));
+    QCOMPARE(bar[6]->text(), QStringLiteral("Проект"));
 }
 
 void TestPdfPrint::pageTellsTheLastCalculation_data()
