@@ -332,8 +332,11 @@ void FasadyWindow::reread()
     if (m_texts.isEmpty())
         m_texts.append(FacadeTexts::proposed(0));
     m_parsed.clear();
-    for (int i = 0; i < m_texts.size(); ++i)
+    m_warned.clear();
+    for (int i = 0; i < m_texts.size(); ++i) {
         m_parsed.append(FacadeTexts::parse(m_texts[i], i));
+        m_warned.append(warningsOf(i));
+    }
     m_failures = QStringList(QList<QString>(m_texts.size()));
     m_thickness->setText(NumberToText(m_project.inputData().InsulationThickness));
     m_panel->setText(NumberToText(m_project.inputData().PanelLength));
@@ -550,6 +553,7 @@ void FasadyWindow::loadOpenings()
 void FasadyWindow::edited()
 {
     m_parsed[m_current] = FacadeTexts::parse(m_texts[m_current], m_current);
+    m_warned[m_current] = warningsOf(m_current);
     m_failures[m_current].clear(); // what the last calculation said no longer holds
     m_list->item(m_current)->setToolTip(QString());
     m_list->item(m_current)->setText(entryText(m_current));
@@ -637,21 +641,28 @@ void FasadyWindow::showState()
         }
     }
 
-    m_houseCorners->setText(Facades::houseCornersText(facades()));
+    // Each facade's warnings as it was last read: a keystroke reads only its own.
     QStringList warned;
-    for (int i = 0; i < m_parsed.size(); ++i) {
-        if (m_parsed[i].refusal)
-            continue;
-        for (const Facades::Warning &warning : Facades::warnings(m_parsed[i].facade, i))
-            warned << warning.message;
-    }
+    for (const QStringList &messages : m_warned)
+        warned += messages;
     m_warnings->setText(warned.join(u'\n'));
     m_warnings->setVisible(!warned.isEmpty());
     m_summaryTimer->start(); // the house's sums once the typing pauses
 }
 
+QStringList FasadyWindow::warningsOf(int index) const
+{
+    QStringList messages;
+    if (m_parsed[index].refusal)
+        return messages;
+    for (const Facades::Warning &warning : Facades::warnings(m_parsed[index].facade, index))
+        messages << warning.message;
+    return messages;
+}
+
 void FasadyWindow::showHouseSummary()
 {
+    m_houseCorners->setText(Facades::houseCornersText(facades()));
     const std::optional<std::pair<double, double>> house = houseValues();
     if (firstRefusal() || !house) {
         m_totals->setText(u"Итоги дома — когда все поля заполнены верно."_s);
@@ -675,6 +686,7 @@ void FasadyWindow::addFacade()
     const int index = int(m_texts.size());
     m_texts.append(FacadeTexts::proposed(index));
     m_parsed.append(FacadeTexts::parse(m_texts.last(), index));
+    m_warned.append(warningsOf(index));
     m_failures.append(QString());
     m_list->addItem(entryText(index));
     selectFacade(index);
@@ -689,8 +701,11 @@ void FasadyWindow::removeFacade()
     m_texts.removeAt(index);
     m_failures.removeAt(index);
     m_parsed.clear();
-    for (int i = 0; i < m_texts.size(); ++i)
-        m_parsed.append(FacadeTexts::parse(m_texts[i], i)); // the labels after it move up by one
+    m_warned.clear();
+    for (int i = 0; i < m_texts.size(); ++i) { // the labels after it move up by one
+        m_parsed.append(FacadeTexts::parse(m_texts[i], i));
+        m_warned.append(warningsOf(i));
+    }
     m_current = -1;
     delete m_list->takeItem(index);
     for (int i = 0; i < m_texts.size(); ++i)

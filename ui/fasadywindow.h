@@ -90,6 +90,8 @@ private:
     void connectFields();
     // The house's totals and its own positions, after a pause in the typing.
     void showHouseSummary();
+    // The unlikely sizes of a facade read, as the line under the fields tells them.
+    QStringList warningsOf(int index) const;
     void showProjectFailure();
     void loadEditor();
     void loadOpenings();
@@ -106,6 +108,7 @@ private:
     Project &m_project;
     QList<Texts> m_texts;
     QList<FacadeTexts::Parsed> m_parsed; // one a facade, kept so that a keystroke reads only its own
+    QList<QStringList> m_warned;         // by facade, kept as m_parsed is
     QStringList m_failures;
     int m_current = -1;
     bool m_loading = false;

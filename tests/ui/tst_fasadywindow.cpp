@@ -232,10 +232,11 @@ void TestFasadyWindow::houseCornersCountEachFacadeTimesItsCount()
     end.name = u"Торец"_s;
     end.width = 6;
     open({side, end});
-    QCOMPARE(child<QLabel>(u"houseCorners"_s)->text(), u"Углов в доме: внешних 4, внутренних 0"_s);
+    // The house's sums once the typing pauses.
+    QTRY_COMPARE(child<QLabel>(u"houseCorners"_s)->text(), u"Углов в доме: внешних 4, внутренних 0"_s);
     User::typeInto(field("facadeCorners"), u"0.5"_s);
     User::typeInto(field("facadeInsideCorners"), u"1"_s);
-    QCOMPARE(child<QLabel>(u"houseCorners"_s)->text(), u"Углов в доме: внешних 3, внутренних 2"_s);
+    QTRY_COMPARE(child<QLabel>(u"houseCorners"_s)->text(), u"Углов в доме: внешних 3, внутренних 2"_s);
     QCOMPARE(child(u"derived_2"_s)->text(), u"1.5"_s); // the facade's own, not the house's
 }
 
