@@ -132,7 +132,8 @@ FasadyWindow::FasadyWindow(Project &project, QWidget *parent)
     connect(&m_project, &Project::replaced, this, &FasadyWindow::reread);
     connect(&m_project, &Project::tableChanged, this, &FasadyWindow::showProjectFailure);
     reread();
-    resize(sizeHint());
+    // Wide enough for the openings' seven columns to show their headers whole.
+    resize(sizeHint().expandedTo(QSize(980, 0)));
 }
 
 // The list of walls, and what the whole house has: its corners, its
@@ -492,7 +493,14 @@ void FasadyWindow::loadOpenings()
         named(atBase, row, AtBaseColumn);
         atBase->installEventFilter(this);
         mirror(row, AtBaseColumn, atBase->isChecked() ? u"да"_s : u"нет"_s);
-        m_openings->setCellWidget(row, AtBaseColumn, atBase);
+        // Centred on a cell of its own colour, over the text a screen reader reads.
+        auto *atBaseCell = new QWidget(m_openings);
+        atBaseCell->setAutoFillBackground(true);
+        atBaseCell->setBackgroundRole(QPalette::Base);
+        auto *centred = new QHBoxLayout(atBaseCell);
+        centred->setContentsMargins(0, 0, 0, 0);
+        centred->addWidget(atBase, 0, Qt::AlignCenter);
+        m_openings->setCellWidget(row, AtBaseColumn, atBaseCell);
 
         connect(kind, &QComboBox::currentIndexChanged, this, [this, row, kind, atBase](int index) {
             if (m_loading)
@@ -787,7 +795,8 @@ bool FasadyWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         for (int row = 0; row < m_openings->rowCount(); ++row) {
             for (int column = 0; column < OpeningColumns; ++column) {
-                if (m_openings->cellWidget(row, column) == watched)
+                QWidget *cell = m_openings->cellWidget(row, column);
+                if (cell && (cell == watched || cell->isAncestorOf(qobject_cast<QWidget *>(watched))))
                     m_openings->setCurrentCell(row, column);
             }
         }
