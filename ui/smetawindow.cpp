@@ -662,7 +662,8 @@ void SmetaWindow::rebuildHouse()
     bold.setBold(true);
     m_houseHeading->setFont(bold);
     m_grid->addWidget(m_houseHeading, m_nextGridRow++, 0, 1, Estimate::ColumnCount);
-    m_houseHeading->setVisible(visible);
+    if (visible)
+        m_houseHeading->show(); // the layout shows the rest with the window
     const auto &columns = Estimate::columns();
     for (const Estimate::Line &line : lines) {
         const int at = m_nextGridRow++;
@@ -680,14 +681,16 @@ void SmetaWindow::rebuildHouse()
                 connect(price, &QLineEdit::textChanged, this,
                         [this, mark, price] { housePriceEdited(mark, price); });
                 m_grid->addWidget(price, at, column);
-                price->setVisible(visible);
+                if (visible)
+                    price->show(); // the layout shows the rest with the window
                 row.price = price;
                 continue;
             }
             QLabel *cell = makeCell(sheet, name, layoutColumn.alignment);
             cell->setText(line.text(layoutColumn.field, false));
             m_grid->addWidget(cell, at, column);
-            cell->setVisible(visible);
+            if (visible)
+                cell->show(); // the layout shows the rest with the window
             row.cells[std::size_t(column)] = cell;
         }
         m_houseRows.push_back(row);

@@ -75,6 +75,7 @@ private slots:
     void showsThePlanAndItsCounts();
     void followsTheFacadesAndTheShortestPiece();
     void theOrderFollowsThePlanWhenAsked();
+    void theHousesOwnPositionsArePricedInTheEstimateWindow();
 
 private:
     RaskladkaWindow *open()
@@ -182,6 +183,21 @@ void TestRaskladkaWindow::theOrderFollowsThePlanWhenAsked()
     const QJsonObject row0 = QJsonDocument::fromJson(run.out).object()[u"rows"].toArray()[0].toObject();
     QCOMPARE(row0[u"quantity"].toString(), u"194"_s); // the table keeps its own row 0
     QCOMPARE(row0[u"order"].toDouble(), 211.0);
+}
+
+void TestRaskladkaWindow::theHousesOwnPositionsArePricedInTheEstimateWindow()
+{
+    SmetaWindow *smeta = User::openSmetaWindow(*m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(smeta));
+    QVERIFY(child<QLabel>(smeta, u"SmetaHouseHeading"_s)->isVisible());
+    QLineEdit *price = child<QLineEdit>(smeta, u"SmetaHousePrice_ПJ"_s);
+    QVERIFY(price->isVisible());
+    QCOMPARE(child<QLabel>(smeta, u"SmetaHouseMark_ПJ"_s)->text(), u"ПJ"_s);
+    User::typeInto(price, u"150"_s);
+    QCOMPARE(m_window->project().prices().price(u"ПJ"), std::optional<Kopecks>(15000));
+    QVERIFY(!child<QLabel>(smeta, u"SmetaHouseCost_ПJ"_s)->text().isEmpty());
+    QCOMPARE(User::smetaTotal(*smeta)->text(), m_window->estimate().totalText());
+    QVERIFY(child<QLabel>(smeta, u"SmetaHouseNote"_s)->text().contains(u"ПJ"_s));
 }
 
 OBLINOR_GUI_TEST_MAIN(TestRaskladkaWindow)
