@@ -7,10 +7,24 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace {
+
+QString &chosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+void OwnDefaults::setFolder(const QString &folder) { chosenFolder() = folder; }
+
 QString OwnDefaults::path()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-           + QStringLiteral("/own.oblinor");
+    const QString folder = chosenFolder().isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                               : chosenFolder();
+    return folder + QStringLiteral("/own.oblinor");
 }
 
 ProjectContents OwnDefaults::ownPart(const ProjectContents &from)

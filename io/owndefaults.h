@@ -15,8 +15,11 @@
 // every project; only those parts of it are taken.
 namespace OwnDefaults {
 
-// «own.oblinor» in QStandardPaths::AppConfigLocation.
+// «own.oblinor» in QStandardPaths::AppConfigLocation, or in the folder set.
 QString path();
+// The folder in its place until reset with an empty text: a test's own, on
+// every system (Windows' configuration folder follows no variable).
+void setFolder(const QString &folder);
 
 // The own parts of `from`, the rest the program's defaults.
 ProjectContents ownPart(const ProjectContents &from);

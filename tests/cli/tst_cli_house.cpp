@@ -221,7 +221,9 @@ void TestCliHouse::priceListPricesTheHousesPositions()
     prices.setPrice(u"ДС", 300);
     const QString list = m_dir.filePath(u"цены.csv"_s);
     Files::write(list, PriceFile::encode(prices));
-    QVERIFY(Files::bytes(list).contains("ПJ;J-профиль;м.п.;180.00;шт;3\r\n"));
+    // The price in the locale's form, as the window writes the list.
+    QVERIFY(Files::bytes(list).contains(
+        (u"ПJ;J-профиль;м.п.;"_s + Money::plainText(18000) + u";шт;3\r\n"_s).toUtf8()));
     ProjectContents contents = house();
     contents.prices = PriceList();
     const Run run = runCli({u"--locale"_s, u"C"_s, u"--format"_s, u"json"_s, u"--prices"_s, list,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "io/owndefaults.h"
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
 #include "ui/printdialog.h"
@@ -39,6 +40,7 @@ public:
         // The builder's own details and prices a window starts with are the
         // test's, in its folder: none unless the test writes them.
         qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toUtf8());
+        OwnDefaults::setFolder(dir->filePath(QStringLiteral("config/oblinor")));
         MessageBox::setHook([this](const MessageBox::Request &request) {
             boxes << request;
             if (request.buttons == MessageBox::Buttons::Ok)
@@ -117,6 +119,7 @@ public:
         qunsetenv("HOMEDRIVE");
         qunsetenv("HOMEPATH");
         qunsetenv("XDG_CONFIG_HOME");
+        OwnDefaults::setFolder(QString());
         dir.reset();
         QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QStringLiteral("; "))));
     }
