@@ -221,9 +221,12 @@ void TestCliHouse::priceListPricesTheHousesPositions()
     prices.setPrice(u"ДС", 300);
     const QString list = m_dir.filePath(u"цены.csv"_s);
     Files::write(list, PriceFile::encode(prices));
-    // The price in the locale's form, as the window writes the list.
-    QVERIFY(Files::bytes(list).contains(
-        (u"ПJ;J-профиль;м.п.;"_s + Money::plainText(18000) + u";шт;3\r\n"_s).toUtf8()));
+    // The price in the locale's form, as the window writes the list, quoted
+    // when it has a decimal comma.
+    const QString price = Money::plainText(18000);
+    const QString field = price.contains(u',') ? u'"' + price + u'"' : price;
+    QVERIFY(
+        QString::fromUtf8(Files::bytes(list)).contains(u"ПJ;J-профиль;м.п.;"_s + field + u";шт;3\r\n"_s));
     ProjectContents contents = house();
     contents.prices = PriceList();
     const Run run = runCli({u"--locale"_s, u"C"_s, u"--format"_s, u"json"_s, u"--prices"_s, list,
