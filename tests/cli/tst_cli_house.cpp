@@ -229,8 +229,9 @@ void TestCliHouse::priceListPricesTheHousesPositions()
         QString::fromUtf8(Files::bytes(list)).contains(u"ПJ;J-профиль;м.п.;"_s + field + u";шт;3\r\n"_s));
     ProjectContents contents = house();
     contents.prices = PriceList();
-    const Run run = runCli({u"--locale"_s, u"C"_s, u"--format"_s, u"json"_s, u"--prices"_s, list,
-                            u"--project"_s, write(u"дом.oblinor"_s, contents)});
+    // Read in the locale it was written in.
+    const Run run = runCli({u"--locale"_s, QLocale().name(), u"--format"_s, u"json"_s,
+                            u"--prices"_s, list, u"--project"_s, write(u"дом.oblinor"_s, contents)});
     QCOMPARE(run.status, 0);
     QVERIFY2(run.err.isEmpty(), run.err.constData()); // no unknown marks
     const QJsonArray rows = QJsonDocument::fromJson(run.out).object().value(u"houseRows").toArray();
