@@ -27,24 +27,5 @@ void printEstimate(QWidget *parent, const Project &project)
         // As it stands once the printer is chosen, on the day it is printed.
         return bool(Report::printEstimate(printer, Report::sourceOf(project, Clock::now().date())));
     };
-    const PrintOutcome outcome = Printing::print(job);
-    switch (outcome.status) {
-    case PrintOutcome::Status::Printed:
-    case PrintOutcome::Status::Cancelled: return;
-    case PrintOutcome::Status::Failed:
-        MessageBox::show(
-            parent,
-            Notice{.text = QStringLiteral("Не удалось напечатать смету %1.").arg(outcome.detail),
-                   .icon = Notice::Icon::Stop});
-        return;
-    case PrintOutcome::Status::NoPrinter:
-        MessageBox::show(parent, PrintDialog::noPrinterNotice());
-        return;
-    case PrintOutcome::Status::Unavailable:
-        MessageBox::show(parent, Notice{.text = QStringLiteral("Печать недоступна: не загружается "
-                                                               "модуль печати (%1).")
-                                                    .arg(outcome.detail),
-                                        .icon = Notice::Icon::Stop});
-        return;
-    }
+    Printing::printAndTell(job, QStringLiteral("смету"));
 }

@@ -123,26 +123,7 @@ void Form1::printReport()
         return bool(printSpecificationPage(printer, Report::sheetOf(source), source.inputs,
                                            Report::morePagesOf(source)));
     };
-    const PrintOutcome outcome = Printing::print(job);
-    switch (outcome.status) {
-    case PrintOutcome::Status::Printed:
-    case PrintOutcome::Status::Cancelled: return;
-    case PrintOutcome::Status::Failed:
-        MessageBox::show(
-            this,
-            Notice{.text = QStringLiteral("Не удалось напечатать спецификацию %1.").arg(outcome.detail),
-                   .icon = Notice::Icon::Stop});
-        return;
-    case PrintOutcome::Status::NoPrinter:
-        MessageBox::show(this, PrintDialog::noPrinterNotice());
-        return;
-    case PrintOutcome::Status::Unavailable:
-        MessageBox::show(this, Notice{.text = QStringLiteral("Печать недоступна: не загружается "
-                                                             "модуль печати (%1).")
-                                                  .arg(outcome.detail),
-                                      .icon = Notice::Icon::Stop});
-        return;
-    }
+    Printing::printAndTell(job, QStringLiteral("спецификацию"));
 }
 
 void Form1::copyWholeTable()

@@ -2,6 +2,8 @@
 #include "ui/printing.h"
 
 #include "io/module.h"
+#include "ui/messagebox.h"
+#include "ui/printdialog.h"
 
 PrintOutcome Printing::print(const PrintJob &job)
 {
@@ -11,4 +13,28 @@ PrintOutcome Printing::print(const PrintJob &job)
     if (!part)
         return {PrintOutcome::Status::Unavailable, part.failure().reason};
     return static_cast<const Part *>(part.value())->run(job);
+}
+
+void Printing::printAndTell(const PrintJob &job, const QString &what)
+{
+    const PrintOutcome outcome = print(job);
+    switch (outcome.status) {
+    case PrintOutcome::Status::Printed:
+    case PrintOutcome::Status::Cancelled: return;
+    case PrintOutcome::Status::Failed:
+        MessageBox::show(
+            job.parent,
+            Notice{.text = QStringLiteral("Не удалось напечатать %1 %2.").arg(what, outcome.detail),
+                   .icon = Notice::Icon::Stop});
+        return;
+    case PrintOutcome::Status::NoPrinter:
+        MessageBox::show(job.parent, PrintDialog::noPrinterNotice());
+        return;
+    case PrintOutcome::Status::Unavailable:
+        MessageBox::show(job.parent, Notice{.text = QStringLiteral("Печать недоступна: не загружается "
+                                                                   "модуль печати (%1).")
+                                                        .arg(outcome.detail),
+                                            .icon = Notice::Icon::Stop});
+        return;
+    }
 }

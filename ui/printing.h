@@ -12,6 +12,9 @@ namespace Printing {
 // Runs `job`; Unavailable, with the reason, when the module cannot be
 // loaded. The module stays loaded once it is.
 PrintOutcome print(const PrintJob &job);
+// Runs `job` and tells the user, above the job's window, what kept it from
+// printing `what` («спецификацию», «смету»); a cancel tells nothing.
+void printAndTell(const PrintJob &job, const QString &what);
 
 // What the module gives for the program of its own version.
 struct Part

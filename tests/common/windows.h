@@ -94,6 +94,12 @@ Control *control(const QObject &window, const QString &name)
     return found;
 }
 
+// A window's command by its name, as a user chooses it.
+inline QAction *action(const QObject &window, const char *name)
+{
+    return control<QAction>(window, QLatin1String(name));
+}
+
 // The main window's commands.
 inline QAction *inputAction(const Form1 &window)
 {

@@ -24,14 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QAction *action(const Form1 &window, const char *name)
-{
-    QAction *found = window.findChild<QAction *>(QLatin1String(name));
-    if (!found)
-        qFatal("no action %s", name);
-    return found;
-}
-
 Facade wall(const QString &name, double width, int count = 1)
 {
     Facade facade;
@@ -106,7 +98,7 @@ private slots:
 private:
     FasadyWindow *openFasady()
     {
-        action(*m_window, "Fasady")->trigger();
+        User::action(*m_window, "Fasady")->trigger();
         return m_window->fasadyWindow();
     }
     QLineEdit *fasadyField(FasadyWindow *window, const char *name)
@@ -119,7 +111,7 @@ private:
     void openByMenu(const QString &path)
     {
         m_fixture.choices << path;
-        action(*m_window, "ProektOtkryt")->trigger();
+        User::action(*m_window, "ProektOtkryt")->trigger();
     }
 
     GuiFixture m_fixture;
@@ -158,7 +150,7 @@ void TestDocumentViews::everyViewShowsTheDocumentThatReplacedIt()
     if (how != u"name")
         m_fixture.answers << MessageBox::Answer::No;
     if (how == u"new")
-        action(*m_window, "ProektNovy")->trigger();
+        User::action(*m_window, "ProektNovy")->trigger();
     else if (how == u"menu")
         openByMenu(newPath);
     else
@@ -225,7 +217,7 @@ void TestDocumentViews::unappliedFacadesAreAskedAboutAndSaved()
     m_fixture.answers << (save ? MessageBox::Answer::Yes : MessageBox::Answer::No);
     if (save)
         m_fixture.choices << path;
-    action(*m_window, "ProektNovy")->trigger();
+    User::action(*m_window, "ProektNovy")->trigger();
     QVERIFY(!m_fixture.boxes.isEmpty());
     QCOMPARE(m_fixture.boxes[0].notice.text, u"Сохранить изменения в проекте «Без имени»?"_s);
     QCOMPARE(QFileInfo::exists(path), save);
@@ -291,7 +283,7 @@ void TestDocumentViews::theWindowAndTheCommandLineMakeTheSameDocuments()
     QStringList arguments = {u"--locale"_s, u"ru_RU"_s, u"--project"_s, project};
     for (const auto &document : documents) {
         m_fixture.choices << m_fixture.path(u"окно "_s + QString::fromUtf8(document.name));
-        action(*m_window, document.action)->trigger();
+        User::action(*m_window, document.action)->trigger();
         arguments << QLatin1String(document.option)
                   << m_fixture.path(u"cli "_s + QString::fromUtf8(document.name));
     }
@@ -325,7 +317,7 @@ void TestDocumentViews::theFacadesDrawingNeedsACalculationByFacades()
     const QString project = m_fixture.path(u"дом.oblinor"_s);
     QVERIFY(ProjectFile::save(project, job));
     QVERIFY(m_window->openProject(project));
-    action(*m_window, "FasadyDxf")->trigger();
+    User::action(*m_window, "FasadyDxf")->trigger();
     QCOMPARE(m_fixture.boxes.size(), 1);
     QVERIFY(m_fixture.dialogs.isEmpty()); // refused before a file is chosen
     const QString reason = u"в проекте нет фасадов, по которым ведётся расчёт"_s;
@@ -358,12 +350,12 @@ void TestDocumentViews::theOrdersDecimalsSurviveSaveAndReopen()
 
     const QString path = m_fixture.path(u"заказ.oblinor"_s);
     m_fixture.choices << path;
-    action(*m_window, "ProektSohranitKak")->trigger();
+    User::action(*m_window, "ProektSohranitKak")->trigger();
     const Result<ProjectContents> read = ProjectFile::open(path);
     QVERIFY(read);
     QCOMPARE(read.value(), typed);
 
-    action(*m_window, "ProektNovy")->trigger();
+    User::action(*m_window, "ProektNovy")->trigger();
     QCOMPARE(User::smetaTotal(*smeta)->text(), m_window->estimate().totalText());
     openByMenu(path);
     QCOMPARE(m_window->project().contents(), typed);

@@ -80,19 +80,8 @@ private slots:
 private:
     RaskladkaWindow *open()
     {
-        QAction *action = m_window->findChild<QAction *>(u"Raskladka"_s);
-        if (!action)
-            qFatal("no Raskladka");
-        action->trigger();
+        User::action(*m_window, "Raskladka")->trigger();
         return m_window->raskladkaWindow();
-    }
-    template<typename T>
-    static T *child(QWidget *window, const QString &name)
-    {
-        T *found = window->findChild<T *>(name);
-        if (!found)
-            qFatal("no %s", qPrintable(name));
-        return found;
     }
 
     GuiFixture m_fixture;
@@ -104,11 +93,11 @@ void TestRaskladkaWindow::showsThePlanAndItsCounts()
 {
     RaskladkaWindow *window = open();
     QVERIFY(window);
-    const QString counts = child<QLabel>(window, u"raskladkaCounts"_s)->text();
+    const QString counts = User::control<QLabel>(*window, u"raskladkaCounts"_s)->text();
     QVERIFY2(counts.startsWith(u"По раскладке: 211 панелей по 3 м (не меньше 201; свежими на каждый "
                                "ряд 238); по площади 194."_s),
              qPrintable(counts));
-    auto *plan = child<QTableWidget>(window, u"raskladkaPlan"_s);
+    auto *plan = User::control<QTableWidget>(*window, u"raskladkaPlan"_s);
     QCOMPARE(plan->rowCount(), 211);
     // Every panel's pieces fit it, its offcut the rest.
     for (int row = 0; row < plan->rowCount(); ++row) {
@@ -117,12 +106,12 @@ void TestRaskladkaWindow::showsThePlanAndItsCounts()
             used += QLocale().toDouble(piece);
         QCOMPARE(used + QLocale().toDouble(plan->item(row, 2)->text()), 3.0);
     }
-    auto *facade = child<QComboBox>(window, u"raskladkaFacade"_s);
+    auto *facade = User::control<QComboBox>(*window, u"raskladkaFacade"_s);
     QCOMPARE(facade->count(), 2);
     QCOMPARE(facade->itemText(1), u"Фасад 2 «Торец» × 2"_s);
     // The drawing is painted: more than the background.
     facade->setCurrentIndex(1);
-    const QImage drawn = child<QWidget>(window, u"raskladkaDrawing"_s)->grab().toImage();
+    const QImage drawn = User::control<QWidget>(*window, u"raskladkaDrawing"_s)->grab().toImage();
     QSet<QRgb> colours;
     for (int y = 0; y < drawn.height(); y += 4)
         for (int x = 0; x < drawn.width(); x += 4)
@@ -133,7 +122,7 @@ void TestRaskladkaWindow::showsThePlanAndItsCounts()
 void TestRaskladkaWindow::followsTheFacadesAndTheShortestPiece()
 {
     RaskladkaWindow *window = open();
-    auto *plan = child<QTableWidget>(window, u"raskladkaPlan"_s);
+    auto *plan = User::control<QTableWidget>(*window, u"raskladkaPlan"_s);
     QCOMPARE(plan->rowCount(), 211);
 
     // A facade changed and applied: the plan follows at once.
@@ -146,7 +135,7 @@ void TestRaskladkaWindow::followsTheFacadesAndTheShortestPiece()
     const int wider = plan->rowCount();
 
     // No offcut long enough to serve another piece: never fewer panels.
-    QLineEdit *shortest = child<QLineEdit>(window, u"raskladkaShortest"_s);
+    QLineEdit *shortest = User::control<QLineEdit>(*window, u"raskladkaShortest"_s);
     QCOMPARE(shortest->text(), u"0,3"_s);
     User::typeInto(shortest, u"3"_s);
     QCOMPARE(m_window->project().contents().shortestPiece, 3.0);
@@ -159,17 +148,17 @@ void TestRaskladkaWindow::followsTheFacadesAndTheShortestPiece()
 void TestRaskladkaWindow::theOrderFollowsThePlanWhenAsked()
 {
     SmetaWindow *smeta = User::openSmetaWindow(*m_window);
-    auto *panelsBy = child<QComboBox>(smeta, u"SmetaPanelsBy"_s);
+    auto *panelsBy = User::control<QComboBox>(*smeta, u"SmetaPanelsBy"_s);
     QVERIFY(panelsBy->isEnabled()); // the bill is of facades, so there is a plan
-    QCOMPARE(child<QLabel>(smeta, u"SmetaOrder_0"_s)->text(), u"194"_s);
+    QCOMPARE(User::control<QLabel>(*smeta, u"SmetaOrder_0"_s)->text(), u"194"_s);
     panelsBy->setCurrentIndex(panelsBy->findText(u"по раскладке"_s));
     // The plan holds its waste: no allowance on the panels and the strips.
-    QVERIFY(!child<QCheckBox>(smeta, u"SmetaWithAllowance_0"_s)->isChecked());
+    QVERIFY(!User::control<QCheckBox>(*smeta, u"SmetaWithAllowance_0"_s)->isChecked());
     QVERIFY(!m_window->project().order().withAllowance[0]);
-    QCOMPARE(child<QLabel>(smeta, u"SmetaOrder_0"_s)->text(), u"211"_s);
+    QCOMPARE(User::control<QLabel>(*smeta, u"SmetaOrder_0"_s)->text(), u"211"_s);
     QCOMPARE(User::costCell(*smeta, 0)->text(),
              QLocale().toString(211 * 412.5, 'f', 2).replace(u' ', QChar(0x00A0)));
-    QVERIFY(child<QLabel>(smeta, u"SmetaPanels"_s)->text().contains(u"по раскладке 211 шт"_s));
+    QVERIFY(User::control<QLabel>(*smeta, u"SmetaPanels"_s)->text().contains(u"по раскладке 211 шт"_s));
 
     // Saved and given to the command line, the order is the same.
     m_fixture.choices << m_path;
@@ -189,15 +178,15 @@ void TestRaskladkaWindow::theHousesOwnPositionsArePricedInTheEstimateWindow()
 {
     SmetaWindow *smeta = User::openSmetaWindow(*m_window);
     QVERIFY(QTest::qWaitForWindowExposed(smeta));
-    QVERIFY(child<QLabel>(smeta, u"SmetaHouseHeading"_s)->isVisible());
-    QLineEdit *price = child<QLineEdit>(smeta, u"SmetaHousePrice_ПJ"_s);
+    QVERIFY(User::control<QLabel>(*smeta, u"SmetaHouseHeading"_s)->isVisible());
+    QLineEdit *price = User::control<QLineEdit>(*smeta, u"SmetaHousePrice_ПJ"_s);
     QVERIFY(price->isVisible());
-    QCOMPARE(child<QLabel>(smeta, u"SmetaHouseMark_ПJ"_s)->text(), u"ПJ"_s);
+    QCOMPARE(User::control<QLabel>(*smeta, u"SmetaHouseMark_ПJ"_s)->text(), u"ПJ"_s);
     User::typeInto(price, u"150"_s);
     QCOMPARE(m_window->project().prices().price(u"ПJ"), std::optional<Kopecks>(15000));
-    QVERIFY(!child<QLabel>(smeta, u"SmetaHouseCost_ПJ"_s)->text().isEmpty());
+    QVERIFY(!User::control<QLabel>(*smeta, u"SmetaHouseCost_ПJ"_s)->text().isEmpty());
     QCOMPARE(User::smetaTotal(*smeta)->text(), m_window->estimate().totalText());
-    QVERIFY(child<QLabel>(smeta, u"SmetaHouseNote"_s)->text().contains(u"ПJ"_s));
+    QVERIFY(User::control<QLabel>(*smeta, u"SmetaHouseNote"_s)->text().contains(u"ПJ"_s));
 }
 
 OBLINOR_GUI_TEST_MAIN(TestRaskladkaWindow)

@@ -18,18 +18,6 @@ using namespace Qt::StringLiterals;
 // opening, a facade off screen applied unchecked, a house without walls,
 // a saved date lost by the properties dialog.
 
-namespace {
-
-QAction *action(const Form1 &window, const char *name)
-{
-    QAction *found = window.findChild<QAction *>(QLatin1String(name));
-    if (!found)
-        qFatal("no action %s", name);
-    return found;
-}
-
-} // namespace
-
 class TestWindowSlips : public QObject
 {
     Q_OBJECT
@@ -57,15 +45,6 @@ private slots:
     void thePropertiesDialogKeepsASavedDate();
 
 private:
-    template<typename T>
-    static T *child(QWidget *window, const QString &name)
-    {
-        T *found = window->findChild<T *>(name);
-        if (!found)
-            qFatal("no %s", qPrintable(name));
-        return found;
-    }
-
     GuiFixture m_fixture;
     Form1 *m_window = nullptr;
 };
@@ -74,11 +53,11 @@ void TestWindowSlips::aPriceListLeavesTheOrdersOwnSettings()
 {
     User::calculateWith(*m_window, InputData{56, 0.1, 2, 3, 5.5, 3});
     SmetaWindow *smeta = User::openSmetaWindow(*m_window);
-    User::typeInto(child<QLineEdit>(smeta, u"SmetaAllowance"_s), u"7,5"_s);
-    QComboBox *rate = child<QComboBox>(smeta, u"SmetaVatRate"_s);
+    User::typeInto(User::control<QLineEdit>(*smeta, u"SmetaAllowance"_s), u"7,5"_s);
+    QComboBox *rate = User::control<QComboBox>(*smeta, u"SmetaVatRate"_s);
     rate->setCurrentIndex(rate->findText(u"10 %"_s));
     User::click(*smeta, "AddExtra");
-    User::typeInto(child<QLineEdit>(smeta, u"SmetaExtraName_0"_s), u"Монтаж"_s);
+    User::typeInto(User::control<QLineEdit>(*smeta, u"SmetaExtraName_0"_s), u"Монтаж"_s);
     const QString list = m_fixture.path(u"цены.csv"_s);
     Files::write(list, "Марка;Цена, руб.;Ед. закупки;Кратность\r\nКПГ;510;шт;3\r\n");
     m_fixture.choices << list;
@@ -87,9 +66,9 @@ void TestWindowSlips::aPriceListLeavesTheOrdersOwnSettings()
     QCOMPARE(order.allowance, Decimal(75, -1));
     QCOMPARE(order.vat.rate, std::optional<int>(10));
     QCOMPARE(order.extras.size(), 1);
-    QCOMPARE(child<QLineEdit>(smeta, u"SmetaAllowance"_s)->text(), u"7,5"_s);
+    QCOMPARE(User::control<QLineEdit>(*smeta, u"SmetaAllowance"_s)->text(), u"7,5"_s);
     QCOMPARE(rate->currentText(), u"10 %"_s);
-    QCOMPARE(child<QLineEdit>(smeta, u"SmetaExtraName_0"_s)->text(), u"Монтаж"_s);
+    QCOMPARE(User::control<QLineEdit>(*smeta, u"SmetaExtraName_0"_s)->text(), u"Монтаж"_s);
     QCOMPARE(m_window->project().prices().price(u"КПГ"), std::optional<Kopecks>(51000));
 }
 
@@ -104,21 +83,21 @@ void TestWindowSlips::openingShowsTheOrdersVatAllowanceAndTicks()
     QVERIFY(ProjectFile::save(path, contents));
     SmetaWindow *smeta = User::openSmetaWindow(*m_window); // open before, on the start-up project
     QVERIFY(m_window->openProject(path));
-    QCOMPARE(child<QLineEdit>(smeta, u"SmetaAllowance"_s)->text(), u"2,5"_s);
-    QCOMPARE(child<QComboBox>(smeta, u"SmetaVatRate"_s)->currentText(), u"20 %"_s);
-    QVERIFY(!child<QCheckBox>(smeta, u"SmetaVatIncluded"_s)->isChecked());
-    QVERIFY(!child<QCheckBox>(smeta, u"SmetaWithAllowance_4"_s)->isChecked());
-    QVERIFY(child<QCheckBox>(smeta, u"SmetaWithAllowance_3"_s)->isChecked());
+    QCOMPARE(User::control<QLineEdit>(*smeta, u"SmetaAllowance"_s)->text(), u"2,5"_s);
+    QCOMPARE(User::control<QComboBox>(*smeta, u"SmetaVatRate"_s)->currentText(), u"20 %"_s);
+    QVERIFY(!User::control<QCheckBox>(*smeta, u"SmetaVatIncluded"_s)->isChecked());
+    QVERIFY(!User::control<QCheckBox>(*smeta, u"SmetaWithAllowance_4"_s)->isChecked());
+    QVERIFY(User::control<QCheckBox>(*smeta, u"SmetaWithAllowance_3"_s)->isChecked());
 }
 
 void TestWindowSlips::applyChecksTheFacadesOffScreenToo()
 {
-    action(*m_window, "Fasady")->trigger();
+    User::action(*m_window, "Fasady")->trigger();
     FasadyWindow *fasady = m_window->fasadyWindow();
-    User::typeInto(child<QLineEdit>(fasady, u"facadeWidth"_s), u"-1"_s); // facade 1, refused
-    QTest::mouseClick(child<QPushButton>(fasady, u"addFacade"_s), Qt::LeftButton);
+    User::typeInto(User::control<QLineEdit>(*fasady, u"facadeWidth"_s), u"-1"_s); // facade 1, refused
+    QTest::mouseClick(User::control<QPushButton>(*fasady, u"addFacade"_s), Qt::LeftButton);
     QCOMPARE(fasady->currentFacade(), 1); // the refused one is off screen now
-    QTest::mouseClick(child<QPushButton>(fasady, u"apply"_s), Qt::LeftButton);
+    QTest::mouseClick(User::control<QPushButton>(*fasady, u"apply"_s), Qt::LeftButton);
     QCOMPARE(m_fixture.boxes.size(), 1);
     QVERIFY2(m_fixture.boxes[0].notice.text.startsWith(u"Фасад 1"_s),
              qPrintable(m_fixture.boxes[0].notice.text));
@@ -128,12 +107,12 @@ void TestWindowSlips::applyChecksTheFacadesOffScreenToo()
 
 void TestWindowSlips::theLastFacadeStays()
 {
-    action(*m_window, "Fasady")->trigger();
+    User::action(*m_window, "Fasady")->trigger();
     FasadyWindow *fasady = m_window->fasadyWindow();
     QCOMPARE(fasady->facadeCount(), 1);
-    QTest::mouseClick(child<QPushButton>(fasady, u"removeFacade"_s), Qt::LeftButton);
+    QTest::mouseClick(User::control<QPushButton>(*fasady, u"removeFacade"_s), Qt::LeftButton);
     QCOMPARE(fasady->facadeCount(), 1);
-    QCOMPARE(child<QListWidget>(fasady, u"facadeList"_s)->count(), 1);
+    QCOMPARE(User::control<QListWidget>(*fasady, u"facadeList"_s)->count(), 1);
 }
 
 void TestWindowSlips::thePropertiesDialogKeepsASavedDate()
@@ -150,7 +129,7 @@ void TestWindowSlips::thePropertiesDialogKeepsASavedDate()
         accepted = dialog.header();
         return accepted;
     });
-    action(*m_window, "ProektSvoistva")->trigger();
+    User::action(*m_window, "ProektSvoistva")->trigger();
     QVERIFY(accepted);
     QCOMPARE(accepted->date, QDate(2026, 11, 30));
     QCOMPARE(m_window->project().header().date, QDate(2026, 11, 30));
