@@ -101,10 +101,9 @@ std::optional<QString> clashingPaths(const Cli::Request &request)
 } // namespace
 
 Cli::Outcome::Outcome() = default;
-Cli::Outcome::Outcome(Status status_, QByteArray output_, QString message_)
-    : status(status_)
-    , output(std::move(output_))
-    , message(std::move(message_))
+Cli::Outcome::Outcome(QByteArray output_, QString warning_)
+    : output(std::move(output_))
+    , warning(std::move(warning_))
 {}
 Cli::Outcome::Outcome(Outcome &&) noexcept = default;
 Cli::Outcome &Cli::Outcome::operator=(Outcome &&) noexcept = default;
@@ -115,12 +114,12 @@ QString Cli::lineCount(qsizetype count)
     return Report::countText(count, "строка", "строки", "строк");
 }
 
-std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &path)
+Result<Cli::InputFileRead> Cli::readInputFile(const QString &path)
 {
     const auto unreadable = [&path](const QString &reason) {
-        return Exit{
+        return failed(
             FileUnreadable,
-            QStringLiteral("не удаётся прочитать файл %1: %2").arg(Cli::quotedPath(path), reason)};
+            QStringLiteral("не удаётся прочитать файл %1: %2").arg(Cli::quotedPath(path), reason));
     };
     ReadFault fault{};
     Result<QByteArray> bytes = Failure{};
@@ -137,13 +136,13 @@ std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &pa
     const Result<InputFile::Lines> read = bytes ? InputFile::splitLines(bytes.value())
                                                 : Result<InputFile::Lines>(bytes.failure());
     if (!read)
-        return Exit{FileMalformed,
-                    QStringLiteral("файл %1: %2").arg(Cli::quotedPath(path), read.failure().reason)};
+        return failed(FileMalformed,
+                      QStringLiteral("файл %1: %2").arg(Cli::quotedPath(path), read.failure().reason));
     const InputFile::Lines &lines = read.value();
     if (!lines.complete)
-        return Exit{FileMalformed, QStringLiteral("в файле %1 должно быть %2, а в нём %3")
-                                       .arg(Cli::quotedPath(path), lineCount(InputFile::LineCount),
-                                            lineCount(lines.lines.size()))};
+        return failed(FileMalformed, QStringLiteral("в файле %1 должно быть %2, а в нём %3")
+                                         .arg(Cli::quotedPath(path), lineCount(InputFile::LineCount),
+                                              lineCount(lines.lines.size())));
 
     InputFields::Texts texts;
     for (int i = 0; i < InputData::FieldCount; ++i)
@@ -153,12 +152,13 @@ std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &pa
         const auto fileReads = [&texts] {
             return std::holds_alternative<InputData>(InputFields::parse(texts));
         };
-        return Exit{FileMalformed, QStringLiteral("файл %1, строка %2 (%3): %4")
-                                       .arg(Cli::quotedPath(path))
-                                       .arg(2 * bad->field + 2)
-                                       .arg(Catalogue::inputCaption(bad->field),
-                                            notANumber(texts[bad->field], bad->withLocalePoint, fileReads,
-                                                       QStringLiteral("файл читается целиком")))};
+        return failed(FileMalformed,
+                      QStringLiteral("файл %1, строка %2 (%3): %4")
+                          .arg(Cli::quotedPath(path))
+                          .arg(2 * bad->field + 2)
+                          .arg(Catalogue::inputCaption(bad->field),
+                               notANumber(texts[bad->field], bad->withLocalePoint, fileReads,
+                                          QStringLiteral("файл читается целиком"))));
     }
     InputFileRead result{std::get<InputData>(parsed), QString()};
     if (lines.moreFollow)
@@ -169,12 +169,12 @@ std::variant<Cli::InputFileRead, Cli::Exit> Cli::readInputFile(const QString &pa
     return result;
 }
 
-std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &path)
+Result<Cli::PriceFileRead> Cli::readPriceFile(const QString &path)
 {
     const auto unreadable = [&path](const QString &reason) {
-        return Exit{
+        return failed(
             FileUnreadable,
-            QStringLiteral("не удаётся прочитать список цен %1: %2").arg(Cli::quotedPath(path), reason)};
+            QStringLiteral("не удаётся прочитать список цен %1: %2").arg(Cli::quotedPath(path), reason));
     };
     // Read as the input file is: what cannot be opened or read is one status,
     // what is read and refused another.
@@ -195,8 +195,8 @@ std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &pa
             if (reads)
                 reason += QStringLiteral("; список цен читается целиком с --locale %1").arg(other);
         }
-        return Exit{FileMalformed,
-                    QStringLiteral("список цен %1: %2").arg(Cli::quotedPath(path), reason)};
+        return failed(FileMalformed,
+                      QStringLiteral("список цен %1: %2").arg(Cli::quotedPath(path), reason));
     }
     PriceFileRead result{read.value().prices, QString(), read.value().units};
     const QStringList &unknown = read.value().unknownMarks;
@@ -216,12 +216,12 @@ std::variant<Cli::PriceFileRead, Cli::Exit> Cli::readPriceFile(const QString &pa
     return result;
 }
 
-std::variant<ProjectContents, Cli::Exit> Cli::readProjectFile(const QString &path, QStringList *notices)
+Result<ProjectContents> Cli::readProjectFile(const QString &path, QStringList *notices)
 {
     const auto unreadable = [&path](const QString &reason) {
-        return Exit{
+        return failed(
             FileUnreadable,
-            QStringLiteral("не удаётся прочитать проект %1: %2").arg(Cli::quotedPath(path), reason)};
+            QStringLiteral("не удаётся прочитать проект %1: %2").arg(Cli::quotedPath(path), reason));
     };
     ReadFault fault{};
     Result<QByteArray> bytes = Failure{};
@@ -239,9 +239,9 @@ std::variant<ProjectContents, Cli::Exit> Cli::readProjectFile(const QString &pat
     const Result<ProjectContents> read = bytes ? ProjectFile::decode(bytes.value(), notices)
                                                : Result<ProjectContents>(bytes.failure());
     if (!read)
-        return Exit{FileMalformed,
-                    QStringLiteral("проект %1: %2")
-                        .arg(Cli::quotedPath(path), Cli::escaped(read.failure().reason))};
+        return failed(FileMalformed,
+                      QStringLiteral("проект %1: %2")
+                          .arg(Cli::quotedPath(path), Cli::escaped(read.failure().reason)));
     return read.value();
 }
 
@@ -301,95 +301,135 @@ Cli::JsonExtras jsonExtras(const Project &project)
 
 } // namespace
 
-Cli::Outcome Cli::run(const Request &request)
+namespace {
+
+std::variant<InputData, InputFields::NotANumber> withOptions(const Cli::Request &request,
+                                                             const InputData &over)
 {
-    // The options are checked first: a mistyped option is the quickest to fix.
-    const auto withOptions = [&request](const InputData &over) {
-        return InputFields::parse(request.inputTexts, over);
-    };
-    const std::variant<InputData, InputFields::NotANumber> options = withOptions(InputData{});
+    return InputFields::parse(request.inputTexts, over);
+}
+
+// The input options as numbers, and the report paths against each other and
+// the files read: a mistyped option is the quickest to fix, so it comes first.
+Result<> checkOptions(const Cli::Request &request)
+{
+    const std::variant<InputData, InputFields::NotANumber> options = withOptions(request, InputData{});
     if (const auto *bad = std::get_if<InputFields::NotANumber>(&options)) {
-        const auto optionsRead = [&withOptions] {
-            return std::holds_alternative<InputData>(withOptions(InputData{}));
+        const auto optionsRead = [&request] {
+            return std::holds_alternative<InputData>(withOptions(request, InputData{}));
         };
-        return {UsageError,
-                {},
-                QStringLiteral("значение параметра --%1: %2")
-                    .arg(QLatin1String(kInputOptions[bad->field].option),
-                         notANumber(*request.inputTexts[bad->field], bad->withLocalePoint,
-                                    optionsRead, QStringLiteral("значения параметров читаются")))};
+        return Cli::failed(
+            Cli::UsageError,
+            QStringLiteral("значение параметра --%1: %2")
+                .arg(QLatin1String(Cli::kInputOptions[bad->field].option),
+                     notANumber(*request.inputTexts[bad->field], bad->withLocalePoint, optionsRead,
+                                QStringLiteral("значения параметров читаются"))));
     }
     if (const std::optional<QString> clash = clashingPaths(request))
-        return {UsageError, {}, *clash};
+        return Cli::failed(Cli::UsageError, *clash);
+    return {};
+}
 
+// What the files give before the options are laid over it.
+struct Read
+{
     ProjectContents contents; // the program's defaults, or the input file's or project's
-    QString warning;
+    QString warning;          // for standard error; its later lines each with the program name
+};
+
+void addWarning(QString &warning, const QString &more)
+{
+    warning += (warning.isEmpty() ? QString() : QStringLiteral("\noblinor-cli: ")) + more;
+}
+
+// The project, or the input file, or neither.
+Result<Read> readInputs(const Cli::Request &request)
+{
+    Read read;
     if (request.projectPath) {
         QStringList notices;
-        std::variant<ProjectContents, Exit> read = readProjectFile(*request.projectPath, &notices);
-        if (const Exit *exit = std::get_if<Exit>(&read))
-            return {exit->status, {}, exit->message};
-        contents = std::move(std::get<ProjectContents>(read));
+        Result<ProjectContents> project = Cli::readProjectFile(*request.projectPath, &notices);
+        if (!project)
+            return project.failure();
+        read.contents = std::move(project).value();
         for (const QString &notice : notices)
-            warning += (warning.isEmpty() ? QString() : QStringLiteral("\noblinor-cli: "))
-                       + QStringLiteral("проект %1: %2").arg(Cli::quotedPath(*request.projectPath), notice);
-        // A house's area, height, windows and corners are its facades': an
-        // option for one of them would be silently passed over.
-        if (contents.source == ProjectContents::Source::Facades) {
-            for (int i = 0; i < InputData::FieldCount; ++i) {
-                if (!request.inputTexts[i] || Project::isHouseInput(i))
-                    continue;
-                return {UsageError,
-                        {},
-                        QStringLiteral("--%1: проект %2 рассчитывается по фасадам дома, и %3 берётся из "
-                                       "них; заменить можно только --insulation и --panel")
-                            .arg(QLatin1String(kInputOptions[i].option),
-                                 Cli::quotedPath(*request.projectPath), Catalogue::inputName(i))};
-            }
-        }
+            addWarning(
+                read.warning,
+                QStringLiteral("проект %1: %2").arg(Cli::quotedPath(*request.projectPath), notice));
     } else if (request.inputPath) {
-        std::variant<InputFileRead, Exit> read = readInputFile(*request.inputPath);
-        if (const Exit *exit = std::get_if<Exit>(&read))
-            return {exit->status, {}, exit->message};
-        contents.inputs = std::get<InputFileRead>(read).input;
-        warning = std::get<InputFileRead>(read).warning;
+        const Result<Cli::InputFileRead> file = Cli::readInputFile(*request.inputPath);
+        if (!file)
+            return file.failure();
+        read.contents.inputs = file.value().input;
+        read.warning = file.value().warning;
     }
-    contents.inputs = std::get<InputData>(withOptions(contents.inputs));
+    return read;
+}
 
-    if (request.allowanceText && !Order::parseAllowance(*request.allowanceText))
-        return {UsageError,
-                {},
-                QStringLiteral("значение параметра --allowance: %1 — нужно %2")
-                    .arg(Cli::quoted(*request.allowanceText), Order::allowanceRule())};
-    if (request.pricesPath) {
-        std::variant<PriceFileRead, Exit> read = readPriceFile(*request.pricesPath);
-        if (const Exit *exit = std::get_if<Exit>(&read))
-            return {exit->status, {}, exit->message};
-        contents.prices = std::get<PriceFileRead>(read).prices; // in place of the project's
-        // The list's own units; a list without them is priced per the table's unit.
-        const auto &units = std::get<PriceFileRead>(read).units;
-        for (int row = 0; row < SpecTable::RowCount; ++row) {
-            if (units[std::size_t(row)])
-                contents.order.units[std::size_t(row)] = *units[std::size_t(row)];
-            else if (contents.prices.priceOfRow(row))
-                contents.order.units[std::size_t(row)] = OrderSettings::tableUnitOfRow(row);
+// An option the contents read cannot take, checked before the price list is read.
+Result<> checkOptionsOver(const Cli::Request &request, const ProjectContents &contents)
+{
+    // A house's area, height, windows and corners are its facades': an
+    // option for one of them would be silently passed over.
+    if (request.projectPath && contents.source == ProjectContents::Source::Facades) {
+        for (int i = 0; i < InputData::FieldCount; ++i) {
+            if (!request.inputTexts[i] || Project::isHouseInput(i))
+                continue;
+            return Cli::failed(Cli::UsageError,
+                               QStringLiteral("--%1: проект %2 рассчитывается по фасадам дома, и %3 "
+                                              "берётся из них; заменить можно только --insulation и "
+                                              "--panel")
+                                   .arg(QLatin1String(Cli::kInputOptions[i].option),
+                                        Cli::quotedPath(*request.projectPath),
+                                        Catalogue::inputName(i)));
         }
-        const QString &unknown = std::get<PriceFileRead>(read).warning;
-        if (!unknown.isEmpty())
-            warning += (warning.isEmpty() ? QString() : QStringLiteral("\noblinor-cli: ")) + unknown;
     }
+    if (request.allowanceText && !Order::parseAllowance(*request.allowanceText))
+        return Cli::failed(Cli::UsageError,
+                           QStringLiteral("значение параметра --allowance: %1 — нужно %2")
+                               .arg(Cli::quoted(*request.allowanceText), Order::allowanceRule()));
+    return {};
+}
 
-    // The order's options in place of the project's.
+// The price list, in place of the project's prices.
+Result<> readPrices(const Cli::Request &request, Read &read)
+{
+    if (!request.pricesPath)
+        return {};
+    const Result<Cli::PriceFileRead> file = Cli::readPriceFile(*request.pricesPath);
+    if (!file)
+        return file.failure();
+    ProjectContents &contents = read.contents;
+    contents.prices = file.value().prices;
+    // The list's own units; a list without them is priced per the table's unit.
+    const auto &units = file.value().units;
+    for (int row = 0; row < SpecTable::RowCount; ++row) {
+        if (units[std::size_t(row)])
+            contents.order.units[std::size_t(row)] = *units[std::size_t(row)];
+        else if (contents.prices.priceOfRow(row))
+            contents.order.units[std::size_t(row)] = OrderSettings::tableUnitOfRow(row);
+    }
+    if (!file.value().warning.isEmpty())
+        addWarning(read.warning, file.value().warning);
+    return {};
+}
+
+// The options in place of what the files gave.
+void applyOptions(const Cli::Request &request, ProjectContents &contents)
+{
+    contents.inputs = std::get<InputData>(withOptions(request, contents.inputs));
     if (request.allowanceText)
         contents.order.allowance = *Order::parseAllowance(*request.allowanceText);
     if (request.vatGiven)
         contents.order.vat.rate = request.vatRate;
     if (request.vatExcluded)
         contents.order.vat.included = false;
+}
 
-    // The same document the window calculates and reports from.
-    Project project;
-    project.reset(contents, request.projectPath.value_or(QString()));
+// The project calculated, and the document every output of the run is made
+// from, dated once: the estimate's heading and the reports' alike.
+Result<Report::Source> calculate(const Cli::Request &request, Project &project)
+{
     // The quantities written before a failing step are no result: none is shown.
     if (!project.calculate()) {
         QString message = Calculation::inputDataError();
@@ -397,86 +437,122 @@ Cli::Outcome Cli::run(const Request &request)
             message += u'\n' + project.failureReason(); // which facade, and why
         else if (request.explain && project.failedRowExplanation())
             message += u'\n' + project.failedRowExplanation()->line();
-        return {CalculationFailed, {}, message};
+        return Cli::failed(Cli::CalculationFailed, message);
     }
     // A house's totals whose exact sums cannot be held are no result either.
     if (project.facadesAreTheSource()) {
         const Facades::Totals totals = Facades::totals(project.facades());
         if (!totals.held)
-            return {CalculationFailed, {}, Calculation::inputDataError() + u'\n' + totals.failure};
+            return Cli::failed(Cli::CalculationFailed,
+                               Calculation::inputDataError() + u'\n' + totals.failure);
     }
-    const InputData &input = project.inputData();
-    const SpecTable &table = project.table();
-    // One date for everything this run makes: the estimate's heading and the reports'.
-    const QDate date = Clock::now().date();
-    const Report::Source document = Report::sourceOf(project, date);
-    const Estimate *pricedEstimate = document.estimate.isPriced() ? &document.estimate : nullptr;
+    Report::Source document = Report::sourceOf(project, Clock::now().date());
     // An amount that cannot be held fails as a calculation does: no 0, no
     // empty cell passed off as the sum.
-    if (pricedEstimate && !pricedEstimate->failure().isEmpty())
-        return {CalculationFailed,
-                {},
-                QStringLiteral("смета не составлена: ") + pricedEstimate->failure()};
+    if (document.estimate.isPriced() && !document.estimate.failure().isEmpty())
+        return Cli::failed(Cli::CalculationFailed,
+                           QStringLiteral("смета не составлена: ") + document.estimate.failure());
+    return document;
+}
+
+// The table in the format asked for, with what the format adds for a
+// project, an estimate or a house.
+QByteArray formatted(const Cli::Request &request, const Project &project, const Report::Source &document)
+{
+    const InputData &input = project.inputData();
+    const Estimate *pricedEstimate = document.estimate.isPriced() ? &document.estimate : nullptr;
     // The house's own positions, for the formats' rows beyond the sixteen.
     const QList<House::Position> *house = project.calculatedFacades().isEmpty()
                                               ? nullptr
                                               : &project.housePositions();
-    JsonExtras extras = jsonExtras(project);
+    Cli::JsonExtras extras = jsonExtras(project);
     // The layout and its plan only where they are shown.
-    if (request.format == Format::Json && project.facadesAreTheSource())
+    if (request.format == Cli::Format::Json && project.facadesAreTheSource())
         extras.layout = QJsonDocument(LayoutJson::layoutOf(project.facades(), input.PanelLength,
                                                            project.contents().shortestPiece))
                             .toJson(QJsonDocument::Compact);
+    return Cli::format(request.format, input, project.table(),
+                       request.explain ? &project.explanations() : nullptr, pricedEstimate, &extras,
+                       house, request.tableWidth);
+}
 
-    Outcome outcome{Success,
-                    format(request.format, input, table,
-                           request.explain ? &project.explanations() : nullptr, pricedEstimate,
-                           &extras, house, request.tableWidth),
-                    warning};
+using Saves = std::vector<std::unique_ptr<ReplacingSave>>;
+
+// The reports asked for, each written whole beside its file, to replace it
+// once the output is printed.
+Result<Saves> writeReports(const Cli::Request &request, const Report::Source &document)
+{
     if (request.reports.empty())
-        return outcome;
-    for (const ReportRequest &report : request.reports) {
-        const ReportKind &kind = reportKinds()[report.kind];
+        return Saves{};
+    for (const Cli::ReportRequest &report : request.reports) {
+        const Cli::ReportKind &kind = Cli::reportKinds()[report.kind];
         if (kind.unavailable) {
             if (const std::optional<QString> reason = kind.unavailable(document))
-                return {UsageError,
-                        {},
-                        QStringLiteral("%1: %2; ничего не записано")
-                            .arg(Cli::reportOption(report.kind), *reason)};
+                return Cli::failed(Cli::UsageError, QStringLiteral("%1: %2; ничего не записано")
+                                                        .arg(Cli::reportOption(report.kind), *reason));
         }
     }
+    const auto unwritable = [](const Cli::ReportRequest &report, const QString &reason) {
+        return Cli::failed(Cli::ReportUnwritable,
+                           QStringLiteral("не удаётся записать %1 %2: %3")
+                               .arg(QString::fromUtf8(Cli::reportKinds()[report.kind].what),
+                                    Cli::quotedPath(report.path), reason));
+    };
     const FormDXF canvas = Report::sheetOf(document);
-    const ReportSource source{document, canvas};
+    const Cli::ReportSource source{document, canvas};
     // Each report made whole in memory first: the temporary files beside the
     // targets then live only while they are written, printed for and put in
     // place, not while the later reports are made.
     std::vector<QByteArray> made;
-    for (const ReportRequest &report : request.reports) {
-        const ReportKind &kind = reportKinds()[report.kind];
+    for (const Cli::ReportRequest &report : request.reports) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        if (const Result<> written = kind.write(source, buffer); !written)
-            return {ReportUnwritable,
-                    {},
-                    QStringLiteral("не удаётся записать %1 %2: %3")
-                        .arg(QString::fromUtf8(kind.what), Cli::quotedPath(report.path),
-                             written.failure().reason)};
+        if (const Result<> written = Cli::reportKinds()[report.kind].write(source, buffer); !written)
+            return unwritable(report, written.failure().reason);
         made.push_back(buffer.data());
     }
+    Saves saves;
     for (size_t i = 0; i < request.reports.size(); ++i) {
-        const ReportRequest &report = request.reports[i];
+        const Cli::ReportRequest &report = request.reports[i];
         auto save = std::make_unique<ReplacingSave>(report.path);
         const QByteArray &bytes = made[i];
         const Result<> written = save->write(
             [&bytes](QIODevice &file) { return writeAll(file, bytes.constData(), bytes.size()); });
         if (!written)
-            return {ReportUnwritable,
-                    {},
-                    QStringLiteral("не удаётся записать %1 %2: %3")
-                        .arg(QString::fromUtf8(reportKinds()[report.kind].what),
-                             Cli::quotedPath(report.path), written.failure().reason)};
-        outcome.reports.push_back(std::move(save));
+            return unwritable(report, written.failure().reason);
+        saves.push_back(std::move(save));
     }
+    return saves;
+}
+
+} // namespace
+
+Result<Cli::Outcome> Cli::run(const Request &request)
+{
+    if (const Result<> checked = checkOptions(request); !checked)
+        return checked.failure();
+
+    Result<Read> read = readInputs(request);
+    if (!read)
+        return read.failure();
+    if (const Result<> fits = checkOptionsOver(request, read.value().contents); !fits)
+        return fits.failure();
+    if (const Result<> priced = readPrices(request, read.value()); !priced)
+        return priced.failure();
+    applyOptions(request, read.value().contents);
+
+    // The same document the window calculates and reports from.
+    Project project;
+    project.reset(read.value().contents, request.projectPath.value_or(QString()));
+    const Result<Report::Source> document = calculate(request, project);
+    if (!document)
+        return document.failure();
+
+    Outcome outcome{formatted(request, project, document.value()), std::move(read.value().warning)};
+    Result<Saves> reports = writeReports(request, document.value());
+    if (!reports)
+        return reports.failure();
+    outcome.reports = std::move(reports).value();
     return outcome;
 }
 
@@ -515,30 +591,40 @@ int commitReports(const std::vector<std::unique_ptr<ReplacingSave>> &reports,
 
 } // namespace
 
-int Cli::execute(const std::variant<Request, Exit> &parsed, QIODevice &out, QIODevice &err)
-{
-    Outcome outcome;
-    if (const Exit *exit = std::get_if<Exit>(&parsed)) {
-        outcome = {exit->status, {}, exit->message};
-    } else {
-        const Request &request = std::get<Request>(parsed);
-        if (request.locale)
-            QLocale::setDefault(*request.locale);
-        if (request.help)
-            outcome.output = helpText().toUtf8();
-        else if (request.version)
-            outcome.output = versionText().toUtf8();
-        else
-            outcome = run(request);
-    }
+namespace {
 
+// --help, --version or the run, in the request's locale.
+Result<Cli::Outcome> answer(const Cli::Request &request)
+{
+    if (request.locale)
+        QLocale::setDefault(*request.locale);
+    if (request.help)
+        return Cli::Outcome{Cli::helpText().toUtf8(), QString()};
+    if (request.version)
+        return Cli::Outcome{Cli::versionText().toUtf8(), QString()};
+    return Cli::run(request);
+}
+
+} // namespace
+
+int Cli::execute(const Result<Request> &parsed, QIODevice &out, QIODevice &err)
+{
     const auto say = [&err](const QString &message) {
         err.write(QStringLiteral("oblinor-cli: %1\n").arg(message).toUtf8());
     };
-    if (!outcome.message.isEmpty())
-        say(outcome.message);
-    if (outcome.status != Success)
-        return outcome.status;
+    const Result<Outcome> answered = parsed ? answer(parsed.value())
+                                            : Result<Outcome>(parsed.failure());
+    if (!answered) {
+        const Failure &failure = answered.failure();
+        if (!failure.reason.isEmpty())
+            say(failure.reason);
+        // Every failure here was made by failed(), with its status.
+        Q_ASSERT(failure.status);
+        return failure.status.value_or(UsageError);
+    }
+    const Outcome &outcome = answered.value();
+    if (!outcome.warning.isEmpty())
+        say(outcome.warning);
     // Written to the end: a disk that fills up takes a part, and only the
     // write of the rest says why.
     if (!writeAll(out, outcome.output.constData(), outcome.output.size())) {

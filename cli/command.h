@@ -6,6 +6,7 @@
 #include "cli/options.h"
 #include "spec/pricelist.h"
 #include "spec/project.h"
+#include "spec/result.h"
 
 #include <QByteArray>
 
@@ -18,17 +19,18 @@ class ReplacingSave;
 // One run of oblinor-cli, from parsed arguments to the bytes it prints.
 namespace Cli {
 
+// What a run that ends well prints, and the reports it puts in place after;
+// one that ends early is its Failure (see Cli::failed).
 struct Outcome
 {
     Outcome();
-    Outcome(Status status, QByteArray output, QString message);
+    Outcome(QByteArray output, QString warning);
     Outcome(Outcome &&) noexcept;
     Outcome &operator=(Outcome &&) noexcept;
     ~Outcome();
 
-    Status status = Success;
-    QByteArray output; // for standard output; only ever filled on success
-    QString message;   // for standard error, without the program name; a warning on success
+    QByteArray output; // for standard output
+    QString warning;   // for standard error, without the program name; empty: none
     // The reports in the order asked for, written and synced but not yet in
     // place: they replace their files only once the output has been printed.
     std::vector<std::unique_ptr<ReplacingSave>> reports;
@@ -48,7 +50,7 @@ struct InputFileRead
 // every value line must be a number in the default locale, and a file of
 // fewer lines, or one Open refuses, is no input data file. "-" reads
 // standard input.
-std::variant<InputFileRead, Exit> readInputFile(const QString &path);
+Result<InputFileRead> readInputFile(const QString &path);
 
 struct PriceFileRead
 {
@@ -61,12 +63,11 @@ struct PriceFileRead
 // A price list file read as the estimate window's Open reads it, prices in
 // the default locale: one that cannot be opened or read is FileUnreadable,
 // one that the window refuses FileMalformed.
-std::variant<PriceFileRead, Exit> readPriceFile(const QString &path);
+Result<PriceFileRead> readPriceFile(const QString &path);
 
 // A project file read as «Проект → Открыть…» reads it; "-" reads standard input.
 // `notices`, when given, gets what opening it tells the user.
-std::variant<ProjectContents, Exit> readProjectFile(const QString &path,
-                                                    QStringList *notices = nullptr);
+Result<ProjectContents> readProjectFile(const QString &path, QStringList *notices = nullptr);
 
 // Reads the inputs (and the prices), calculates, formats, and writes the
 // reports asked for,
@@ -75,11 +76,11 @@ std::variant<ProjectContents, Exit> readProjectFile(const QString &path,
 // printed, so a failure to write one prints nothing; they replace their
 // files only when the caller commits them after printing. Needs a
 // QGuiApplication when the request asks for a PDF: its page is painted.
-Outcome run(const Request &request);
+Result<Outcome> run(const Request &request);
 
 // Sets the request's locale as the default, then answers --help, --version
 // or runs; writes the outcome to `out` and `err`, puts the reports in place
 // in their order once the output is written, and returns the exit status.
-int execute(const std::variant<Request, Exit> &parsed, QIODevice &out, QIODevice &err);
+int execute(const Result<Request> &parsed, QIODevice &out, QIODevice &err);
 
 } // namespace Cli

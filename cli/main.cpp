@@ -61,9 +61,8 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(Cli::dropQtNotes);
     // Taken before any application exists (which one to create depends on
     // them), and as the bytes the file system gets back.
-    std::variant<Cli::Request, Cli::Exit> parsed = Cli::parseArguments(
-        Platform::commandLineArguments(argc, argv));
-    auto *request = std::get_if<Cli::Request>(&parsed);
+    Result<Cli::Request> parsed = Cli::parseArguments(Platform::commandLineArguments(argc, argv));
+    Cli::Request *request = parsed ? &parsed.value() : nullptr;
     // The table fits a console narrower than it; a file or a pipe gets it whole.
     if (request && !streams.outputWasClosed)
         request->tableWidth = Platform::consoleColumns(1);

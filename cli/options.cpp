@@ -11,9 +11,9 @@
 
 namespace {
 
-Cli::Exit usage(const QString &text)
+Failure usage(const QString &text)
 {
-    return {Cli::UsageError, text + QStringLiteral("\nСправка: oblinor-cli --help")};
+    return Cli::failed(Cli::UsageError, text + QStringLiteral("\nСправка: oblinor-cli --help"));
 }
 
 std::optional<Cli::Format> formatNamed(const QString &name)
@@ -109,7 +109,12 @@ std::optional<QLocale> Cli::localeNamed(const QString &name)
     return std::nullopt;
 }
 
-std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QList<Platform::Argument> &arguments)
+Failure Cli::failed(Status status, QString message)
+{
+    return Failure{QString(), std::move(message), int(status)};
+}
+
+Result<Cli::Request> Cli::parseArguments(const QList<Platform::Argument> &arguments)
 {
     QStringList texts;
     for (const Platform::Argument &argument : arguments) {
@@ -122,80 +127,107 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QList<Platform::
     return parseArguments(texts);
 }
 
-std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arguments)
+namespace {
+
+// The options the parser is given, kept to ask it for their values.
+struct Options
 {
-    QCommandLineParser parser;
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("ФОРМАТ"));
-    const QCommandLineOption locale(QStringLiteral("locale"), QString(), QStringLiteral("ИМЯ"));
-    const QCommandLineOption prices(QStringLiteral("prices"), QString(), QStringLiteral("ФАЙЛ"));
-    const QCommandLineOption explain(QStringLiteral("explain"));
-    const QCommandLineOption project(QStringLiteral("project"), QString(), QStringLiteral("ФАЙЛ"));
-    const QCommandLineOption allowance(QStringLiteral("allowance"), QString(),
-                                       QStringLiteral("ПРОЦЕНТ"));
-    const QCommandLineOption vat(QStringLiteral("vat"), QString(), QStringLiteral("СТАВКА"));
-    const QCommandLineOption vatExcluded(QStringLiteral("vat-excluded"));
-    parser.addOptions(
-        {help, version, format, locale, prices, explain, project, allowance, vat, vatExcluded});
-    QList<QCommandLineOption> inputs;
-    for (const InputOption &input : kInputOptions) {
-        inputs.append(
-            QCommandLineOption(QLatin1String(input.option), QString(), QStringLiteral("ЧИСЛО")));
-        parser.addOption(inputs.last());
+    const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
+    const QCommandLineOption version{QStringList{QStringLiteral("v"), QStringLiteral("version")}};
+    const QCommandLineOption format{QStringLiteral("format"), QString(), QStringLiteral("ФОРМАТ")};
+    const QCommandLineOption locale{QStringLiteral("locale"), QString(), QStringLiteral("ИМЯ")};
+    const QCommandLineOption prices{QStringLiteral("prices"), QString(), QStringLiteral("ФАЙЛ")};
+    const QCommandLineOption explain{QStringLiteral("explain")};
+    const QCommandLineOption project{QStringLiteral("project"), QString(), QStringLiteral("ФАЙЛ")};
+    const QCommandLineOption allowance{QStringLiteral("allowance"), QString(),
+                                       QStringLiteral("ПРОЦЕНТ")};
+    const QCommandLineOption vat{QStringLiteral("vat"), QString(), QStringLiteral("СТАВКА")};
+    const QCommandLineOption vatExcluded{QStringLiteral("vat-excluded")};
+    QList<QCommandLineOption> inputs; // in the order of kInputOptions
+
+    explicit Options(QCommandLineParser &parser)
+    {
+        parser.addOptions(
+            {help, version, format, locale, prices, explain, project, allowance, vat, vatExcluded});
+        for (const Cli::InputOption &input : Cli::kInputOptions) {
+            inputs.append(QCommandLineOption(QLatin1String(input.option), QString(),
+                                             QStringLiteral("ЧИСЛО")));
+            parser.addOption(inputs.last());
+        }
+        for (const Cli::ReportKind &kind : Cli::reportKinds())
+            parser.addOption(
+                QCommandLineOption(QLatin1String(kind.option), QString(), QStringLiteral("ПУТЬ")));
     }
-    for (const ReportKind &kind : reportKinds())
-        parser.addOption(
-            QCommandLineOption(QLatin1String(kind.option), QString(), QStringLiteral("ПУТЬ")));
+};
 
-    // A value is taken whatever it is, so "--area -5" gives -5.
-    if (!parser.parse(QStringList{QStringLiteral("oblinor-cli")} + arguments))
-        return usage(mistakeIn(parser, arguments));
+// One group of options read into the request; the first mistake stops the rest.
+using Group = Result<> (*)(const QCommandLineParser &parser, const Options &options,
+                           Cli::Request &request);
 
-    Request request;
+// The input file and the six values over it.
+Result<> readInputs(const QCommandLineParser &parser, const Options &options, Cli::Request &request)
+{
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)
         return usage(QStringLiteral("лишний аргумент %1: файл исходных данных может быть только один")
-                         .arg(quoted(positional[1])));
+                         .arg(Cli::quoted(positional[1])));
     if (!positional.isEmpty()) {
         if (positional.first().isEmpty())
             return usage(QStringLiteral("пустое имя файла исходных данных"));
         request.inputPath = positional.first();
     }
-    request.help = parser.isSet(help);
-    request.version = parser.isSet(version);
-    request.explain = parser.isSet(explain);
     for (int i = 0; i < InputData::FieldCount; ++i) {
-        if (parser.isSet(inputs[i]))
-            request.inputTexts[i] = parser.value(inputs[i]); // the last one given counts
+        if (parser.isSet(options.inputs[i]))
+            request.inputTexts[i] = parser.value(options.inputs[i]); // the last one given counts
     }
-    if (parser.isSet(format)) {
-        const std::optional<Format> named = formatNamed(parser.value(format));
+    return {};
+}
+
+// What is printed, and how.
+Result<> readOutput(const QCommandLineParser &parser, const Options &options, Cli::Request &request)
+{
+    request.help = parser.isSet(options.help);
+    request.version = parser.isSet(options.version);
+    request.explain = parser.isSet(options.explain);
+    if (parser.isSet(options.format)) {
+        const std::optional<Cli::Format> named = formatNamed(parser.value(options.format));
         if (!named)
             return usage(
                 QStringLiteral("неизвестный формат %1 (--format): допустимы table, tsv, csv и json")
-                    .arg(quoted(parser.value(format))));
+                    .arg(Cli::quoted(parser.value(options.format))));
         request.format = *named;
     }
-    if (parser.isSet(prices)) {
-        request.pricesPath = parser.value(prices); // the last one given counts
+    return {};
+}
+
+// The price list and the project.
+Result<> readFiles(const QCommandLineParser &parser, const Options &options, Cli::Request &request)
+{
+    if (parser.isSet(options.prices)) {
+        request.pricesPath = parser.value(options.prices); // the last one given counts
         if (request.pricesPath->isEmpty())
             return usage(QStringLiteral("пустое имя списка цен (--prices)"));
     }
-    if (parser.isSet(project)) {
-        request.projectPath = parser.value(project); // the last one given counts
+    if (parser.isSet(options.project)) {
+        request.projectPath = parser.value(options.project); // the last one given counts
         if (request.projectPath->isEmpty())
             return usage(QStringLiteral("пустое имя файла проекта (--project)"));
         if (request.inputPath)
             return usage(QStringLiteral("файл исходных данных %1 и проект (--project) вместе: "
                                         "исходные данные берутся из одного из них")
-                             .arg(quoted(*request.inputPath)));
+                             .arg(Cli::quoted(*request.inputPath)));
     }
-    if (parser.isSet(allowance))
-        request.allowanceText = parser.value(allowance);
-    request.vatGiven = parser.isSet(vat);
-    if (parser.isSet(vat)) {
-        const QString rate = parser.value(vat);
+    return {};
+}
+
+// The order's allowance and VAT.
+Result<> readOrder(const QCommandLineParser &parser, const Options &options, Cli::Request &request)
+{
+    if (parser.isSet(options.allowance))
+        request.allowanceText = parser.value(options.allowance);
+    request.vatGiven = parser.isSet(options.vat);
+    if (parser.isSet(options.vat)) {
+        const QString rate = parser.value(options.vat);
         bool number = false;
         const int value = rate.toInt(&number);
         if (rate == u"none")
@@ -204,21 +236,31 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arg
             request.vatRate = value;
         else
             return usage(QStringLiteral("неизвестная ставка НДС %1: нужно 22, 20, 10, 7, 5, 0 или none")
-                             .arg(quoted(rate)));
+                             .arg(Cli::quoted(rate)));
     }
-    request.vatExcluded = parser.isSet(vatExcluded);
-    if (parser.isSet(locale)) {
-        request.locale = localeNamed(parser.value(locale));
+    request.vatExcluded = parser.isSet(options.vatExcluded);
+    return {};
+}
+
+// The numbers' locale.
+Result<> readLocale(const QCommandLineParser &parser, const Options &options, Cli::Request &request)
+{
+    if (parser.isSet(options.locale)) {
+        request.locale = Cli::localeNamed(parser.value(options.locale));
         if (!request.locale)
             return usage(
                 QStringLiteral("неизвестный числовой формат %1 (--locale): нужно имя вроде ru_RU или en_US")
-                    .arg(quoted(parser.value(locale))));
+                    .arg(Cli::quoted(parser.value(options.locale))));
     }
+    return {};
+}
 
-    // In the order first given: the order in which they replace their files.
+// The reports, in the order first given: the order in which they replace their files.
+Result<> readReports(const QCommandLineParser &parser, const Options &, Cli::Request &request)
+{
     for (const QString &name : parser.optionNames()) {
-        const std::span<const ReportKind> kinds = reportKinds();
-        const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const ReportKind &k) {
+        const std::span<const Cli::ReportKind> kinds = Cli::reportKinds();
+        const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Cli::ReportKind &k) {
             return name == QLatin1String(k.option);
         });
         if (kind == kinds.end())
@@ -227,18 +269,36 @@ std::variant<Cli::Request, Cli::Exit> Cli::parseArguments(const QStringList &arg
         const QStringList paths = parser.values(name);
         if (paths.size() > 1)
             return usage(QStringLiteral("параметр %1 указан %2 раза: у каждого отчёта один файл")
-                             .arg(reportOption(index))
+                             .arg(Cli::reportOption(index))
                              .arg(paths.size()));
         if (std::any_of(request.reports.begin(), request.reports.end(),
-                        [&](const ReportRequest &r) { return r.kind == index; }))
+                        [&](const Cli::ReportRequest &r) { return r.kind == index; }))
             continue;
         if (paths.first().isEmpty())
-            return usage(QStringLiteral("у параметра %1 пустой путь").arg(reportOption(index)));
+            return usage(QStringLiteral("у параметра %1 пустой путь").arg(Cli::reportOption(index)));
         if (paths.first() == u"-")
             return usage(QStringLiteral("параметр %1 пишет в файл, а не на стандартный вывод: "
                                         "файл с именем «-» можно назвать «./-»")
-                             .arg(reportOption(index)));
+                             .arg(Cli::reportOption(index)));
         request.reports.push_back({index, paths.first()});
+    }
+    return {};
+}
+
+} // namespace
+
+Result<Cli::Request> Cli::parseArguments(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const Options options(parser);
+    // A value is taken whatever it is, so "--area -5" gives -5.
+    if (!parser.parse(QStringList{QStringLiteral("oblinor-cli")} + arguments))
+        return usage(mistakeIn(parser, arguments));
+
+    Request request;
+    for (const Group group : {readInputs, readOutput, readFiles, readOrder, readLocale, readReports}) {
+        if (const Result<> read = group(parser, options, request); !read)
+            return read.failure();
     }
     return request;
 }

@@ -3,6 +3,7 @@
 
 #include "io/platform.h"
 #include "spec/catalogue.h"
+#include "spec/result.h"
 
 #include <QLocale>
 #include <QString>
@@ -10,7 +11,6 @@
 
 #include <array>
 #include <optional>
-#include <variant>
 #include <vector>
 
 // The command line of oblinor-cli: what it asks for, and how it ends.
@@ -75,23 +75,21 @@ struct Request
     bool version = false;
 };
 
-// How a run ends when it ends early.
-struct Exit
-{
-    Status status;
-    QString message; // one or more lines, without the program name
-};
+// How a run ends when it ends early: the message (one or more lines,
+// without the program name, naming any file itself) as the failure's
+// reason, and the status it exits with.
+Failure failed(Status status, QString message);
 
 // The arguments after the program name. Checks the syntax, the format name,
 // the locale name and that no report path is empty or "-"; the numbers are
 // read later, in the chosen locale, and the paths compared with the files
 // they name then.
-std::variant<Request, Exit> parseArguments(const QStringList &arguments);
+Result<Request> parseArguments(const QStringList &arguments);
 
 // The same for arguments as the system passed them: one whose bytes no text
 // gives back is refused, so that no other file than the one named is read
 // or written.
-std::variant<Request, Exit> parseArguments(const QList<Platform::Argument> &arguments);
+Result<Request> parseArguments(const QList<Platform::Argument> &arguments);
 
 // A locale named as QLocale takes it (ru_RU, ru, en_US.UTF-8, C), or none
 // for a name QLocale does not know: it would silently give "C" for those.

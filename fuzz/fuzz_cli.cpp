@@ -170,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QBuffer err;
     out.open(QIODevice::WriteOnly);
     err.open(QIODevice::WriteOnly);
-    const std::variant<Cli::Request, Cli::Exit> parsed = Cli::parseArguments(
+    const Result<Cli::Request> parsed = Cli::parseArguments(
         Platform::commandLineArguments(int(argv.size()), argv.data()));
     const int status = Cli::execute(parsed, out, err);
     QDir::setCurrent(previous);
@@ -194,6 +194,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(c == u'\n' || c.category() != QChar::Other_Control, "a raw U+%04X in a message",
                    unsigned(c.unicode()));
     if (status == 0 && out.data().startsWith('{'))
-        checkJsonShape(out.data(), std::get<Cli::Request>(parsed));
+        checkJsonShape(out.data(), parsed.value());
     return 0;
 }

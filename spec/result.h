@@ -9,10 +9,13 @@
 
 // Why an operation on a file failed, as the user is told of it: the path it
 // concerned and the reason (the system's description, or ours, in Russian).
+// Where the failure ends a process (the command line's), it also carries the
+// status the process exits with, and the reason is then the whole message.
 struct Failure
 {
     QString path;
     QString reason;
+    std::optional<int> status = std::nullopt; // none: it ends no process
 };
 
 // The one way the core reports an outcome: a value, or the failure

@@ -269,13 +269,12 @@ void TestCliFormats::localeNames()
     if (locale)
         QCOMPARE(locale->decimalPoint(), decimalPoint);
 
-    const auto parsed = Cli::parseArguments({"--locale", name});
-    const auto *failure = std::get_if<Cli::Exit>(&parsed);
-    QCOMPARE(failure == nullptr, accepted);
-    if (failure) {
-        QCOMPARE(failure->status, Cli::UsageError);
-        QVERIFY2(failure->message.contains(QStringLiteral("«%1»").arg(name)),
-                 qPrintable(failure->message));
+    const Result<Cli::Request> parsed = Cli::parseArguments({"--locale", name});
+    QCOMPARE(parsed.ok(), accepted);
+    if (!parsed) {
+        QCOMPARE(parsed.failure().status, std::optional<int>(Cli::UsageError));
+        QVERIFY2(parsed.failure().reason.contains(QStringLiteral("«%1»").arg(name)),
+                 qPrintable(parsed.failure().reason));
     }
 }
 
@@ -393,9 +392,9 @@ namespace {
 // `columns` characters (none: a file or a pipe).
 QByteArray tableFor(const QStringList &arguments, std::optional<int> columns)
 {
-    std::variant<Cli::Request, Cli::Exit> parsed = Cli::parseArguments(arguments);
-    if (auto *request = std::get_if<Cli::Request>(&parsed))
-        request->tableWidth = columns;
+    Result<Cli::Request> parsed = Cli::parseArguments(arguments);
+    if (parsed)
+        parsed.value().tableWidth = columns;
     QBuffer out;
     QBuffer err;
     out.open(QIODevice::WriteOnly);
