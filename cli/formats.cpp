@@ -2,9 +2,9 @@
 #include "cli/formats.h"
 
 #include "io/csv.h"
+#include "report/tabletext.h"
 #include "spec/money.h"
 #include "spec/numbers.h"
-#include "spec/tabletext.h"
 
 #include <QLocale>
 #include <QRegularExpression>

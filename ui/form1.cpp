@@ -3,10 +3,10 @@
 
 #include "report/messages.h"
 #include "report/specreport.h"
+#include "report/tabletext.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
 #include "spec/numbers.h"
-#include "spec/tabletext.h"
 #include "ui/aboutbox.h"
 #include "ui/appicon.h"
 #include "ui/copybutton.h"

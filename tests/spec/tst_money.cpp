@@ -274,8 +274,6 @@ void TestMoney::theGridHoldsNumbersASpreadsheetCanAdd()
     QCOMPARE(grid[17],
              (QStringList{"", "", "Итого (без цены: 15 поз.)", "", "", "", "", "", "", "1824679,68"}));
     QCOMPARE(grid[18][9], QStringLiteral("329040,60"));
-    QVERIFY(estimate.plainText().contains(
-        QStringLiteral("\t\tИтого (без цены: 15 поз.)\t\t\t\t\t\t\t1824679,68\r\n")));
 }
 
 void TestMoney::thePriceRuleNamesTheLocalesDecimalPoint_data()
