@@ -7,11 +7,11 @@
 
 #include <QtCore/qnamespace.h>
 
-// The estimate as a table is shown: across which side of a framed column a
-// field stands, and its grid as the clipboard takes it.
+// How the estimate is shown as a table: the side of its column a field
+// stands on, and its grid as the clipboard takes it.
 namespace EstimateTable {
 
-// Numbers to the right, the name to the left, short texts centred: the
+// Numbers to the right, the name to the left, short texts centred, in the
 // window's columns and the page's.
 Qt::Alignment alignment(Estimate::Field field);
 

@@ -3,7 +3,6 @@
 
 #include "report/messages.h"
 #include "report/specreport.h"
-#include "report/tabletext.h"
 #include "spec/calculation.h"
 #include "spec/clock.h"
 #include "spec/numbers.h"
