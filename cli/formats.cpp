@@ -2,8 +2,9 @@
 #include "cli/formats.h"
 
 #include "io/csv.h"
+#include "report/tabletext.h"
+#include "spec/money.h"
 #include "spec/numbers.h"
-#include "spec/tabletext.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -217,10 +218,7 @@ QByteArray jsonMoney(std::optional<Kopecks> kopecks)
 {
     if (!kopecks)
         return QByteArrayLiteral("null");
-    const Kopecks value = *kopecks;
-    const Kopecks magnitude = value < 0 ? -value : value; // within ±Money::Max
-    return '"' + (value < 0 ? QByteArray("-") : QByteArray()) + QByteArray::number(magnitude / 100)
-           + '.' + QByteArray::number(magnitude % 100).rightJustified(2, '0') + '"';
+    return '"' + Money::asciiText(*kopecks).toLatin1() + '"';
 }
 
 std::optional<Kopecks> heldAmount(const std::optional<Money::Amount> &amount)

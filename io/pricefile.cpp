@@ -232,12 +232,27 @@ Result<std::optional<CsvReader>> headedReader(QStringView text, CsvReader::Recor
     return std::optional<CsvReader>();
 }
 
+// Where the header puts what a line is read by; -1 for a column it lacks.
+struct Columns
+{
+    qsizetype mark = 0;
+    qsizetype price = -1;
+    qsizetype unit = -1;
+    qsizetype pack = -1;
+    qsizetype count = 0; // the header's fields: a line has no more
+};
+
+// A field of the line, trimmed; empty for a column the header lacks.
+QString trimmedField(const CsvReader::Record &record, qsizetype column)
+{
+    return column >= 0 ? record.fields.value(column).trimmed() : QString();
+}
+
 // A line of one of the house's own positions: bought in the catalogue's
 // unit, which a line may repeat but not change, so that its price is never
 // taken per another unit.
-Result<> readHouseLine(const CsvReader::Record &record, int houseRow, qsizetype priceColumn,
-                       qsizetype unitColumn, qsizetype packColumn, PriceFile::Contents &contents,
-                       int &seenAt)
+Result<> readHouseLine(const CsvReader::Record &record, int houseRow, const Columns &columns,
+                       PriceFile::Contents &contents, int &seenAt)
 {
     const CatalogueRow &entry = Catalogue::houseRows()[std::size_t(houseRow)];
     if (seenAt)
@@ -247,8 +262,8 @@ Result<> readHouseLine(const CsvReader::Record &record, int houseRow, qsizetype 
                                       .arg(record.line)};
     seenAt = record.line;
     const CataloguePurchase purchase = Catalogue::purchaseOfHouseRow(houseRow);
-    const QString unitText = unitColumn >= 0 ? record.fields.value(unitColumn).trimmed() : QString();
-    const QString packText = packColumn >= 0 ? record.fields.value(packColumn).trimmed() : QString();
+    const QString unitText = trimmedField(record, columns.unit);
+    const QString packText = trimmedField(record, columns.pack);
     const std::optional<Decimal> pack = packText.isEmpty() ? std::optional(Decimal(purchase.pack))
                                                            : Order::parsePack(packText);
     if ((!unitText.isEmpty() && unitText != purchase.unit) || !pack || *pack != Decimal(purchase.pack))
@@ -258,7 +273,7 @@ Result<> readHouseLine(const CsvReader::Record &record, int houseRow, qsizetype 
                                       .arg(entry.mark.toString(), purchase.unit.toString())
                                       .arg(purchase.pack)
                                       .arg(entry.unit.toString())};
-    const QString priceText = record.fields.value(priceColumn);
+    const QString priceText = record.fields.value(columns.price);
     if (priceText.isEmpty())
         return {};
     const std::optional<Kopecks> price = Money::parsePrice(priceText);
@@ -276,6 +291,177 @@ bool isBlank(const QStringList &fields)
         if (!field.trimmed().isEmpty())
             return false;
     return true;
+}
+
+// The text of the list, in whichever encoding it is; refused with a line
+// too long to be one of a list. `badUtf8`: the first byte that is not
+// UTF-8, -1 for none.
+Result<QString> listText(QByteArrayView bytes, qsizetype &badUtf8)
+{
+    badUtf8 = -1;
+    const QString text = decode(bytes, badUtf8);
+    if (const int line = firstOverlongLine(text))
+        return Failure{
+            QString(),
+            QStringLiteral("строка %1 длиннее %2 знаков").arg(line).arg(InputFile::MaxLineLength)
+                + kNotAPriceFile};
+    return text;
+}
+
+// The header's columns: the price's is a must, the units' are not.
+Result<Columns> headerColumns(const QStringList &fields, qsizetype markColumn)
+{
+    Columns columns;
+    columns.mark = markColumn;
+    columns.count = fields.size();
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString name = fields[i].trimmed();
+        if (name == kPriceHeader)
+            columns.price = i;
+        else if (name == Order::unitHeader())
+            columns.unit = i;
+        else if (name == Order::packHeader())
+            columns.pack = i;
+    }
+    if (columns.price < 0)
+        return Failure{QString(), QStringLiteral("в заголовке нет столбца «%1»").arg(kPriceHeader)};
+    return columns;
+}
+
+struct Headed
+{
+    CsvReader reader; // past the header
+    Columns columns;
+};
+
+// The list's header: found in the text, or why the text is no list. A
+// UTF-8 list with a stray byte, which Windows-1251 made no list of, is told
+// where the byte is.
+Result<Headed> readHeader(QByteArrayView bytes, QStringView text, qsizetype badUtf8)
+{
+    CsvReader::Record header;
+    qsizetype markColumn = 0;
+    const Result<std::optional<CsvReader>> found = headedReader(text, header, markColumn);
+    if (!found)
+        return found.failure();
+    const std::optional<CsvReader> &reader = found.value();
+    const qsizetype skipped = bytes.startsWith(kBom) ? 3 : 0;
+    CsvReader::Record lenientHeader;
+    qsizetype lenientMark = 0;
+    const QString lenient = badUtf8 >= 0 && !reader ? QString::fromUtf8(bytes.sliced(skipped))
+                                                    : QString();
+    const Result<std::optional<CsvReader>> utf8Header = headedReader(lenient, lenientHeader,
+                                                                     lenientMark);
+    if (utf8Header && utf8Header.value()) {
+        return Failure{QString(),
+                       QStringLiteral("файл не в кодировке UTF-8 (строка %1: байт 0x%2) и не список "
+                                      "цен в кодировке Windows-1251")
+                           .arg(lineOf(bytes, skipped + badUtf8))
+                           .arg(QString::number(uchar(bytes[skipped + badUtf8]), 16).toUpper())};
+    }
+    if (!reader)
+        return Failure{QString(), QStringLiteral("первая строка — не заголовок «%1»")
+                                      .arg(PriceFile::header().join(kSeparator))};
+    const Result<Columns> columns = headerColumns(header.fields, markColumn);
+    if (!columns)
+        return columns.failure();
+    return Headed{*reader, columns.value()};
+}
+
+// The purchase unit a line of the sixteen gives, if it gives one: the
+// table's unit with what the line changes of it.
+Result<> readUnits(const CsvReader::Record &record, int row, const Columns &columns,
+                   PriceFile::Contents &contents)
+{
+    const QString unitText = trimmedField(record, columns.unit);
+    const QString packText = trimmedField(record, columns.pack);
+    if (unitText.isEmpty() && packText.isEmpty())
+        return {};
+    PurchaseUnit unit = OrderSettings::tableUnitOfRow(row);
+    if (!unitText.isEmpty())
+        unit.unit = unitText;
+    if (!packText.isEmpty()) {
+        const std::optional<Decimal> pack = Order::parsePack(packText);
+        if (!pack)
+            return Failure{QString(), QStringLiteral("строка %1: «%2» — не кратность; кратность — %3")
+                                          .arg(record.line)
+                                          .arg(packText, Order::packRule())};
+        unit.pack = *pack;
+    }
+    contents.units[std::size_t(row)] = unit;
+    return {};
+}
+
+// The price of a line of the sixteen, when it has one.
+Result<> readPrice(const CsvReader::Record &record, int row, const Columns &columns,
+                   PriceFile::Contents &contents)
+{
+    const QString priceText = record.fields.value(columns.price);
+    if (priceText.isEmpty())
+        return {};
+    const std::optional<Kopecks> price = Money::parsePrice(priceText);
+    if (!price) {
+        // Only the decimal point is the other one: the hint the input file gives.
+        const QString point = QLocale().decimalPoint();
+        const QString other = point == u"," ? QStringLiteral(".") : QStringLiteral(",");
+        QString corrected = priceText.trimmed();
+        corrected.replace(other, point);
+        if (priceText.contains(other) && Money::parsePrice(corrected))
+            return Failure{QString(), QStringLiteral("строка %1: «%2» — не цена. %3")
+                                          .arg(record.line)
+                                          .arg(priceText, InputFields::decimalPointHint(corrected))};
+        return Failure{QString(), QStringLiteral("строка %1: «%2» — не цена; цена — %3")
+                                      .arg(record.line)
+                                      .arg(priceText, Money::priceRule())};
+    }
+    contents.prices.setPriceOfRow(row, price);
+    return {};
+}
+
+// What the lines read so far have met.
+struct Met
+{
+    QSet<QString> unknown; // a supplier's list may hold hundreds of thousands
+    std::array<int, SpecTable::RowCount> lineOfRow{}; // 0: not met yet
+    std::array<int, Catalogue::HouseRowCount> lineOfHouseRow{};
+};
+
+// A line after the header: a position of the sixteen or of the house, a
+// mark the catalogue lacks, or a line without a mark, which is passed by.
+Result<> readLine(const CsvReader::Record &record, const Columns &columns, Met &met,
+                  PriceFile::Contents &contents)
+{
+    if (isBlank(record.fields))
+        return {};
+    // A decimal comma left unquoted in a comma-separated file splits the
+    // price: taking the first part would drop the kopecks.
+    if (record.fields.size() > columns.count)
+        return Failure{QString(), QStringLiteral("строка %1: полей больше, чем в заголовке — "
+                                                 "возможно, десятичная запятая без кавычек")
+                                      .arg(record.line)};
+    const QString mark = record.fields.value(columns.mark).trimmed();
+    if (mark.isEmpty())
+        return {}; // a subtotal or a note, not a position
+    const int row = Catalogue::rowOf(mark);
+    if (const int houseRow = row < 0 ? Catalogue::houseRowOf(mark) : -1; houseRow >= 0)
+        return readHouseLine(record, houseRow, columns, contents,
+                             met.lineOfHouseRow[std::size_t(houseRow)]);
+    if (row < 0) {
+        if (!met.unknown.contains(mark)) {
+            met.unknown.insert(mark);
+            contents.unknownMarks << mark;
+        }
+        return {};
+    }
+    if (const int earlier = met.lineOfRow[std::size_t(row)])
+        return Failure{QString(), QStringLiteral("марка «%1» повторяется: строки %2 и %3")
+                                      .arg(mark)
+                                      .arg(earlier)
+                                      .arg(record.line)};
+    met.lineOfRow[std::size_t(row)] = record.line;
+    if (Result<> units = readUnits(record, row, columns, contents); !units)
+        return units;
+    return readPrice(record, row, columns, contents);
 }
 
 } // namespace
@@ -346,139 +532,29 @@ Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
 Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes)
 {
     qsizetype badUtf8 = -1;
-    const QString text = decode(bytes, badUtf8);
-    if (const int line = firstOverlongLine(text))
-        return Failure{
-            QString(),
-            QStringLiteral("строка %1 длиннее %2 знаков").arg(line).arg(InputFile::MaxLineLength)
-                + kNotAPriceFile};
-
-    CsvReader::Record record;
-    qsizetype markColumn = 0;
-    const Result<std::optional<CsvReader>> found = headedReader(text, record, markColumn);
-    if (!found)
-        return found.failure();
-    std::optional<CsvReader> reader = found.value();
-    // A UTF-8 list but for a byte gone astray: the line shows where.
-    const qsizetype skipped = bytes.startsWith(kBom) ? 3 : 0;
-    CsvReader::Record lenientHeader;
-    qsizetype lenientMark = 0;
-    const QString lenient = badUtf8 >= 0 && !reader ? QString::fromUtf8(bytes.sliced(skipped))
-                                                    : QString();
-    const Result<std::optional<CsvReader>> utf8Header = headedReader(lenient, lenientHeader,
-                                                                     lenientMark);
-    if (utf8Header && utf8Header.value()) {
-        return Failure{QString(),
-                       QStringLiteral("файл не в кодировке UTF-8 (строка %1: байт 0x%2) и не список "
-                                      "цен в кодировке Windows-1251")
-                           .arg(lineOf(bytes, skipped + badUtf8))
-                           .arg(QString::number(uchar(bytes[skipped + badUtf8]), 16).toUpper())};
-    }
-    if (!reader)
-        return Failure{
-            QString(),
-            QStringLiteral("первая строка — не заголовок «%1»").arg(header().join(kSeparator))};
-    qsizetype priceColumn = -1;
-    qsizetype unitColumn = -1;
-    qsizetype packColumn = -1;
-    for (qsizetype i = 0; i < record.fields.size(); ++i) {
-        const QString name = record.fields[i].trimmed();
-        if (name == kPriceHeader)
-            priceColumn = i;
-        else if (name == Order::unitHeader())
-            unitColumn = i;
-        else if (name == Order::packHeader())
-            packColumn = i;
-    }
-    if (priceColumn < 0)
-        return Failure{QString(), QStringLiteral("в заголовке нет столбца «%1»").arg(kPriceHeader)};
-
-    const qsizetype headerFields = record.fields.size();
+    const Result<QString> text = listText(bytes, badUtf8);
+    if (!text)
+        return text.failure();
+    Result<Headed> headed = readHeader(bytes, text.value(), badUtf8);
+    if (!headed)
+        return headed.failure();
+    CsvReader &reader = headed.value().reader;
+    const Columns &columns = headed.value().columns;
 
     Contents contents;
     // A list without the two columns, as every list was before them: its
     // prices are per the table's unit.
-    contents.hasUnits = unitColumn >= 0 || packColumn >= 0;
-    QSet<QString> unknown; // a supplier's list may hold hundreds of thousands
-    std::array<int, SpecTable::RowCount> lineOfRow{}; // 0: not met yet
-    std::array<int, Catalogue::HouseRowCount> lineOfHouseRow{};
+    contents.hasUnits = columns.unit >= 0 || columns.pack >= 0;
+    Met met;
+    CsvReader::Record record;
     for (;;) {
-        const Result<bool> more = reader->next(record);
+        const Result<bool> more = reader.next(record);
         if (!more)
             return more.failure();
         if (!more.value())
             break;
-        if (isBlank(record.fields))
-            continue;
-        // A decimal comma left unquoted in a comma-separated file splits the
-        // price: taking the first part would drop the kopecks.
-        if (record.fields.size() > headerFields)
-            return Failure{QString(), QStringLiteral("строка %1: полей больше, чем в заголовке — "
-                                                     "возможно, десятичная запятая без кавычек")
-                                          .arg(record.line)};
-        const QString mark = record.fields.value(markColumn).trimmed();
-        if (mark.isEmpty())
-            continue; // a subtotal or a note, not a position
-        const int row = Catalogue::rowOf(mark);
-        if (const int houseRow = row < 0 ? Catalogue::houseRowOf(mark) : -1; houseRow >= 0) {
-            if (Result<> read = readHouseLine(record, houseRow, priceColumn, unitColumn, packColumn,
-                                              contents, lineOfHouseRow[std::size_t(houseRow)]);
-                !read)
-                return read.failure();
-            continue;
-        }
-        if (row < 0) {
-            if (!unknown.contains(mark)) {
-                unknown.insert(mark);
-                contents.unknownMarks << mark;
-            }
-            continue;
-        }
-        if (const int earlier = lineOfRow[std::size_t(row)])
-            return Failure{QString(), QStringLiteral("марка «%1» повторяется: строки %2 и %3")
-                                          .arg(mark)
-                                          .arg(earlier)
-                                          .arg(record.line)};
-        lineOfRow[std::size_t(row)] = record.line;
-        const QString unitText = unitColumn >= 0 ? record.fields.value(unitColumn).trimmed()
-                                                 : QString();
-        const QString packText = packColumn >= 0 ? record.fields.value(packColumn).trimmed()
-                                                 : QString();
-        if (!unitText.isEmpty() || !packText.isEmpty()) {
-            PurchaseUnit unit = OrderSettings::tableUnitOfRow(row);
-            if (!unitText.isEmpty())
-                unit.unit = unitText;
-            if (!packText.isEmpty()) {
-                const std::optional<Decimal> pack = Order::parsePack(packText);
-                if (!pack)
-                    return Failure{QString(),
-                                   QStringLiteral("строка %1: «%2» — не кратность; кратность — %3")
-                                       .arg(record.line)
-                                       .arg(packText, Order::packRule())};
-                unit.pack = *pack;
-            }
-            contents.units[std::size_t(row)] = unit;
-        }
-        const QString priceText = record.fields.value(priceColumn);
-        if (priceText.isEmpty())
-            continue;
-        const std::optional<Kopecks> price = Money::parsePrice(priceText);
-        if (!price) {
-            // Only the decimal point is the other one: the hint the input file gives.
-            const QString point = QLocale().decimalPoint();
-            const QString other = point == u"," ? QStringLiteral(".") : QStringLiteral(",");
-            QString corrected = priceText.trimmed();
-            corrected.replace(other, point);
-            if (priceText.contains(other) && Money::parsePrice(corrected))
-                return Failure{QString(),
-                               QStringLiteral("строка %1: «%2» — не цена. %3")
-                                   .arg(record.line)
-                                   .arg(priceText, InputFields::decimalPointHint(corrected))};
-            return Failure{QString(), QStringLiteral("строка %1: «%2» — не цена; цена — %3")
-                                          .arg(record.line)
-                                          .arg(priceText, Money::priceRule())};
-        }
-        contents.prices.setPriceOfRow(row, price);
+        if (Result<> read = readLine(record, columns, met, contents); !read)
+            return read.failure();
     }
     return contents;
 }

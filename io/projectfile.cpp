@@ -9,6 +9,7 @@
 #include "io/layoutjson.h"
 #include "io/readfile.h"
 #include "io/savefile.h"
+#include "spec/money.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,12 +58,6 @@ constexpr HeaderMember kHeaderMembers[] = {
     {u"number", &ProjectHeader::number},     {u"date", nullptr},
     {u"author", &ProjectHeader::author},
 };
-
-// A price as the file keeps it, whatever the locale: "412.50".
-QString priceText(Kopecks price)
-{
-    return u"%1.%2"_s.arg(price / 100).arg(price % 100, 2, 10, QLatin1Char('0'));
-}
 
 std::optional<Kopecks> parsePrice(const QString &text)
 {
@@ -377,7 +372,8 @@ QJsonObject orderObject(const ProjectContents &contents)
         QJsonObject extra{{u"name"_s, line.name}, {u"unit"_s, line.unit}};
         extra.insert(u"quantity"_s,
                      line.quantity ? QJsonValue(numberOf(*line.quantity)) : QJsonValue::Null);
-        extra.insert(u"price"_s, line.price ? QJsonValue(priceText(*line.price)) : QJsonValue::Null);
+        extra.insert(u"price"_s,
+                     line.price ? QJsonValue(Money::asciiText(*line.price)) : QJsonValue::Null);
         extras.append(extra);
     }
     object.insert(u"extras"_s, extras);
@@ -572,11 +568,13 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
     QJsonObject prices;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         if (const std::optional<Kopecks> price = contents.prices.priceOfRow(row))
-            prices.insert(Catalogue::rows()[std::size_t(row)].mark.toString(), priceText(*price));
+            prices.insert(Catalogue::rows()[std::size_t(row)].mark.toString(),
+                          Money::asciiText(*price));
     }
     for (int row = 0; row < Catalogue::HouseRowCount; ++row) {
         if (const std::optional<Kopecks> price = contents.prices.priceOfHouseRow(row))
-            prices.insert(Catalogue::houseRows()[std::size_t(row)].mark.toString(), priceText(*price));
+            prices.insert(Catalogue::houseRows()[std::size_t(row)].mark.toString(),
+                          Money::asciiText(*price));
     }
     if (!prices.isEmpty())
         root.insert(u"prices"_s, prices);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/estimatepage.h"
 
+#include "report/estimatetable.h"
 #include "report/wraptext.h"
 
 #include <QFontMetricsF>
@@ -219,7 +220,8 @@ Block lineBlock(const Layout &layout, const Estimate::Line &line)
                 const auto &all = Estimate::columns();
                 for (std::size_t c = 0; c < all.size(); ++c) {
                     const QRectF cell = scaled(cellMm(layout, c, c, 0, height), perMm, origin);
-                    paintText(painter, cell, perMm, all[c].alignment, line.text(all[c].field, false));
+                    paintText(painter, cell, perMm, EstimateTable::alignment(all[c].field),
+                              line.text(all[c].field, false));
                 }
             },
             true};

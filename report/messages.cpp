@@ -7,17 +7,10 @@
 
 Notice Report::drawingNotice(const Result<Saved> &written)
 {
-    if (written && written.value().unsynced)
-        return Notice{.text = unsyncedWarning(written.value().path, *written.value().unsynced),
-                      .icon = Notice::Icon::Warning};
-    if (written) {
-        return Notice{.text = QStringLiteral("Чертеж создан и сохранен в формате DXF.\r\nФайл находится: ")
-                              + written.value().path,
-                      .icon = Notice::Icon::Information};
-    }
-    return Notice{.text = QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
-                              .arg(written.failure().path, asSentence(written.failure().reason)),
-                  .icon = Notice::Icon::Stop};
+    // «Чертеж … сохранен», without the letter ё: the drawing's message as it always read.
+    return savedNotice(written ? written.value().path : written.failure().path, written,
+                       QStringLiteral("Не удалось сохранить чертёж «%1».\n%2"),
+                       QStringLiteral("Чертеж создан и сохранен в формате DXF."));
 }
 
 Notice Report::elsewhereQuestion(const Notice &failed)

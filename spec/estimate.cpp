@@ -3,7 +3,6 @@
 
 #include "spec/amountinwords.h"
 #include "spec/numbers.h"
-#include "spec/tabletext.h"
 
 #include <algorithm>
 
@@ -199,21 +198,21 @@ QString Estimate::unpricedText() const
 const std::array<Estimate::Column, Estimate::ColumnCount> &Estimate::columns()
 {
     static const std::array<Column, ColumnCount> columns = [] {
-        const auto table = [](Field field, SpecColumn column, Qt::Alignment alignment, Kind kind) {
-            return Column{field, Catalogue::columnHeader(column).trimmed(), alignment, kind, column};
+        const auto table = [](Field field, SpecColumn column, Kind kind) {
+            return Column{field, Catalogue::columnHeader(column).trimmed(), kind, column};
         };
         return std::array<Column, ColumnCount>{{
-            {Field::Number, u"№"_s, Qt::AlignHCenter, Kind::Text, std::nullopt},
-            table(Field::Mark, SpecColumn::Mark, Qt::AlignHCenter, Kind::Text),
-            table(Field::Name, SpecColumn::Name, Qt::AlignLeft, Kind::Text),
-            table(Field::Unit, SpecColumn::Unit, Qt::AlignHCenter, Kind::Text),
-            table(Field::Quantity, SpecColumn::Quantity, Qt::AlignRight, Kind::Quantity),
-            {Field::Order, u"К заказу"_s, Qt::AlignRight, Kind::Quantity, std::nullopt},
+            {Field::Number, u"№"_s, Kind::Text, std::nullopt},
+            table(Field::Mark, SpecColumn::Mark, Kind::Text),
+            table(Field::Name, SpecColumn::Name, Kind::Text),
+            table(Field::Unit, SpecColumn::Unit, Kind::Text),
+            table(Field::Quantity, SpecColumn::Quantity, Kind::Quantity),
+            {Field::Order, u"К заказу"_s, Kind::Quantity, std::nullopt},
             // The price list's own headers, so that what is written reads back as one.
-            {Field::OrderUnit, Order::unitHeader(), Qt::AlignHCenter, Kind::Text, std::nullopt},
-            {Field::Pack, Order::packHeader(), Qt::AlignRight, Kind::Quantity, std::nullopt},
-            {Field::Price, PriceList::priceHeader(), Qt::AlignRight, Kind::Money, std::nullopt},
-            {Field::Cost, costHeader(), Qt::AlignRight, Kind::Money, std::nullopt},
+            {Field::OrderUnit, Order::unitHeader(), Kind::Text, std::nullopt},
+            {Field::Pack, Order::packHeader(), Kind::Quantity, std::nullopt},
+            {Field::Price, PriceList::priceHeader(), Kind::Money, std::nullopt},
+            {Field::Cost, costHeader(), Kind::Money, std::nullopt},
         }};
     }();
     return columns;
@@ -345,7 +344,3 @@ QList<QStringList> Estimate::grid() const
     }
     return rows;
 }
-
-QString Estimate::plainText() const { return TableText::plainText(grid()); }
-
-QString Estimate::html() const { return TableText::html(grid()); }

@@ -14,8 +14,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <QtCore/qnamespace.h>
-
 #include <array>
 #include <optional>
 
@@ -37,7 +35,6 @@ public:
     {
         Field field;
         QString header;
-        Qt::Alignment alignment; // across the column, in a framed table
         Kind kind;
         // The table's own column it shows, none for the estimate's own.
         std::optional<SpecColumn> tableColumn;
@@ -185,12 +182,10 @@ public:
     QList<SummaryLine> summary() const;
 
     // Header, sixteen rows, the house's positions after their heading, the
-    // extra lines after theirs, and the summary lines, for the clipboard and the text formats: money without
-    // grouping, so that a spreadsheet pastes numbers it can add up.
+    // extra lines after theirs, and the summary lines, for the clipboard and
+    // the text formats: money without grouping, so that a spreadsheet pastes
+    // numbers it can add up.
     QList<QStringList> grid() const;
-    // The grid with tabs and CR LF, and as an HTML table.
-    QString plainText() const;
-    QString html() const;
 
 private:
     // The total stands once the table is calculated, or at once for works alone.

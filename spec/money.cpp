@@ -9,30 +9,42 @@
 
 namespace {
 
-// The default locale with grouping on or off. Made again only when the
-// default changes: a keystroke in the estimate writes dozens of amounts.
-const QLocale &moneyLocale(bool grouped)
+// The default locale with grouping on, made again only when the default
+// changes: a keystroke in the estimate writes dozens of amounts.
+const QLocale &groupedLocale()
 {
     struct Made
     {
         QLocale from{QLocale::c()};
-        QLocale locales[2] = {QLocale::c(), QLocale::c()};
+        QLocale grouped{QLocale::c()};
         bool valid = false;
     };
     thread_local Made made;
     const QLocale current;
     if (!made.valid || !(made.from == current)) {
-        for (const bool group : {false, true}) {
-            QLocale locale = current;
-            QLocale::NumberOptions options = locale.numberOptions();
-            options.setFlag(QLocale::OmitGroupSeparator, !group);
-            locale.setNumberOptions(options);
-            made.locales[group] = locale;
-        }
+        QLocale locale = current;
+        QLocale::NumberOptions options = locale.numberOptions();
+        options.setFlag(QLocale::OmitGroupSeparator, false);
+        locale.setNumberOptions(options);
+        made.grouped = locale;
         made.from = current;
         made.valid = true;
     }
-    return made.locales[grouped];
+    return made.grouped;
+}
+
+// Max is far from the ends of the type, so the magnitude always exists.
+std::uint64_t magnitudeOf(Kopecks amount)
+{
+    return amount < 0 ? std::uint64_t(-(amount + 1)) + 1 : std::uint64_t(amount);
+}
+
+// The kopecks after the decimal mark, two digits.
+QString kopecksText(std::uint64_t magnitude)
+{
+    const int kopecks = int(magnitude % 100);
+    const QChar digits[2] = {QChar(u'0' + kopecks / 10), QChar(u'0' + kopecks % 10)};
+    return QString(digits, 2);
 }
 
 // The locale's own digits (Arabic, Persian…) as ASCII ones, which the
@@ -48,21 +60,6 @@ QString asciiDigits(const QString &text, const QLocale &locale)
             code = U'0' + (code - zero.front());
     }
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(codes.constData()), codes.size());
-}
-
-QString moneyText(Kopecks amount, bool grouped)
-{
-    const QLocale &locale = moneyLocale(grouped);
-    // Max is far from the ends of the type, so the magnitude always exists.
-    const std::uint64_t magnitude = amount < 0 ? std::uint64_t(-(amount + 1)) + 1
-                                               : std::uint64_t(amount);
-    const int kopecks = int(magnitude % 100);
-    // The locale's grouping, its decimal point and its minus sign.
-    QString text = locale.toString(qulonglong(magnitude / 100)) + locale.decimalPoint()
-                   + QLatin1Char(char('0' + kopecks / 10)) + QLatin1Char(char('0' + kopecks % 10));
-    if (amount < 0)
-        text.prepend(locale.negativeSign());
-    return asciiDigits(text, locale);
 }
 
 } // namespace
@@ -130,6 +127,34 @@ void Money::Sum::add(const Amount &amount)
         m_sum.kopecks = sum;
 }
 
-QString Money::text(Kopecks amount) { return moneyText(amount, true); }
+QString Money::text(Kopecks amount)
+{
+    const QLocale &locale = groupedLocale();
+    const std::uint64_t magnitude = magnitudeOf(amount);
+    // The locale's grouping, its decimal point and its minus sign.
+    QString text = locale.toString(qulonglong(magnitude / 100)) + locale.decimalPoint()
+                   + kopecksText(magnitude);
+    if (amount < 0)
+        text.prepend(locale.negativeSign());
+    return asciiDigits(text, locale);
+}
 
-QString Money::plainText(Kopecks amount) { return moneyText(amount, false); }
+QString Money::plainText(Kopecks amount)
+{
+    // The file's text with the locale's decimal point and minus sign.
+    const QLocale locale;
+    QString text = asciiText(amount);
+    text.replace(text.size() - 3, 1, locale.decimalPoint());
+    if (amount < 0)
+        text.replace(0, 1, locale.negativeSign());
+    return text;
+}
+
+QString Money::asciiText(Kopecks amount)
+{
+    const std::uint64_t magnitude = magnitudeOf(amount);
+    QString text = QString::number(magnitude / 100) + u'.' + kopecksText(magnitude);
+    if (amount < 0)
+        text.prepend(u'-');
+    return text;
+}

@@ -70,4 +70,10 @@ QString text(Kopecks amount);
 // back.
 QString plainText(Kopecks amount);
 
+// Money for a file, whatever the locale: ASCII digits, a full stop, two
+// decimals, no grouping, a hyphen-minus before a negative amount
+// ("-3812.03"). The project file and the command line's JSON write this, and
+// plainText is this in the locale's marks.
+QString asciiText(Kopecks amount);
+
 } // namespace Money

@@ -6,7 +6,6 @@
 #include "spec/calculation.h"
 #include "spec/clock.h"
 #include "spec/numbers.h"
-#include "spec/tabletext.h"
 #include "ui/aboutbox.h"
 #include "ui/appicon.h"
 #include "ui/copybutton.h"

@@ -2,6 +2,7 @@
 #include "ui/smetawindow.h"
 
 #include "io/pricefile.h"
+#include "report/estimatetable.h"
 #include "report/messages.h"
 #include "ui/appicon.h"
 #include "ui/estimateprint.h"
@@ -236,23 +237,24 @@ void SmetaWindow::buildPositionRow(QWidget *sheet, int row)
     for (int column = 0; column < Estimate::ColumnCount; ++column) {
         const Estimate::Column &layoutColumn = columns[std::size_t(column)];
         const QString name = u"Smeta%1_%2"_s.arg(cellName(layoutColumn.field)).arg(row);
+        const Qt::Alignment alignment = EstimateTable::alignment(layoutColumn.field);
         switch (layoutColumn.field) {
         case Estimate::Field::Price:
-            cells.price = makeField(sheet, name, layoutColumn.alignment);
+            cells.price = makeField(sheet, name, alignment);
             cells.price->setAccessibleName(
                 u"Цена за единицу закупки: %1"_s.arg(m_project.table()[row].Mark));
             cells.price->setToolTip(priceTooltip());
             m_grid->addWidget(cells.price, at, column);
             continue;
         case Estimate::Field::OrderUnit:
-            cells.orderUnit = makeField(sheet, name, layoutColumn.alignment);
+            cells.orderUnit = makeField(sheet, name, alignment);
             cells.orderUnit->setAccessibleName(
                 u"Единица закупки: %1"_s.arg(m_project.table()[row].Mark));
             cells.orderUnit->setMaximumWidth(70);
             m_grid->addWidget(cells.orderUnit, at, column);
             continue;
         case Estimate::Field::Pack:
-            cells.pack = makeField(sheet, name, layoutColumn.alignment);
+            cells.pack = makeField(sheet, name, alignment);
             cells.pack->setAccessibleName(u"Кратность: %1"_s.arg(m_project.table()[row].Mark));
             cells.pack->setToolTip(
                 u"Кратность — %1: сколько единиц таблицы в единице закупки"_s.arg(Order::packRule()));
@@ -261,7 +263,7 @@ void SmetaWindow::buildPositionRow(QWidget *sheet, int row)
             continue;
         default: break;
         }
-        QLabel *cell = makeCell(sheet, name, layoutColumn.alignment);
+        QLabel *cell = makeCell(sheet, name, alignment);
         cells.cells[std::size_t(column)] = cell;
         if (column != orderColumn) {
             m_grid->addWidget(cell, at, column);
@@ -672,8 +674,9 @@ void SmetaWindow::rebuildHouse()
         for (int column = 0; column < Estimate::ColumnCount; ++column) {
             const Estimate::Column &layoutColumn = columns[std::size_t(column)];
             const QString name = u"SmetaHouse%1_%2"_s.arg(cellName(layoutColumn.field), line.mark);
+            const Qt::Alignment alignment = EstimateTable::alignment(layoutColumn.field);
             if (layoutColumn.field == Estimate::Field::Price) {
-                QLineEdit *price = makeField(sheet, name, layoutColumn.alignment);
+                QLineEdit *price = makeField(sheet, name, alignment);
                 price->setAccessibleName(u"Цена за единицу закупки: %1"_s.arg(line.mark));
                 price->setToolTip(priceTooltip());
                 price->setText(line.price ? Money::plainText(*line.price) : QString());
@@ -686,7 +689,7 @@ void SmetaWindow::rebuildHouse()
                 row.price = price;
                 continue;
             }
-            QLabel *cell = makeCell(sheet, name, layoutColumn.alignment);
+            QLabel *cell = makeCell(sheet, name, alignment);
             cell->setText(line.text(layoutColumn.field, false));
             m_grid->addWidget(cell, at, column);
             if (visible)
@@ -936,4 +939,7 @@ void SmetaWindow::openPrices()
     bringToFront();
 }
 
-void SmetaWindow::copyEstimate() { Windowing::copy(m_estimate.plainText(), m_estimate.html()); }
+void SmetaWindow::copyEstimate()
+{
+    Windowing::copy(EstimateTable::plainText(m_estimate), EstimateTable::html(m_estimate));
+}

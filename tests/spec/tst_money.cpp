@@ -147,28 +147,33 @@ void TestMoney::moneyIsShownWithTwoDecimalsAndGrouping_data()
     QTest::addColumn<qint64>("kopecks");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("file"); // whatever the locale
 
     const QString nbsp(QChar(0x00A0)); // what QLocale groups ru_RU digits with
     QTest::newRow("ru_RU") << QStringLiteral("ru_RU") << qint64(381203)
                            << QStringLiteral("3") + nbsp + QStringLiteral("812,03")
-                           << QStringLiteral("3812,03");
-    QTest::newRow("ru_RU largest") << QStringLiteral("ru_RU") << qint64(Money::Max)
-                                   << QStringList{"9", "999", "999", "999", "999,99"}.join(nbsp)
-                                   << QStringLiteral("9999999999999,99");
+                           << QStringLiteral("3812,03") << QStringLiteral("3812.03");
+    QTest::newRow("ru_RU largest")
+        << QStringLiteral("ru_RU") << qint64(Money::Max)
+        << QStringList{"9", "999", "999", "999", "999,99"}.join(nbsp)
+        << QStringLiteral("9999999999999,99") << QStringLiteral("9999999999999.99");
     QTest::newRow("ru_RU whole") << QStringLiteral("ru_RU") << qint64(100) << QStringLiteral("1,00")
-                                 << QStringLiteral("1,00");
-    QTest::newRow("ru_RU negative kopecks") << QStringLiteral("ru_RU") << qint64(-5)
-                                            << QStringLiteral("-0,05") << QStringLiteral("-0,05");
+                                 << QStringLiteral("1,00") << QStringLiteral("1.00");
+    QTest::newRow("ru_RU negative kopecks")
+        << QStringLiteral("ru_RU") << qint64(-5) << QStringLiteral("-0,05")
+        << QStringLiteral("-0,05") << QStringLiteral("-0.05");
     QTest::newRow("en_US") << QStringLiteral("en_US") << qint64(123456789)
-                           << QStringLiteral("1,234,567.89") << QStringLiteral("1234567.89");
+                           << QStringLiteral("1,234,567.89") << QStringLiteral("1234567.89")
+                           << QStringLiteral("1234567.89");
     QTest::newRow("en_US zero") << QStringLiteral("en_US") << qint64(0) << QStringLiteral("0.00")
-                                << QStringLiteral("0.00");
+                                << QStringLiteral("0.00") << QStringLiteral("0.00");
     // ASCII digits, as the quantities beside the money have them, with the
     // locale's decimal point and grouping.
     QTest::newRow("ar_EG digits") << QStringLiteral("ar_EG") << qint64(5) << QStringLiteral("0٫05")
-                                  << QStringLiteral("0٫05");
+                                  << QStringLiteral("0٫05") << QStringLiteral("0.05");
     QTest::newRow("fa_IR digits") << QStringLiteral("fa_IR") << qint64(123456789)
-                                  << QStringLiteral("1٬234٬567٫89") << QStringLiteral("1234567٫89");
+                                  << QStringLiteral("1٬234٬567٫89") << QStringLiteral("1234567٫89")
+                                  << QStringLiteral("1234567.89");
 }
 
 void TestMoney::moneyIsShownWithTwoDecimalsAndGrouping()
@@ -177,10 +182,12 @@ void TestMoney::moneyIsShownWithTwoDecimalsAndGrouping()
     QFETCH(qint64, kopecks);
     QFETCH(QString, shown);
     QFETCH(QString, plain);
+    QFETCH(QString, file);
     QLocale::setDefault(QLocale(locale));
 
     QCOMPARE(Money::text(kopecks), shown);
     QCOMPARE(Money::plainText(kopecks), plain);
+    QCOMPARE(Money::asciiText(kopecks), file);
     if (kopecks >= 0)
         QCOMPARE(Money::parsePrice(Money::plainText(kopecks)), std::optional<Kopecks>(kopecks));
 }
@@ -267,8 +274,6 @@ void TestMoney::theGridHoldsNumbersASpreadsheetCanAdd()
     QCOMPARE(grid[17],
              (QStringList{"", "", "Итого (без цены: 15 поз.)", "", "", "", "", "", "", "1824679,68"}));
     QCOMPARE(grid[18][9], QStringLiteral("329040,60"));
-    QVERIFY(estimate.plainText().contains(
-        QStringLiteral("\t\tИтого (без цены: 15 поз.)\t\t\t\t\t\t\t1824679,68\r\n")));
 }
 
 void TestMoney::thePriceRuleNamesTheLocalesDecimalPoint_data()

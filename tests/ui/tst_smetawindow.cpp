@@ -4,6 +4,7 @@
 #include "common/pricedtables.h"
 #include "common/windows.h"
 #include "io/pricefile.h"
+#include "report/estimatetable.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -64,6 +65,8 @@ private slots:
     void enterGoesToTheNextPriceField();
     void escapeHidesAndThePricesStay();
     void copyPutsTheEstimateOnTheClipboard();
+    void eachColumnStandsOnItsSide_data();
+    void eachColumnStandsOnItsSide();
     void savedPricesOpenAgain();
     void aRedPriceIsNotSaved();
     void replacingAFileAsksFirst();
@@ -180,7 +183,7 @@ void TestSmetaWindow::extraLinesAreAddedPricedAndRemoved()
     QCOMPARE(control<QLineEdit>(QStringLiteral("SmetaExtraName_0"))->text(),
              QStringLiteral("Доставка"));
     QCOMPARE(User::smetaTotal(*m_window)->text(), ru("4 978,00"));
-    QVERIFY(m_window->estimate().plainText().contains(QStringLiteral("Работы и услуги")));
+    QVERIFY(EstimateTable::plainText(m_window->estimate()).contains(QStringLiteral("Работы и услуги")));
 }
 
 void TestSmetaWindow::anIncompleteTotalIsInTheWarningColourNotBold()
@@ -437,6 +440,30 @@ void TestSmetaWindow::copyPutsTheEstimateOnTheClipboard()
     QVERIFY(copied->hasHtml());
     QVERIFY(copied->html().contains(QStringLiteral("<td>1824679,68</td>")));
     QVERIFY(copied->html().contains(QStringLiteral("<th>Стоимость, руб.</th>")));
+}
+
+void TestSmetaWindow::eachColumnStandsOnItsSide_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("number") << QStringLiteral("SmetaNumber_3") << int(Qt::AlignHCenter);
+    QTest::newRow("mark") << QStringLiteral("SmetaMark_3") << int(Qt::AlignHCenter);
+    QTest::newRow("name") << QStringLiteral("SmetaName_3") << int(Qt::AlignLeft);
+    QTest::newRow("quantity") << QStringLiteral("SmetaQuantity_3") << int(Qt::AlignRight);
+    QTest::newRow("order") << QStringLiteral("SmetaOrder_3") << int(Qt::AlignRight);
+    QTest::newRow("order unit field") << QStringLiteral("SmetaOrderUnit_3") << int(Qt::AlignHCenter);
+    QTest::newRow("pack field") << QStringLiteral("SmetaPack_3") << int(Qt::AlignRight);
+    QTest::newRow("price field") << QStringLiteral("SmetaPrice_3") << int(Qt::AlignRight);
+    QTest::newRow("cost") << QStringLiteral("SmetaCost_3") << int(Qt::AlignRight);
+}
+
+void TestSmetaWindow::eachColumnStandsOnItsSide()
+{
+    QFETCH(QString, name);
+    QFETCH(int, alignment);
+    const QVariant shown = control<QWidget>(name)->property("alignment");
+    QVERIFY(shown.isValid());
+    QCOMPARE(int(shown.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask), alignment);
 }
 
 void TestSmetaWindow::savedPricesOpenAgain()

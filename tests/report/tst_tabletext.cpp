@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/pricedtables.h"
+#include "report/estimatetable.h"
+#include "report/tabletext.h"
 #include "spec/calculation.h"
-#include "spec/tabletext.h"
 
 #include <QLocale>
 #include <QXmlStreamReader>
@@ -108,6 +110,7 @@ private slots:
     void htmlHoldsTheSameCells_data();
     void htmlHoldsTheSameCells();
     void htmlNamesItsCharset();
+    void theEstimatesTextsAreItsGrid();
 };
 
 void TestTableText::plainTextIsTheHeaderThenEveryRow_data()
@@ -200,6 +203,23 @@ void TestTableText::htmlNamesItsCharset()
     const QString html = TableText::html(table);
     QVERIFY(html.contains(QStringLiteral("charset=utf-8")));
     QVERIFY(html.indexOf(QStringLiteral("charset=utf-8")) < html.indexOf(QStringLiteral("<table>")));
+}
+
+void TestTableText::theEstimatesTextsAreItsGrid()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    PriceList prices;
+    prices.setPriceOfRow(14, 123456); // 1478 screws at 1 234,56
+    const Estimate estimate(PricedTables::calculated("defaults"), prices, true);
+    const Grid grid = estimate.grid();
+
+    const QString plain = EstimateTable::plainText(estimate);
+    QCOMPARE(parsePlain(plain), grid);
+    QVERIFY(plain.contains(QStringLiteral("\t\tИтого (без цены: 15 поз.)\t\t\t\t\t\t\t1824679,68\r\n")));
+    Grid expected = grid;
+    for (QString &cell : expected.first())
+        cell.prepend(QStringLiteral("th:"));
+    QCOMPARE(parseHtml(EstimateTable::html(estimate)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestTableText)
