@@ -464,8 +464,7 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
                                       .arg(Money::text(line.kopecks.value_or(0)));
             // A formula's number has a full stop whatever the locale.
             const Kopecks written = line.kopecks.value_or(0);
-            const QString writtenFor =
-                QStringLiteral("%1.%2").arg(written / 100).arg(written % 100, 2, 10, QLatin1Char('0'));
+            const QString writtenFor = Money::asciiText(written);
             const QString check = QStringLiteral("=IF(ABS(%1-%2)<0.005,\"\",\"%3\")")
                                       .arg(due, writtenFor, quotedFormulaText(stale));
             book.check(worksheet_write_formula_str(sheet, at++, 0, book.text(check), f.stale,
