@@ -43,6 +43,8 @@ private slots:
     void applyChecksTheFacadesOffScreenToo();
     void theLastFacadeStays();
     void thePropertiesDialogKeepsASavedDate();
+    void aPackOrQuantityTheSaveCannotHoldIsRefusedWhereTyped_data();
+    void aPackOrQuantityTheSaveCannotHoldIsRefusedWhereTyped();
 
 private:
     GuiFixture m_fixture;
@@ -133,6 +135,35 @@ void TestWindowSlips::thePropertiesDialogKeepsASavedDate()
     QVERIFY(accepted);
     QCOMPARE(accepted->date, QDate(2026, 11, 30));
     QCOMPARE(m_window->project().header().date, QDate(2026, 11, 30));
+}
+
+void TestWindowSlips::aPackOrQuantityTheSaveCannotHoldIsRefusedWhereTyped_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a pack below what is held") << u"SmetaPack_1"_s << u"1E-310"_s;
+    QTest::newRow("a pack of seven decimals") << u"SmetaPack_1"_s << u"0,0000001"_s;
+    QTest::newRow("a work's quantity below what is held") << u"SmetaExtraQuantity_0"_s << u"1E-310"_s;
+    QTest::newRow("a work's quantity past a million") << u"SmetaExtraQuantity_0"_s << u"1000001"_s;
+}
+
+void TestWindowSlips::aPackOrQuantityTheSaveCannotHoldIsRefusedWhereTyped()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    User::calculateWith(*m_window, InputData{56, 0.1, 2, 3, 5.5, 3});
+    SmetaWindow *smeta = User::openSmetaWindow(*m_window);
+    User::click(*smeta, "AddExtra");
+    QLineEdit *edit = User::control<QLineEdit>(*smeta, field);
+    User::typeInto(edit, typed);
+    QVERIFY(User::isFramedRed(edit));
+    // The project keeps the last value the field took, which the save can hold.
+    QCOMPARE(Order::brokenRule(m_window->project().order()), QString());
+    // And the project saves, and opens again.
+    const QString path = m_fixture.path(u"заказ.oblinor"_s);
+    m_fixture.choices << path;
+    User::action(*m_window, "ProektSohranitKak")->trigger();
+    QVERIFY(ProjectFile::open(path));
 }
 
 OBLINOR_GUI_TEST_MAIN(TestWindowSlips)
