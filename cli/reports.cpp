@@ -20,7 +20,8 @@ Result<> writeWorkbook(const Cli::ReportSource &source, QIODevice &device)
 {
     const Report::Source &document = source.document;
     const Result<QByteArray> workbook = Workbook::build(
-        document.table, document.estimate, document.inputs, document.header, document.facades);
+        document.table, document.estimate, document.inputs, document.header, document.facades,
+        document.layout);
     if (!workbook)
         return workbook.failure();
     if (!writeAll(device, workbook.value().constData(), workbook.value().size()))

@@ -159,6 +159,6 @@ void Form1::saveWorkbook()
         return;
     const Report::Source source = reportSource();
     const Result<Saved> saved = Workbook::save(*path, source.table, source.estimate, source.inputs,
-                                               source.header, source.facades);
+                                               source.header, source.facades, source.layout);
     MessageBox::show(this, Report::workbookNotice(*path, saved));
 }
