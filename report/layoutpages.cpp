@@ -3,6 +3,7 @@
 
 #include "drawing/pdfreport.h"
 #include "report/facadeelevation.h"
+#include "report/layoutdxf.h"
 #include "report/wraptext.h"
 #include "spec/numbers.h"
 
@@ -88,36 +89,6 @@ QPen pen(double widthMm, double perMm, Qt::PenStyle style = Qt::SolidLine,
     return QPen(colour, widthMm * perMm, style, Qt::FlatCap);
 }
 
-// What a facade's drawing says under it in words.
-QStringList facadeNotes(const Facade &facade, const Layout::FacadeLayout &layout)
-{
-    QStringList notes;
-    if (!layout.courses.empty()) {
-        const Layout::Course &top = layout.courses.back();
-        QString courses = u"Рядов: "_s + QString::number(layout.courses.size()) + u" по "_s
-                          + mm(layout.courses.front().height) + u" мм"_s;
-        if (layout.courses.size() > 1 && top.height != layout.courses.front().height)
-            courses += u", верхний "_s + mm(top.height) + u" мм"_s;
-        notes << courses + u"."_s;
-    }
-    if (layout.lines.empty())
-        notes << u"Стыков нет: каждый ряд из целых кусков."_s;
-    else
-        notes << u"Стыки от левого края, мм: "_s + joined(layout.lines)
-                     + u"; планки ПСТС по стыкам, мм: "_s + joined(layout.stripLengths) + u"."_s;
-    QStringList pieces;
-    for (const Layout::PieceCount &piece : layout.pieces)
-        pieces << mm(piece.length) + u" × "_s + QString::number(piece.count);
-    notes << u"Детали одной стены, мм: "_s + pieces.join(u", "_s)
-                 + (facade.count > 1 ? u"; стен: "_s + QString::number(facade.count) : QString())
-                 + u"; из новых панелей на каждый ряд — "_s + QString::number(layout.freshPanels)
-                 + u" шт. на стену."_s;
-    if (layout.upperBound)
-        notes << u"Проёмы без положения: ряды идут сквозь них и вырезаются на месте, "
-                 u"число панелей — оценка сверху."_s;
-    return notes;
-}
-
 struct FacadeBlock
 {
     int index = 0;
@@ -141,7 +112,7 @@ FacadeBlock facadeBlock(const Facade &facade, int index, const Layout::FacadeLay
     block.scale = Report::layoutScale(facade);
     block.caption = Report::facadeCaption(facade, index) + u" — масштаб 1:"_s
                     + QString::number(block.scale);
-    block.notes = facadeNotes(facade, layout);
+    block.notes = Report::layoutNotes(facade, layout);
     block.captionMm = wrappedMm(boldFont(kCaptionPt), block.caption, kPageWidthMm);
     const Report::Elevation elevation = Report::elevationOf(facade);
     block.drawingMm = elevation.top * 1000 / block.scale;
@@ -334,24 +305,6 @@ QList<PanelRow> panelRows(const Layout::Plan &plan)
     return rows;
 }
 
-QStringList totalLines(const Layout::HouseLayout &layout, const QString &byArea)
-{
-    const Layout::Plan &plan = layout.plan;
-    QStringList lines{
-        u"Панелей по раскладке: "_s + QString::number(plan.count()),
-        u"Нижняя граница (сумма длин деталей / длина панели): "_s + QString::number(plan.bound),
-        u"Если каждый ряд из новых панелей: "_s + QString::number(plan.freshPanels),
-    };
-    if (!byArea.isEmpty())
-        lines << u"По площади (первая строка спецификации): "_s + byArea;
-    lines << u"Отход: "_s + NumberToText(std::round(plan.wasteArea * 100) / 100) + u" м² — "_s
-                 + NumberToText(std::round(plan.wastePercent * 10) / 10) + u" % площади панелей"_s;
-    if (std::any_of(layout.facades.begin(), layout.facades.end(),
-                    [](const Layout::FacadeLayout &facade) { return facade.upperBound; }))
-        lines << u"На фасадах с проёмами без положения число панелей — оценка сверху."_s;
-    return lines;
-}
-
 constexpr double kTotalLineMm = 5;
 
 void paintTableHeader(QPainter &painter, double left, double y, double perMm)
@@ -466,7 +419,7 @@ QList<ReportPage> Report::layoutPages(const QList<Facade> &facades, const Layout
 
     // The plan: the table over as many pages as it takes, the totals after it.
     const auto rows = std::make_shared<const QList<PanelRow>>(panelRows(layout.plan));
-    const auto totals = std::make_shared<const QStringList>(totalLines(layout, byArea));
+    const auto totals = std::make_shared<const QStringList>(Report::layoutTotals(layout, byArea));
     const int panelLength = layout.plan.panels.empty()
                                 ? 0
                                 : layout.plan.panels.front().offcut
