@@ -20,9 +20,9 @@ Result<> writeDrawing(const Cli::ReportSource &source, QIODevice &device)
 Result<> writeWorkbook(const Cli::ReportSource &source, QIODevice &device)
 {
     const Report::Source &document = source.document;
-    const Result<QByteArray> workbook = Workbook::build(
-        document.table, document.estimate, document.inputs, document.header, document.facades,
-        document.layout);
+    const Result<QByteArray> workbook = Workbook::build(document.table, document.estimate,
+                                                        document.inputs, document.header,
+                                                        document.facades, document.layout);
     if (!workbook)
         return workbook.failure();
     if (!writeAll(device, workbook.value().constData(), workbook.value().size()))

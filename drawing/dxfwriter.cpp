@@ -372,9 +372,9 @@ Result<> writeDxfOn(const QList<TextElement> &texts, const QList<LineElement> &l
     const auto layerOutside = [ownLayers](qint32 layer) { return layer < 0 || layer > ownLayers; };
     for (const TextElement &text : texts) {
         if (layerOutside(text.Layer))
-            return Failure{QString(), QStringLiteral("Слоя %1 текста «%2» нет в чертеже.")
-                                          .arg(text.Layer)
-                                          .arg(text.Caption())};
+            return Failure{
+                QString(),
+                QStringLiteral("Слоя %1 текста «%2» нет в чертеже.").arg(text.Layer).arg(text.Caption())};
     }
     for (const LineElement &line : lines) {
         if (layerOutside(line.Layer))

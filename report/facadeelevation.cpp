@@ -113,8 +113,7 @@ std::optional<QList<QRectF>> evenlySpaced(const QList<Opening> &each, const Wall
 
 // Each in turn at the first free place at its own height, or else at the
 // free place nearest it: none when one has no room at its size.
-std::optional<QList<QRectF>> oneByOne(const QList<Opening> &each, const Wall &wall,
-                                      QList<QRectF> taken)
+std::optional<QList<QRectF>> oneByOne(const QList<Opening> &each, const Wall &wall, QList<QRectF> taken)
 {
     QList<QRectF> laid;
     for (const Opening &opening : each) {

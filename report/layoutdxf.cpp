@@ -20,7 +20,7 @@ constexpr double kChainOffset = 400;
 constexpr double kTick = 150;
 constexpr double kLineStep = 450;
 constexpr double kFacadeGap = 3500;
-constexpr float kLabelHeight = 120; // a piece's length, inside a course 226 high
+constexpr float kLabelHeight = 120;            // a piece's length, inside a course 226 high
 constexpr qint32 kColours[] = {7, 5, 8, 1, 3}; // by layer, from Outline
 
 qint32 colourOf(Report::LayoutLayer layer) { return kColours[layer - 1]; }
@@ -95,7 +95,8 @@ double drawFacade(Drawing &drawing, double x0, const Facade &facade, int index,
     }
     for (const QRectF &opening : Report::openingRectangles(facade)) {
         const double l = X(opening.left() * 1000), r = X(opening.right() * 1000);
-        const double b = opening.top() * 1000, t = opening.bottom() * 1000; // Y up: top() is the lower edge
+        const double b = opening.top() * 1000,
+                     t = opening.bottom() * 1000; // Y up: top() is the lower edge
         drawing.line(l, b, r, b, Openings);
         drawing.line(r, b, r, t, Openings);
         drawing.line(r, t, l, t, Openings);
@@ -122,8 +123,8 @@ double drawFacade(Drawing &drawing, double x0, const Facade &facade, int index,
             const double to = std::min<double>(piece.x + piece.length, width - inset);
             if (drawing.width(text, height) > to - from - 40)
                 continue;
-            drawing.centredText(X((from + to) / 2), course.bottom + (course.height - height) / 2, text,
-                                Dimensions, height);
+            drawing.centredText(X((from + to) / 2), course.bottom + (course.height - height) / 2,
+                                text, Dimensions, height);
         }
     }
 
@@ -166,8 +167,8 @@ double drawFacade(Drawing &drawing, double x0, const Facade &facade, int index,
                      (heights[i] + heights[i + 1]) / 2 - DefaultTextHeight / 2, text, Dimensions);
     }
 
-    right = std::max(right, x0 + drawing.text(x0, top + DefaultTextHeight,
-                                              Report::facadeCaption(facade, index)));
+    right = std::max(
+        right, x0 + drawing.text(x0, top + DefaultTextHeight, Report::facadeCaption(facade, index)));
     double y = whole - 2 * kLineStep;
     for (const QString &note : Report::layoutNotes(facade, layout)) {
         right = std::max(right, x0 + drawing.text(x0, y, note));
@@ -295,8 +296,8 @@ Result<QByteArray> Report::layoutDxfOf(const Source &source)
     if (source.facades.isEmpty())
         return Failure{QString(), u"в проекте нет фасадов, по которым ведётся расчёт"_s};
     if (!source.layout)
-        return Failure{QString(), source.layoutFailure.isEmpty() ? u"раскладки нет"_s
-                                                                 : source.layoutFailure};
+        return Failure{QString(),
+                       source.layoutFailure.isEmpty() ? u"раскладки нет"_s : source.layoutFailure};
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (const Result<> written = writeLayoutDxf(source.facades, *source.layout, buffer); !written)

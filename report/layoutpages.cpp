@@ -29,7 +29,7 @@ constexpr double kPageMm = 267 - 16 - 12;
 constexpr double kHeadingMm = 16;
 constexpr double kCaptionPt = 9.5;
 constexpr double kSmallPt = 7;
-constexpr double kLabelPt = 5; // a piece's length inside it
+constexpr double kLabelPt = 5;          // a piece's length inside it
 constexpr double kDimensionRoomMm = 14; // left of the wall and below it
 constexpr double kDrawingWidthMm = kPageWidthMm - kDimensionRoomMm;
 constexpr double kDrawingHeightMm = 130;
@@ -37,7 +37,7 @@ constexpr double kGapMm = 6;
 constexpr double kRowMm = 4.6;
 constexpr double kCellPadMm = 1;
 
-constexpr int kScales[] = {10,  20,  25,  50,  75,   100,  125,  150,
+constexpr int kScales[] = {10,  20,  25,  50,  75,  100,  125,  150,
                            200, 250, 300, 400, 500, 1000, 2000, 5000};
 
 // The table's columns, from the left, in millimetres.
@@ -186,7 +186,8 @@ void paintFacade(QPainter &painter, const QPointF &topLeft, const Facade &facade
     }
     for (qsizetype i = 0; i < openings.size(); ++i) {
         const QRectF &o = openings[i];
-        const QRectF paper(at(o.left() * 1000, o.bottom() * 1000), at(o.right() * 1000, o.top() * 1000));
+        const QRectF paper(at(o.left() * 1000, o.bottom() * 1000),
+                           at(o.right() * 1000, o.top() * 1000));
         painter.setPen(pen(0.18, perMm));
         painter.setBrush(i < placed.size() && placed[i] ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
         painter.drawRect(paper);
@@ -211,9 +212,8 @@ void paintFacade(QPainter &painter, const QPointF &topLeft, const Facade &facade
             continue;
         // Over a gable the course is narrower at its upper edge: the label stands in what is left.
         const double upper = course.bottom + course.height;
-        const double inset = upper > eaves && top > eaves
-                                 ? (upper - eaves) / (top - eaves) * width / 2
-                                 : 0;
+        const double inset = upper > eaves && top > eaves ? (upper - eaves) / (top - eaves) * width / 2
+                                                          : 0;
         for (const Layout::Cut &piece : course.pieces) {
             const QString text = mm(piece.length);
             const double textWidth = label.horizontalAdvance(text);
@@ -258,8 +258,8 @@ void paintFacade(QPainter &painter, const QPointF &topLeft, const Facade &facade
     }
 }
 
-void paintHeading(QPainter &painter, const QRectF &area, const QString &heading, const QString &note,
-                  double perMm)
+void paintHeading(QPainter &painter, const QRectF &area, const QString &heading,
+                  const QString &note, double perMm)
 {
     const QFont font = reportPageFont(ReportHeadingPt);
     const QFontMetricsF metrics(font, painter.device());
@@ -299,9 +299,9 @@ QList<PanelRow> panelRows(const Layout::Plan &plan)
         last = std::move(lengths);
     }
     for (PanelRow &row : rows)
-        row.heightMm = std::max(kRowMm, wrappedMm(reportPageFont(kSmallPt), row.pieces,
-                                                  kPiecesMm - 2 * kCellPadMm)
-                                            + 2 * kCellPadMm);
+        row.heightMm = std::max(
+            kRowMm, wrappedMm(reportPageFont(kSmallPt), row.pieces, kPiecesMm - 2 * kCellPadMm)
+                        + 2 * kCellPadMm);
     return rows;
 }
 
@@ -315,9 +315,9 @@ void paintTableHeader(QPainter &painter, double left, double y, double perMm)
     const double widths[] = {kNumberMm, kCountMm, kPiecesMm, kOffcutMm};
     double x = left;
     for (int c = 0; c < 4; ++c) {
-        painter.drawText(QRectF(x + kCellPadMm * perMm, y, (widths[c] - 2 * kCellPadMm) * perMm,
-                                kRowMm * perMm),
-                         Qt::AlignLeft | Qt::AlignVCenter, headers[c]);
+        painter.drawText(
+            QRectF(x + kCellPadMm * perMm, y, (widths[c] - 2 * kCellPadMm) * perMm, kRowMm * perMm),
+            Qt::AlignLeft | Qt::AlignVCenter, headers[c]);
         x += widths[c] * perMm;
     }
 }
@@ -376,8 +376,8 @@ int Report::layoutScale(const Facade &facade)
     return int(std::min(std::ceil(needed / 1000) * 1000, 1e9));
 }
 
-QList<ReportPage> Report::layoutPages(const QList<Facade> &facades, const Layout::HouseLayout &layout,
-                                      const QString &byArea)
+QList<ReportPage> Report::layoutPages(const QList<Facade> &facades,
+                                      const Layout::HouseLayout &layout, const QString &byArea)
 {
     if (layout.status != Layout::Status::Done || facades.isEmpty()
         || layout.facades.size() != std::size_t(facades.size()))
@@ -420,15 +420,12 @@ QList<ReportPage> Report::layoutPages(const QList<Facade> &facades, const Layout
     // The plan: the table over as many pages as it takes, the totals after it.
     const auto rows = std::make_shared<const QList<PanelRow>>(panelRows(layout.plan));
     const auto totals = std::make_shared<const QStringList>(Report::layoutTotals(layout, byArea));
-    const int panelLength = layout.plan.panels.empty()
-                                ? 0
-                                : layout.plan.panels.front().offcut
-                                      + [&] {
-                                            int sum = 0;
-                                            for (const auto &piece : layout.plan.panels.front().pieces)
-                                                sum += piece.length;
-                                            return sum;
-                                        }();
+    const int panelLength = layout.plan.panels.empty() ? 0 : layout.plan.panels.front().offcut + [&] {
+        int sum = 0;
+        for (const auto &piece : layout.plan.panels.front().pieces)
+            sum += piece.length;
+        return sum;
+    }();
     const QString planNote = u"Длина панели "_s + mm(panelLength)
                              + u" мм. Детали каждой панели — в порядке резки, короткие первыми; "
                                u"одинаковые панели подряд — одной строкой."_s;

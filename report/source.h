@@ -7,8 +7,8 @@
 #include "spec/estimate.h"
 #include "spec/project.h"
 
-#include <optional>
 #include "spec/result.h"
+#include <optional>
 
 #include <QByteArray>
 #include <QDate>

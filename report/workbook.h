@@ -2,8 +2,8 @@
 #pragma once
 
 #include "io/savefile.h"
-#include "report/reportinputs.h"
 #include "layout/layout.h"
+#include "report/reportinputs.h"
 #include "spec/catalogue.h"
 #include "spec/pricelist.h"
 #include "spec/project.h"

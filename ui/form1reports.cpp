@@ -88,8 +88,8 @@ void Form1::addPageReportActions(QMenu *reportMenu)
                    QStringLiteral(".dxf")});
         if (!path)
             return;
-        MessageBox::show(this, Report::drawingNotice(
-                                   saveBytes(QDir::toNativeSeparators(*path), drawing.value())));
+        MessageBox::show(
+            this, Report::drawingNotice(saveBytes(QDir::toNativeSeparators(*path), drawing.value())));
     });
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clirun.h"
 #include "common/poppler.h"
-#include "spec/codepage.h"
 #include "io/projectfile.h"
+#include "spec/codepage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -132,17 +132,17 @@ void TestCliLayout::layoutDrawingAndPages()
     const QString project = write(QStringLiteral("дом.oblinor"), house());
     const QString dxf = m_dir.filePath(QStringLiteral("раскладка.dxf"));
     const QString pdf = m_dir.filePath(QStringLiteral("отчёт.pdf"));
-    const Run run = runCli({QStringLiteral("--project"), project, QStringLiteral("--layout-dxf"), dxf,
-                            QStringLiteral("--pdf"), pdf});
+    const Run run = runCli({QStringLiteral("--project"), project, QStringLiteral("--layout-dxf"),
+                            dxf, QStringLiteral("--pdf"), pdf});
     QCOMPARE(run.status, 0);
     QFile drawing(dxf);
     QVERIFY(drawing.open(QIODevice::ReadOnly));
     const QByteArray bytes = drawing.readAll();
     // The layers in the table and on the entities, Windows-1251 as every drawing's texts.
     QVERIFY(bytes.contains("  0\r\nTABLE\r\n  2\r\nLAYER\r\n 70\r\n     6\r\n"));
-    for (const QString &layer : {QStringLiteral("Контур"), QStringLiteral("Проёмы"),
-                                 QStringLiteral("Ряды"), QStringLiteral("Стыки"),
-                                 QStringLiteral("Размеры")}) {
+    for (const QString &layer :
+         {QStringLiteral("Контур"), QStringLiteral("Проёмы"), QStringLiteral("Ряды"),
+          QStringLiteral("Стыки"), QStringLiteral("Размеры")}) {
         QByteArray name;
         for (const QChar c : layer)
             name += char(CodePage::byteOf(c.unicode()));
@@ -161,8 +161,9 @@ void TestCliLayout::layoutDrawingAndPages()
     const Run refused = runCli({QStringLiteral("--project"), six, QStringLiteral("--layout-dxf"), none});
     QCOMPARE(refused.status, 2);
     QVERIFY(refused.out.isEmpty());
-    QVERIFY2(QString::fromUtf8(refused.err).contains(
-                 QStringLiteral("--layout-dxf: в проекте нет фасадов, по которым ведётся расчёт")),
+    QVERIFY2(QString::fromUtf8(refused.err)
+                 .contains(QStringLiteral(
+                     "--layout-dxf: в проекте нет фасадов, по которым ведётся расчёт")),
              refused.err.constData());
     QVERIFY(!QFileInfo::exists(none));
 }

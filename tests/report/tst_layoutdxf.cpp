@@ -117,7 +117,8 @@ void TestLayoutDxf::ezdxfReadsItAtRealSizeOnItsLayers()
     if (HostTool::run(QStringLiteral(OBLINOR_PYTHON), {u"-c"_s, u"import ezdxf"_s}).status != 0)
         OBLINOR_SKIP_MISSING(u"Python's ezdxf module is not installed"_s);
     const HostTool::Output read = HostTool::run(
-        QStringLiteral(OBLINOR_PYTHON), {QStringLiteral(OBLINOR_SCRIPTS "/read_layout_dxf.py"), m_path});
+        QStringLiteral(OBLINOR_PYTHON),
+        {QStringLiteral(OBLINOR_SCRIPTS "/read_layout_dxf.py"), m_path});
     QVERIFY2(read.status == 0, read.err.constData());
     const QJsonObject facts = QJsonDocument::fromJson(read.out).object();
     QCOMPARE(facts[u"version"_s].toString(), u"AC1009"_s);
@@ -180,8 +181,9 @@ void TestLayoutDxf::ezdxfReadsItAtRealSizeOnItsLayers()
     bool door = false;
     for (const QJsonValue &value : lines[u"Проёмы"_s].toArray()) {
         const QJsonArray s = value.toArray();
-        door = door || (s[0].toDouble() == wall.left() + 500 && s[1].toDouble() == 0
-                        && s[2].toDouble() == wall.left() + 1400);
+        door = door
+               || (s[0].toDouble() == wall.left() + 500 && s[1].toDouble() == 0
+                   && s[2].toDouble() == wall.left() + 1400);
     }
     QVERIFY(door);
 
@@ -193,7 +195,8 @@ void TestLayoutDxf::ezdxfReadsItAtRealSizeOnItsLayers()
         QVERIFY(text[u"height"_s].toDouble() <= 300);
     }
     for (const Layout::PieceCount &piece : m_layout.facades[1].pieces)
-        QVERIFY2(labels.contains(QString::number(piece.length)), qPrintable(QString::number(piece.length)));
+        QVERIFY2(labels.contains(QString::number(piece.length)),
+                 qPrintable(QString::number(piece.length)));
     QVERIFY(labels.contains(u"10500"_s));
     QVERIFY(labels.contains(u"8400"_s));
 
@@ -219,7 +222,8 @@ void TestLayoutDxf::ezdxfReadsItAtRealSizeOnItsLayers()
 
 void TestLayoutDxf::libreCadPrintsIt()
 {
-    for (const QString &program : {u"librecad"_s, u"xvfb-run"_s, u"xauth"_s, u"pdfinfo"_s, u"pdftoppm"_s})
+    for (const QString &program :
+         {u"librecad"_s, u"xvfb-run"_s, u"xauth"_s, u"pdfinfo"_s, u"pdftoppm"_s})
         if (!HostTool::has(program))
             OBLINOR_SKIP_MISSING(program + u" is not installed"_s);
     const QString folder = m_dir.filePath(u"librecad"_s);
@@ -253,8 +257,9 @@ void TestLayoutDxf::libreOfficeDrawShowsIt()
     const QString dxf = m_dir.filePath(u"draw.dxf"_s);
     QVERIFY(QFile::copy(m_path, dxf));
     const QString profile = QUrl::fromLocalFile(m_dir.filePath(u"draw-profile"_s)).toString();
-    QVERIFY(run(u"soffice"_s, {u"-env:UserInstallation="_s + profile, u"--headless"_s,
-                               u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, m_dir.path(), dxf},
+    QVERIFY(run(u"soffice"_s,
+                {u"-env:UserInstallation="_s + profile, u"--headless"_s, u"--convert-to"_s,
+                 u"pdf"_s, u"--outdir"_s, m_dir.path(), dxf},
                 300));
     const QString text = pdfText(m_dir.filePath(u"draw.pdf"_s)).simplified();
     QVERIFY2(text.contains(u"Раскладка"_s), qPrintable(text.left(400)));

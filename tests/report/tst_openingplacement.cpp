@@ -92,37 +92,30 @@ void TestOpeningPlacement::crowdedWallsKeepOpeningsApart_data()
     QTest::addColumn<Facade>("facade");
     QTest::addColumn<bool>("ownSize"); // every unplaced one fits as it is
 
-    QTest::newRow("ten windows on a 3 m wall")
-        << wall(3, 3, 0, {window(1, 1.2, 10)}) << false;
+    QTest::newRow("ten windows on a 3 m wall") << wall(3, 3, 0, {window(1, 1.2, 10)}) << false;
     QTest::newRow("five windows, too close for equal gaps, one below")
         << wall(4, 3, 0, {window(0.75, 0.75, 5)}) << true;
     QTest::newRow("windows wider together than the wall, two doors")
         << wall(6, 2.7, 0, {window(1.5, 1.2, 5), door(0.9, 2.1, 2)}) << false;
     QTest::newRow("a gable wall's windows up the triangle")
         << wall(6, 2.5, 2, {window(1.2, 1, 9)}) << true;
-    QTest::newRow("around a placed door and window")
-        << wall(5, 3, 0,
-                {placed(door(0.9, 2.1), 0.2, 0), placed(window(1.4, 1.4), 1.6, 0.9),
-                 window(0.6, 0.6, 6)})
-        << true;
+    QTest::newRow("around a placed door and window") << wall(
+        5, 3, 0,
+        {placed(door(0.9, 2.1), 0.2, 0), placed(window(1.4, 1.4), 1.6, 0.9), window(0.6, 0.6, 6)})
+                                                     << true;
     QTest::newRow("around them a balcony door too")
         << wall(5, 3, 0,
                 {placed(door(0.9, 2.1), 0.2, 0), placed(window(1.4, 1.4), 1.6, 0.9),
                  window(0.6, 0.6, 6), door(0.8, 2, 1, false)})
         << false;
-    QTest::newRow("a window taller than the wall")
-        << wall(4, 2, 0, {window(1, 2.5, 2)}) << false;
-    QTest::newRow("a door as wide as the wall")
-        << wall(0.9, 2.1, 0, {door(0.9, 2.1)}) << false;
-    QTest::newRow("placed windows take the wall, unplaced ones squeeze in")
-        << wall(4, 3, 0,
-                {placed(window(1.8, 2.8), 0.1, 0.1), placed(window(1.8, 2.8), 2.1, 0.1),
-                 window(1, 1, 3)})
-        << false;
-    QTest::newRow("five thousand small windows")
-        << wall(10, 3, 1.5, {window(0.3, 0.3, 5000)}) << false;
-    QTest::newRow("a gable's windows in the peak")
-        << wall(3, 0.5, 3, {window(0.8, 2, 2)}) << false;
+    QTest::newRow("a window taller than the wall") << wall(4, 2, 0, {window(1, 2.5, 2)}) << false;
+    QTest::newRow("a door as wide as the wall") << wall(0.9, 2.1, 0, {door(0.9, 2.1)}) << false;
+    QTest::newRow("placed windows take the wall, unplaced ones squeeze in") << wall(
+        4, 3, 0,
+        {placed(window(1.8, 2.8), 0.1, 0.1), placed(window(1.8, 2.8), 2.1, 0.1), window(1, 1, 3)})
+                                                                            << false;
+    QTest::newRow("five thousand small windows") << wall(10, 3, 1.5, {window(0.3, 0.3, 5000)}) << false;
+    QTest::newRow("a gable's windows in the peak") << wall(3, 0.5, 3, {window(0.8, 2, 2)}) << false;
 }
 
 void TestOpeningPlacement::crowdedWallsKeepOpeningsApart()
@@ -144,7 +137,10 @@ void TestOpeningPlacement::crowdedWallsKeepOpeningsApart()
             }
             QVERIFY2(withinOutline(elevation.outline, rect),
                      qPrintable(u"opening %1 at %2, %3 (%4 × %5) leaves the outline"_s.arg(at)
-                                    .arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
+                                    .arg(rect.x())
+                                    .arg(rect.y())
+                                    .arg(rect.width())
+                                    .arg(rect.height())));
             QVERIFY(rect.width() > 0 && rect.height() > 0);
             // Drawn smaller only when they cannot stand as they are, and then all alike.
             const double scale = rect.width() / opening.width;

@@ -6,10 +6,10 @@
 #include "io/pricefile.h"
 #include "report/pdfdocument.h"
 #include "report/workbook.h"
-#include "spec/houselayout.h"
 #include "spec/clock.h"
 #include "spec/estimate.h"
 #include "spec/house.h"
+#include "spec/houselayout.h"
 #include "spec/numbers.h"
 
 #include "spec/calculation.h"
@@ -959,7 +959,8 @@ void TestWorkbookReaders::cuttingSheetHasARowPerStockPanel()
         QCOMPARE(cells[QStringLiteral("A") + row].toObject()[QStringLiteral("type")].toString(),
                  QStringLiteral("n"));
         // The pieces' lengths, as the crew reads them off, add up with the offcut to the panel.
-        const QStringList lengths = value(QStringLiteral("B") + row).toString().split(QStringLiteral(" + "));
+        const QStringList lengths =
+            value(QStringLiteral("B") + row).toString().split(QStringLiteral(" + "));
         QCOMPARE(lengths.size(), qsizetype(panel.pieces.size()));
         int sum = 0;
         for (qsizetype i = 0; i < lengths.size(); ++i) {
@@ -974,10 +975,9 @@ void TestWorkbookReaders::cuttingSheetHasARowPerStockPanel()
     QCOMPARE(cut, plan.pieceLength);
     // A row left blank, then the counts and the waste.
     const int totals = plan.count() + 3;
-    const auto total = [&](int offset) {
-        return value(QStringLiteral("D%1").arg(totals + offset));
-    };
-    QCOMPARE(value(QStringLiteral("B%1").arg(totals)).toString(), QStringLiteral("Панелей по раскладке"));
+    const auto total = [&](int offset) { return value(QStringLiteral("D%1").arg(totals + offset)); };
+    QCOMPARE(value(QStringLiteral("B%1").arg(totals)).toString(),
+             QStringLiteral("Панелей по раскладке"));
     QCOMPARE(total(0).toInt(), plan.count());
     QCOMPARE(total(1).toInt(), plan.bound);
     QCOMPARE(total(2).toInt(), plan.freshPanels);

@@ -344,7 +344,8 @@ void TestDocumentViews::theFacadesDrawingNeedsACalculationByFacades()
              qPrintable(m_fixture.boxes[1].notice.text));
     const Run layout = runCli({u"--project"_s, project, u"--layout-dxf"_s, m_fixture.path(u"р.dxf"_s)});
     QCOMPARE(layout.status, 2);
-    QVERIFY2(QString::fromUtf8(layout.err).contains(u"--layout-dxf: "_s + reason), layout.err.constData());
+    QVERIFY2(QString::fromUtf8(layout.err).contains(u"--layout-dxf: "_s + reason),
+             layout.err.constData());
     QVERIFY(!QFileInfo::exists(m_fixture.path(u"р.dxf"_s)));
 }
 
