@@ -253,12 +253,24 @@ Report::Elevation Report::elevationOf(const Facade &facade)
     return elevation;
 }
 
-QString Report::facadesNote(int scale)
+QString Report::facadesNote(int scale, const QList<Facade> &facades)
 {
-    return u"Масштаб 1:"_s + QString::number(scale) + u"; "_s + openingsNote();
+    return u"Масштаб 1:"_s + QString::number(scale) + u"; "_s + openingsNote(facades);
 }
 
-QString Report::openingsNote() { return u"расположение проёмов условное"_s; }
+QString Report::openingsNote(const QList<Facade> &facades)
+{
+    bool placed = false, unplaced = false;
+    for (const Facade &facade : facades) {
+        for (const Opening &opening : facade.openings)
+            (opening.placed() ? placed : unplaced) = true;
+    }
+    if (placed && !unplaced)
+        return u"проёмы на своих местах"_s;
+    if (placed)
+        return u"проёмы с заданным положением — на своих местах, остальные — условно"_s;
+    return u"расположение проёмов условное"_s;
+}
 
 QString Report::facadeCaption(const Facade &facade, int index)
 {

@@ -42,9 +42,11 @@ Elevation elevationOf(const Facade &facade);
 QList<QRectF> openingRectangles(const Facade &facade);
 
 // «Масштаб 1:100; расположение проёмов условное»: what every drawing of
-// facades says under its heading.
-QString facadesNote(int scale);
-QString openingsNote();
+// facades says under its heading. Where every opening is placed the
+// drawing shows them where they are, and says so; where some are, it says
+// which are drawn where they are.
+QString facadesNote(int scale, const QList<Facade> &facades = {});
+QString openingsNote(const QList<Facade> &facades = {});
 
 // «Фасад 1 × 2», the facade's caption on the drawings.
 QString facadeCaption(const Facade &facade, int index);

@@ -235,7 +235,7 @@ void drawFacadesOn(FormDXF &canvas, const QList<Facade> &facades, double insulat
         highest = std::max(highest, Report::elevationOf(facade).top * kPerMetre);
     const double headingY = highest + 4 * kLineStep;
     drawing.text(-kDimensionOffset * 2, headingY,
-                 Report::facadesTitle() + u"; "_s + Report::openingsNote()
+                 Report::facadesTitle() + u"; "_s + Report::openingsNote(facades)
                      + u"; размеры в метрах; "_s + sheetNote);
 
     double x = 0;

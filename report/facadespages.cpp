@@ -284,7 +284,7 @@ QList<ReportPage> Report::facadesPages(const QList<Facade> &facades, double insu
             painter.setFont(reportPageFont(ReportTextPt));
             y += headingMetrics.descent() + QFontMetricsF(painter.font(), painter.device()).ascent()
                  + 1 * perMm;
-            painter.drawText(QPointF(area.left(), y), facadesNote(scale));
+            painter.drawText(QPointF(area.left(), y), facadesNote(scale, facades));
             y = area.top() + kHeadingMm * perMm;
             for (int i = first; i < first + count; ++i) {
                 paintFacade(painter, QPointF(area.left(), y), facades[i], i, insulationThickness,

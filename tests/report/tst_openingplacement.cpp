@@ -85,6 +85,7 @@ private slots:
     void crowdedWallsKeepOpeningsApart_data();
     void crowdedWallsKeepOpeningsApart();
     void roomyWallKeepsEvenSpacing();
+    void theNoteSaysWhichAreWhereTheyAre();
 };
 
 void TestOpeningPlacement::crowdedWallsKeepOpeningsApart_data()
@@ -168,6 +169,17 @@ void TestOpeningPlacement::roomyWallKeepsEvenSpacing()
     QCOMPARE(rects[0], QRectF(gap, 0.9, 1.2, 1.4));
     QCOMPARE(rects[1], QRectF(2 * gap + 1.2, 0.9, 1.2, 1.4));
     QCOMPARE(rects[2], QRectF(3 * gap + 2.4, 0, 0.9, 2.1));
+}
+
+void TestOpeningPlacement::theNoteSaysWhichAreWhereTheyAre()
+{
+    const Facade loose = wall(5, 3, 0, {window(1, 1, 2)});
+    const Facade fixed = wall(5, 3, 0, {placed(door(0.9, 2.1), 0.2, 0)});
+    QCOMPARE(Report::openingsNote({loose}), u"расположение проёмов условное"_s);
+    QCOMPARE(Report::openingsNote({fixed}), u"проёмы на своих местах"_s);
+    QCOMPARE(Report::openingsNote({fixed, loose}),
+             u"проёмы с заданным положением — на своих местах, остальные — условно"_s);
+    QCOMPARE(Report::facadesNote(50, {fixed}), u"Масштаб 1:50; проёмы на своих местах"_s);
 }
 
 QTEST_MAIN(TestOpeningPlacement)
