@@ -20,6 +20,7 @@ constexpr double kChainOffset = 400;
 constexpr double kTick = 150;
 constexpr double kLineStep = 450;
 constexpr double kFacadeGap = 3500;
+constexpr double kNotesRoom = 8000; // the narrowest a wall's notes wrap to
 constexpr float kLabelHeight = 120;            // a piece's length, inside a course 226 high
 constexpr qint32 kColours[] = {7, 5, 8, 1, 3}; // by layer, from Outline
 
@@ -169,9 +170,23 @@ double drawFacade(Drawing &drawing, double x0, const Facade &facade, int index,
 
     right = std::max(
         right, x0 + drawing.text(x0, top + DefaultTextHeight, Report::facadeCaption(facade, index)));
+    // The notes wrapped to the wall's width, so that a long list of pieces
+    // does not stretch the drawing sideways.
+    const double room = std::max(width, kNotesRoom);
     double y = whole - 2 * kLineStep;
     for (const QString &note : Report::layoutNotes(facade, layout)) {
-        right = std::max(right, x0 + drawing.text(x0, y, note));
+        QString line;
+        for (const QString &word : note.split(u' ')) {
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (!line.isEmpty() && drawing.width(longer) > room) {
+                right = std::max(right, x0 + drawing.text(x0, y, line));
+                y -= kLineStep;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        right = std::max(right, x0 + drawing.text(x0, y, line));
         y -= kLineStep;
     }
     return right;
