@@ -20,7 +20,7 @@ constexpr double kChainOffset = 400;
 constexpr double kTick = 150;
 constexpr double kLineStep = 450;
 constexpr double kFacadeGap = 3500;
-constexpr double kNotesRoom = 8000; // the narrowest a wall's notes wrap to
+constexpr double kNotesRoom = 8000;            // the narrowest a wall's notes wrap to
 constexpr float kLabelHeight = 120;            // a piece's length, inside a course 226 high
 constexpr qint32 kColours[] = {7, 5, 8, 1, 3}; // by layer, from Outline
 
