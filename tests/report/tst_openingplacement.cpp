@@ -155,8 +155,8 @@ void TestOpeningPlacement::crowdedWallsKeepOpeningsApart()
     }
     for (qsizetype i = 0; i < rects.size(); ++i)
         for (qsizetype j = i + 1; j < rects.size(); ++j)
-            QVERIFY2(!overlap(rects[i], rects[j]),
-                     qPrintable(u"openings %1 and %2 overlap"_s.arg(i).arg(j)));
+            if (overlap(rects[i], rects[j]))
+                QFAIL(qPrintable(u"openings %1 and %2 overlap"_s.arg(i).arg(j)));
 }
 
 void TestOpeningPlacement::roomyWallKeepsEvenSpacing()
