@@ -233,6 +233,13 @@ QList<QRectF> Report::openingRectangles(const Facade &facade)
 
 Report::Elevation Report::elevationOf(const Facade &facade)
 {
+    Elevation elevation = outlineOf(facade);
+    elevation.openings = openingRectangles(facade);
+    return elevation;
+}
+
+Report::Elevation Report::outlineOf(const Facade &facade)
+{
     Elevation elevation;
     const double w = facade.width;
     const double h = facade.height;
@@ -243,7 +250,6 @@ Report::Elevation Report::elevationOf(const Facade &facade)
     if (gable)
         elevation.outline << QPointF(w / 2, elevation.top);
     elevation.outline << QPointF(0, h);
-    elevation.openings = openingRectangles(facade);
 
     elevation.dimensions << Dimension{QPointF(0, 0), QPointF(w, 0), NumberToText(w)};
     elevation.dimensions << Dimension{QPointF(0, 0), QPointF(0, h), NumberToText(h)};

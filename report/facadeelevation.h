@@ -32,6 +32,9 @@ struct Elevation
 };
 
 Elevation elevationOf(const Facade &facade);
+// The same without its openings: all that a scale or a block's height needs,
+// however many openings the facade has.
+Elevation outlineOf(const Facade &facade);
 
 // The openings' rectangles (left, bottom, width, height), every one of each
 // opening's count, in the order of the facade's openings: placed ones where

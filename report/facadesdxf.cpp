@@ -232,7 +232,7 @@ void drawFacadesOn(FormDXF &canvas, const QList<Facade> &facades, double insulat
     Drawing drawing(canvas);
     double highest = 0;
     for (const Facade &facade : facades)
-        highest = std::max(highest, Report::elevationOf(facade).top * kPerMetre);
+        highest = std::max(highest, Report::outlineOf(facade).top * kPerMetre);
     const double headingY = highest + 4 * kLineStep;
     drawing.text(-kDimensionOffset * 2, headingY,
                  Report::facadesTitle() + u"; "_s + Report::openingsNote(facades)

@@ -77,7 +77,7 @@ double drawFacade(Drawing &drawing, double x0, const Facade &facade, int index,
                   const Layout::FacadeLayout &layout)
 {
     using enum Report::LayoutLayer;
-    const Report::Elevation elevation = Report::elevationOf(facade);
+    const Report::Elevation elevation = Report::outlineOf(facade);
     const double width = elevation.width * 1000;
     const double eaves = facade.height * 1000;
     const double top = elevation.top * 1000;
@@ -197,7 +197,7 @@ void drawLayoutOn(Drawing &drawing, const QList<Facade> &facades, const Layout::
 {
     double highest = 0;
     for (const Facade &facade : facades)
-        highest = std::max(highest, Report::elevationOf(facade).top * 1000);
+        highest = std::max(highest, Report::outlineOf(facade).top * 1000);
     drawing.text(-kDimensionOffset * 2, highest + 4 * kLineStep,
                  Report::layoutTitle() + u"; размеры в миллиметрах; "_s + sheetNote);
     double x = 0;

@@ -114,7 +114,7 @@ FacadeBlock facadeBlock(const Facade &facade, int index, const Layout::FacadeLay
                     + QString::number(block.scale);
     block.notes = Report::layoutNotes(facade, layout);
     block.captionMm = wrappedMm(boldFont(kCaptionPt), block.caption, kPageWidthMm);
-    const Report::Elevation elevation = Report::elevationOf(facade);
+    const Report::Elevation elevation = Report::outlineOf(facade);
     block.drawingMm = elevation.top * 1000 / block.scale;
     for (const QString &note : block.notes)
         block.notesMm += wrappedMm(reportPageFont(kSmallPt), note, kPageWidthMm);
@@ -160,7 +160,7 @@ void paintFacade(QPainter &painter, const QPointF &topLeft, const Facade &facade
     const auto at = [&](double x, double y) {
         return QPointF(origin.x() + x * perWallMm, origin.y() - y * perWallMm);
     };
-    const Report::Elevation elevation = Report::elevationOf(facade);
+    const Report::Elevation elevation = Report::outlineOf(facade);
     const double width = elevation.width * 1000;
     const double eaves = facade.height * 1000;
     const double top = elevation.top * 1000;
@@ -365,7 +365,7 @@ void paintPanelRows(QPainter &painter, double left, double top, const QList<Pane
 
 int Report::layoutScale(const Facade &facade)
 {
-    const Elevation elevation = elevationOf(facade);
+    const Elevation elevation = outlineOf(facade);
     for (const int scale : kScales) {
         if (elevation.width * 1000 / scale <= kDrawingWidthMm
             && elevation.top * 1000 / scale <= kDrawingHeightMm)
