@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -285,6 +287,31 @@ QStringList Report::layoutTotals(const Layout::HouseLayout &layout, const QStrin
                     [](const Layout::FacadeLayout &facade) { return facade.upperBound; }))
         lines << u"На фасадах с проёмами без положения число панелей — оценка сверху."_s;
     return lines;
+}
+
+QString Report::placesOf(const QList<Facade> &facades, const std::vector<Layout::PlacedPiece> &pieces)
+{
+    std::map<int, std::set<int>> courses; // by facade, from 1
+    for (const Layout::PlacedPiece &piece : pieces)
+        courses[piece.facade].insert(piece.course + 1);
+    QStringList places;
+    for (const auto &[facade, numbers] : courses) {
+        QStringList ranges;
+        for (auto it = numbers.begin(); it != numbers.end();) {
+            const int first = *it;
+            int last = first;
+            while (++it != numbers.end() && *it == last + 1)
+                last = *it;
+            ranges << (last == first ? QString::number(first)
+                                     : QString::number(first) + u"–"_s + QString::number(last));
+        }
+        const QString name = facade < facades.size() ? (facades[facade].name.trimmed().isEmpty()
+                                                            ? Facades::proposedName(facade)
+                                                            : facades[facade].name.trimmed())
+                                                     : Facades::proposedName(facade);
+        places << name + (numbers.size() == 1 ? u": ряд "_s : u": ряды "_s) + ranges.join(u", "_s);
+    }
+    return places.join(u"; "_s);
 }
 
 Result<> Report::writeLayoutDxf(const QList<Facade> &facades, const Layout::HouseLayout &layout,

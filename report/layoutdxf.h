@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QIODevice;
 
 // The panel layout as a drawing at real size, one drawing unit to the
@@ -40,6 +42,10 @@ QStringList layoutNotes(const Facade &facade, const Layout::FacadeLayout &layout
 // The plan's counts and waste, line by line; `byArea`, the count by area,
 // when not empty.
 QStringList layoutTotals(const Layout::HouseLayout &layout, const QString &byArea);
+
+// Where these pieces go, facade by facade in the facades' order, courses
+// counted from the base: «Торец: ряды 1–3, 5; Фасад 2: ряд 4».
+QString placesOf(const QList<Facade> &facades, const std::vector<Layout::PlacedPiece> &pieces);
 
 // The drawing of this layout (its status Done) of these facades.
 Result<> writeLayoutDxf(const QList<Facade> &facades, const Layout::HouseLayout &layout,

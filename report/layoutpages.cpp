@@ -41,10 +41,13 @@ constexpr int kScales[] = {10,  20,  25,  50,  75,  100,  125,  150,
                            200, 250, 300, 400, 500, 1000, 2000, 5000};
 
 // The table's columns, from the left, in millimetres.
-constexpr double kNumberMm = 24;
-constexpr double kCountMm = 18;
-constexpr double kOffcutMm = 24;
-constexpr double kPiecesMm = kPageWidthMm - kNumberMm - kCountMm - kOffcutMm;
+constexpr double kNumberMm = 22;
+constexpr double kCountMm = 16;
+constexpr double kOffcutMm = 20;
+constexpr double kPlacesMm = 60;
+constexpr double kPiecesMm = kPageWidthMm - kNumberMm - kCountMm - kPlacesMm - kOffcutMm;
+constexpr int kColumns = 5;
+constexpr double kWidths[kColumns] = {kNumberMm, kCountMm, kPiecesMm, kPlacesMm, kOffcutMm};
 
 QFont boldFont(double points)
 {
@@ -280,10 +283,12 @@ struct PanelRow
     QString pieces;
     int offcut = 0;
     double heightMm = 0;
+    QString places;
 };
 
-QList<PanelRow> panelRows(const Layout::Plan &plan)
+QList<PanelRow> panelRows(const Layout::Plan &plan, const QList<Facade> &facades)
 {
+    std::vector<std::vector<Layout::PlacedPiece>> placed; // each row's pieces, all its panels
     QList<PanelRow> rows;
     std::vector<int> last;
     for (std::size_t p = 0; p < plan.panels.size(); ++p) {
@@ -293,15 +298,21 @@ QList<PanelRow> panelRows(const Layout::Plan &plan)
             lengths.push_back(piece.length);
         if (!rows.isEmpty() && lengths == last && panel.offcut == rows.back().offcut) {
             ++rows.back().count;
+            placed.back().insert(placed.back().end(), panel.pieces.begin(), panel.pieces.end());
             continue;
         }
-        rows << PanelRow{int(p) + 1, 1, joined(lengths, u" + "_s), panel.offcut, 0};
+        rows << PanelRow{int(p) + 1, 1, joined(lengths, u" + "_s), panel.offcut, 0, QString()};
+        placed.push_back(panel.pieces);
         last = std::move(lengths);
     }
-    for (PanelRow &row : rows)
+    const QFont font = reportPageFont(kSmallPt);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        PanelRow &row = rows[r];
+        row.places = Report::placesOf(facades, placed[std::size_t(r)]);
         row.heightMm = std::max(
-            kRowMm, wrappedMm(reportPageFont(kSmallPt), row.pieces, kPiecesMm - 2 * kCellPadMm)
-                        + 2 * kCellPadMm);
+            {kRowMm, wrappedMm(font, row.pieces, kPiecesMm - 2 * kCellPadMm) + 2 * kCellPadMm,
+             wrappedMm(font, row.places, kPlacesMm - 2 * kCellPadMm) + 2 * kCellPadMm});
+    }
     return rows;
 }
 
@@ -311,10 +322,10 @@ void paintTableHeader(QPainter &painter, double left, double y, double perMm)
 {
     painter.setFont(boldFont(kSmallPt));
     const QStringList headers{u"№ панели"_s, u"Панелей"_s, u"Детали, мм, в порядке резки"_s,
-                              u"Остаток, мм"_s};
-    const double widths[] = {kNumberMm, kCountMm, kPiecesMm, kOffcutMm};
+                              u"Куда: фасад, ряды"_s, u"Остаток, мм"_s};
+    const double *widths = kWidths;
     double x = left;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < kColumns; ++c) {
         painter.drawText(
             QRectF(x + kCellPadMm * perMm, y, (widths[c] - 2 * kCellPadMm) * perMm, kRowMm * perMm),
             Qt::AlignLeft | Qt::AlignVCenter, headers[c]);
@@ -325,7 +336,7 @@ void paintTableHeader(QPainter &painter, double left, double y, double perMm)
 void paintPanelRows(QPainter &painter, double left, double top, const QList<PanelRow> &rows,
                     qsizetype first, qsizetype count, double perMm)
 {
-    const double widths[] = {kNumberMm, kCountMm, kPiecesMm, kOffcutMm};
+    const double *widths = kWidths;
     paintTableHeader(painter, left, top, perMm);
     painter.setFont(reportPageFont(kSmallPt));
     painter.setPen(pen(ReportLineMm, perMm));
@@ -339,12 +350,13 @@ void paintPanelRows(QPainter &painter, double left, double top, const QList<Pane
         const QString number = row.count == 1 ? QString::number(row.first)
                                               : QString::number(row.first) + u"–"_s
                                                     + QString::number(row.first + row.count - 1);
-        const QStringList cells{number, QString::number(row.count), row.pieces, mm(row.offcut)};
+        const QStringList cells{number, QString::number(row.count), row.pieces, row.places,
+                                mm(row.offcut)};
         double x = left;
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < kColumns; ++c) {
             const QRectF cell(x + kCellPadMm * perMm, y + kCellPadMm * perMm,
                               (widths[c] - 2 * kCellPadMm) * perMm, height - 2 * kCellPadMm * perMm);
-            if (c == 2)
+            if (c == 2 || c == 3)
                 WrapText::paint(painter, cell, cells[c]);
             else
                 painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop, cells[c]);
@@ -354,7 +366,7 @@ void paintPanelRows(QPainter &painter, double left, double top, const QList<Pane
     }
     painter.drawLine(QPointF(left, y), QPointF(right, y));
     double x = left;
-    for (const double width : widths) {
+    for (const double width : kWidths) {
         painter.drawLine(QPointF(x, top), QPointF(x, y));
         x += width * perMm;
     }
@@ -418,7 +430,7 @@ QList<ReportPage> Report::layoutPages(const QList<Facade> &facades,
     }
 
     // The plan: the table over as many pages as it takes, the totals after it.
-    const auto rows = std::make_shared<const QList<PanelRow>>(panelRows(layout.plan));
+    const auto rows = std::make_shared<const QList<PanelRow>>(panelRows(layout.plan, facades));
     const auto totals = std::make_shared<const QStringList>(Report::layoutTotals(layout, byArea));
     const int panelLength = layout.plan.panels.empty() ? 0 : layout.plan.panels.front().offcut + [&] {
         int sum = 0;

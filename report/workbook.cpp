@@ -3,6 +3,7 @@
 
 #include "io/platform.h"
 #include "io/savefile.h"
+#include "report/layoutdxf.h"
 #include "report/specreport.h"
 #include "spec/clock.h"
 #include "spec/estimate.h"
@@ -634,7 +635,8 @@ void writeFacades(Book &book, const QList<Facade> &facades, const ReportInputs &
 }
 
 // The cutting plan, as the crew cuts it: a row per stock panel.
-void writeCutting(Book &book, const Layout::HouseLayout &layout, const ReportInputs &inputs)
+void writeCutting(Book &book, const Layout::HouseLayout &layout, const QList<Facade> &facades,
+                  const ReportInputs &inputs)
 {
     lxw_worksheet *sheet = book.sheet(QStringLiteral("Раскрой"));
     if (!sheet)
@@ -647,7 +649,8 @@ void writeCutting(Book &book, const Layout::HouseLayout &layout, const ReportInp
     format_set_text_wrap(wrapped);
     Widths widths;
     const QStringList headers = {QStringLiteral("№ панели"), QStringLiteral("Детали, мм"),
-                                 QStringLiteral("Деталей"), QStringLiteral("Остаток, мм")};
+                                 QStringLiteral("Деталей"), QStringLiteral("Остаток, мм"),
+                                 QStringLiteral("Куда: фасад, ряды")};
     lxw_row_t row = writeWarning(book, sheet, inputs);
     const lxw_row_t headerRow = row;
     for (qsizetype c = 0; c < headers.size(); ++c) {
@@ -667,6 +670,9 @@ void writeCutting(Book &book, const Layout::HouseLayout &layout, const ReportInp
         widths.fit(1, pieces);
         book.check(worksheet_write_number(sheet, row, 2, double(panel.pieces.size()), nullptr));
         book.check(worksheet_write_number(sheet, row, 3, double(panel.offcut), nullptr));
+        const QString places = Report::placesOf(facades, panel.pieces);
+        book.check(worksheet_write_string(sheet, row, 4, book.text(places), wrapped));
+        widths.fit(4, places);
         ++row;
     }
     ++row;
@@ -689,7 +695,8 @@ void writeCutting(Book &book, const Layout::HouseLayout &layout, const ReportInp
             nullptr));
     widths.apply(book, sheet);
     // The pieces' list wraps rather than run off the page.
-    book.check(worksheet_set_column(sheet, 1, 1, 60, wrapped));
+    book.check(worksheet_set_column(sheet, 1, 1, 50, wrapped));
+    book.check(worksheet_set_column(sheet, 4, 4, 40, wrapped));
     setUpPrint(book, sheet, headerRow, false);
 }
 
@@ -1006,7 +1013,7 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const Estimate &estim
         writeInputs(book, inputs, now);
         writeFacades(book, facades, inputs);
         if (cutting)
-            writeCutting(book, *layout, inputs);
+            writeCutting(book, *layout, facades, inputs);
         book.close();
         error = book.error();
     });

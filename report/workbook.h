@@ -51,7 +51,8 @@ namespace Workbook {
 // and author.
 // With `facades` (a house), a sheet «Фасады» too; with their layout, a
 // sheet «Раскрой»: a row per stock panel (№, its pieces' lengths in the
-// order to cut them, their number, the offcut, in millimetres), then the
+// order to cut them, their number, the offcut, in millimetres, and where
+// the pieces go: facade and courses), then the
 // plan's panels, the lower bound, fresh panels for every course and the
 // waste; printed on A4 portrait like the others.
 Result<QByteArray> build(const SpecTable &table, const PriceList &prices, const ReportInputs &inputs,

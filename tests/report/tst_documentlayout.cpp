@@ -405,6 +405,10 @@ void TestDocumentLayout::layoutPagesShowEveryPieceInsideTheMargins()
                           + source.table[0].cell(SpecColumn::Quantity).trimmed())
                  .isEmpty());
     QVERIFY(!read.pagesOf(u"Отход:"_s).isEmpty());
+    // Where the pieces go, by facade and course.
+    QCOMPARE(read.pagesOf(u"Куда: фасад, ряды"_s), plan);
+    QVERIFY2(read.textOf(plan.front()).contains(u"Торец: ряды 1–"_s),
+             qPrintable(read.textOf(plan.front())));
 
     // A house of many walls and openings: the plan over pages, still inside the margins.
     QList<Facade> many;

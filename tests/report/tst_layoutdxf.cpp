@@ -101,6 +101,7 @@ private slots:
     void libreCadPrintsIt();
     void libreOfficeDrawShowsIt();
     void withoutALayoutItSaysWhy();
+    void placesNameTheFacadesAndCourses();
 
 private:
     QTemporaryDir m_dir;
@@ -282,6 +283,20 @@ void TestLayoutDxf::withoutALayoutItSaysWhy()
     Report::Source laid = unlaid;
     laid.layout = m_layout;
     QVERIFY(Report::layoutDxfOf(laid));
+}
+
+void TestLayoutDxf::placesNameTheFacadesAndCourses()
+{
+    const auto piece = [](int facade, int course) {
+        return Layout::PlacedPiece{1000, facade, 0, course, 0};
+    };
+    QCOMPARE(Report::placesOf(m_house, {piece(1, 3), piece(0, 4), piece(0, 0), piece(0, 2),
+                                        piece(0, 1), piece(0, 1)}),
+             u"Торец: ряды 1–3, 5; Фасад 2: ряд 4"_s);
+    QList<Facade> unnamed = m_house;
+    unnamed[0].name.clear();
+    QCOMPARE(Report::placesOf(unnamed, {piece(0, 0)}), Facades::proposedName(0) + u": ряд 1"_s);
+    QCOMPARE(Report::placesOf(m_house, {}), QString());
 }
 
 QTEST_MAIN(TestLayoutDxf)

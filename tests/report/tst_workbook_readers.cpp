@@ -4,6 +4,7 @@
 #include "common/hosttool.h"
 #include "common/pricedtables.h"
 #include "io/pricefile.h"
+#include "report/layoutdxf.h"
 #include "report/pdfdocument.h"
 #include "report/workbook.h"
 #include "spec/clock.h"
@@ -950,6 +951,9 @@ void TestWorkbookReaders::cuttingSheetHasARowPerStockPanel()
     QCOMPARE(value(QStringLiteral("A1")).toString(), QStringLiteral("№ панели"));
     QCOMPARE(value(QStringLiteral("B1")).toString(), QStringLiteral("Детали, мм"));
     QCOMPARE(value(QStringLiteral("D1")).toString(), QStringLiteral("Остаток, мм"));
+    QCOMPARE(value(QStringLiteral("E1")).toString(), QStringLiteral("Куда: фасад, ряды"));
+    // The first panel's piece goes to a course of the gable wall or the other one.
+    QVERIFY(value(QStringLiteral("E2")).toString().contains(QStringLiteral(": ряд")));
     QVERIFY(cells[QStringLiteral("A1")].toObject()[QStringLiteral("bold")].toBool());
     qint64 cut = 0;
     for (int p = 0; p < plan.count(); ++p) {
@@ -970,6 +974,7 @@ void TestWorkbookReaders::cuttingSheetHasARowPerStockPanel()
         QCOMPARE(value(QStringLiteral("C") + row).toInt(), int(panel.pieces.size()));
         QCOMPARE(value(QStringLiteral("D") + row).toInt(), panel.offcut);
         QCOMPARE(sum + value(QStringLiteral("D") + row).toInt(), 3000);
+        QCOMPARE(value(QStringLiteral("E") + row).toString(), Report::placesOf(facades, panel.pieces));
         cut += sum;
     }
     QCOMPARE(cut, plan.pieceLength);
