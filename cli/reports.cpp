@@ -5,6 +5,7 @@
 #include "drawing/formdxf.h"
 #include "io/savefile.h"
 #include "report/facadesdxf.h"
+#include "report/layoutdxf.h"
 #include "report/workbook.h"
 
 #include <QIODevice>
@@ -19,8 +20,9 @@ Result<> writeDrawing(const Cli::ReportSource &source, QIODevice &device)
 Result<> writeWorkbook(const Cli::ReportSource &source, QIODevice &device)
 {
     const Report::Source &document = source.document;
-    const Result<QByteArray> workbook = Workbook::build(
-        document.table, document.estimate, document.inputs, document.header, document.facades);
+    const Result<QByteArray> workbook = Workbook::build(document.table, document.estimate,
+                                                        document.inputs, document.header,
+                                                        document.facades, document.layout);
     if (!workbook)
         return workbook.failure();
     if (!writeAll(device, workbook.value().constData(), workbook.value().size()))
@@ -36,6 +38,25 @@ Result<> writeFacades(const Cli::ReportSource &source, QIODevice &device)
     if (!writeAll(device, drawing.value().constData(), drawing.value().size()))
         return Failure{QString(), QStringLiteral("чертёж фасадов записан не целиком")};
     return {};
+}
+
+Result<> writeLayout(const Cli::ReportSource &source, QIODevice &device)
+{
+    const Result<QByteArray> drawing = Report::layoutDxfOf(source.document);
+    if (!drawing)
+        return drawing.failure();
+    if (!writeAll(device, drawing.value().constData(), drawing.value().size()))
+        return Failure{QString(), QStringLiteral("чертёж раскладки записан не целиком")};
+    return {};
+}
+
+// A project of six values, or a house that cannot be laid out, has no
+// layout to draw: the request's fault, told before anything is written.
+std::optional<QString> withoutLayout(const Report::Source &source)
+{
+    if (const Result<QByteArray> drawing = Report::layoutDxfOf(source); !drawing)
+        return drawing.failure().reason;
+    return std::nullopt;
 }
 
 std::optional<QString> withoutEstimate(const Report::Source &source)
@@ -57,6 +78,9 @@ constexpr Cli::ReportKind kKinds[] = {
     {"facades-dxf", "чертёж фасадов",
      "записать ещё и чертёж фасадов дома в формате DXF\n(проект, где расчёт ведётся по фасадам)",
      writeFacades},
+    {"layout-dxf", "чертёж раскладки",
+     "записать ещё и чертёж раскладки панелей в формате\nDXF в миллиметрах: ряды, стыки, детали (проект,\nгде расчёт ведётся по фасадам)",
+     writeLayout, withoutLayout},
     {"estimate-pdf", "смету PDF",
      "записать ещё и смету для заказчика в PDF (A4) —\nто же, что «Сохранить смету в PDF…»: смета и\n"
      "за ней эскизы фасадов; нужны цены",

@@ -35,10 +35,8 @@ constexpr int kHighestColor = 256; // BYLAYER
 // Large enough that the device sees few, big writes; small enough to stay in cache.
 constexpr std::size_t kChunkSize = 256 * 1024;
 
-// Every text is this high; its baseline lies as far below its top edge,
-// with Y turned upward.
-constexpr float kTextHeight = 300;
-float textBaseline(const TextElement &text) { return -(text.Top + kTextHeight); }
+// A text's baseline lies its height below its top edge, with Y turned upward.
+float textBaseline(const TextElement &text) { return -(text.Top + text.Height); }
 
 bool isIntegerCode(int code) { return (code >= 60 && code <= 79) || (code >= 170 && code <= 178); }
 
@@ -134,6 +132,10 @@ std::optional<char32_t> firstBeyondTheBasicPlane(QStringView caption)
 std::optional<QString> refusal(const QList<TextElement> &texts, const QList<LineElement> &lines)
 {
     for (const TextElement &text : texts) {
+        if (!(std::isfinite(text.Height) && text.Height > 0))
+            return QStringLiteral("Высота текста «%1» (%2) не является положительным числом.")
+                .arg(text.Caption())
+                .arg(double(text.Height));
         if (!hasFinitePosition(text))
             return QStringLiteral("Положение текста «%1» не является числом.").arg(text.Caption());
         if (!hasPositiveWidthFactor(text))
@@ -195,7 +197,7 @@ ComputedValues computedValues(const QList<TextElement> &texts, const QList<LineE
     for (const TextElement &text : texts) {
         const double baseline = textBaseline(text);
         take(text.Left, baseline);
-        take(double(text.Left) + double(text.fittedWidth()), baseline + kTextHeight);
+        take(double(text.Left) + double(text.fittedWidth()), baseline + double(text.Height));
     }
     for (const LineElement &line : lines) {
         take(line.X1, -double(line.Y1));
@@ -366,9 +368,26 @@ Result<> writeDxfOn(const QList<TextElement> &texts, const QList<LineElement> &l
 {
     if (const std::optional<QString> reason = refusal(texts, lines))
         return Failure{QString(), *reason};
-
+    const qsizetype ownLayers = sheet ? sheet->layers.size() : 0;
+    const auto layerOutside = [ownLayers](qint32 layer) { return layer < 0 || layer > ownLayers; };
+    for (const TextElement &text : texts) {
+        if (layerOutside(text.Layer))
+            return Failure{
+                QString(),
+                QStringLiteral("Слоя %1 текста «%2» нет в чертеже.").arg(text.Layer).arg(text.Caption())};
+    }
+    for (const LineElement &line : lines) {
+        if (layerOutside(line.Layer))
+            return Failure{QString(), QStringLiteral("Слоя %1 линии нет в чертеже.").arg(line.Layer)};
+    }
     const ComputedValues computed = computedValues(texts, lines);
     GroupWriter out(device);
+    const auto layer = [&](qint32 index) {
+        if (index == 0)
+            out.group(8, "0");
+        else
+            out.text(8, sheet->layers[index - 1].name);
+    };
     // A reader gives new entities handles from $HANDSEED on: past the last
     // of ours, in a drawing of more than 250 entities (the sheet has at most 116).
     const unsigned long long nextHandle = kFirstHandle + std::size_t(texts.size())
@@ -389,9 +408,30 @@ Result<> writeDxfOn(const QList<TextElement> &texts, const QList<LineElement> &l
             return x ? sheet->paperWidth : sheet->paperHeight;
         return std::nullopt;
     };
+    // The LAYER table: where its count and its end are, for the drawing's own layers.
+    bool inLayerTable = false;
+    std::string_view previous;
     for (const DxfGroup &group : dxfFixedPart()) {
         if (group.code == 9)
             variable = group.value;
+        if (ownLayers > 0 && group.code == 2 && previous == "TABLE")
+            inLayerTable = group.value && std::string_view(group.value) == "LAYER";
+        if (group.code == 0)
+            previous = group.value ? group.value : "";
+        if (inLayerTable && group.code == 70 && previous == "TABLE") {
+            out.integer(70, int(1 + ownLayers));
+            continue;
+        }
+        if (inLayerTable && group.code == 0 && previous == "ENDTAB") {
+            for (const DxfLayer &own : sheet->layers) {
+                out.group(0, "LAYER");
+                out.text(2, own.name);
+                out.group(70, "0");
+                out.integer(62, own.colour);
+                out.group(6, "CONTINUOUS");
+            }
+            inLayerTable = false;
+        }
         if (const std::optional<double> limit = ownLimit(group.code)) {
             out.real(group.code, float(*limit));
         } else if (group.computed == DxfComputed::None) {
@@ -418,11 +458,14 @@ Result<> writeDxfOn(const QList<TextElement> &texts, const QList<LineElement> &l
     for (const TextElement &text : texts) {
         out.group(0, "TEXT");
         out.handle(handle++);
-        out.group(8, "0");
+        layer(text.Layer);
         out.real(10, text.Left);
         out.real(20, textBaseline(text));
         out.group(30, "0.0");
-        out.group(40, "300.0");
+        if (text.Height == DefaultTextHeight)
+            out.group(40, "300.0");
+        else
+            out.real(40, text.Height);
         if (text.WidthFactor != 1)
             out.real(41, text.WidthFactor);
         out.text(1, text.Caption());
@@ -433,7 +476,7 @@ Result<> writeDxfOn(const QList<TextElement> &texts, const QList<LineElement> &l
     for (const LineElement &line : lines) {
         out.group(0, "LINE");
         out.handle(handle++);
-        out.group(8, "0");
+        layer(line.Layer);
         out.integer(62, line.BorderColor);
         out.real(10, line.X1);
         out.real(20, -line.Y1);

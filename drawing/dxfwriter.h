@@ -28,6 +28,14 @@ Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lin
 // $LIMMAX, drawing units) and its paper ($PLIMMIN at 0,0, $PLIMMAX the
 // paper's width and height in millimetres), which a reader prints on; after
 // $PLIMMAX, the scale and the origin on the paper.
+//
+// The drawing's own layers, when it names them, follow the layer "0" in the
+// LAYER table, and an element whose Layer is N goes on the N-th of them.
+struct DxfLayer
+{
+    QString name;
+    qint32 colour = 7;
+};
 struct DxfSheet
 {
     double limitsMinX = 0, limitsMinY = 0, limitsMaxX = 0, limitsMaxY = 0;
@@ -36,6 +44,7 @@ struct DxfSheet
     // paper the drawing's origin stands ($PINSBASE), in millimetres.
     double paperScale = 1;
     double originX = 0, originY = 0;
+    QList<DxfLayer> layers{};
 };
 Result<> writeDxf(const QList<TextElement> &texts, const QList<LineElement> &lines,
                   QIODevice &device, const DxfSheet &sheet);

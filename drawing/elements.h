@@ -15,7 +15,12 @@ struct LineElement
 {
     float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     qint32 BorderColor = 0; // index into the DXF colour table
+    // The layer: 0 is the layer "0", N the sheet's N-th own layer.
+    qint32 Layer = 0;
 };
+
+// The height every text of the sheet is written with, in drawing units.
+inline constexpr float DefaultTextHeight = 300;
 
 // The caption can only be set through setCaption, so Width is always the
 // measured width of the caption that is there; moving Left or Top keeps it.
@@ -26,11 +31,18 @@ public:
     // Squeezes a text that is wider than its cell (DXF group 41); 1 leaves
     // it as measured and writes no group.
     float WidthFactor = 1;
+    // Another height scales the width with it; the sheet's texts keep the default.
+    float Height = DefaultTextHeight;
+    qint32 Layer = 0; // as a line's
 
     const QString &Caption() const { return m_caption; }
     float Width() const { return m_width; }
     // The width the text takes in the drawing: measured, then squeezed.
-    float fittedWidth() const { return m_width * WidthFactor; }
+    float fittedWidth() const
+    {
+        return Height == DefaultTextHeight ? m_width * WidthFactor
+                                           : m_width * WidthFactor * (Height / DefaultTextHeight);
+    }
 
     void setCaption(QString caption)
     {

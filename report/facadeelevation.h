@@ -9,9 +9,10 @@
 #include <QString>
 
 // A facade as the documents draw it, in metres with Y up from the ground at
-// its left corner: its outline, its openings and its dimensions. The data
-// give the openings no position, so they stand evenly spaced along the wall,
-// windows with their sills at 0,9 m and doors on the ground.
+// its left corner: its outline, its openings and its dimensions. A placed
+// opening stands where it is; the others, which the data give no position,
+// are laid along the wall, windows with their sills at 0,9 m and doors on
+// the ground, clear of each other, of the placed ones and of the outline.
 namespace Report {
 
 struct Dimension
@@ -31,11 +32,24 @@ struct Elevation
 };
 
 Elevation elevationOf(const Facade &facade);
+// The same without its openings: all that a scale or a block's height needs,
+// however many openings the facade has.
+Elevation outlineOf(const Facade &facade);
+
+// The openings' rectangles (left, bottom, width, height), every one of each
+// opening's count, in the order of the facade's openings: placed ones where
+// they are, unplaced ones evenly spaced where they fit in one row; on a
+// crowded wall they take the first free place at their height, then any
+// free place, and where the wall has no room for them as they are, they are
+// all drawn smaller, in rows, so that none covers another or the outline.
+QList<QRectF> openingRectangles(const Facade &facade);
 
 // «Масштаб 1:100; расположение проёмов условное»: what every drawing of
-// facades says under its heading.
-QString facadesNote(int scale);
-QString openingsNote();
+// facades says under its heading. Where every opening is placed the
+// drawing shows them where they are, and says so; where some are, it says
+// which are drawn where they are.
+QString facadesNote(int scale, const QList<Facade> &facades = {});
+QString openingsNote(const QList<Facade> &facades = {});
 
 // «Фасад 1 × 2», the facade's caption on the drawings.
 QString facadeCaption(const Facade &facade, int index);

@@ -152,9 +152,10 @@ double heightOf(const std::array<double, 4> &extents)
     return std::max(extents[3] - extents[1], 1.0);
 }
 
-// The drawing with these extents at 1:scale in the middle of the paper.
-Report::FacadesSheet facadesSheetAt(const std::array<double, 4> &extents, int scale,
-                                    const QString &paperName)
+} // namespace
+
+Report::FacadesSheet Report::facadesSheetAt(const std::array<double, 4> &extents, int scale,
+                                            const QString &paperName)
 {
     const Paper &paper = paperName == u"A4" ? kPapers[0] : kPapers[1];
     Report::FacadesSheet sheet;
@@ -171,8 +172,6 @@ Report::FacadesSheet facadesSheetAt(const std::array<double, 4> &extents, int sc
                  (paper.height - heightOf(extents) / scale) / 2 - extents[1] / scale};
     return sheet;
 }
-
-} // namespace
 
 Report::FacadesSheet Report::facadesSheetFor(const std::array<double, 4> &extents)
 {
@@ -233,10 +232,10 @@ void drawFacadesOn(FormDXF &canvas, const QList<Facade> &facades, double insulat
     Drawing drawing(canvas);
     double highest = 0;
     for (const Facade &facade : facades)
-        highest = std::max(highest, Report::elevationOf(facade).top * kPerMetre);
+        highest = std::max(highest, Report::outlineOf(facade).top * kPerMetre);
     const double headingY = highest + 4 * kLineStep;
     drawing.text(-kDimensionOffset * 2, headingY,
-                 Report::facadesTitle() + u"; "_s + Report::openingsNote()
+                 Report::facadesTitle() + u"; "_s + Report::openingsNote(facades)
                      + u"; размеры в метрах; "_s + sheetNote);
 
     double x = 0;

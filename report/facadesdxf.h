@@ -32,6 +32,8 @@ struct FacadesSheet
 
 // The sheet for a drawing whose extents (drawing units, millimetres) are these.
 FacadesSheet facadesSheetFor(const std::array<double, 4> &extents);
+// The same drawing at a scale and on a paper already chosen, in its middle.
+FacadesSheet facadesSheetAt(const std::array<double, 4> &extents, int scale, const QString &paper);
 
 // Clears the canvas and draws the facades on it; gives the sheet it is drawn for.
 FacadesSheet drawFacades(FormDXF &canvas, const QList<Facade> &facades, double insulationThickness,

@@ -75,7 +75,7 @@ double captionMm(const Facade &facade, int index)
 
 double blockHeightMm(const Facade &facade, int index, int scale)
 {
-    const double drawing = Report::elevationOf(facade).top * 1000 / scale + kDimensionRoomMm;
+    const double drawing = Report::outlineOf(facade).top * 1000 / scale + kDimensionRoomMm;
     const double table = (InputData::FieldCount + 1) * kTableRowMm;
     return captionMm(facade, index) + std::max(drawing, table) + kGapMm;
 }
@@ -222,7 +222,7 @@ int Report::facadesScale(const QList<Facade> &facades)
 {
     double widest = 0, highest = 0;
     for (const Facade &facade : facades) {
-        const Elevation elevation = elevationOf(facade);
+        const Elevation elevation = outlineOf(facade);
         widest = std::max(widest, elevation.width);
         highest = std::max(highest, elevation.top);
     }
@@ -284,7 +284,7 @@ QList<ReportPage> Report::facadesPages(const QList<Facade> &facades, double insu
             painter.setFont(reportPageFont(ReportTextPt));
             y += headingMetrics.descent() + QFontMetricsF(painter.font(), painter.device()).ascent()
                  + 1 * perMm;
-            painter.drawText(QPointF(area.left(), y), facadesNote(scale));
+            painter.drawText(QPointF(area.left(), y), facadesNote(scale, facades));
             y = area.top() + kHeadingMm * perMm;
             for (int i = first; i < first + count; ++i) {
                 paintFacade(painter, QPointF(area.left(), y), facades[i], i, insulationThickness,

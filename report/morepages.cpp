@@ -3,6 +3,7 @@
 
 #include "report/estimatepage.h"
 #include "report/facadespages.h"
+#include "report/layoutpages.h"
 
 QList<ReportPage> Report::morePagesOf(const Source &source)
 {
@@ -11,6 +12,9 @@ QList<ReportPage> Report::morePagesOf(const Source &source)
         // The house's totals stand in the sheet's inputs block already.
         pages += facadesPages(source.facades, source.inputs.values.InsulationThickness,
                               source.inputs.values.PanelLength, false);
+    if (!source.facades.isEmpty() && source.layout)
+        pages += layoutPages(source.facades, *source.layout,
+                             source.table[0].cell(SpecColumn::Quantity).trimmed());
     pages += estimatePages(source.estimate); // none unless it is priced
     return pages;
 }

@@ -10,9 +10,10 @@
 // apart from the source the text reports share.
 namespace Report {
 
-// The pages after the sheet's: the facades' when they were the source, then
-// the estimate's when priced; none otherwise, so that a report of six values
-// without prices stays the one page it always was.
+// The pages after the sheet's: the facades' when they were the source, and
+// their layout's when it was made, then the estimate's when priced; none
+// otherwise, so that a report of six values without prices stays the one
+// page it always was.
 QList<ReportPage> morePagesOf(const Source &source);
 
 } // namespace Report

@@ -18,6 +18,8 @@ Report::Source Report::sourceOf(const Project &project, QDate date)
     source.inputs.state = project.outcome();
     if (project.layout())
         source.layout = project.layout().value();
+    else
+        source.layoutFailure = project.layout().failure().reason;
     source.inputs.values = project.calculatedInputs();
     source.inputs.date = date;
     source.inputs.failure = project.failureReason();

@@ -35,6 +35,7 @@ struct Source
     // Their panel layout and cutting plan; none unless they were the source
     // (or the house is too big to lay out).
     std::optional<Layout::HouseLayout> layout{};
+    QString layoutFailure{}; // why there is none, when the facades were the source
 };
 
 Source sourceOf(const Project &project, QDate date);

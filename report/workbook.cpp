@@ -3,6 +3,7 @@
 
 #include "io/platform.h"
 #include "io/savefile.h"
+#include "report/layoutdxf.h"
 #include "report/specreport.h"
 #include "spec/clock.h"
 #include "spec/estimate.h"
@@ -632,6 +633,72 @@ void writeFacades(Book &book, const QList<Facade> &facades, const ReportInputs &
     setUpPrint(book, sheet, headerRow, true);
 }
 
+// The cutting plan, as the crew cuts it: a row per stock panel.
+void writeCutting(Book &book, const Layout::HouseLayout &layout, const QList<Facade> &facades,
+                  const ReportInputs &inputs)
+{
+    lxw_worksheet *sheet = book.sheet(QStringLiteral("Раскрой"));
+    if (!sheet)
+        return;
+    lxw_format *header = book.format();
+    format_set_bold(header);
+    format_set_bottom(header, LXW_BORDER_THIN);
+    format_set_text_wrap(header);
+    lxw_format *wrapped = book.format();
+    format_set_text_wrap(wrapped);
+    Widths widths;
+    const QStringList headers = {QStringLiteral("№ панели"), QStringLiteral("Детали, мм"),
+                                 QStringLiteral("Деталей"), QStringLiteral("Остаток, мм"),
+                                 QStringLiteral("Куда: фасад, ряды")};
+    lxw_row_t row = writeWarning(book, sheet, inputs);
+    const lxw_row_t headerRow = row;
+    for (qsizetype c = 0; c < headers.size(); ++c) {
+        book.check(worksheet_write_string(sheet, row, lxw_col_t(c), book.text(headers[c]), header));
+        widths.fit(lxw_col_t(c), headers[c]);
+    }
+    ++row;
+    const Layout::Plan &plan = layout.plan;
+    for (qsizetype p = 0; p < qsizetype(plan.panels.size()); ++p) {
+        const Layout::StockPanel &panel = plan.panels[std::size_t(p)];
+        QStringList lengths;
+        for (const Layout::PlacedPiece &piece : panel.pieces)
+            lengths << QString::number(piece.length);
+        const QString pieces = lengths.join(QStringLiteral(" + "));
+        book.check(worksheet_write_number(sheet, row, 0, double(p + 1), nullptr));
+        book.check(worksheet_write_string(sheet, row, 1, book.text(pieces), wrapped));
+        widths.fit(1, pieces);
+        book.check(worksheet_write_number(sheet, row, 2, double(panel.pieces.size()), nullptr));
+        book.check(worksheet_write_number(sheet, row, 3, double(panel.offcut), nullptr));
+        const QString places = Report::placesOf(facades, panel.pieces);
+        book.check(worksheet_write_string(sheet, row, 4, book.text(places), wrapped));
+        widths.fit(4, places);
+        ++row;
+    }
+    ++row;
+    const auto total = [&](const QString &caption, double value) {
+        book.check(worksheet_write_string(sheet, row, 1, book.text(caption), nullptr));
+        book.check(worksheet_write_number(sheet, row, 3, value, nullptr));
+        ++row;
+    };
+    total(QStringLiteral("Панелей по раскладке"), plan.count());
+    total(QStringLiteral("Нижняя граница (сумма длин деталей / длина панели)"), plan.bound);
+    total(QStringLiteral("Панелей, если каждый ряд из новых"), plan.freshPanels);
+    total(QStringLiteral("Отход, м²"), std::round(plan.wasteArea * 1000) / 1000);
+    total(QStringLiteral("Отход, % от площади панелей"), std::round(plan.wastePercent * 10) / 10);
+    if (std::any_of(layout.facades.begin(), layout.facades.end(),
+                    [](const Layout::FacadeLayout &facade) { return facade.upperBound; }))
+        book.check(worksheet_write_string(
+            sheet, row++, 1,
+            book.text(QStringLiteral("На фасадах с проёмами без положения ряды идут сквозь "
+                                     "проёмы: число панелей — оценка сверху")),
+            nullptr));
+    widths.apply(book, sheet);
+    // The pieces' list wraps rather than run off the page.
+    book.check(worksheet_set_column(sheet, 1, 1, 50, wrapped));
+    book.check(worksheet_set_column(sheet, 4, 4, 40, wrapped));
+    setUpPrint(book, sheet, headerRow, false);
+}
+
 void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
 {
     lxw_worksheet *sheet = book.sheet(QStringLiteral("Исходные данные"));
@@ -893,17 +960,21 @@ Result<QByteArray> Workbook::readBack(QIODevice &device, qint64 size)
 
 Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &prices,
                                    const ReportInputs &inputs, const ProjectHeader &header,
-                                   const QList<Facade> &facades)
+                                   const QList<Facade> &facades,
+                                   const std::optional<Layout::HouseLayout> &layout)
 {
     // Nothing is priced but what a completed calculation gave, as in the window.
     return build(table, Estimate(table, prices, inputs.state == ReportInputs::State::Calculated),
-                 inputs, header, facades);
+                 inputs, header, facades, layout);
 }
 
 Result<QByteArray> Workbook::build(const SpecTable &table, const Estimate &estimate,
                                    const ReportInputs &inputs, const ProjectHeader &header,
-                                   const QList<Facade> &facades)
+                                   const QList<Facade> &facades,
+                                   const std::optional<Layout::HouseLayout> &layout)
 {
+    const bool cutting = !facades.isEmpty() && layout && layout->status == Layout::Status::Done
+                         && !layout->plan.panels.empty();
     // libxlsxwriter writes only to a named file: it goes to a folder of our
     // own, is read back, and the caller saves the bytes where they belong.
     const QTemporaryDir folder;
@@ -940,6 +1011,8 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const Estimate &estim
         writeSpecification(book, estimate, table, inputs);
         writeInputs(book, inputs, now);
         writeFacades(book, facades, inputs);
+        if (cutting)
+            writeCutting(book, *layout, facades, inputs);
         book.close();
         error = book.error();
     });
@@ -962,6 +1035,10 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const Estimate &estim
         sheets << QStringLiteral("Фасады");
         titled << sheets.back();
     }
+    if (cutting) {
+        sheets << QStringLiteral("Раскрой");
+        titled << sheets.back();
+    }
     return withPart(bytes.value(), "docProps/app.xml", applicationPart(sheets, titled))
         .value_or(bytes.value());
 }
@@ -976,9 +1053,10 @@ Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const 
 
 Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const Estimate &estimate,
                              const ReportInputs &inputs, const ProjectHeader &header,
-                             const QList<Facade> &facades)
+                             const QList<Facade> &facades,
+                             const std::optional<Layout::HouseLayout> &layout)
 {
-    const Result<QByteArray> bytes = build(table, estimate, inputs, header, facades);
+    const Result<QByteArray> bytes = build(table, estimate, inputs, header, facades, layout);
     if (!bytes)
         return Failure{path, bytes.failure().reason};
     return saveBytes(path, bytes.value());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "io/savefile.h"
+#include "layout/layout.h"
 #include "report/reportinputs.h"
 #include "spec/catalogue.h"
 #include "spec/pricelist.h"
@@ -10,6 +11,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 class QIODevice;
 
@@ -46,14 +49,21 @@ namespace Workbook {
 // failed one the first row of each sheet says why and that they are not
 // final. The header's object and author, when set, are the document's title
 // and author.
-// With `facades` (a house), a sheet «Фасады» too.
+// With `facades` (a house), a sheet «Фасады» too; with their layout, a
+// sheet «Раскрой»: a row per stock panel (№, its pieces' lengths in the
+// order to cut them, their number, the offcut, in millimetres, and where
+// the pieces go: facade and courses), then the
+// plan's panels, the lower bound, fresh panels for every course and the
+// waste; printed on A4 portrait like the others.
 Result<QByteArray> build(const SpecTable &table, const PriceList &prices, const ReportInputs &inputs,
-                         const ProjectHeader &header = {}, const QList<Facade> &facades = {});
+                         const ProjectHeader &header = {}, const QList<Facade> &facades = {},
+                         const std::optional<Layout::HouseLayout> &layout = std::nullopt);
 // The same of an estimate with its order (units, allowance, works, VAT) and
 // header; the table gives the designations. Without an order, as above,
 // every position is in its own unit, one at a time.
 Result<QByteArray> build(const SpecTable &table, const Estimate &estimate, const ReportInputs &inputs,
-                         const ProjectHeader &header = {}, const QList<Facade> &facades = {});
+                         const ProjectHeader &header = {}, const QList<Facade> &facades = {},
+                         const std::optional<Layout::HouseLayout> &layout = std::nullopt);
 
 // The finished file's bytes read back from `device`: refused (without a
 // path) when the read fails, gives other than `size` bytes, or gives no
@@ -71,6 +81,7 @@ Result<Saved> save(const QString &path, const SpecTable &table, const PriceList 
                    const QList<Facade> &facades = {});
 Result<Saved> save(const QString &path, const SpecTable &table, const Estimate &estimate,
                    const ReportInputs &inputs, const ProjectHeader &header = {},
-                   const QList<Facade> &facades = {});
+                   const QList<Facade> &facades = {},
+                   const std::optional<Layout::HouseLayout> &layout = std::nullopt);
 
 } // namespace Workbook

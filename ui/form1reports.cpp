@@ -4,6 +4,7 @@
 #include "io/savefile.h"
 #include "report/estimatepage.h"
 #include "report/facadesdxf.h"
+#include "report/layoutdxf.h"
 #include "report/messages.h"
 #include "report/morepages.h"
 #include "report/pdfdocument.h"
@@ -67,6 +68,29 @@ void Form1::addPageReportActions(QMenu *reportMenu)
     QAction *facadesAction = reportMenu->addAction(QStringLiteral("Сохранить фасады в DXF…"));
     facadesAction->setObjectName(QStringLiteral("FasadyDxf"));
     connect(facadesAction, &QAction::triggered, this, &Form1::saveFacadesDrawing);
+
+    QAction *layoutAction = reportMenu->addAction(QStringLiteral("Сохранить раскладку в DXF…"));
+    layoutAction->setObjectName(QStringLiteral("RaskladkaDxf"));
+    connect(layoutAction, &QAction::triggered, this, [this] {
+        // The layout of the facades the table was calculated from, as every document takes it.
+        const Result<QByteArray> drawing = Report::layoutDxfOf(reportSource());
+        if (!drawing) {
+            MessageBox::show(this, Notice{.text = QStringLiteral("Чертёж раскладки не сохранён: %1. "
+                                                                 "Опишите фасады в окне «Фасады "
+                                                                 "дома», примените их и выполните "
+                                                                 "расчёт.")
+                                                      .arg(drawing.failure().reason),
+                                          .icon = Notice::Icon::Information});
+            return;
+        }
+        const std::optional<QString> path = FileDialog::chooseSavePath(
+            this, {QStringLiteral("Чертёж DXF (*.dxf)"), Report::proposedLayoutDxfPath(),
+                   QStringLiteral(".dxf")});
+        if (!path)
+            return;
+        MessageBox::show(
+            this, Report::drawingNotice(saveBytes(QDir::toNativeSeparators(*path), drawing.value())));
+    });
 }
 
 void Form1::saveFacadesDrawing()
@@ -140,6 +164,6 @@ void Form1::saveWorkbook()
         return;
     const Report::Source source = reportSource();
     const Result<Saved> saved = Workbook::save(*path, source.table, source.estimate, source.inputs,
-                                               source.header, source.facades);
+                                               source.header, source.facades, source.layout);
     MessageBox::show(this, Report::workbookNotice(*path, saved));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clirun.h"
+#include "common/poppler.h"
 #include "io/projectfile.h"
+#include "spec/codepage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,6 +50,7 @@ private slots:
     void houseJsonHasItsLayout();
     void sixValuesHaveNone();
     void overlappingOpeningsAreRefused();
+    void layoutDrawingAndPages();
 
 private:
     QString write(const QString &name, const ProjectContents &contents)
@@ -120,6 +123,49 @@ void TestCliLayout::overlappingOpeningsAreRefused()
     QVERIFY2(QString::fromUtf8(run.err).contains(
                  QStringLiteral("facades[0].openings[1].x: проём перекрывает дверь 1")),
              run.err.constData());
+}
+
+// --layout-dxf writes the drawing beside the table; --pdf carries the
+// layout's pages; six values have no layout to draw, and nothing is written.
+void TestCliLayout::layoutDrawingAndPages()
+{
+    const QString project = write(QStringLiteral("дом.oblinor"), house());
+    const QString dxf = m_dir.filePath(QStringLiteral("раскладка.dxf"));
+    const QString pdf = m_dir.filePath(QStringLiteral("отчёт.pdf"));
+    const Run run = runCli({QStringLiteral("--project"), project, QStringLiteral("--layout-dxf"),
+                            dxf, QStringLiteral("--pdf"), pdf});
+    QCOMPARE(run.status, 0);
+    QFile drawing(dxf);
+    QVERIFY(drawing.open(QIODevice::ReadOnly));
+    const QByteArray bytes = drawing.readAll();
+    // The layers in the table and on the entities, Windows-1251 as every drawing's texts.
+    QVERIFY(bytes.contains("  0\r\nTABLE\r\n  2\r\nLAYER\r\n 70\r\n     6\r\n"));
+    for (const QString &layer :
+         {QStringLiteral("Контур"), QStringLiteral("Проёмы"), QStringLiteral("Ряды"),
+          QStringLiteral("Стыки"), QStringLiteral("Размеры")}) {
+        QByteArray name;
+        for (const QChar c : layer)
+            name += char(CodePage::byteOf(c.unicode()));
+        QVERIFY2(bytes.contains("  2\r\n" + name + "\r\n"), qPrintable(layer));
+        QVERIFY2(bytes.contains("  8\r\n" + name + "\r\n"), qPrintable(layer));
+    }
+    const QString text = Poppler::layoutText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("Раскладка")), qPrintable(text.left(300)));
+    QVERIFY(text.contains(QStringLiteral("Карта раскроя")));
+    QVERIFY(text.contains(QStringLiteral("Панелей по раскладке: 40")));
+
+    ProjectContents contents = house();
+    contents.source = ProjectContents::Source::Inputs;
+    const QString six = write(QStringLiteral("значения.oblinor"), contents);
+    const QString none = m_dir.filePath(QStringLiteral("нет.dxf"));
+    const Run refused = runCli({QStringLiteral("--project"), six, QStringLiteral("--layout-dxf"), none});
+    QCOMPARE(refused.status, 2);
+    QVERIFY(refused.out.isEmpty());
+    QVERIFY2(QString::fromUtf8(refused.err)
+                 .contains(QStringLiteral(
+                     "--layout-dxf: в проекте нет фасадов, по которым ведётся расчёт")),
+             refused.err.constData());
+    QVERIFY(!QFileInfo::exists(none));
 }
 
 QTEST_GUILESS_MAIN(TestCliLayout)

@@ -9,11 +9,14 @@
 #include "common/pricedtables.h"
 #include "drawing/pdfreport.h"
 #include "report/estimatepage.h"
+#include "report/facadeelevation.h"
 #include "report/facadespages.h"
+#include "report/layoutpages.h"
 #include "report/morepages.h"
 #include "report/pdfdocument.h"
 #include "report/source.h"
 #include "report/specreport.h"
+#include "spec/houselayout.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -187,6 +190,7 @@ private slots:
     void fullReportRepeatsNoPage();
     void estimateStandsAloneWithTheSketchesAfterIt();
     void withNothingPricedThereIsNoEstimate();
+    void layoutPagesShowEveryPieceInsideTheMargins();
 
 private:
     QString write(const QString &name, const Result<QByteArray> &pdf)
@@ -328,6 +332,101 @@ void TestDocumentLayout::withNothingPricedThereIsNoEstimate()
     const QString path = m_dir.filePath(u"none.pdf"_s);
     QVERIFY(!Report::writeEstimatePdfFile(source, path));
     QVERIFY(!QFile::exists(path));
+}
+
+// The «Раскладка» pages after the «Фасады» ones: every facade with its
+// scale, every length of a piece of a small house, the plan's table and its
+// counts, nothing past the margins; a big house's plan over several pages.
+void TestDocumentLayout::layoutPagesShowEveryPieceInsideTheMargins()
+{
+    QLocale::setDefault(QLocale(u"ru_RU"_s));
+    Facade front = FacadeCases::plainWall(u"Фасад 2"_s);
+    Opening door{Opening::Kind::Door, 0.9, 2.1, 1};
+    door.x = 0.5;
+    door.y = 0;
+    Opening window{Opening::Kind::Window, 1.2, 1.2, 1};
+    window.x = 3.4;
+    window.y = 0.9;
+    front.openings = {door, window};
+    const QList<Facade> facades = {FacadeCases::gableWall(u"Торец"_s, 2, true), front};
+    Report::Source source = sourceWith(2, facades);
+    const Result<Layout::HouseLayout> layout = PanelLayout::lay(facades, 3);
+    QVERIFY(layout);
+    source.layout = layout.value();
+    const QString path = fullReport(u"layout.pdf"_s, source);
+    const Words read = wordsOf(path);
+    QVERIFY2(pastTheMargins(read).isEmpty(), qPrintable(pastTheMargins(read).join(u'\n')));
+
+    // After the facades' pages, before the estimate.
+    const int facadePages = int(Report::facadesPerPage(facades, false).size());
+    const QList<int> layoutPages = read.pagesOf(u"Раскладка"_s);
+    QVERIFY(!layoutPages.isEmpty());
+    QCOMPARE(layoutPages.front(), 2 + facadePages);
+    const QList<int> plan = read.pagesOf(u"Карта раскроя"_s);
+    QVERIFY(!plan.isEmpty());
+    QVERIFY(plan.front() > layoutPages.back());
+    QVERIFY(read.pagesOf(u"Смета"_s).front() > plan.back());
+    for (int i = 0; i < facades.size(); ++i) {
+        const QString caption = Report::facadeCaption(facades[i], i) + u" — масштаб 1:"_s
+                                + QString::number(Report::layoutScale(facades[i]));
+        QVERIFY2(!read.pagesOf(caption).isEmpty(), qPrintable(caption));
+    }
+
+    // Every piece's length, on the layout's pages and in the plan's table.
+    QStringList layoutWords, planWords;
+    for (const Word &word : read.words) {
+        if (layoutPages.contains(word.page))
+            layoutWords << word.text;
+        if (plan.contains(word.page))
+            planWords << word.text;
+    }
+    const auto digits = [](QStringList words) {
+        for (QString &word : words)
+            word.remove(QRegularExpression(u"[^0-9]"_s));
+        return words;
+    };
+    const QStringList onLayout = digits(layoutWords), onPlan = digits(planWords);
+    for (const Layout::FacadeLayout &facade : layout.value().facades)
+        for (const Layout::Course &course : facade.courses)
+            for (const Layout::Cut &piece : course.pieces)
+                QVERIFY2(onLayout.contains(QString::number(piece.length)),
+                         qPrintable(QString::number(piece.length)));
+    for (const Layout::StockPanel &panel : layout.value().plan.panels) {
+        QVERIFY(onPlan.contains(QString::number(panel.offcut)));
+        for (const Layout::PlacedPiece &piece : panel.pieces)
+            QVERIFY(onPlan.contains(QString::number(piece.length)));
+    }
+    const Layout::Plan &counts = layout.value().plan;
+    QVERIFY(!read.pagesOf(u"Панелей по раскладке: %1"_s.arg(counts.count())).isEmpty());
+    QVERIFY(!read.pagesOf(u"Нижняя граница (сумма длин деталей / длина панели): %1"_s.arg(counts.bound))
+                 .isEmpty());
+    QVERIFY(!read.pagesOf(u"Если каждый ряд из новых панелей: %1"_s.arg(counts.freshPanels)).isEmpty());
+    QVERIFY(!read.pagesOf(u"По площади (первая строка спецификации): "_s
+                          + source.table[0].cell(SpecColumn::Quantity).trimmed())
+                 .isEmpty());
+    QVERIFY(!read.pagesOf(u"Отход:"_s).isEmpty());
+    // Where the pieces go, by facade and course.
+    QCOMPARE(read.pagesOf(u"Куда: фасад, ряды"_s), plan);
+    QVERIFY2(read.textOf(plan.front()).contains(u"Торец: ряды 1–"_s),
+             qPrintable(read.textOf(plan.front())));
+
+    // A house of many walls and openings: the plan over pages, still inside the margins.
+    QList<Facade> many;
+    for (int i = 0; i < 12; ++i) {
+        Facade wall = FacadeCases::gableWall(u"Стена %1"_s.arg(i + 1), 1 + i % 3, true);
+        wall.width = 4.3 + 0.37 * i;
+        wall.openings.append({Opening::Kind::Window, 0.6, 0.6, 7});
+        many << wall;
+    }
+    Report::Source big = sourceWith(0, many);
+    const Result<Layout::HouseLayout> bigLayout = PanelLayout::lay(many, 4);
+    QVERIFY(bigLayout);
+    big.layout = bigLayout.value();
+    const Words bigRead = wordsOf(fullReport(u"layout-big.pdf"_s, big));
+    QVERIFY2(pastTheMargins(bigRead).isEmpty(), qPrintable(pastTheMargins(bigRead).join(u'\n')));
+    QVERIFY(bigRead.pagesOf(u"Карта раскроя"_s).size() >= 1);
+    QVERIFY(bigRead.pagesOf(u"Раскладка"_s).size() >= 2);
+    QVERIFY(!bigRead.pagesOf(u"— оценка"_s).isEmpty()); // unplaced windows
 }
 
 QTEST_MAIN(TestDocumentLayout)

@@ -4,11 +4,13 @@
 #include "common/hosttool.h"
 #include "common/pricedtables.h"
 #include "io/pricefile.h"
+#include "report/layoutdxf.h"
 #include "report/pdfdocument.h"
 #include "report/workbook.h"
 #include "spec/clock.h"
 #include "spec/estimate.h"
 #include "spec/house.h"
+#include "spec/houselayout.h"
 #include "spec/numbers.h"
 
 #include "spec/calculation.h"
@@ -157,6 +159,7 @@ private slots:
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList_data();
     void savedAsCsvByLibreOfficeItReadsBackAsThePriceList();
     void theHousesInputsHaveEachValueBesideItsCaption();
+    void cuttingSheetHasARowPerStockPanel();
 
 private:
     QTemporaryDir m_dir;
@@ -910,6 +913,87 @@ void TestWorkbookReaders::theHousesInputsHaveEachValueBesideItsCaption()
     QCOMPARE(values.value(QStringLiteral("Число внешних углов, шт")), 2.0);
     QCOMPARE(values.value(QStringLiteral("Число внутренних углов, шт")), 0.0);
     QVERIFY(values.contains(QStringLiteral("Число внутренних углов, шт")));
+}
+
+// The plan as the crew cuts it: a row per stock panel with its pieces and
+// offcut, the counts and the waste under them, printed like the other sheets.
+void TestWorkbookReaders::cuttingSheetHasARowPerStockPanel()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const QList<Facade> facades = {FacadeCases::gableWall(QStringLiteral("Торец"), 2),
+                                   FacadeCases::plainWall(QStringLiteral("Фасад 2"))};
+    const Result<Layout::HouseLayout> layout = PanelLayout::lay(facades, 3);
+    QVERIFY(layout);
+    const Layout::Plan &plan = layout.value().plan;
+    QVERIFY(plan.count() > 10);
+    SpecTable table;
+    table.setUp();
+    const QString path = m_dir.filePath(QStringLiteral("cutting.xlsx"));
+    QVERIFY(Workbook::save(path, table, Estimate(table, PriceList(), true),
+                           inputsOf(ReportInputs::State::Calculated), {}, facades, layout.value()));
+    const QJsonObject book = readWithOpenpyxl(path);
+    const QJsonArray sheets = book[QStringLiteral("sheets")].toArray();
+    QCOMPARE(sheets.size(), 4);
+    const QJsonObject sheet = sheets[3].toObject();
+    QCOMPARE(sheet[QStringLiteral("name")].toString(), QStringLiteral("Раскрой"));
+    const QJsonObject print = sheet[QStringLiteral("print")].toObject();
+    QCOMPARE(print[QStringLiteral("paperSize")].toInt(), 9);
+    QCOMPARE(print[QStringLiteral("orientation")].toString(), QStringLiteral("portrait"));
+    QVERIFY(print[QStringLiteral("fitToPage")].toBool());
+    QCOMPARE(print[QStringLiteral("fitToHeight")].toInt(), 0);
+    QCOMPARE(print[QStringLiteral("titleRows")].toString(), QStringLiteral("$1:$1"));
+    QCOMPARE(print[QStringLiteral("footer")].toString(), QStringLiteral("&A, лист &P"));
+
+    const QJsonObject cells = sheet[QStringLiteral("cells")].toObject();
+    const auto value = [&](const QString &at) {
+        return cells[at].toObject()[QStringLiteral("value")].toVariant();
+    };
+    QCOMPARE(value(QStringLiteral("A1")).toString(), QStringLiteral("№ панели"));
+    QCOMPARE(value(QStringLiteral("B1")).toString(), QStringLiteral("Детали, мм"));
+    QCOMPARE(value(QStringLiteral("D1")).toString(), QStringLiteral("Остаток, мм"));
+    QCOMPARE(value(QStringLiteral("E1")).toString(), QStringLiteral("Куда: фасад, ряды"));
+    // The first panel's piece goes to a course of the gable wall or the other one.
+    QVERIFY(value(QStringLiteral("E2")).toString().contains(QStringLiteral(": ряд")));
+    QVERIFY(cells[QStringLiteral("A1")].toObject()[QStringLiteral("bold")].toBool());
+    qint64 cut = 0;
+    for (int p = 0; p < plan.count(); ++p) {
+        const QString row = QString::number(p + 2);
+        const Layout::StockPanel &panel = plan.panels[std::size_t(p)];
+        QCOMPARE(value(QStringLiteral("A") + row).toInt(), p + 1);
+        QCOMPARE(cells[QStringLiteral("A") + row].toObject()[QStringLiteral("type")].toString(),
+                 QStringLiteral("n"));
+        // The pieces' lengths, as the crew reads them off, add up with the offcut to the panel.
+        const QStringList lengths =
+            value(QStringLiteral("B") + row).toString().split(QStringLiteral(" + "));
+        QCOMPARE(lengths.size(), qsizetype(panel.pieces.size()));
+        int sum = 0;
+        for (qsizetype i = 0; i < lengths.size(); ++i) {
+            QCOMPARE(lengths[i].toInt(), panel.pieces[std::size_t(i)].length);
+            sum += lengths[i].toInt();
+        }
+        QCOMPARE(value(QStringLiteral("C") + row).toInt(), int(panel.pieces.size()));
+        QCOMPARE(value(QStringLiteral("D") + row).toInt(), panel.offcut);
+        QCOMPARE(sum + value(QStringLiteral("D") + row).toInt(), 3000);
+        QCOMPARE(value(QStringLiteral("E") + row).toString(), Report::placesOf(facades, panel.pieces));
+        cut += sum;
+    }
+    QCOMPARE(cut, plan.pieceLength);
+    // A row left blank, then the counts and the waste.
+    const int totals = plan.count() + 3;
+    const auto total = [&](int offset) { return value(QStringLiteral("D%1").arg(totals + offset)); };
+    QCOMPARE(value(QStringLiteral("B%1").arg(totals)).toString(),
+             QStringLiteral("Панелей по раскладке"));
+    QCOMPARE(total(0).toInt(), plan.count());
+    QCOMPARE(total(1).toInt(), plan.bound);
+    QCOMPARE(total(2).toInt(), plan.freshPanels);
+    QVERIFY(qAbs(total(3).toDouble() - plan.wasteArea) < 0.001);
+    QVERIFY(qAbs(total(4).toDouble() - plan.wastePercent) < 0.06);
+    QVERIFY(plan.wastePercent > 0);
+
+    // Without a layout, no such sheet.
+    QVERIFY(Workbook::save(path, table, Estimate(table, PriceList(), true),
+                           inputsOf(ReportInputs::State::Calculated), {}, facades));
+    QCOMPARE(readWithOpenpyxl(path)[QStringLiteral("sheets")].toArray().size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestWorkbookReaders)

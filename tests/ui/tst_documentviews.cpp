@@ -276,6 +276,7 @@ void TestDocumentViews::theWindowAndTheCommandLineMakeTheSameDocuments()
     } documents[] = {
         {"DFXOtchKak", "--dxf", "лист.dxf"},
         {"FasadyDxf", "--facades-dxf", "фасады.dxf"},
+        {"RaskladkaDxf", "--layout-dxf", "раскладка.dxf"},
         {"XlsxOtch", "--xlsx", "книга.xlsx"},
         {"PdfOtch", "--pdf", "отчёт.pdf"},
     };
@@ -326,6 +327,18 @@ void TestDocumentViews::theFacadesDrawingNeedsACalculationByFacades()
     const Run run = runCli({u"--project"_s, project, u"--facades-dxf"_s, m_fixture.path(u"ф.dxf"_s)});
     QVERIFY(run.status != 0);
     QVERIFY2(QString::fromUtf8(run.err).contains(reason), run.err.constData());
+
+    // So does the layout's drawing, the command line before it writes anything.
+    action(*m_window, "RaskladkaDxf")->trigger();
+    QCOMPARE(m_fixture.boxes.size(), 2);
+    QVERIFY(m_fixture.dialogs.isEmpty());
+    QVERIFY2(m_fixture.boxes[1].notice.text.startsWith(u"Чертёж раскладки не сохранён: "_s + reason),
+             qPrintable(m_fixture.boxes[1].notice.text));
+    const Run layout = runCli({u"--project"_s, project, u"--layout-dxf"_s, m_fixture.path(u"р.dxf"_s)});
+    QCOMPARE(layout.status, 2);
+    QVERIFY2(QString::fromUtf8(layout.err).contains(u"--layout-dxf: "_s + reason),
+             layout.err.constData());
+    QVERIFY(!QFileInfo::exists(m_fixture.path(u"р.dxf"_s)));
 }
 
 void TestDocumentViews::theOrdersDecimalsSurviveSaveAndReopen()

@@ -155,7 +155,7 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
     QMenu *menu = User::reportMenu(*m_window);
     QCOMPARE(menu->title(), QStringLiteral("Отчёт"));
     const QList<QAction *> items = menu->actions();
-    QCOMPARE(items.size(), 10);
+    QCOMPARE(items.size(), 11);
     QCOMPARE(items[0], User::reportAction(*m_window)); // still first
     QCOMPARE(items[0]->text(), QStringLiteral("Вывести в графическом варианте (DXF формат)"));
     QCOMPARE(items[1], User::reportAsAction(*m_window)); // the drawing, to a place of the user's
@@ -172,6 +172,8 @@ void TestPdfPrint::menuOffersThePageCommandsAfterTheDxfItem()
     QCOMPARE(items[7]->text(), QStringLiteral("Копировать всю таблицу"));
     QVERIFY(items[8]->isSeparator());
     QCOMPARE(items[9]->text(), QStringLiteral("Сохранить фасады в DXF…")); // the house, last
+    QCOMPARE(items[10]->text(), QStringLiteral("Сохранить раскладку в DXF…"));
+    QCOMPARE(items[10]->objectName(), QStringLiteral("RaskladkaDxf"));
     // Like the DXF item, every one can be chosen before any calculation, but
     // the customer's estimate, which waits for a price.
     for (QAction *item : items)

@@ -323,12 +323,15 @@ void TestProjectMenu::facadesWindowMakesTheHouseTheSource()
     for (int row = 0; row < SpecTable::RowCount; ++row)
         QCOMPARE(User::tableCell(*m_window, SpecColumn::Quantity, row)->text(), expected[row].Quantity);
 
-    // The PDF: the sheet with the house's totals, then the facades' page.
+    // The PDF: the sheet with the house's totals, the facades' page, then
+    // the layout's and its cutting plan's.
     const QString pdf = m_fixture.nextChoice(QStringLiteral("дом.pdf"));
     User::savePdf(*m_window);
     QCOMPARE(m_fixture.boxes.takeLast().notice.icon, Notice::Icon::Information);
     const QString text = Poppler::layoutText(pdf);
-    QVERIFY2(text.contains(QStringLiteral("Лист 2 из 2")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Лист 4 из 4")), qPrintable(text));
+    QVERIFY(text.indexOf(QStringLiteral("Раскладка")) > text.indexOf(QStringLiteral("Лист 2 из 4")));
+    QVERIFY(text.contains(QStringLiteral("Карта раскроя")));
     QVERIFY(text.contains(QStringLiteral("Площадь фасадов без вычета проёмов, м²")));
     QVERIFY(text.contains(QStringLiteral("расположение проёмов условное")));
     const QString sheet = Poppler::run(QStringLiteral("pdftotext"),
