@@ -329,7 +329,7 @@ void TestDocumentViews::theFacadesDrawingNeedsACalculationByFacades()
     QVERIFY2(QString::fromUtf8(run.err).contains(reason), run.err.constData());
 
     // So does the layout's drawing, the command line before it writes anything.
-    action(*m_window, "RaskladkaDxf")->trigger();
+    User::action(*m_window, "RaskladkaDxf")->trigger();
     QCOMPARE(m_fixture.boxes.size(), 2);
     QVERIFY(m_fixture.dialogs.isEmpty());
     QVERIFY2(m_fixture.boxes[1].notice.text.startsWith(u"Чертёж раскладки не сохранён: "_s + reason),
