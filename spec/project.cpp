@@ -304,9 +304,9 @@ bool Project::needsSaveQuestion() const
     if (!m_filePath.isEmpty())
         return !(m_contents == m_saved);
     // The six values alone end a run without a question.
-    ProjectContents beyondDesign = m_contents;
-    beyondDesign.inputs = m_saved.inputs;
-    return !(beyondDesign == m_saved);
+    ProjectContents beyondSixValues = m_contents;
+    beyondSixValues.inputs = m_saved.inputs;
+    return !(beyondSixValues == m_saved);
 }
 
 void Project::emitChange(void (Project::*which)())

@@ -17,7 +17,7 @@
 
 // The controls' object names. Tests find controls through here only,
 // so each name is written once on the test side.
-namespace Design {
+namespace Names {
 
 inline QString field(int index) { return QStringLiteral("Text1_%1").arg(index); }
 inline QString caption(int index) { return QStringLiteral("Label1_%1").arg(index); }
@@ -69,7 +69,7 @@ inline constexpr const char *OpenPricesButton = "OpenPrices";
 inline constexpr const char *SavePricesButton = "SavePrices";
 inline constexpr const char *CopySmetaButton = "CopySmeta";
 
-} // namespace Design
+} // namespace Names
 
 // A shared calculation case by its tag, for the windows' tests.
 inline const CalculationCases::Case &calculationCase(const char *tag)
@@ -103,24 +103,24 @@ inline QAction *action(const QObject &window, const char *name)
 // The main window's commands.
 inline QAction *inputAction(const Form1 &window)
 {
-    return control<QAction>(window, QLatin1String(Design::InputAction));
+    return control<QAction>(window, QLatin1String(Names::InputAction));
 }
 inline QAction *calculateAction(const Form1 &window)
 {
-    return control<QAction>(window, QLatin1String(Design::CalculateAction));
+    return control<QAction>(window, QLatin1String(Names::CalculateAction));
 }
 inline QMenu *reportMenu(const Form1 &window)
 {
-    return control<QMenu>(window, QLatin1String(Design::ReportMenu));
+    return control<QMenu>(window, QLatin1String(Names::ReportMenu));
 }
 inline QAction *reportAction(const Form1 &window)
 {
-    return control<QAction>(window, QLatin1String(Design::ReportAction));
+    return control<QAction>(window, QLatin1String(Names::ReportAction));
 }
 
 inline QAction *reportAsAction(const Form1 &window)
 {
-    return control<QAction>(window, QLatin1String(Design::ReportAsAction));
+    return control<QAction>(window, QLatin1String(Names::ReportAsAction));
 }
 
 // Ishodnie: the input window it opened.
@@ -131,15 +131,15 @@ inline Form2 *openInputWindow(const Form1 &window)
 }
 inline QAction *pdfAction(const Form1 &window)
 {
-    return control<QAction>(window, QLatin1String(Design::PdfAction));
+    return control<QAction>(window, QLatin1String(Names::PdfAction));
 }
 inline QAction *printAction(const Form1 &window)
 {
-    return control<QAction>(window, QLatin1String(Design::PrintAction));
+    return control<QAction>(window, QLatin1String(Names::PrintAction));
 }
 inline QAction *copyTableAction(const Form1 &window)
 {
-    return control<QAction>(window, QLatin1String(Design::CopyTableAction));
+    return control<QAction>(window, QLatin1String(Names::CopyTableAction));
 }
 
 inline void calculate(const Form1 &window) { calculateAction(window)->trigger(); }
@@ -147,12 +147,12 @@ inline void exportReport(const Form1 &window) { reportAction(window)->trigger();
 inline void saveReportAs(const Form1 &window) { reportAsAction(window)->trigger(); }
 inline QAction *workbookAction(const Form1 &window)
 {
-    return control<QAction>(window, QLatin1String(Design::WorkbookAction));
+    return control<QAction>(window, QLatin1String(Names::WorkbookAction));
 }
 inline void saveWorkbook(const Form1 &window) { workbookAction(window)->trigger(); }
 inline QAction *smetaAction(const Form1 &window)
 {
-    return control<QAction>(window, QLatin1String(Design::SmetaAction));
+    return control<QAction>(window, QLatin1String(Names::SmetaAction));
 }
 // Smeta: the estimate window it opened or brought forward.
 inline SmetaWindow *openSmetaWindow(const Form1 &window)
@@ -166,37 +166,37 @@ inline void copyTable(const Form1 &window) { copyTableAction(window)->trigger();
 
 inline QLabel *headerCell(const Form1 &window, SpecColumn column)
 {
-    return control<QLabel>(window, Design::headerCell(column));
+    return control<QLabel>(window, Names::headerCell(column));
 }
 inline QLabel *tableCell(const Form1 &window, SpecColumn column, int row)
 {
-    return control<QLabel>(window, Design::tableCell(column, row));
+    return control<QLabel>(window, Names::tableCell(column, row));
 }
 inline CopyButton *copyButton(const Form1 &window, int index)
 {
-    return control<CopyButton>(window, Design::copyButton(index));
+    return control<CopyButton>(window, Names::copyButton(index));
 }
 
 // The input window's controls.
 inline QLineEdit *field(const Form2 &window, int index)
 {
-    return control<QLineEdit>(window, Design::field(index));
+    return control<QLineEdit>(window, Names::field(index));
 }
 inline QLabel *caption(const Form2 &window, int index)
 {
-    return control<QLabel>(window, Design::caption(index));
+    return control<QLabel>(window, Names::caption(index));
 }
 inline QPushButton *applyButton(const Form2 &window)
 {
-    return control<QPushButton>(window, QLatin1String(Design::ApplyButton));
+    return control<QPushButton>(window, QLatin1String(Names::ApplyButton));
 }
 inline QPushButton *saveButton(const Form2 &window)
 {
-    return control<QPushButton>(window, QLatin1String(Design::SaveButton));
+    return control<QPushButton>(window, QLatin1String(Names::SaveButton));
 }
 inline QPushButton *openButton(const Form2 &window)
 {
-    return control<QPushButton>(window, QLatin1String(Design::OpenButton));
+    return control<QPushButton>(window, QLatin1String(Names::OpenButton));
 }
 
 // Clicks with the mouse, as a user does.
@@ -233,23 +233,23 @@ inline void calculateWith(const Form1 &window, const InputData &input)
 // The estimate window's controls.
 inline QLineEdit *priceField(const SmetaWindow &window, int row)
 {
-    return control<QLineEdit>(window, Design::priceField(row));
+    return control<QLineEdit>(window, Names::priceField(row));
 }
 inline QLabel *costCell(const SmetaWindow &window, int row)
 {
-    return control<QLabel>(window, Design::costCell(row));
+    return control<QLabel>(window, Names::costCell(row));
 }
 inline QLabel *smetaQuantity(const SmetaWindow &window, int row)
 {
-    return control<QLabel>(window, Design::smetaQuantity(row));
+    return control<QLabel>(window, Names::smetaQuantity(row));
 }
 inline QLabel *smetaTotal(const SmetaWindow &window)
 {
-    return control<QLabel>(window, QLatin1String(Design::SmetaTotal));
+    return control<QLabel>(window, QLatin1String(Names::SmetaTotal));
 }
 inline QLabel *smetaUnpriced(const SmetaWindow &window)
 {
-    return control<QLabel>(window, QLatin1String(Design::SmetaUnpriced));
+    return control<QLabel>(window, QLatin1String(Names::SmetaUnpriced));
 }
 inline void click(const SmetaWindow &window, const char *button)
 {

@@ -43,7 +43,7 @@ private slots:
     void vatLinesFollowTheSetting();
     void anIncompleteTotalSaysSoWhereItStands();
     void theProjectsEstimateHasTheOrderAndTheHeader();
-    void anOrderChangeIsBeyondTheDesignsSixValues();
+    void anOrderChangeIsBeyondTheSixValues();
     void worksAloneAreAnEstimateOfTheirOwn_data();
     void worksAloneAreAnEstimateOfTheirOwn();
     void anOrderThatCannotBeHeldIsTooLargeNotLeftOut();
@@ -217,7 +217,7 @@ void TestEstimate::theProjectsEstimateHasTheOrderAndTheHeader()
     QCOMPARE(estimate.lines()[3].text(Estimate::Field::Order, false), QStringLiteral("83")); // 79 × 1,05
 }
 
-void TestEstimate::anOrderChangeIsBeyondTheDesignsSixValues()
+void TestEstimate::anOrderChangeIsBeyondTheSixValues()
 {
     Project project;
     QSignalSpy changed(&project, &Project::orderChanged);

@@ -62,12 +62,12 @@ class TestHouse : public QObject
 private slots:
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
-    void oneFacadeOfCountOneIsTheDesign_data();
-    void oneFacadeOfCountOneIsTheDesign();
-    void oneDrawnFacadeIsTheDesignForItsShownInputs_data() { addLocaleRows(); }
-    void oneDrawnFacadeIsTheDesignForItsShownInputs();
-    void rectangleWithoutOpeningsIsTheDesign_data();
-    void rectangleWithoutOpeningsIsTheDesign();
+    void oneFacadeOfCountOneIsTheSixInputCalculation_data();
+    void oneFacadeOfCountOneIsTheSixInputCalculation();
+    void oneDrawnFacadeIsTheSixInputCalculationForItsShownInputs_data() { addLocaleRows(); }
+    void oneDrawnFacadeIsTheSixInputCalculationForItsShownInputs();
+    void rectangleWithoutOpeningsIsTheSixInputCalculation_data();
+    void rectangleWithoutOpeningsIsTheSixInputCalculation();
     void billsWorkedByHand_data();
     void billsWorkedByHand();
     void ownRowsExplainTheirLengths();
@@ -78,7 +78,7 @@ private slots:
     void refusedOrEmptyHouseLeavesTheTable();
 };
 
-void TestHouse::oneFacadeOfCountOneIsTheDesign_data()
+void TestHouse::oneFacadeOfCountOneIsTheSixInputCalculation_data()
 {
     QTest::addColumn<QString>("localeName");
     QTest::addColumn<QList<double>>("inputs");
@@ -91,7 +91,7 @@ void TestHouse::oneFacadeOfCountOneIsTheDesign_data()
     }
 }
 
-void TestHouse::oneFacadeOfCountOneIsTheDesign()
+void TestHouse::oneFacadeOfCountOneIsTheSixInputCalculation()
 {
     QFETCH(QString, localeName);
     QFETCH(QList<double>, inputs);
@@ -99,8 +99,8 @@ void TestHouse::oneFacadeOfCountOneIsTheDesign()
     QLocale::setDefault(QLocale(localeName));
     const InputData input = inputsOf(inputs);
 
-    SpecTable design = tableBefore();
-    const Calculation::Outcome expected = Calculation::calculate(input, design);
+    SpecTable sixInputs = tableBefore();
+    const Calculation::Outcome expected = Calculation::calculate(input, sixInputs);
     QCOMPARE(expected.completed, completes);
 
     SpecTable house = tableBefore();
@@ -108,7 +108,7 @@ void TestHouse::oneFacadeOfCountOneIsTheDesign()
                                                     input.PanelLength, house);
     QCOMPARE(outcome.completed, completes);
     if (completes) {
-        QCOMPARE(texts(house), texts(design));
+        QCOMPARE(texts(house), texts(sixInputs));
         QCOMPARE(outcome.failedFacade, -1);
     } else {
         // The six-input calculation stops half way; the house writes nothing of a failed bill.
@@ -119,7 +119,7 @@ void TestHouse::oneFacadeOfCountOneIsTheDesign()
     }
 }
 
-void TestHouse::oneDrawnFacadeIsTheDesignForItsShownInputs()
+void TestHouse::oneDrawnFacadeIsTheSixInputCalculationForItsShownInputs()
 {
     QFETCH(QString, locale);
     QLocale::setDefault(QLocale(locale));
@@ -144,23 +144,23 @@ void TestHouse::oneDrawnFacadeIsTheDesignForItsShownInputs()
         InputData shown;
         for (int i = 0; i < InputData::FieldCount; ++i)
             shown.field(i) = TextToNumber(derived.texts[i]).value();
-        SpecTable design = tableBefore();
-        QVERIFY(CalculateQuantities(shown, design));
+        SpecTable sixInputs = tableBefore();
+        QVERIFY(CalculateQuantities(shown, sixInputs));
         SpecTable house = tableBefore();
         QVERIFY(House::calculate({facade}, 0.15, 2.5, house).completed);
         // The rows the facade's own lengths give are the house's rules (see
-        // billsWorkedByHand); every other row is the design's.
+        // billsWorkedByHand); every other row is the six-input calculation's.
         const bool plain = facade.shape == Facade::Shape::Rectangle && facade.openings.isEmpty();
         for (int row = 0; row < SpecTable::RowCount; ++row) {
             if (!plain && kOwnRows.contains(row))
                 continue;
-            QCOMPARE(house[row].Quantity, design[row].Quantity);
+            QCOMPARE(house[row].Quantity, sixInputs[row].Quantity);
         }
-        QCOMPARE(house[0].Name, design[0].Name);
+        QCOMPARE(house[0].Name, sixInputs[0].Name);
     }
 }
 
-void TestHouse::rectangleWithoutOpeningsIsTheDesign_data()
+void TestHouse::rectangleWithoutOpeningsIsTheSixInputCalculation_data()
 {
     QTest::addColumn<QString>("localeName");
     QTest::addColumn<double>("width");
@@ -183,7 +183,7 @@ void TestHouse::rectangleWithoutOpeningsIsTheDesign_data()
     }
 }
 
-void TestHouse::rectangleWithoutOpeningsIsTheDesign()
+void TestHouse::rectangleWithoutOpeningsIsTheSixInputCalculation()
 {
     QFETCH(QString, localeName);
     QFETCH(double, width);
@@ -197,12 +197,12 @@ void TestHouse::rectangleWithoutOpeningsIsTheDesign()
     InputData shown;
     for (int i = 0; i < InputData::FieldCount; ++i)
         shown.field(i) = TextToNumber(derived.texts[i]).value();
-    SpecTable design = tableBefore();
-    QVERIFY(Calculation::calculate(shown, design).completed);
+    SpecTable sixInputs = tableBefore();
+    QVERIFY(Calculation::calculate(shown, sixInputs).completed);
     SpecTable house = tableBefore();
     const House::Outcome outcome = House::calculate({facade}, thickness, panel, house);
     QVERIFY(outcome.completed);
-    QCOMPARE(texts(house), texts(design));
+    QCOMPARE(texts(house), texts(sixInputs));
     // Beyond the sixteen, only the finishing strip along its top.
     QCOMPARE(outcome.positions.size(), 1);
     QCOMPARE(outcome.positions[0].mark, u"ПФ"_s);

@@ -39,7 +39,7 @@ private slots:
     void onlyACompletedCalculationIsPriced();
     void failureNamesTheFailingRow();
     void resetReturnsTheTableToItsStartUpTexts();
-    void saveQuestionOnlyBeyondTheDesignWithoutAFile();
+    void saveQuestionOnlyBeyondTheSixValuesWithoutAFile();
     void anyChangeCountsWithAFile();
     void changesAreSignalled();
     void headerFieldsLeaveOutWhatIsNotSet();
@@ -132,7 +132,7 @@ void TestProject::resetReturnsTheTableToItsStartUpTexts()
     QVERIFY(!project.needsSaveQuestion());
 }
 
-void TestProject::saveQuestionOnlyBeyondTheDesignWithoutAFile()
+void TestProject::saveQuestionOnlyBeyondTheSixValuesWithoutAFile()
 {
     Project project;
     QCOMPARE(project.displayName(), QStringLiteral("Без имени"));

@@ -231,7 +231,7 @@ void TestFileDialog::priceListsOpenWithCsvAdded()
     SmetaWindow smeta(project);
     smeta.show();
     typeInDialog(QStringLiteral("prices"));
-    User::click(smeta, Design::OpenPricesButton);
+    User::click(smeta, Names::OpenPricesButton);
     QVERIFY(m_boxes.isEmpty());
     QCOMPARE(User::priceField(smeta, 12)->text(), QStringLiteral("3,20"));
 
@@ -244,7 +244,7 @@ void TestFileDialog::priceListsOpenWithCsvAdded()
         stayedOpen = dialog.isVisible();
         RealDialog::cancel(dialog);
     });
-    User::click(smeta, Design::OpenPricesButton);
+    User::click(smeta, Names::OpenPricesButton);
     QVERIFY(stayedOpen);
     QCOMPARE(m_boxes.size(), 1);
     QVERIFY2(m_boxes[0].notice.text.contains(

@@ -453,7 +453,7 @@ void TestPdfPrint::realSaveDialogOpensOnTheProposedPath()
             return;
         }
         shownFolder = dialog->directory().absolutePath();
-        auto *name = User::control<QLineEdit>(*dialog, QLatin1String(Design::FileNameField));
+        auto *name = User::control<QLineEdit>(*dialog, QLatin1String(Names::FileNameField));
         shownName = name->text();
         QTest::keyClick(name, Qt::Key_Return);
     });
@@ -554,9 +554,9 @@ void TestPdfPrint::realPrintDialogCancelsAndPrints()
             return;
         }
         // Qt puts "print to file" last, after the printers the system has.
-        auto *printers = User::control<QComboBox>(*dialog, QLatin1String(Design::PrinterChoice));
+        auto *printers = User::control<QComboBox>(*dialog, QLatin1String(Names::PrinterChoice));
         printers->setCurrentIndex(printers->count() - 1);
-        auto *file = User::control<QLineEdit>(*dialog, QLatin1String(Design::PrintFileField));
+        auto *file = User::control<QLineEdit>(*dialog, QLatin1String(Names::PrintFileField));
         QVERIFY(file->isEnabled());
         User::typeInto(file, printed);
         auto *buttons = dialog->findChild<QDialogButtonBox *>();

@@ -59,7 +59,7 @@ private slots:
     }
 
     void menuHasItsCommandsAndKeys();
-    void designsPathClosesWithoutAQuestion();
+    void sixInputPathClosesWithoutAQuestion();
     void typedPriceIsAskedAboutOnClose_data();
     void typedPriceIsAskedAboutOnClose();
     void openSetsTheViewsAndTheCaption();
@@ -96,7 +96,7 @@ void TestProjectMenu::menuHasItsCommandsAndKeys()
     QCOMPARE(m_window->windowTitle(), kCaption); // the program's own, while no file is open
 }
 
-void TestProjectMenu::designsPathClosesWithoutAQuestion()
+void TestProjectMenu::sixInputPathClosesWithoutAQuestion()
 {
     User::calculateWith(*m_window, InputData{56, 0.1, 2, 3, 5.5, 3});
     QVERIFY(m_window->close());

@@ -130,7 +130,7 @@ void TestSaveSync::pricesSave()
     m_fixture.choices << path;
     m_fixture.answers << MessageBox::Answer::Yes;
     qputenv("OBLINOR_SYNC_FAIL", failing);
-    User::click(*smeta, Design::SavePricesButton);
+    User::click(*smeta, Names::SavePricesButton);
     checkOutcome(path, "old");
 }
 

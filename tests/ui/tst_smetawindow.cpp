@@ -211,7 +211,7 @@ void TestSmetaWindow::anOldListIsPricedPerTheTablesUnitAndSaysSo()
     const QString old = m_fixture.path(QStringLiteral("старые цены.csv"));
     Files::write(old, "\xEF\xBB\xBFМарка;Наименование;Ед. изм.;Цена, руб.\r\nКПГ;x;м.п.;170\r\n");
     m_fixture.choices << old;
-    User::click(*m_window, Design::OpenPricesButton);
+    User::click(*m_window, Names::OpenPricesButton);
     // 149,33 м.п. at 170,00 a running metre, as the list always meant.
     QCOMPARE(control<QLineEdit>(QStringLiteral("SmetaOrderUnit_4"))->text(), QStringLiteral("м.п."));
     QCOMPARE(control<QLineEdit>(QStringLiteral("SmetaPack_4"))->text(), QStringLiteral("1"));
@@ -228,9 +228,9 @@ void TestSmetaWindow::anOldListIsPricedPerTheTablesUnitAndSaysSo()
     // A list with the columns is taken as it says, and the note goes.
     const QString saved = m_fixture.path(QStringLiteral("новые цены"));
     m_fixture.choices << saved;
-    User::click(*m_window, Design::SavePricesButton);
+    User::click(*m_window, Names::SavePricesButton);
     m_fixture.choices << saved + QStringLiteral(".csv");
-    User::click(*m_window, Design::OpenPricesButton);
+    User::click(*m_window, Names::OpenPricesButton);
     QVERIFY(!note->isVisible());
     QCOMPARE(textOf(QStringLiteral("SmetaOrder_4")), QStringLiteral("149,33"));
 }
@@ -421,7 +421,7 @@ void TestSmetaWindow::copyPutsTheEstimateOnTheClipboard()
 {
     type(14, QStringLiteral("1234,56"));
     type(0, QStringLiteral("x"));
-    User::click(*m_window, Design::CopySmetaButton);
+    User::click(*m_window, Names::CopySmetaButton);
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     QVERIFY(copied);
     const QString text = copied->text();
@@ -474,7 +474,7 @@ void TestSmetaWindow::savedPricesOpenAgain()
     const QStringList typed = priceTexts();
     const QString chosen = m_fixture.path(QStringLiteral("цены")); // ".csv" is added
     m_fixture.choices << chosen;
-    User::click(*m_window, Design::SavePricesButton);
+    User::click(*m_window, Names::SavePricesButton);
     QCOMPARE(m_fixture.dialogs.size(), 1);
     QCOMPARE(m_fixture.dialogs[0].mode, FileDialog::Mode::Save);
     QCOMPARE(m_fixture.dialogs[0].nameFilter, QStringLiteral("Списки цен (*.csv)"));
@@ -489,7 +489,7 @@ void TestSmetaWindow::savedPricesOpenAgain()
     for (int row = 0; row < SpecTable::RowCount; ++row)
         type(row, QStringLiteral("7"));
     m_fixture.choices << chosen;
-    User::click(*m_window, Design::OpenPricesButton);
+    User::click(*m_window, Names::OpenPricesButton);
     QCOMPARE(m_fixture.dialogs[1].mode, FileDialog::Mode::Open);
     QCOMPARE(m_fixture.dialogs[1].extension, QStringLiteral(".csv"));
     QCOMPARE(priceTexts()[0], QStringLiteral("410,00"));
@@ -506,7 +506,7 @@ void TestSmetaWindow::aRedPriceIsNotSaved()
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     type(3, QStringLiteral("12"));
     type(9, QStringLiteral("1,234"));
-    User::click(*m_window, Design::SavePricesButton);
+    User::click(*m_window, Names::SavePricesButton);
     QVERIFY(m_fixture.dialogs.isEmpty()); // no file chosen, none written
     QCOMPARE(m_fixture.boxes.size(), 1);
     QVERIFY2(m_fixture.boxes[0].notice.text.contains(QStringLiteral("«ОО.Ц»")),
@@ -523,21 +523,21 @@ void TestSmetaWindow::replacingAFileAsksFirst()
     type(0, QStringLiteral("1"));
     m_fixture.choices << path << std::nullopt;
     m_fixture.answers << MessageBox::Answer::No;
-    User::click(*m_window, Design::SavePricesButton); // No: the dialog again, cancelled
+    User::click(*m_window, Names::SavePricesButton); // No: the dialog again, cancelled
     QCOMPARE(m_fixture.dialogs.size(), 2);
     QCOMPARE(m_fixture.dialogs[1].proposedPath, path);
     QCOMPARE(Files::bytes(path), QByteArray("old"));
 
     m_fixture.choices << path;
     m_fixture.answers << MessageBox::Answer::Yes;
-    User::click(*m_window, Design::SavePricesButton);
+    User::click(*m_window, Names::SavePricesButton);
     QCOMPARE(Files::bytes(path), PriceFile::encode(m_project->prices(), m_project->order().units));
     QCOMPARE(m_fixture.boxes.size(), 3);
     QCOMPARE(m_fixture.boxes[1].buttons, MessageBox::Buttons::YesNo);
     QCOMPARE(m_fixture.boxes[2].notice.icon, Notice::Icon::Information);
     // The next save proposes its name in the folder last used.
     m_fixture.choices << std::nullopt;
-    User::click(*m_window, Design::SavePricesButton);
+    User::click(*m_window, Names::SavePricesButton);
     QCOMPARE(QFileInfo(m_fixture.dialogs.last().proposedPath).absolutePath(),
              QFileInfo(path).absolutePath());
 }
@@ -549,7 +549,7 @@ void TestSmetaWindow::openingASuppliersFileWarnsOfUnknownMarks()
     Files::write(path, "Марка;Наименование;Ед. изм.;Цена, руб.\r\n"
                        "ДС;Дюбель;уп;3,2\r\nГВЛ;Гипсоволокно;лист;410\r\nФ.Ц;;;99\r\n");
     m_fixture.choices << path;
-    User::click(*m_window, Design::OpenPricesButton);
+    User::click(*m_window, Names::OpenPricesButton);
     QCOMPARE(priceTexts()[12], QStringLiteral("3,20"));
     QCOMPARE(priceTexts()[11], QStringLiteral("99,00"));
     QCOMPARE(priceTexts()[4], QString()); // the file's prices replace all
@@ -571,7 +571,7 @@ void TestSmetaWindow::aSuppliersWholeListWarnsInABoxOfNormalSize()
     const QString path = m_fixture.path(QStringLiteral("supplier.csv"));
     Files::write(path, list);
     m_fixture.choices << path;
-    User::click(*m_window, Design::OpenPricesButton);
+    User::click(*m_window, Names::OpenPricesButton);
     QCOMPARE(priceTexts()[12], QStringLiteral("3,20"));
     QCOMPARE(m_fixture.boxes.size(), 1);
     const MessageBox::Request &box = m_fixture.boxes[0];
@@ -592,7 +592,7 @@ void TestSmetaWindow::aRefusedFileChangesNoPrice()
     const QString path = m_fixture.path(QStringLiteral("twice.csv"));
     Files::write(path, "Марка;Цена, руб.\r\nДС;1\r\nДС;2\r\n");
     m_fixture.choices << m_fixture.path(QStringLiteral("twice")); // ".csv" is added
-    User::click(*m_window, Design::OpenPricesButton);
+    User::click(*m_window, Names::OpenPricesButton);
     QCOMPARE(priceTexts(), before);
     QCOMPARE(m_fixture.boxes.size(), 1);
     QCOMPARE(m_fixture.boxes[0].notice.icon, Notice::Icon::Stop);

@@ -63,7 +63,7 @@ void TestWindowSlips::aPriceListLeavesTheOrdersOwnSettings()
     const QString list = m_fixture.path(u"цены.csv"_s);
     Files::write(list, "Марка;Цена, руб.;Ед. закупки;Кратность\r\nКПГ;510;шт;3\r\n");
     m_fixture.choices << list;
-    User::click(*smeta, Design::OpenPricesButton);
+    User::click(*smeta, Names::OpenPricesButton);
     const OrderSettings &order = m_window->project().order();
     QCOMPARE(order.allowance, Decimal(75, -1));
     QCOMPARE(order.vat.rate, std::optional<int>(10));
