@@ -257,268 +257,368 @@ lxw_row_t writeWarning(Book &book, lxw_worksheet *sheet, const ReportInputs &inp
     return 1;
 }
 
-void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &table,
-                        const ReportInputs &inputs)
+// The estimate's sheet as its parts are written down it: the cursor `at` is
+// the next free row, and the cells the formulas refer to are kept once written.
+struct EstimateSheet
 {
-    lxw_worksheet *sheet = book.sheet(QStringLiteral("Спецификация"));
-    if (!sheet)
-        return;
-    const Formats f = makeFormats(book);
-    const std::vector<SheetColumn> columns = sheetColumns();
-    const auto letters = [&](Estimate::Field field) {
-        return columnLetters(sheetColumnOf(columns, field));
-    };
-    const QString quantityLetters = letters(Estimate::Field::Quantity);
-    const QString orderLetters = letters(Estimate::Field::Order);
-    const QString packLetters = letters(Estimate::Field::Pack);
-    const QString priceLetters = letters(Estimate::Field::Price);
-    const QString costLetters = letters(Estimate::Field::Cost);
-    const lxw_col_t costColumn = lxw_col_t(sheetColumnOf(columns, Estimate::Field::Cost));
-    const lxw_col_t nameColumn = lxw_col_t(sheetColumnOf(columns, Estimate::Field::Name));
-    const lxw_col_t settingColumn = lxw_col_t(sheetColumnOf(columns, Estimate::Field::Unit));
-    Widths widths;
+    EstimateSheet(Book &into, lxw_worksheet *onto, const Estimate &of)
+        : book(into)
+        , sheet(onto)
+        , estimate(of)
+        , f(makeFormats(into))
+        , columns(sheetColumns())
+    {}
 
-    // The header: the title, who it is for and who made it.
-    lxw_row_t at = writeWarning(book, sheet, inputs);
-    const Estimate::Heading &heading = estimate.heading();
+    QString lettersOf(Estimate::Field field) const
+    {
+        return columnLetters(sheetColumnOf(columns, field));
+    }
+    lxw_col_t columnOf(Estimate::Field field) const
+    {
+        return lxw_col_t(sheetColumnOf(columns, field));
+    }
+
+    Book &book;
+    lxw_worksheet *sheet;
+    const Estimate &estimate;
+    const Formats f;
+    const std::vector<SheetColumn> columns;
+    const QString quantityLetters = lettersOf(Estimate::Field::Quantity);
+    const QString orderLetters = lettersOf(Estimate::Field::Order);
+    const QString packLetters = lettersOf(Estimate::Field::Pack);
+    const QString priceLetters = lettersOf(Estimate::Field::Price);
+    const QString costLetters = lettersOf(Estimate::Field::Cost);
+    const lxw_col_t costColumn = columnOf(Estimate::Field::Cost);
+    const lxw_col_t nameColumn = columnOf(Estimate::Field::Name);
+    const lxw_col_t settingColumn = columnOf(Estimate::Field::Unit);
+    Widths widths;
+    lxw_row_t at = 0;
+    QString allowanceCell, rateCell; // the settings' cells, absolute
+    lxw_row_t firstRow = 0;          // of the positions
+    // The spreadsheet's own count of what has no price, a term per part.
+    QStringList blanks;
+    double total = 0; // of the costs written
+};
+
+// The header: the title, who it is for and who made it.
+void writeEstimateHeader(EstimateSheet &s, const ReportInputs &inputs)
+{
+    Book &book = s.book;
+    s.at = writeWarning(book, s.sheet, inputs);
+    const Estimate::Heading &heading = s.estimate.heading();
     const QString title = heading.number.trimmed().isEmpty()
                               ? QStringLiteral("Смета")
                               : QStringLiteral("Смета № %1").arg(heading.number.trimmed());
-    book.check(worksheet_write_string(sheet, at++, 0, book.text(title), f.title));
+    book.check(worksheet_write_string(s.sheet, s.at++, 0, book.text(title), s.f.title));
     for (const auto &[caption, text] : heading.fields) {
         if (caption == QStringLiteral("Номер сметы"))
             continue; // in the title
-        book.check(worksheet_write_string(sheet, at++, 0,
+        book.check(worksheet_write_string(s.sheet, s.at++, 0,
                                           book.text(caption + QStringLiteral(": ") + text), nullptr));
     }
-    ++at;
+    ++s.at;
+}
 
-    // The settings in cells of their own, which the formulas refer to.
-    const OrderSettings &order = estimate.order();
+// The settings in cells of their own, which the formulas refer to.
+void writeSettings(EstimateSheet &s)
+{
+    Book &book = s.book;
+    const OrderSettings &order = s.estimate.order();
     const auto absolute = [&](lxw_row_t row) {
-        return QStringLiteral("$%1$%2").arg(columnLetters(settingColumn)).arg(row + 1);
+        return QStringLiteral("$%1$%2").arg(columnLetters(s.settingColumn)).arg(row + 1);
     };
-    book.check(worksheet_write_string(sheet, at, nameColumn,
-                                      book.text(QStringLiteral("Запас на подрезку, %")), f.caption));
-    book.check(worksheet_write_number(sheet, at, settingColumn,
-                                      number(order.allowance.text()).value_or(0), f.setting));
-    const QString allowanceCell = absolute(at++);
-    QString rateCell;
+    book.check(worksheet_write_string(s.sheet, s.at, s.nameColumn,
+                                      book.text(QStringLiteral("Запас на подрезку, %")), s.f.caption));
+    book.check(worksheet_write_number(s.sheet, s.at, s.settingColumn,
+                                      number(order.allowance.text()).value_or(0), s.f.setting));
+    s.allowanceCell = absolute(s.at++);
     if (order.vat.rate) {
         book.check(worksheet_write_string(
-            sheet, at, nameColumn,
+            s.sheet, s.at, s.nameColumn,
             book.text(order.vat.included ? QStringLiteral("Ставка НДС (в ценах), %")
                                          : QStringLiteral("Ставка НДС (сверх цен), %")),
-            f.caption));
-        book.check(worksheet_write_number(sheet, at, settingColumn, *order.vat.rate, f.setting));
-        rateCell = absolute(at++);
+            s.f.caption));
+        book.check(worksheet_write_number(s.sheet, s.at, s.settingColumn, *order.vat.rate, s.f.setting));
+        s.rateCell = absolute(s.at++);
     } else {
-        book.check(worksheet_write_string(sheet, at, nameColumn,
-                                          book.text(QStringLiteral("Ставка НДС")), f.caption));
-        book.check(worksheet_write_string(sheet, at++, settingColumn,
-                                          book.text(Vat::rateText(std::nullopt)), f.setting));
+        book.check(worksheet_write_string(s.sheet, s.at, s.nameColumn,
+                                          book.text(QStringLiteral("Ставка НДС")), s.f.caption));
+        book.check(worksheet_write_string(s.sheet, s.at++, s.settingColumn,
+                                          book.text(Vat::rateText(std::nullopt)), s.f.setting));
     }
-    ++at;
+    ++s.at;
+}
 
-    const lxw_row_t headerRow = at++;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
+// The columns' header, frozen above the lines.
+void writeColumnHeader(EstimateSheet &s)
+{
+    Book &book = s.book;
+    const lxw_row_t headerRow = s.at++;
+    for (std::size_t c = 0; c < s.columns.size(); ++c) {
         const lxw_col_t column = lxw_col_t(c);
-        book.check(worksheet_write_string(sheet, headerRow, column, book.text(columns[c].header),
-                                          f.header));
-        widths.fit(column, columns[c].header);
+        book.check(worksheet_write_string(s.sheet, headerRow, column,
+                                          book.text(s.columns[c].header), s.f.header));
+        s.widths.fit(column, s.columns[c].header);
     }
-    book.check(worksheet_set_row(sheet, headerRow, 30, nullptr));
-    worksheet_freeze_panes(sheet, headerRow + 1, 0);
-    book.check(worksheet_repeat_rows(sheet, headerRow, headerRow));
+    book.check(worksheet_set_row(s.sheet, headerRow, 30, nullptr));
+    worksheet_freeze_panes(s.sheet, headerRow + 1, 0);
+    book.check(worksheet_repeat_rows(s.sheet, headerRow, headerRow));
+}
 
-    // Every cell of a line, its formulas carrying the program's values.
-    double total = 0;
-    const auto writeLine = [&](const Estimate::Line &line, const SpecRow *row) {
-        const lxw_row_t r = at++;
-        const QString n = QString::number(r + 1);
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const SheetColumn &column = columns[c];
-            const lxw_col_t col = lxw_col_t(c);
-            QString text;
-            if (column.designation)
-                text = row ? row->Designation : QString();
+// The order's cell of a line: the program's value under the formula that
+// rounds the quantity with its allowance up to whole packs.
+void writeOrderCell(EstimateSheet &s, const Estimate::Line &line, lxw_row_t r, lxw_col_t col)
+{
+    Book &book = s.book;
+    const QString n = QString::number(r + 1);
+    const double value = line.order ? number(line.order->text()).value_or(0) : 0;
+    QString formula;
+    if (line.extra) {
+        formula = QStringLiteral("=%1%2").arg(s.quantityLetters, n);
+    } else {
+        const QString allowance = line.withAllowance
+                                      ? QStringLiteral("*(1+%1/100)").arg(s.allowanceCell)
+                                      : QString();
+        formula = QStringLiteral("=IF(%1%2<=0,0,ROUNDUP(%1%2%3/%4%2,%5))")
+                      .arg(s.quantityLetters, n, allowance, s.packLetters)
+                      .arg(line.hundredths ? 2 : 0);
+    }
+    if (line.order)
+        book.check(worksheet_write_formula_num(s.sheet, r, col, book.text(formula), s.f.number, value));
+    else
+        book.check(worksheet_write_blank(s.sheet, r, col, s.f.number));
+}
+
+// The cost's cell of a line, its formula of the order and the price; an
+// unpriced position's cost stays empty, not 0,00.
+void writeCostCell(EstimateSheet &s, const Estimate::Line &line, lxw_row_t r, lxw_col_t col)
+{
+    Book &book = s.book;
+    if (!line.price || !line.cost) {
+        book.check(worksheet_write_blank(s.sheet, r, col, s.f.money));
+        return;
+    }
+    const double cost = line.cost->ok() ? roubles(line.cost->kopecks) : 0;
+    const QString n = QString::number(r + 1);
+    const QString formula = QStringLiteral("=ROUND(%1%3*%2%3,2)").arg(s.orderLetters, s.priceLetters, n);
+    book.check(worksheet_write_formula_num(s.sheet, r, col, book.text(formula), s.f.money, cost));
+    s.total += cost;
+}
+
+// Every cell of a line, its formulas carrying the program's values.
+void writeLine(EstimateSheet &s, const Estimate::Line &line, const SpecRow *row)
+{
+    Book &book = s.book;
+    const lxw_row_t r = s.at++;
+    for (std::size_t c = 0; c < s.columns.size(); ++c) {
+        const SheetColumn &column = s.columns[c];
+        const lxw_col_t col = lxw_col_t(c);
+        QString text;
+        if (column.designation)
+            text = row ? row->Designation : QString();
+        else
+            text = line.text(column.field, true);
+        switch (column.field) {
+        case Estimate::Field::Number:
+            book.check(worksheet_write_number(s.sheet, r, col, line.number, s.f.number));
+            break;
+        case Estimate::Field::Quantity:
+        case Estimate::Field::Pack:
+            if (const std::optional<double> value = number(text))
+                book.check(worksheet_write_number(s.sheet, r, col, *value, s.f.number));
             else
-                text = line.text(column.field, true);
-            switch (column.field) {
-            case Estimate::Field::Number:
-                book.check(worksheet_write_number(sheet, r, col, line.number, f.number));
-                break;
-            case Estimate::Field::Quantity:
-            case Estimate::Field::Pack:
-                if (const std::optional<double> value = number(text))
-                    book.check(worksheet_write_number(sheet, r, col, *value, f.number));
-                else
-                    book.check(worksheet_write_string(sheet, r, col, book.text(text), f.text));
-                break;
-            case Estimate::Field::Order: {
-                const double value = line.order ? number(line.order->text()).value_or(0) : 0;
-                QString formula;
-                if (line.extra) {
-                    formula = QStringLiteral("=%1%2").arg(quantityLetters, n);
-                } else {
-                    const QString allowance = line.withAllowance
-                                                  ? QStringLiteral("*(1+%1/100)").arg(allowanceCell)
-                                                  : QString();
-                    formula = QStringLiteral("=IF(%1%2<=0,0,ROUNDUP(%1%2%3/%4%2,%5))")
-                                  .arg(quantityLetters, n, allowance, packLetters)
-                                  .arg(line.hundredths ? 2 : 0);
-                }
-                if (line.order)
-                    book.check(worksheet_write_formula_num(sheet, r, col, book.text(formula),
-                                                           f.number, value));
-                else
-                    book.check(worksheet_write_blank(sheet, r, col, f.number));
-                break;
-            }
-            case Estimate::Field::Price:
-                // No price goes with quantities a completed calculation did not give.
-                if (line.price && estimate.calculated())
-                    book.check(worksheet_write_number(sheet, r, col, roubles(*line.price), f.money));
-                else
-                    book.check(worksheet_write_blank(sheet, r, col, f.money));
-                break;
-            case Estimate::Field::Cost:
-                // An unpriced position's cost stays empty, not 0,00.
-                if (line.price && line.cost) {
-                    const double cost = line.cost->ok() ? roubles(line.cost->kopecks) : 0;
-                    const QString formula =
-                        QStringLiteral("=ROUND(%1%3*%2%3,2)").arg(orderLetters, priceLetters, n);
-                    book.check(worksheet_write_formula_num(sheet, r, col, book.text(formula),
-                                                           f.money, cost));
-                    total += cost;
-                } else {
-                    book.check(worksheet_write_blank(sheet, r, col, f.money));
-                }
-                break;
-            default: {
-                lxw_format *format = column.field == Estimate::Field::Name ? f.name : f.text;
-                if (text.isEmpty())
-                    book.check(worksheet_write_blank(sheet, r, col, format));
-                else
-                    book.check(worksheet_write_string(sheet, r, col, book.text(text), format));
-                break;
-            }
-            }
-            if (column.field == Estimate::Field::Price || column.field == Estimate::Field::Cost)
-                widths.fit(col, line.text(column.field, false));
+                book.check(worksheet_write_string(s.sheet, r, col, book.text(text), s.f.text));
+            break;
+        case Estimate::Field::Order: writeOrderCell(s, line, r, col); break;
+        case Estimate::Field::Price:
+            // No price goes with quantities a completed calculation did not give.
+            if (line.price && s.estimate.calculated())
+                book.check(worksheet_write_number(s.sheet, r, col, roubles(*line.price), s.f.money));
             else
-                widths.fit(col, text);
+                book.check(worksheet_write_blank(s.sheet, r, col, s.f.money));
+            break;
+        case Estimate::Field::Cost: writeCostCell(s, line, r, col); break;
+        default: {
+            lxw_format *format = column.field == Estimate::Field::Name ? s.f.name : s.f.text;
+            if (text.isEmpty())
+                book.check(worksheet_write_blank(s.sheet, r, col, format));
+            else
+                book.check(worksheet_write_string(s.sheet, r, col, book.text(text), format));
+            break;
         }
-    };
-    const lxw_row_t firstRow = at;
+        }
+        if (column.field == Estimate::Field::Price || column.field == Estimate::Field::Cost)
+            s.widths.fit(col, line.text(column.field, false));
+        else
+            s.widths.fit(col, text);
+    }
+}
+
+// The sixteen positions of the table.
+void writePositions(EstimateSheet &s, const SpecTable &table)
+{
+    s.firstRow = s.at;
     for (int row = 0; row < SpecTable::RowCount; ++row)
-        writeLine(estimate.lines()[std::size_t(row)], &table[row]);
+        writeLine(s, s.estimate.lines()[std::size_t(row)], &table[row]);
     // One rule with the program's: a position without a price, a work
     // without a price or without a quantity; an estimate of works alone
     // leaves the materials out rather than missing.
-    QStringList blanks;
-    if (!estimate.worksOnly())
-        blanks << QStringLiteral("COUNTBLANK(%1%2:%1%3)").arg(priceLetters).arg(firstRow + 1).arg(at);
-    // The house's own positions and the works, each under a heading of its own.
-    const auto section = [&](const QString &caption, const QList<Estimate::Line> &lines, bool works) {
-        if (lines.isEmpty())
-            return;
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            book.check(worksheet_write_blank(sheet, at, lxw_col_t(c), f.heading));
-        book.check(worksheet_write_string(sheet, at++, nameColumn, book.text(caption), f.heading));
-        const lxw_row_t first = at;
-        for (const Estimate::Line &line : lines)
-            writeLine(line, nullptr);
-        const QString prices = QStringLiteral("%1%2:%1%3").arg(priceLetters).arg(first + 1).arg(at);
-        if (works) {
-            const QString quantities =
-                QStringLiteral("%1%2:%1%3").arg(quantityLetters).arg(first + 1).arg(at);
-            blanks << QStringLiteral("SUMPRODUCT(((%1=\"\")+(%2=\"\")>0)*1)").arg(prices, quantities);
-        } else if (!estimate.worksOnly()) {
-            blanks << QStringLiteral("COUNTBLANK(%1)").arg(prices);
-        }
-    };
-    section(Estimate::houseCaption(), estimate.houseLines(), false);
-    section(Estimate::extrasCaption(), estimate.extras(), true);
-    if (blanks.isEmpty())
-        blanks << QStringLiteral("0");
-    const QString costRange = QStringLiteral("%1%2:%1%3").arg(costLetters).arg(firstRow + 1).arg(at);
+    if (!s.estimate.worksOnly())
+        s.blanks
+            << QStringLiteral("COUNTBLANK(%1%2:%1%3)").arg(s.priceLetters).arg(s.firstRow + 1).arg(s.at);
+}
 
+// The house's own positions or the works, under a heading of their own.
+void writeSection(EstimateSheet &s, const QString &caption, const QList<Estimate::Line> &lines,
+                  bool works)
+{
+    if (lines.isEmpty())
+        return;
+    Book &book = s.book;
+    for (std::size_t c = 0; c < s.columns.size(); ++c)
+        book.check(worksheet_write_blank(s.sheet, s.at, lxw_col_t(c), s.f.heading));
+    book.check(worksheet_write_string(s.sheet, s.at++, s.nameColumn, book.text(caption), s.f.heading));
+    const lxw_row_t first = s.at;
+    for (const Estimate::Line &line : lines)
+        writeLine(s, line, nullptr);
+    const QString prices = QStringLiteral("%1%2:%1%3").arg(s.priceLetters).arg(first + 1).arg(s.at);
+    if (works) {
+        const QString quantities =
+            QStringLiteral("%1%2:%1%3").arg(s.quantityLetters).arg(first + 1).arg(s.at);
+        s.blanks << QStringLiteral("SUMPRODUCT(((%1=\"\")+(%2=\"\")>0)*1)").arg(prices, quantities);
+    } else if (!s.estimate.worksOnly()) {
+        s.blanks << QStringLiteral("COUNTBLANK(%1)").arg(prices);
+    }
+}
+
+// The summary's cells the later lines' formulas refer to.
+struct SummaryCells
+{
+    QString total, vat, due;
+};
+
+// A wide line of the summary: a note, or the amount in words with the row
+// under it that says when the amount due is no longer the one written.
+void writeWideSummaryLine(EstimateSheet &s, const Estimate::SummaryLine &line, lxw_row_t r,
+                          const SummaryCells &cells)
+{
+    Book &book = s.book;
+    book.check(worksheet_write_string(s.sheet, r, 0, book.text(line.caption),
+                                      line.incomplete ? s.f.warning : nullptr));
+    if (line.kind != Estimate::SummaryLine::Kind::Words)
+        return; // a note, of no amount
+    // The words are of the amount they were written for: the row
+    // under them says so plainly once the amount due no longer is that.
+    const QString due = cells.due.isEmpty() ? cells.total : cells.due;
+    const QString stale = QStringLiteral("Сумма прописью написана для %1 руб.; сумма к оплате изменилась — "
+                                         "напишите её прописью заново")
+                              .arg(Money::text(line.kopecks.value_or(0)));
+    // A formula's number has a full stop whatever the locale.
+    const Kopecks written = line.kopecks.value_or(0);
+    const QString writtenFor = Money::asciiText(written);
+    const QString check = QStringLiteral("=IF(ABS(%1-%2)<0.005,\"\",\"%3\")")
+                              .arg(due, writtenFor, quotedFormulaText(stale));
+    book.check(worksheet_write_formula_str(s.sheet, s.at++, 0, book.text(check), s.f.stale,
+                                           book.text(QString())));
+}
+
+// A summary line's caption as a formula: the caption, its rate from the
+// rate's cell, and the count of what has no price.
+QString summaryCaptionFormula(const EstimateSheet &s, const Estimate::SummaryLine &line,
+                              const QString &unpriced)
+{
+    const Estimate &estimate = s.estimate;
+    // The caption without its note, which the formula gives again.
+    QString bare = line.caption;
+    const QString note = QStringLiteral(" (%1)").arg(estimate.unpricedText());
+    if (line.incomplete && bare.endsWith(note))
+        bare.chop(note.size());
+    QString captionText = QStringLiteral("\"%1\"").arg(quotedFormulaText(bare));
+    // The rate from its cell, so that a rate typed there is the caption's.
+    const QString rate = Vat::rateText(estimate.order().vat.rate);
+    if (line.kind == Estimate::SummaryLine::Kind::Vat && !s.rateCell.isEmpty() && bare.endsWith(rate))
+        captionText = QStringLiteral("\"%1\"&%2&\" %\"")
+                          .arg(quotedFormulaText(bare.chopped(rate.size())), s.rateCell);
+    return QStringLiteral("=%1&IF(%2=0,\"\",\" (без цены: \"&(%2)&\" поз.)\")").arg(captionText, unpriced);
+}
+
+// A summary line's amount as a formula of the costs or of the lines above
+// it; empty for an amount with nothing to compute. Keeps the cells it makes.
+QString summaryAmountFormula(const EstimateSheet &s, const Estimate::SummaryLine &line, lxw_row_t r,
+                             const QString &costRange, SummaryCells &cells)
+{
+    const Estimate &estimate = s.estimate;
+    const QString here = QStringLiteral("%1%2").arg(s.costLetters).arg(r + 1);
+    QString formula;
+    switch (line.kind) {
+    case Estimate::SummaryLine::Kind::Total:
+        formula = QStringLiteral("=SUM(%1)").arg(costRange);
+        cells.total = here;
+        break;
+    case Estimate::SummaryLine::Kind::Vat:
+        cells.vat = here;
+        if (!estimate.order().vat.rate)
+            break; // «НДС не облагается»: nothing to compute
+        formula = estimate.order().vat.included
+                      ? QStringLiteral("=ROUND(%1*%2/(100+%2),2)").arg(cells.total, s.rateCell)
+                      : QStringLiteral("=ROUND(%1*%2/100,2)").arg(cells.total, s.rateCell);
+        break;
+    case Estimate::SummaryLine::Kind::Due:
+        formula = QStringLiteral("=%1+%2").arg(cells.total, cells.vat);
+        cells.due = here;
+        break;
+    case Estimate::SummaryLine::Kind::Note:
+    case Estimate::SummaryLine::Kind::Words: break;
+    }
+    return formula;
+}
+
+// A line of an amount: its caption, counting what has no price, and its
+// formula over the costs or the lines above it.
+void writeAmountLine(EstimateSheet &s, const Estimate::SummaryLine &line, lxw_row_t r,
+                     const QString &unpriced, const QString &costRange, SummaryCells &cells)
+{
+    Book &book = s.book;
+    lxw_format *caption = line.incomplete ? s.f.warning : s.f.caption;
+    lxw_format *amount = line.incomplete ? s.f.warningMoney : s.f.captionMoney;
+    const QString captionFormula = summaryCaptionFormula(s, line, unpriced);
+    book.check(worksheet_write_formula_str(s.sheet, r, s.costColumn - 1, book.text(captionFormula),
+                                           caption, book.text(line.caption)));
+    const QString formula = summaryAmountFormula(s, line, r, costRange, cells);
+    const double value = line.kopecks ? roubles(*line.kopecks) : 0;
+    if (formula.isEmpty())
+        book.check(worksheet_write_blank(s.sheet, r, s.costColumn, amount));
+    else
+        book.check(worksheet_write_formula_num(s.sheet, r, s.costColumn, book.text(formula), amount,
+                                               line.kopecks ? value : s.total));
+    s.widths.fit(s.costColumn, Money::text(line.kopecks.value_or(Money::Max)));
+}
+
+// The total, the VAT, the amount due and the words, under the lines.
+void writeSummary(EstimateSheet &s)
+{
+    if (s.blanks.isEmpty())
+        s.blanks << QStringLiteral("0");
+    const QString costRange = QStringLiteral("%1%2:%1%3").arg(s.costLetters).arg(s.firstRow + 1).arg(s.at);
     // Counted by the spreadsheet too, so that a price typed there is no
     // longer counted as missing.
-    const QString unpriced = blanks.join(u'+');
-    QString totalCell, vatCell, dueCell;
-    for (const Estimate::SummaryLine &line : estimate.summary()) {
-        const lxw_row_t r = at++;
-        lxw_format *caption = line.incomplete ? f.warning : f.caption;
-        lxw_format *amount = line.incomplete ? f.warningMoney : f.captionMoney;
-        if (line.wide) {
-            book.check(worksheet_write_string(sheet, r, 0, book.text(line.caption),
-                                              line.incomplete ? f.warning : nullptr));
-            if (line.kind != Estimate::SummaryLine::Kind::Words)
-                continue; // a note, of no amount
-            // The words are of the amount they were written for: the row
-            // under them says so plainly once the amount due no longer is that.
-            const QString due = dueCell.isEmpty() ? totalCell : dueCell;
-            const QString stale = QStringLiteral("Сумма прописью написана для %1 руб.; сумма к оплате изменилась — "
-                                                 "напишите её прописью заново")
-                                      .arg(Money::text(line.kopecks.value_or(0)));
-            // A formula's number has a full stop whatever the locale.
-            const Kopecks written = line.kopecks.value_or(0);
-            const QString writtenFor = Money::asciiText(written);
-            const QString check = QStringLiteral("=IF(ABS(%1-%2)<0.005,\"\",\"%3\")")
-                                      .arg(due, writtenFor, quotedFormulaText(stale));
-            book.check(worksheet_write_formula_str(sheet, at++, 0, book.text(check), f.stale,
-                                                   book.text(QString())));
-            continue;
-        }
-        // The caption without its note, which the formula gives again.
-        QString bare = line.caption;
-        const QString note = QStringLiteral(" (%1)").arg(estimate.unpricedText());
-        if (line.incomplete && bare.endsWith(note))
-            bare.chop(note.size());
-        QString captionText = QStringLiteral("\"%1\"").arg(quotedFormulaText(bare));
-        // The rate from its cell, so that a rate typed there is the caption's.
-        const QString rate = Vat::rateText(estimate.order().vat.rate);
-        if (line.kind == Estimate::SummaryLine::Kind::Vat && !rateCell.isEmpty() && bare.endsWith(rate))
-            captionText = QStringLiteral("\"%1\"&%2&\" %\"")
-                              .arg(quotedFormulaText(bare.chopped(rate.size())), rateCell);
-        const QString captionFormula =
-            QStringLiteral("=%1&IF(%2=0,\"\",\" (без цены: \"&(%2)&\" поз.)\")").arg(captionText, unpriced);
-        book.check(worksheet_write_formula_str(sheet, r, costColumn - 1, book.text(captionFormula),
-                                               caption, book.text(line.caption)));
-        const double value = line.kopecks ? roubles(*line.kopecks) : 0;
-        const QString here = QStringLiteral("%1%2").arg(costLetters).arg(r + 1);
-        QString formula;
-        switch (line.kind) {
-        case Estimate::SummaryLine::Kind::Total:
-            formula = QStringLiteral("=SUM(%1)").arg(costRange);
-            totalCell = here;
-            break;
-        case Estimate::SummaryLine::Kind::Vat:
-            vatCell = here;
-            if (!estimate.order().vat.rate)
-                break; // «НДС не облагается»: nothing to compute
-            formula = estimate.order().vat.included
-                          ? QStringLiteral("=ROUND(%1*%2/(100+%2),2)").arg(totalCell, rateCell)
-                          : QStringLiteral("=ROUND(%1*%2/100,2)").arg(totalCell, rateCell);
-            break;
-        case Estimate::SummaryLine::Kind::Due:
-            formula = QStringLiteral("=%1+%2").arg(totalCell, vatCell);
-            dueCell = here;
-            break;
-        case Estimate::SummaryLine::Kind::Note:
-        case Estimate::SummaryLine::Kind::Words: break;
-        }
-        if (formula.isEmpty())
-            book.check(worksheet_write_blank(sheet, r, costColumn, amount));
+    const QString unpriced = s.blanks.join(u'+');
+    SummaryCells cells;
+    for (const Estimate::SummaryLine &line : s.estimate.summary()) {
+        const lxw_row_t r = s.at++;
+        if (line.wide)
+            writeWideSummaryLine(s, line, r, cells);
         else
-            book.check(worksheet_write_formula_num(sheet, r, costColumn, book.text(formula), amount,
-                                                   line.kopecks ? value : total));
-        widths.fit(costColumn, Money::text(line.kopecks.value_or(Money::Max)));
+            writeAmountLine(s, line, r, unpriced, costRange, cells);
     }
-    // The terms, the parties' details and the signatures, as the page ends.
-    ++at;
+}
+
+// The terms, the parties' details and the signatures, as the page ends.
+void writeSignatures(EstimateSheet &s)
+{
+    Book &book = s.book;
+    const Estimate::Heading &heading = s.estimate.heading();
+    ++s.at;
     QStringList closing;
     if (heading.validUntil.isValid())
         closing << QStringLiteral("Смета действительна до %1.")
@@ -532,9 +632,9 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
         closing << QStringLiteral("Реквизиты заказчика: ")
                        + heading.customerDetails.lines().join(QStringLiteral("; "));
     for (const QString &line : closing)
-        book.check(worksheet_write_string(sheet, at++, 0, book.text(line), nullptr));
+        book.check(worksheet_write_string(s.sheet, s.at++, 0, book.text(line), nullptr));
     if (!closing.isEmpty())
-        ++at;
+        ++s.at;
     const auto signature = [](const QString &who, const QString &name) {
         return QStringLiteral("%1 ________________ / %2 /")
             .arg(who, name.isEmpty() ? QStringLiteral("________________") : name);
@@ -542,11 +642,27 @@ void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &t
     for (const QString &line : {signature(QStringLiteral("Составил"), heading.author),
                                 signature(QStringLiteral("Исполнитель"), heading.contractor),
                                 signature(QStringLiteral("Заказчик"), heading.customer)}) {
-        book.check(worksheet_write_string(sheet, at, 0, book.text(line), nullptr));
-        at += 2;
+        book.check(worksheet_write_string(s.sheet, s.at, 0, book.text(line), nullptr));
+        s.at += 2;
     }
-    widths.apply(book, sheet);
+}
 
+void writeSpecification(Book &book, const Estimate &estimate, const SpecTable &table,
+                        const ReportInputs &inputs)
+{
+    lxw_worksheet *sheet = book.sheet(QStringLiteral("Спецификация"));
+    if (!sheet)
+        return;
+    EstimateSheet s(book, sheet, estimate);
+    writeEstimateHeader(s, inputs);
+    writeSettings(s);
+    writeColumnHeader(s);
+    writePositions(s, table);
+    writeSection(s, Estimate::houseCaption(), estimate.houseLines(), false);
+    writeSection(s, Estimate::extrasCaption(), estimate.extras(), true);
+    writeSummary(s);
+    writeSignatures(s);
+    s.widths.apply(book, sheet);
     // One page wide on A4 landscape, the columns' header on every page.
     setUpPrint(book, sheet, std::nullopt, true);
 }
