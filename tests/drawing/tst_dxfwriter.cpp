@@ -522,9 +522,8 @@ void TestDxfWriter::valueWithoutAFormIsRefused()
     const QList<Notice> notices{Report::drawingNotice(canvas.SozdanieDXF(path))};
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().icon, Notice::Icon::Stop);
-    QCOMPARE(
-        notices.first().text,
-        QStringLiteral("Не удалось сохранить чертёж «%1».\n%2").arg(path, written.failure().reason));
+    QCOMPARE(notices.first().text, QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
+                                       .arg(QDir::toNativeSeparators(path), written.failure().reason));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -702,8 +701,9 @@ void TestDxfWriter::missingFolderCreatesNoFile()
     // The path in Russian first, then the system's own words for the failure.
     QCOMPARE(notices.first().text,
              QStringLiteral("Не удалось сохранить чертёж «%1».\n%2")
-                 .arg(path, SystemReason::text(QStringLiteral("Нет такого файла или папки"),
-                                               SystemReason::PathNotFound)));
+                 .arg(QDir::toNativeSeparators(path),
+                      SystemReason::text(QStringLiteral("Нет такого файла или папки"),
+                                         SystemReason::PathNotFound)));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
