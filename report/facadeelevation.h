@@ -54,4 +54,11 @@ QString openingsNote(const QList<Facade> &facades = {});
 // «Фасад 1 × 2», the facade's caption on the drawings.
 QString facadeCaption(const Facade &facade, int index);
 
+// How far in from each side a course ending `upper` high stands at its top
+// edge under a gable's slopes (0 below the eaves), in the units given.
+inline double slopeInset(double upper, double eaves, double top, double width)
+{
+    return upper > eaves && top > eaves ? (upper - eaves) / (top - eaves) * width / 2 : 0;
+}
+
 } // namespace Report

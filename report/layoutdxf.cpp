@@ -118,8 +118,7 @@ double drawFacade(Drawing &drawing, double x0, const Facade &facade, int index,
         if (height < 20)
             continue;
         const double upper = course.bottom + course.height;
-        const double inset = upper > eaves && top > eaves ? (upper - eaves) / (top - eaves) * width / 2
-                                                          : 0;
+        const double inset = Report::slopeInset(upper, eaves, top, width);
         for (const Layout::Cut &piece : course.pieces) {
             const QString text = mm(piece.length);
             const double from = std::max<double>(piece.x, inset);

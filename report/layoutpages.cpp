@@ -215,8 +215,7 @@ void paintFacade(QPainter &painter, const QPointF &topLeft, const Facade &facade
             continue;
         // Over a gable the course is narrower at its upper edge: the label stands in what is left.
         const double upper = course.bottom + course.height;
-        const double inset = upper > eaves && top > eaves ? (upper - eaves) / (top - eaves) * width / 2
-                                                          : 0;
+        const double inset = Report::slopeInset(upper, eaves, top, width);
         for (const Layout::Cut &piece : course.pieces) {
             const QString text = mm(piece.length);
             const double textWidth = label.horizontalAdvance(text);

@@ -257,6 +257,16 @@ lxw_row_t writeWarning(Book &book, lxw_worksheet *sheet, const ReportInputs &inp
     return 1;
 }
 
+// A sheet's header row, its columns widened to their headers.
+void writeHeaderRow(Book &book, lxw_worksheet *sheet, lxw_row_t row, const QStringList &headers,
+                    lxw_format *format, Widths &widths)
+{
+    for (qsizetype c = 0; c < headers.size(); ++c) {
+        book.check(worksheet_write_string(sheet, row, lxw_col_t(c), book.text(headers[c]), format));
+        widths.fit(lxw_col_t(c), headers[c]);
+    }
+}
+
 // The estimate's sheet as its parts are written down it: the cursor `at` is
 // the next free row, and the cells the formulas refer to are kept once written.
 struct EstimateSheet
@@ -694,11 +704,7 @@ void writeFacades(Book &book, const QList<Facade> &facades, const ReportInputs &
                                  QStringLiteral("Площадь за вычетом проёмов, м²")};
     lxw_row_t row = writeWarning(book, sheet, inputs);
     const lxw_row_t headerRow = row;
-    for (qsizetype c = 0; c < headers.size(); ++c) {
-        book.check(worksheet_write_string(sheet, row, lxw_col_t(c), book.text(headers[c]), header));
-        widths.fit(lxw_col_t(c), headers[c]);
-    }
-    ++row;
+    writeHeaderRow(book, sheet, row++, headers, header, widths);
     const auto number = [&](lxw_col_t column, double value) {
         book.check(worksheet_write_number(sheet, row, column, value, nullptr));
     };
@@ -768,11 +774,7 @@ void writeCutting(Book &book, const Layout::HouseLayout &layout, const QList<Fac
                                  QStringLiteral("Куда: фасад, ряды")};
     lxw_row_t row = writeWarning(book, sheet, inputs);
     const lxw_row_t headerRow = row;
-    for (qsizetype c = 0; c < headers.size(); ++c) {
-        book.check(worksheet_write_string(sheet, row, lxw_col_t(c), book.text(headers[c]), header));
-        widths.fit(lxw_col_t(c), headers[c]);
-    }
-    ++row;
+    writeHeaderRow(book, sheet, row++, headers, header, widths);
     const Layout::Plan &plan = layout.plan;
     for (qsizetype p = 0; p < qsizetype(plan.panels.size()); ++p) {
         const Layout::StockPanel &panel = plan.panels[std::size_t(p)];
