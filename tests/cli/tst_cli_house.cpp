@@ -6,6 +6,7 @@
 
 #include "common/files.h"
 #include "common/poppler.h"
+#include "common/projectfiles.h"
 #include "io/pricefile.h"
 #include "io/projectfile.h"
 #include "spec/estimate.h"
@@ -96,10 +97,7 @@ private slots:
 private:
     QString write(const QString &name, const ProjectContents &contents)
     {
-        const QString path = m_dir.filePath(name);
-        if (!ProjectFile::save(path, contents))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return ProjectFiles::saved(QDir(m_dir.path()), name, contents);
     }
     QTemporaryDir m_dir;
 };

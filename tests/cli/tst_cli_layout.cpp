@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clirun.h"
 #include "common/poppler.h"
+#include "common/projectfiles.h"
 #include "io/projectfile.h"
 #include "spec/codepage.h"
 
@@ -55,12 +56,7 @@ private slots:
 private:
     QString write(const QString &name, const ProjectContents &contents)
     {
-        const QString path = m_dir.filePath(name);
-        const Result<Saved> saved = ProjectFile::save(path, contents);
-        if (!saved)
-            qFatal("cannot write %s: %s", path.toUtf8().constData(),
-                   saved.failure().reason.toUtf8().constData());
-        return path;
+        return ProjectFiles::saved(QDir(m_dir.path()), name, contents);
     }
     QTemporaryDir m_dir;
 };

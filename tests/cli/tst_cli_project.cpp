@@ -3,6 +3,7 @@
 #include "common/clocale.h"
 #include "common/facadecases.h"
 #include "common/files.h"
+#include "common/projectfiles.h"
 #include "io/projectfile.h"
 
 #include <QJsonArray>
@@ -73,12 +74,7 @@ private slots:
 private:
     QString write(const QString &name, const ProjectContents &contents)
     {
-        const QString path = m_dir.filePath(name);
-        const Result<Saved> saved = ProjectFile::save(path, contents);
-        if (!saved)
-            qFatal("cannot write %s: %s", path.toUtf8().constData(),
-                   saved.failure().reason.toUtf8().constData());
-        return path;
+        return ProjectFiles::saved(QDir(m_dir.path()), name, contents);
     }
     QTemporaryDir m_dir;
 };

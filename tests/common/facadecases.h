@@ -39,4 +39,17 @@ inline Facade plainWall(const QString &name, double corners = 0)
     return facade;
 }
 
+// An opening placed on its facade: x from the left edge, y from the base.
+inline Opening placed(Opening::Kind kind, double width, double height, double x, double y)
+{
+    Opening opening{kind, width, height, 1};
+    opening.x = x;
+    opening.y = y;
+    return opening;
+}
+inline Opening placedWindow(double width, double height, double x, double y)
+{
+    return placed(Opening::Kind::Window, width, height, x, y);
+}
+
 } // namespace FacadeCases

@@ -3,6 +3,7 @@
 
 #include "common/calculationcases.h"
 #include "spec/calculation.h"
+#include "spec/estimate.h"
 #include "spec/pricelist.h"
 #include "spec/project.h"
 
@@ -85,6 +86,24 @@ inline PriceList inTurn(std::initializer_list<std::optional<Kopecks>> prices)
         }
     }
     return list;
+}
+
+// The heading of a builder's estimate: every field set, as the page signs it.
+inline Estimate::Heading fullHeading()
+{
+    Estimate::Heading heading;
+    heading.fields = {{QStringLiteral("Объект"), QStringLiteral("Дом на Лесной, 12")},
+                      {QStringLiteral("Адрес"), QStringLiteral("Тверь, ул. Лесная")},
+                      {QStringLiteral("Заказчик"), QStringLiteral("Иванов И. И.")},
+                      {QStringLiteral("Исполнитель"), QStringLiteral("ООО «Фасад»")},
+                      {QStringLiteral("Номер сметы"), QStringLiteral("С-17")},
+                      {QStringLiteral("Дата"), QStringLiteral("26.12.2026")},
+                      {QStringLiteral("Составил"), QStringLiteral("Петров П. П.")}};
+    heading.author = QStringLiteral("Петров П. П.");
+    heading.contractor = QStringLiteral("ООО «Фасад»");
+    heading.customer = QStringLiteral("Иванов И. И.");
+    heading.number = QStringLiteral("С-17");
+    return heading;
 }
 
 } // namespace PricedTables

@@ -6,6 +6,7 @@
 #include "ui/copybutton.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/projectdialog.h"
 #include "ui/smetawindow.h"
 
 #include <QAction>
@@ -92,6 +93,22 @@ Control *control(const QObject &window, const QString &name)
     if (!found)
         qFatal("no control %s", qPrintable(name));
     return found;
+}
+
+// The main window a test drives: shown, its numbers in the Russian form.
+inline Form1 *showMainWindow()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    auto *window = new Form1;
+    window->show();
+    return window;
+}
+// Closed again, with the seams its dialogs may have been given put back.
+inline void closeMainWindow(Form1 *window)
+{
+    delete window;
+    ProjectDialog::setHook({});
+    QLocale::setDefault(QLocale::c());
 }
 
 // A window's command by its name, as a user chooses it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/clocale.h"
 #include "common/facadecases.h"
+#include "common/jsonedit.h"
 #include "io/facadesjson.h"
 #include "io/projectfile.h"
 
@@ -218,13 +219,7 @@ void TestFacadesJson::refusals()
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     QFETCH(QString, reason);
-    QByteArray json = kGood;
-    const qsizetype at = json.indexOf(from);
-    QVERIFY2(at >= 0, from.constData());
-    json.replace(at, from.size(), to);
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const QJsonDocument document = editedJson(kGood, from, to);
     const Result<QList<Facade>> read = FacadesJson::fromJson(document.object().value(u"facades"_s));
     QVERIFY(!read.ok());
     QCOMPARE(read.failure().reason, reason);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/jsonedit.h"
 #include "io/facadesjson.h"
 #include "io/layoutjson.h"
 #include "io/projectfile.h"
@@ -116,14 +117,8 @@ void TestLayoutJson::placementRefusals()
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     QFETCH(QString, reason);
-    QByteArray json = kGood;
-    QVERIFY(FacadesJson::fromJson(QJsonDocument::fromJson(json).array()));
-    const qsizetype at = json.indexOf(from);
-    QVERIFY2(at >= 0, from.constData());
-    json.replace(at, from.size(), to);
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QVERIFY(FacadesJson::fromJson(QJsonDocument::fromJson(kGood).array()));
+    const QJsonDocument document = editedJson(kGood, from, to);
     const Result<QList<Facade>> read = FacadesJson::fromJson(document.array());
     QVERIFY(!read);
     QCOMPARE(read.failure().reason, reason);

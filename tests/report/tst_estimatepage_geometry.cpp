@@ -79,19 +79,6 @@ QString plain(QString text)
     return text.replace(blanks, u" "_s).trimmed();
 }
 
-Estimate::Heading heading()
-{
-    Estimate::Heading heading;
-    heading.fields = {{u"Объект"_s, u"Дом на Лесной, 12"_s}, {u"Заказчик"_s, u"Иванов И. И."_s},
-                      {u"Исполнитель"_s, u"ООО «Фасад»"_s},  {u"Номер сметы"_s, u"С-17"_s},
-                      {u"Дата"_s, u"26.12.2026"_s},          {u"Составил"_s, u"Петров П. П."_s}};
-    heading.author = u"Петров П. П."_s;
-    heading.contractor = u"ООО «Фасад»"_s;
-    heading.customer = u"Иванов И. И."_s;
-    heading.number = u"С-17"_s;
-    return heading;
-}
-
 } // namespace
 
 class TestEstimatePageGeometry : public QObject
@@ -158,7 +145,7 @@ void TestEstimatePageGeometry::everyWordIsInsideThePageAndAboveItsNumber()
     for (int i = 0; i < works; ++i)
         order.extras.append({u"%1 %2"_s.arg(workName).arg(i + 1), u"м2"_s, Decimal(56 + i), price});
     Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(price), order, true);
-    estimate.setHeading(heading());
+    estimate.setHeading(PricedTables::fullHeading());
     const QList<Page> pages = estimatePagesOf(u"estimate.pdf"_s, estimate);
     QVERIFY(!pages.isEmpty());
 
@@ -245,7 +232,7 @@ void TestEstimatePageGeometry::theSettingsLineSaysTheAllowanceAndTheVatInFull()
     order.vat.rate = rate < 0 ? std::nullopt : std::optional(rate);
     order.vat.included = included;
     Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(41250), order, true);
-    estimate.setHeading(heading());
+    estimate.setHeading(PricedTables::fullHeading());
     const QList<Page> pages = estimatePagesOf(u"settings.pdf"_s, estimate);
     QVERIFY(!pages.isEmpty());
     // Above the table: the words before its first column header.

@@ -24,19 +24,6 @@ QString squeezed(QString text)
     return text.remove(blanks);
 }
 
-Estimate::Heading heading()
-{
-    Estimate::Heading heading;
-    heading.fields = {{u"Объект"_s, u"Дом на Лесной, 12"_s}, {u"Адрес"_s, u"Тверь, ул. Лесная"_s},
-                      {u"Заказчик"_s, u"Иванов И. И."_s},    {u"Исполнитель"_s, u"ООО «Фасад»"_s},
-                      {u"Номер сметы"_s, u"С-17"_s},         {u"Дата"_s, u"26.12.2026"_s},
-                      {u"Составил"_s, u"Петров П. П."_s}};
-    heading.author = u"Петров П. П."_s;
-    heading.contractor = u"ООО «Фасад»"_s;
-    heading.customer = u"Иванов И. И."_s;
-    heading.number = u"С-17"_s;
-    return heading;
-}
 
 } // namespace
 
@@ -84,7 +71,7 @@ void TestEstimatePdf::thePageHasTheHeaderTheLinesTheVatTheWordsAndTheSignatures(
     order.vat = {20, false};
     order.extras = {{u"Монтаж"_s, u"м2"_s, Decimal(56), 45000}};
     Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(1000), order, true);
-    estimate.setHeading(heading());
+    estimate.setHeading(PricedTables::fullHeading());
     const QString pdf = write(u"estimate.pdf"_s, estimate);
     QVERIFY(Poppler::info(pdf).contains(QRegularExpression(u"Pages:\\s+2\\n"_s)));
     const QString text = estimateText(pdf);
@@ -140,7 +127,7 @@ void TestEstimatePdf::aLongEstimateRunsOntoAnotherPageWithItsHeaders()
             {u"Работа номер %1 с длинным названием, которое займёт две строки"_s.arg(i + 1),
              u"шт"_s, Decimal(i + 1), 10000});
     Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(100), order, true);
-    estimate.setHeading(heading());
+    estimate.setHeading(PricedTables::fullHeading());
     const QString pdf = write(u"long.pdf"_s, estimate);
     const QString info = Poppler::info(pdf);
     const QRegularExpressionMatch pages = QRegularExpression(u"Pages:\\s+(\\d+)\\n"_s).match(info);

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <clocale>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -19,6 +21,14 @@ Facade rectangle(double width, double height)
     Facade facade;
     facade.width = width;
     facade.height = height;
+    return facade;
+}
+
+Facade gableOf(double width, double height, double gable)
+{
+    Facade facade = rectangle(width, height);
+    facade.shape = Facade::Shape::Gable;
+    facade.gable = gable;
     return facade;
 }
 
@@ -221,6 +231,43 @@ void TestFacade::refusals_data()
                   Opening{Opening::Kind::Door, 1.5, 2, 1}};
     row("doors at the base wider than the wall", f, 2, Facades::Field::OpeningWidth,
         u"Фасад 2, дверь 3: ширина — двери у цоколя вместе (4.5 м) шире фасада 4 м"_s);
+    // Where placed openings stand: within the exact outline, over no other.
+    f = rectangle(4, 3);
+    Opening half{Opening::Kind::Window, 1, 1, 1};
+    half.x = 1;
+    f.openings = {half};
+    row("x without y", f, 0, Facades::Field::OpeningY,
+        u"Фасад 2, окно 1: y — у размещённого проёма нужны обе координаты, x и y"_s);
+    f.openings = {FacadeCases::placedWindow(1, 1, -0.1, 0)};
+    row("x below 0", f, 0, Facades::Field::OpeningX,
+        u"Фасад 2, окно 1: x — не может быть меньше нуля"_s);
+    f.openings = {FacadeCases::placedWindow(1, 1, 0, std::nan(""))};
+    row("y not a number", f, 0, Facades::Field::OpeningY, u"Фасад 2, окно 1: y — не число"_s);
+    Opening two = FacadeCases::placedWindow(1, 1, 0, 0);
+    two.count = 2;
+    f.openings = {two};
+    row("placed two", f, 0, Facades::Field::OpeningCount,
+        u"Фасад 2, окно 1: количество — размещённый проём — один; для нескольких — строка на каждый"_s);
+    f.openings = {FacadeCases::placedWindow(1.2, 1, 3, 1)};
+    row("past the right edge", f, 0, Facades::Field::OpeningX,
+        u"Фасад 2, окно 1: x — проём выходит за правый край фасада: x + ширина = 4.2 м больше ширины 4 м"_s);
+    f.openings = {FacadeCases::placedWindow(1, 1.4, 1, 1.7)};
+    row("above the wall", f, 0, Facades::Field::OpeningY,
+        u"Фасад 2, окно 1: y — проём выходит за верх фасада: y + высота = 3.1 м больше 3 м"_s);
+    // Over the left corner at 0,2 the slope is at 3 + 2 × 0,4 / 4 = 3,2.
+    f = gableOf(4, 3, 2);
+    f.openings = {FacadeCases::placedWindow(1, 1, 0.2, 2.5)};
+    row("into the slope", f, 0, Facades::Field::OpeningY,
+        u"Фасад 2, окно 1: y — проём выходит за скат фронтона: y + высота = 3.5 м выше ската над его краем"_s);
+    f = rectangle(4, 3);
+    f.openings = {FacadeCases::placedWindow(1, 1, 1, 1),
+                  FacadeCases::placed(Opening::Kind::Door, 0.9, 2, 1.9, 0)};
+    row("door over a window", f, 1, Facades::Field::OpeningX,
+        u"Фасад 2, дверь 2: x — проём перекрывает окно 1"_s);
+    f.openings = {Opening{Opening::Kind::Window, 1, 1, 3}, FacadeCases::placedWindow(1, 1, 1, 1),
+                  FacadeCases::placedWindow(0.5, 0.5, 1.5, 1.5)};
+    row("inside another, past an unplaced one", f, 2, Facades::Field::OpeningX,
+        u"Фасад 2, окно 3: x — проём перекрывает окно 2"_s);
 }
 
 void TestFacade::refusals()
@@ -238,6 +285,11 @@ void TestFacade::refusals()
     QCOMPARE(int(refusal->field), field);
     QCOMPARE(refusal->message, message);
     QVERIFY(!Facades::refusal({rectangle(5, 3)}));
+    // In a comma locale, with the C library's locale set as the program sets it.
+    setlocale(LC_ALL, "");
+    QLocale::setDefault(QLocale(u"ru_RU"_s));
+    QCOMPARE(Facades::refusal(house)->message, QString(message).replace(u'.', u','));
+    QLocale::setDefault(QLocale::c());
 }
 
 void TestFacade::openingWithinTheGableOutlineIsAllowed_data()

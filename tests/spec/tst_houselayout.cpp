@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/facadecases.h"
 #include "spec/catalogue.h"
 #include "spec/facade.h"
 #include "spec/houselayout.h"
@@ -24,17 +25,11 @@ Facade wall(double width, double height, double gable = 0)
     return facade;
 }
 
-Opening at(Opening::Kind kind, double width, double height, double x, double y)
-{
-    Opening opening{kind, width, height, 1};
-    opening.x = x;
-    opening.y = y;
-    return opening;
-}
+using FacadeCases::placed;
 
 Opening window(double width, double height, double x, double y)
 {
-    return at(Opening::Kind::Window, width, height, x, y);
+    return FacadeCases::placedWindow(width, height, x, y);
 }
 
 // 6 × 2,6 with a door 0,9 × 2,1 at 0,5 from the left and a window
@@ -42,7 +37,7 @@ Opening window(double width, double height, double x, double y)
 Facade doorAndWindow()
 {
     Facade facade = wall(6, 2.6);
-    facade.openings = {at(Opening::Kind::Door, 0.9, 2.1, 0.5, 0), window(1.2, 1.2, 2.4, 0.9)};
+    facade.openings = {placed(Opening::Kind::Door, 0.9, 2.1, 0.5, 0), window(1.2, 1.2, 2.4, 0.9)};
     return facade;
 }
 
@@ -58,8 +53,6 @@ private slots:
     // Messages are written with a full stop; a comma locale is set where it is the point.
     void init() { QLocale::setDefault(QLocale::c()); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
-    void placementRefusals_data();
-    void placementRefusals();
     void placedWithinTheOutlineIsAllowed();
     void millimetres_data();
     void millimetres();
@@ -68,77 +61,11 @@ private slots:
     void refusesWhatCannotBeLaidOut();
 };
 
-void TestHouseLayout::placementRefusals_data()
-{
-    QTest::addColumn<Facade>("facade");
-    QTest::addColumn<int>("opening");
-    QTest::addColumn<int>("field");
-    QTest::addColumn<QString>("message");
-    const auto row = [](const char *tag, Facade facade, int opening, Facades::Field field,
-                        const QString &message) {
-        QTest::newRow(tag) << facade << opening << int(field) << message;
-    };
-
-    Facade f = wall(4, 3);
-    Opening half{Opening::Kind::Window, 1, 1, 1};
-    half.x = 1;
-    f.openings = {half};
-    row("x without y", f, 0, Facades::Field::OpeningY,
-        u"Фасад 2, окно 1: y — у размещённого проёма нужны обе координаты, x и y"_s);
-    f.openings = {window(1, 1, -0.1, 0)};
-    row("x below 0", f, 0, Facades::Field::OpeningX,
-        u"Фасад 2, окно 1: x — не может быть меньше нуля"_s);
-    f.openings = {window(1, 1, 0, std::nan(""))};
-    row("y not a number", f, 0, Facades::Field::OpeningY, u"Фасад 2, окно 1: y — не число"_s);
-    Opening two = window(1, 1, 0, 0);
-    two.count = 2;
-    f.openings = {two};
-    row("placed two", f, 0, Facades::Field::OpeningCount,
-        u"Фасад 2, окно 1: количество — размещённый проём — один; для нескольких — строка на каждый"_s);
-    f.openings = {window(1.2, 1, 3, 1)};
-    row("past the right edge", f, 0, Facades::Field::OpeningX,
-        u"Фасад 2, окно 1: x — проём выходит за правый край фасада: x + ширина = 4.2 м больше ширины 4 м"_s);
-    f.openings = {window(1, 1.4, 1, 1.7)};
-    row("above the wall", f, 0, Facades::Field::OpeningY,
-        u"Фасад 2, окно 1: y — проём выходит за верх фасада: y + высота = 3.1 м больше 3 м"_s);
-    // Over the left corner at 0,2 the slope is at 3 + 2 × 0,4 / 4 = 3,2.
-    f = wall(4, 3, 2);
-    f.openings = {window(1, 1, 0.2, 2.5)};
-    row("into the slope", f, 0, Facades::Field::OpeningY,
-        u"Фасад 2, окно 1: y — проём выходит за скат фронтона: y + высота = 3.5 м выше ската над его краем"_s);
-    f = wall(4, 3);
-    f.openings = {window(1, 1, 1, 1), at(Opening::Kind::Door, 0.9, 2, 1.9, 0)};
-    row("door over a window", f, 1, Facades::Field::OpeningX,
-        u"Фасад 2, дверь 2: x — проём перекрывает окно 1"_s);
-    f.openings = {Opening{Opening::Kind::Window, 1, 1, 3}, window(1, 1, 1, 1),
-                  window(0.5, 0.5, 1.5, 1.5)};
-    row("inside another, past an unplaced one", f, 2, Facades::Field::OpeningX,
-        u"Фасад 2, окно 3: x — проём перекрывает окно 2"_s);
-}
-
-void TestHouseLayout::placementRefusals()
-{
-    QFETCH(Facade, facade);
-    QFETCH(int, opening);
-    QFETCH(int, field);
-    QFETCH(QString, message);
-    const std::optional<Facades::Refusal> refusal = Facades::refusal({wall(5, 3), facade});
-    QVERIFY(refusal);
-    QCOMPARE(refusal->facade, 1);
-    QCOMPARE(refusal->opening, opening);
-    QCOMPARE(int(refusal->field), field);
-    QCOMPARE(refusal->message, message);
-    // In a comma locale, with the C library's locale set as the program sets it.
-    setlocale(LC_ALL, "");
-    QLocale::setDefault(QLocale(u"ru_RU"_s));
-    QCOMPARE(Facades::refusal({wall(5, 3), facade})->message, QString(message).replace(u'.', u','));
-}
-
 void TestHouseLayout::placedWithinTheOutlineIsAllowed()
 {
     // Edge to edge, on the base, to the right edge and to the slope exactly.
     Facade f = wall(4, 3, 2);
-    f.openings = {at(Opening::Kind::Door, 0.9, 2.1, 0, 0), window(0.1, 0.2, 0.9, 0.1),
+    f.openings = {placed(Opening::Kind::Door, 0.9, 2.1, 0, 0), window(0.1, 0.2, 0.9, 0.1),
                   window(0.2, 0.4, 1, 0.1), window(1, 1.5, 1.5, 3), window(0.3, 1, 3.7, 1)};
     const std::optional<Facades::Refusal> refusal = Facades::refusal({f});
     QVERIFY2(!refusal, qPrintable(refusal ? refusal->message : QString()));

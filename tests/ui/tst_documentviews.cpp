@@ -73,16 +73,13 @@ private slots:
     void init()
     {
         m_fixture.init();
-        QLocale::setDefault(QLocale(u"ru_RU"_s));
         Clock::setFixed(kNow);
-        m_window = new Form1;
-        m_window->show();
+        m_window = User::showMainWindow();
     }
     void cleanup()
     {
-        delete m_window;
+        User::closeMainWindow(m_window);
         Clock::setFixed(std::nullopt);
-        QLocale::setDefault(QLocale::c());
         m_fixture.cleanup();
     }
 

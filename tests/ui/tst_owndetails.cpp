@@ -49,16 +49,12 @@ private slots:
     void init()
     {
         m_fixture.init(); // the builder's own file in the test's folder, not the user's
-        QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-        m_window = new Form1;
-        m_window->show();
+        m_window = User::showMainWindow();
     }
     void cleanup()
     {
-        delete m_window;
-        ProjectDialog::setHook({});
+        User::closeMainWindow(m_window);
         OwnSettings::setHook({});
-        QLocale::setDefault(QLocale::c());
         m_fixture.cleanup();
     }
 

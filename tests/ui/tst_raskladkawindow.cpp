@@ -58,17 +58,14 @@ private slots:
     void init()
     {
         m_fixture.init();
-        QLocale::setDefault(QLocale(u"ru_RU"_s));
-        m_window = new Form1;
-        m_window->show();
+        m_window = User::showMainWindow();
         m_path = m_fixture.path(u"дом.oblinor"_s);
         QVERIFY(ProjectFile::save(m_path, sampleHouse()));
         QVERIFY(m_window->openProject(m_path));
     }
     void cleanup()
     {
-        delete m_window;
-        QLocale::setDefault(QLocale::c());
+        User::closeMainWindow(m_window);
         m_fixture.cleanup();
     }
 

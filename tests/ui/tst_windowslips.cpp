@@ -26,15 +26,11 @@ private slots:
     void init()
     {
         m_fixture.init();
-        QLocale::setDefault(QLocale(u"ru_RU"_s));
-        m_window = new Form1;
-        m_window->show();
+        m_window = User::showMainWindow();
     }
     void cleanup()
     {
-        delete m_window;
-        ProjectDialog::setHook({});
-        QLocale::setDefault(QLocale::c());
+        User::closeMainWindow(m_window);
         m_fixture.cleanup();
     }
 
