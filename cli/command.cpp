@@ -33,24 +33,26 @@
 
 namespace {
 
+// The locale whose decimal point is the other one of the two, for a hint.
+QString otherLocale(const NumberFormat &format)
+{
+    return format.decimalPoint == u"," ? QStringLiteral("en_US") : QStringLiteral("ru_RU");
+}
+
 // A value that is not a number. When only the decimal point is the other
 // one, the window's hint says which point is meant, and, where every number
 // given that way reads in the locale of that other point, its --locale.
 QString notANumber(const QString &text, const QString &withLocalePoint,
-                   const std::function<bool()> &allRead, const QString &what)
+                   const std::function<bool(const NumberFormat &)> &allRead, const QString &what,
+                   const NumberFormat &format)
 {
     if (withLocalePoint.isEmpty())
         return QStringLiteral("%1 не является числом (десятичный разделитель — «%2»)")
-            .arg(Cli::quoted(text), QLocale().decimalPoint());
+            .arg(Cli::quoted(text), format.decimalPoint);
     QString message = QStringLiteral("%1 не является числом. %2")
-                          .arg(Cli::quoted(text), InputFields::decimalPointHint(withLocalePoint));
-    const QString other = QLocale().decimalPoint() == u"," ? QStringLiteral("en_US")
-                                                           : QStringLiteral("ru_RU");
-    const QLocale was;
-    QLocale::setDefault(QLocale(other));
-    const bool reads = allRead();
-    QLocale::setDefault(was);
-    if (reads)
+                          .arg(Cli::quoted(text), InputFields::decimalPointHint(withLocalePoint, format));
+    const QString other = otherLocale(format);
+    if (allRead(NumberFormat::of(QLocale(other))))
         message += QStringLiteral("; %1 с --locale %2").arg(what, other);
     return message;
 }
@@ -114,7 +116,7 @@ QString Cli::lineCount(qsizetype count)
     return Report::countText(count, "строка", "строки", "строк");
 }
 
-Result<Cli::InputFileRead> Cli::readInputFile(const QString &path)
+Result<Cli::InputFileRead> Cli::readInputFile(const QString &path, const NumberFormat &format)
 {
     const auto unreadable = [&path](const QString &reason) {
         return failed(
@@ -147,10 +149,10 @@ Result<Cli::InputFileRead> Cli::readInputFile(const QString &path)
     InputFields::Texts texts;
     for (int i = 0; i < InputData::FieldCount; ++i)
         texts[i] = lines.lines[2 * i + 1]; // the line after the field's caption
-    const std::variant<InputData, InputFields::NotANumber> parsed = InputFields::parse(texts);
+    const std::variant<InputData, InputFields::NotANumber> parsed = InputFields::parse(texts, format);
     if (const auto *bad = std::get_if<InputFields::NotANumber>(&parsed)) {
-        const auto fileReads = [&texts] {
-            return std::holds_alternative<InputData>(InputFields::parse(texts));
+        const auto fileReads = [&texts](const NumberFormat &other) {
+            return std::holds_alternative<InputData>(InputFields::parse(texts, other));
         };
         return failed(FileMalformed,
                       QStringLiteral("файл %1, строка %2 (%3): %4")
@@ -158,7 +160,7 @@ Result<Cli::InputFileRead> Cli::readInputFile(const QString &path)
                           .arg(2 * bad->field + 2)
                           .arg(Catalogue::inputCaption(bad->field),
                                notANumber(texts[bad->field], bad->withLocalePoint, fileReads,
-                                          QStringLiteral("файл читается целиком"))));
+                                          QStringLiteral("файл читается целиком"), format)));
     }
     InputFileRead result{std::get<InputData>(parsed), QString()};
     if (lines.moreFollow)
@@ -169,7 +171,7 @@ Result<Cli::InputFileRead> Cli::readInputFile(const QString &path)
     return result;
 }
 
-Result<Cli::PriceFileRead> Cli::readPriceFile(const QString &path)
+Result<Cli::PriceFileRead> Cli::readPriceFile(const QString &path, const NumberFormat &format)
 {
     const auto unreadable = [&path](const QString &reason) {
         return failed(
@@ -179,20 +181,15 @@ Result<Cli::PriceFileRead> Cli::readPriceFile(const QString &path)
     // Read as the input file is: what cannot be opened or read is one status,
     // what is read and refused another.
     std::optional<ReadFault> fault;
-    const Result<PriceFile::Contents> read = PriceFile::open(path, &fault);
+    const Result<PriceFile::Contents> read = PriceFile::open(path, format, &fault);
     if (!read && fault && *fault != ReadFault::TooLarge)
         return unreadable(read.failure().reason);
     if (!read) {
         QString reason = Cli::escaped(read.failure().reason);
         // A list of the other decimal point reads whole in that point's locale.
-        const QString other = QLocale().decimalPoint() == u"," ? QStringLiteral("en_US")
-                                                               : QStringLiteral("ru_RU");
+        const QString other = otherLocale(format);
         if (reason.contains(QStringLiteral("Десятичный разделитель"))) {
-            const QLocale was;
-            QLocale::setDefault(QLocale(other));
-            const bool reads = PriceFile::open(path).ok();
-            QLocale::setDefault(was);
-            if (reads)
+            if (PriceFile::open(path, NumberFormat::of(QLocale(other))).ok())
                 reason += QStringLiteral("; список цен читается целиком с --locale %1").arg(other);
         }
         return failed(FileMalformed,
@@ -216,7 +213,8 @@ Result<Cli::PriceFileRead> Cli::readPriceFile(const QString &path)
     return result;
 }
 
-Result<ProjectContents> Cli::readProjectFile(const QString &path, QStringList *notices)
+Result<ProjectContents> Cli::readProjectFile(const QString &path, const NumberFormat &format,
+                                             QStringList *notices)
 {
     const auto unreadable = [&path](const QString &reason) {
         return failed(
@@ -236,7 +234,7 @@ Result<ProjectContents> Cli::readProjectFile(const QString &path, QStringList *n
     }
     if (!bytes && fault != ReadFault::TooLarge)
         return unreadable(bytes.failure().reason);
-    const Result<ProjectContents> read = bytes ? ProjectFile::decode(bytes.value(), notices)
+    const Result<ProjectContents> read = bytes ? ProjectFile::decode(bytes.value(), format, notices)
                                                : Result<ProjectContents>(bytes.failure());
     if (!read)
         return failed(FileMalformed,
@@ -251,6 +249,7 @@ namespace {
 // house its totals in place of the inputs and each facade's own six.
 Cli::JsonExtras jsonExtras(const Project &project)
 {
+    const NumberFormat &format = project.numberFormat();
     Cli::JsonExtras extras;
     const ProjectHeader &header = project.header();
     const std::pair<const char *, QString> members[] = {
@@ -280,7 +279,7 @@ Cli::JsonExtras jsonExtras(const Project &project)
             extras.projectDetails.append({key, set});
     }
     if (project.facadesAreTheSource()) {
-        const Facades::Totals totals = Facades::totals(project.facades());
+        const Facades::Totals totals = Facades::totals(project.facades(), format);
         const InputData &inputs = project.inputData();
         extras.houseInputs = {{"GrossArea", totals.grossArea},
                               {"OpeningsArea", totals.openingsArea},
@@ -289,8 +288,8 @@ Cli::JsonExtras jsonExtras(const Project &project)
                               {"DoorPerimeter", totals.doorPerimeter},
                               {"CornerCount", totals.corners},
                               {"InsideCornerCount", totals.insideCorners},
-                              {"InsulationThickness", NumberToText(inputs.InsulationThickness)},
-                              {"PanelLength", NumberToText(inputs.PanelLength)}};
+                              {"InsulationThickness", NumberToText(inputs.InsulationThickness, format)},
+                              {"PanelLength", NumberToText(inputs.PanelLength, format)}};
         extras.facades = QJsonDocument(FacadesJson::derivedInputsJson(project.facades(),
                                                                       inputs.InsulationThickness,
                                                                       inputs.PanelLength))
@@ -304,26 +303,28 @@ Cli::JsonExtras jsonExtras(const Project &project)
 namespace {
 
 std::variant<InputData, InputFields::NotANumber> withOptions(const Cli::Request &request,
-                                                             const InputData &over)
+                                                             const InputData &over,
+                                                             const NumberFormat &format)
 {
-    return InputFields::parse(request.inputTexts, over);
+    return InputFields::parse(request.inputTexts, over, format);
 }
 
 // The input options as numbers, and the report paths against each other and
 // the files read: a mistyped option is the quickest to fix, so it comes first.
-Result<> checkOptions(const Cli::Request &request)
+Result<> checkOptions(const Cli::Request &request, const NumberFormat &format)
 {
-    const std::variant<InputData, InputFields::NotANumber> options = withOptions(request, InputData{});
+    const std::variant<InputData, InputFields::NotANumber> options =
+        withOptions(request, InputData{}, format);
     if (const auto *bad = std::get_if<InputFields::NotANumber>(&options)) {
-        const auto optionsRead = [&request] {
-            return std::holds_alternative<InputData>(withOptions(request, InputData{}));
+        const auto optionsRead = [&request](const NumberFormat &other) {
+            return std::holds_alternative<InputData>(withOptions(request, InputData{}, other));
         };
         return Cli::failed(
             Cli::UsageError,
             QStringLiteral("значение параметра --%1: %2")
                 .arg(QLatin1String(Cli::kInputOptions[bad->field].option),
                      notANumber(*request.inputTexts[bad->field], bad->withLocalePoint, optionsRead,
-                                QStringLiteral("значения параметров читаются"))));
+                                QStringLiteral("значения параметров читаются"), format)));
     }
     if (const std::optional<QString> clash = clashingPaths(request))
         return Cli::failed(Cli::UsageError, *clash);
@@ -343,12 +344,12 @@ void addWarning(QString &warning, const QString &more)
 }
 
 // The project, or the input file, or neither.
-Result<Read> readInputs(const Cli::Request &request)
+Result<Read> readInputs(const Cli::Request &request, const NumberFormat &format)
 {
     Read read;
     if (request.projectPath) {
         QStringList notices;
-        Result<ProjectContents> project = Cli::readProjectFile(*request.projectPath, &notices);
+        Result<ProjectContents> project = Cli::readProjectFile(*request.projectPath, format, &notices);
         if (!project)
             return project.failure();
         read.contents = std::move(project).value();
@@ -357,7 +358,7 @@ Result<Read> readInputs(const Cli::Request &request)
                 read.warning,
                 QStringLiteral("проект %1: %2").arg(Cli::quotedPath(*request.projectPath), notice));
     } else if (request.inputPath) {
-        const Result<Cli::InputFileRead> file = Cli::readInputFile(*request.inputPath);
+        const Result<Cli::InputFileRead> file = Cli::readInputFile(*request.inputPath, format);
         if (!file)
             return file.failure();
         read.contents.inputs = file.value().input;
@@ -367,7 +368,8 @@ Result<Read> readInputs(const Cli::Request &request)
 }
 
 // An option the contents read cannot take, checked before the price list is read.
-Result<> checkOptionsOver(const Cli::Request &request, const ProjectContents &contents)
+Result<> checkOptionsOver(const Cli::Request &request, const ProjectContents &contents,
+                          const NumberFormat &format)
 {
     // A house's area, height, windows and corners are its facades': an
     // option for one of them would be silently passed over.
@@ -384,19 +386,19 @@ Result<> checkOptionsOver(const Cli::Request &request, const ProjectContents &co
                                         Catalogue::inputName(i)));
         }
     }
-    if (request.allowanceText && !Order::parseAllowance(*request.allowanceText))
+    if (request.allowanceText && !Order::parseAllowance(*request.allowanceText, format))
         return Cli::failed(Cli::UsageError,
                            QStringLiteral("значение параметра --allowance: %1 — нужно %2")
-                               .arg(Cli::quoted(*request.allowanceText), Order::allowanceRule()));
+                               .arg(Cli::quoted(*request.allowanceText), Order::allowanceRule(format)));
     return {};
 }
 
 // The price list, in place of the project's prices.
-Result<> readPrices(const Cli::Request &request, Read &read)
+Result<> readPrices(const Cli::Request &request, Read &read, const NumberFormat &format)
 {
     if (!request.pricesPath)
         return {};
-    const Result<Cli::PriceFileRead> file = Cli::readPriceFile(*request.pricesPath);
+    const Result<Cli::PriceFileRead> file = Cli::readPriceFile(*request.pricesPath, format);
     if (!file)
         return file.failure();
     ProjectContents &contents = read.contents;
@@ -415,11 +417,11 @@ Result<> readPrices(const Cli::Request &request, Read &read)
 }
 
 // The options in place of what the files gave.
-void applyOptions(const Cli::Request &request, ProjectContents &contents)
+void applyOptions(const Cli::Request &request, ProjectContents &contents, const NumberFormat &format)
 {
-    contents.inputs = std::get<InputData>(withOptions(request, contents.inputs));
+    contents.inputs = std::get<InputData>(withOptions(request, contents.inputs, format));
     if (request.allowanceText)
-        contents.order.allowance = *Order::parseAllowance(*request.allowanceText);
+        contents.order.allowance = *Order::parseAllowance(*request.allowanceText, format);
     if (request.vatGiven)
         contents.order.vat.rate = request.vatRate;
     if (request.vatExcluded)
@@ -441,7 +443,7 @@ Result<Report::Source> calculate(const Cli::Request &request, Project &project)
     }
     // A house's totals whose exact sums cannot be held are no result either.
     if (project.facadesAreTheSource()) {
-        const Facades::Totals totals = Facades::totals(project.facades());
+        const Facades::Totals totals = Facades::totals(project.facades(), project.numberFormat());
         if (!totals.held)
             return Cli::failed(Cli::CalculationFailed,
                                Calculation::inputDataError() + u'\n' + totals.failure);
@@ -469,9 +471,10 @@ QByteArray formatted(const Cli::Request &request, const Project &project, const 
     // The layout and its plan only where they are shown.
     if (request.format == Cli::Format::Json && project.facadesAreTheSource())
         extras.layout = QJsonDocument(LayoutJson::layoutOf(project.facades(), input.PanelLength,
-                                                           project.contents().shortestPiece))
+                                                           project.contents().shortestPiece,
+                                                           project.numberFormat()))
                             .toJson(QJsonDocument::Compact);
-    return Cli::format(request.format, input, project.table(),
+    return Cli::format(request.format, project.numberFormat(), input, project.table(),
                        request.explain ? &project.explanations() : nullptr, pricedEstimate, &extras,
                        house, request.tableWidth);
 }
@@ -527,22 +530,28 @@ Result<Saves> writeReports(const Cli::Request &request, const Report::Source &do
 
 } // namespace
 
+NumberFormat Cli::numberFormatOf(const Request &request)
+{
+    return NumberFormat::of(request.locale.value_or(QLocale()));
+}
+
 Result<Cli::Outcome> Cli::run(const Request &request)
 {
-    if (const Result<> checked = checkOptions(request); !checked)
+    const NumberFormat format = numberFormatOf(request);
+    if (const Result<> checked = checkOptions(request, format); !checked)
         return checked.failure();
 
-    Result<Read> read = readInputs(request);
+    Result<Read> read = readInputs(request, format);
     if (!read)
         return read.failure();
-    if (const Result<> fits = checkOptionsOver(request, read.value().contents); !fits)
+    if (const Result<> fits = checkOptionsOver(request, read.value().contents, format); !fits)
         return fits.failure();
-    if (const Result<> priced = readPrices(request, read.value()); !priced)
+    if (const Result<> priced = readPrices(request, read.value(), format); !priced)
         return priced.failure();
-    applyOptions(request, read.value().contents);
+    applyOptions(request, read.value().contents, format);
 
     // The same document the window calculates and reports from.
-    Project project;
+    Project project(format);
     project.reset(read.value().contents, request.projectPath.value_or(QString()));
     const Result<Report::Source> document = calculate(request, project);
     if (!document)
@@ -593,13 +602,11 @@ int commitReports(const std::vector<std::unique_ptr<ReplacingSave>> &reports,
 
 namespace {
 
-// --help, --version or the run, in the request's locale.
+// --help, --version or the run, in the request's number format.
 Result<Cli::Outcome> answer(const Cli::Request &request)
 {
-    if (request.locale)
-        QLocale::setDefault(*request.locale);
     if (request.help)
-        return Cli::Outcome{Cli::helpText().toUtf8(), QString()};
+        return Cli::Outcome{Cli::helpText(Cli::numberFormatOf(request)).toUtf8(), QString()};
     if (request.version)
         return Cli::Outcome{Cli::versionText().toUtf8(), QString()};
     return Cli::run(request);

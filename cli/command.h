@@ -47,10 +47,10 @@ struct InputFileRead
 
 // An input data file read as the program's Open reads it: its first twelve
 // lines (a longer file gives a warning), the caption lines not compared;
-// every value line must be a number in the default locale, and a file of
+// every value line must be a number in `format`, and a file of
 // fewer lines, or one Open refuses, is no input data file. "-" reads
 // standard input.
-Result<InputFileRead> readInputFile(const QString &path);
+Result<InputFileRead> readInputFile(const QString &path, const NumberFormat &format);
 
 struct PriceFileRead
 {
@@ -61,17 +61,21 @@ struct PriceFileRead
 };
 
 // A price list file read as the estimate window's Open reads it, prices in
-// the default locale: one that cannot be opened or read is FileUnreadable,
+// `format`: one that cannot be opened or read is FileUnreadable,
 // one that the window refuses FileMalformed.
-Result<PriceFileRead> readPriceFile(const QString &path);
+Result<PriceFileRead> readPriceFile(const QString &path, const NumberFormat &format);
 
 // A project file read as «Проект → Открыть…» reads it; "-" reads standard input.
 // `notices`, when given, gets what opening it tells the user.
-Result<ProjectContents> readProjectFile(const QString &path, QStringList *notices = nullptr);
+Result<ProjectContents> readProjectFile(const QString &path, const NumberFormat &format,
+                                        QStringList *notices = nullptr);
+
+// The number format of the run: --locale's, or the user's own.
+NumberFormat numberFormatOf(const Request &request);
 
 // Reads the inputs (and the prices), calculates, formats, and writes the
 // reports asked for,
-// all in the default locale. A report path that is another report's, the
+// all in numberFormatOf(request). A report path that is another report's, the
 // input file's or the price list's is refused first. The reports are written before anything is
 // printed, so a failure to write one prints nothing; they replace their
 // files only when the caller commits them after printing. Needs a

@@ -230,7 +230,7 @@ std::optional<Kopecks> heldAmount(const std::optional<Money::Amount> &amount)
 
 } // namespace
 
-QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
+QByteArray Cli::formatJson(const NumberFormat &numbers, const InputData &input, const SpecTable &table,
                            const Calculation::Explanations *explained, const Estimate *estimate,
                            const JsonExtras *extras, const QList<House::Position> *house)
 {
@@ -239,7 +239,7 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
         // Exact decimals: the number their text reads as, written shortest;
         // the command line fails a house whose totals are not held before this.
         for (const auto &[key, text] : extras->houseInputs) {
-            const std::optional<double> value = TextToNumber(text);
+            const std::optional<double> value = TextToNumber(text, numbers);
             inputs.append({key, value ? jsonNumber(*value) : QByteArray("null")});
         }
     } else {
@@ -249,7 +249,7 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
     QByteArray rows = "[\n";
     for (int r = 0; r < SpecTable::RowCount; ++r) {
         const SpecRow &row = table[r];
-        const std::optional<double> value = TextToNumber(row.Quantity);
+        const std::optional<double> value = TextToNumber(row.Quantity, numbers);
         QList<std::pair<const char *, QByteArray>> members = {
             {"mark", jsonString(row.Mark)},
             {"designation", jsonString(row.Designation)},
@@ -278,7 +278,7 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
         houseRows = "[";
         for (qsizetype i = 0; i < house->size(); ++i) {
             const House::Position &position = (*house)[i];
-            const std::optional<double> value = TextToNumber(position.quantity);
+            const std::optional<double> value = TextToNumber(position.quantity, numbers);
             QList<std::pair<const char *, QByteArray>> members = {
                 {"mark", jsonString(position.mark)},
                 {"name", jsonString(position.name)},
@@ -357,10 +357,10 @@ QByteArray Cli::formatJson(const InputData &input, const SpecTable &table,
     return jsonObject(document, 0) + '\n';
 }
 
-QByteArray Cli::format(Format format, const InputData &input, const SpecTable &table,
-                       const Calculation::Explanations *explained, const Estimate *estimate,
-                       const JsonExtras *extras, const QList<House::Position> *house,
-                       std::optional<int> tableWidth)
+QByteArray Cli::format(Format format, const NumberFormat &numbers, const InputData &input,
+                       const SpecTable &table, const Calculation::Explanations *explained,
+                       const Estimate *estimate, const JsonExtras *extras,
+                       const QList<House::Position> *house, std::optional<int> tableWidth)
 {
     switch (format) {
     case Format::Table: return formatTable(table, explained, estimate, house, tableWidth);
@@ -368,5 +368,5 @@ QByteArray Cli::format(Format format, const InputData &input, const SpecTable &t
     case Format::Csv: return formatCsv(table, explained, estimate, house);
     case Format::Json: break;
     }
-    return formatJson(input, table, explained, estimate, extras, house);
+    return formatJson(numbers, input, table, explained, estimate, extras, house);
 }

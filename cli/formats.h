@@ -69,14 +69,15 @@ QByteArray formatCsv(const SpecTable &table, const Calculation::Explanations *ex
 // {"inputs": {FacadeArea: number, ...}, "rows": [{mark, designation, name,
 // unit, quantity: the text, value: the quantity as a number}, ...]}, the
 // keys in this order; with the explanations, each row ends in "explain".
-QByteArray formatJson(const InputData &input, const SpecTable &table,
+// The table's texts are read in `numbers`, the format they were written in.
+QByteArray formatJson(const NumberFormat &numbers, const InputData &input, const SpecTable &table,
                       const Calculation::Explanations *explained = nullptr,
                       const Estimate *estimate = nullptr, const JsonExtras *extras = nullptr,
                       const QList<House::Position> *house = nullptr);
 
 // `tableWidth`: the console's, for the table (see formatTable()).
-QByteArray format(Format format, const InputData &input, const SpecTable &table,
-                  const Calculation::Explanations *explained = nullptr,
+QByteArray format(Format format, const NumberFormat &numbers, const InputData &input,
+                  const SpecTable &table, const Calculation::Explanations *explained = nullptr,
                   const Estimate *estimate = nullptr, const JsonExtras *extras = nullptr,
                   const QList<House::Position> *house = nullptr,
                   std::optional<int> tableWidth = std::nullopt);

@@ -318,7 +318,7 @@ QString helpEntry(const QString &option, const QString &description)
 
 } // namespace
 
-QString Cli::helpText()
+QString Cli::helpText(const NumberFormat &format)
 {
     QString inputs;
     const InputData defaults;
@@ -327,7 +327,7 @@ QString Cli::helpText()
                             QStringLiteral("%1\n(%2, по умолчанию %3)")
                                 .arg(Catalogue::inputCaption(i),
                                      QLatin1String(kInputOptions[i].fieldName),
-                                     NumberToText(defaults.field(i))));
+                                     NumberToText(defaults.field(i), format)));
     }
     QString reports;
     for (const ReportKind &kind : reportKinds())

@@ -3,6 +3,7 @@
 
 #include "io/platform.h"
 #include "spec/catalogue.h"
+#include "spec/numberformat.h"
 #include "spec/result.h"
 
 #include <QLocale>
@@ -109,7 +110,7 @@ QString quotedPath(const QString &path);
 QString reportOption(int kind);
 
 // In the default locale: the defaults it shows are the program's own.
-QString helpText();
+QString helpText(const NumberFormat &format);
 QString versionText();
 
 } // namespace Cli

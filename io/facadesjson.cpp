@@ -245,8 +245,9 @@ QJsonArray FacadesJson::derivedInputsJson(const QList<Facade> &facades, double i
     };
     QJsonArray array;
     for (const Facade &facade : facades) {
+        // JSON numbers: the format the texts pass through does not change them.
         const Facades::Derived derived = Facades::derive(facade, insulationThickness, panelLength,
-                                                         false);
+                                                         NumberFormat::c(), false);
         QJsonObject inputs;
         for (int i = 0; i < InputData::FieldCount; ++i)
             inputs.insert(QString::fromUtf16(keys[i]), derived.values.field(i));
@@ -261,7 +262,8 @@ QString FacadesJson::outsideCornersNotice()
     return u"углы проекта считаются внешними: внутренние углы не указаны"_s;
 }
 
-Result<QList<Facade>> FacadesJson::fromJson(const QJsonValue &value, QStringList *notices)
+Result<QList<Facade>> FacadesJson::fromJson(const QJsonValue &value, const NumberFormat &format,
+                                            QStringList *notices)
 {
     if (!value.isArray())
         return refused(kRoot, shown(value) + u" — не список"_s);
@@ -274,7 +276,7 @@ Result<QList<Facade>> FacadesJson::fromJson(const QJsonValue &value, QStringList
             return facade.failure();
         facades.append(facade.value());
     }
-    if (const std::optional<Facades::Refusal> refusal = Facades::refusal(facades)) {
+    if (const std::optional<Facades::Refusal> refusal = Facades::refusal(facades, format)) {
         QString where = at(kRoot, refusal->facade);
         if (refusal->opening >= 0)
             where = at(member(where, u"openings"_s), refusal->opening);

@@ -31,7 +31,9 @@ QJsonArray toJson(const QList<Facade> &facades);
 //
 // `notices`, when given, gets what the user is told once the file is open:
 // outsideCornersNotice() when a facade with corners has no "insideCorners".
-Result<QList<Facade>> fromJson(const QJsonValue &value, QStringList *notices = nullptr);
+// Facades::refusal()'s reasons write their numbers in `format`.
+Result<QList<Facade>> fromJson(const QJsonValue &value, const NumberFormat &format,
+                               QStringList *notices = nullptr);
 QString outsideCornersNotice();
 
 // What the command line's JSON tells of each facade: [{"name": …, "count": …,

@@ -24,7 +24,8 @@ QJsonObject toJson(const QList<Facade> &facades, const Layout::HouseLayout &layo
 
 // The layout of the facades with this panel length and shortest usable
 // piece, or {"error": «why there is none»}.
-QJsonObject layoutOf(const QList<Facade> &facades, double panelLength, double shortestPiece);
+QJsonObject layoutOf(const QList<Facade> &facades, double panelLength, double shortestPiece,
+                     const NumberFormat &format);
 
 // The project file's setting of the layout, {"shortestPiece": 0.3}: the
 // shortest usable piece in metres, under the project's "layout".

@@ -49,22 +49,23 @@ ProjectContents OwnDefaults::applied(ProjectContents to, const ProjectContents &
 
 bool OwnDefaults::isEmpty(const ProjectContents &own) { return ownPart(own) == ProjectContents{}; }
 
-Result<ProjectContents> OwnDefaults::read(const QString &path)
+Result<ProjectContents> OwnDefaults::read(const QString &path, const NumberFormat &format)
 {
     if (!QFileInfo::exists(path))
         return ProjectContents{};
-    const Result<ProjectContents> read = ProjectFile::open(path);
+    const Result<ProjectContents> read = ProjectFile::open(path, format);
     if (!read)
         return read.failure();
     return ownPart(read.value());
 }
 
-Result<Saved> OwnDefaults::write(const QString &path, const ProjectContents &own)
+Result<Saved> OwnDefaults::write(const QString &path, const ProjectContents &own,
+                                 const NumberFormat &format)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return Failure{
             path,
             QStringLiteral("не удалось создать папку «%1»").arg(QDir::toNativeSeparators(folder))};
-    return ProjectFile::save(path, ownPart(own));
+    return ProjectFile::save(path, ownPart(own), format);
 }

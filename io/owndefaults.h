@@ -30,8 +30,8 @@ bool isEmpty(const ProjectContents &own);
 
 // The own parts kept at `path`: none set while there is no file; a file
 // that cannot be read or is refused says why.
-Result<ProjectContents> read(const QString &path);
+Result<ProjectContents> read(const QString &path, const NumberFormat &format);
 // Writes the own parts to `path`, making its folder when there is none.
-Result<Saved> write(const QString &path, const ProjectContents &own);
+Result<Saved> write(const QString &path, const ProjectContents &own, const NumberFormat &format);
 
 } // namespace OwnDefaults

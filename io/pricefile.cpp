@@ -9,7 +9,6 @@
 #include "spec/codepage.h"
 #include "spec/inputfields.h"
 
-#include <QLocale>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -252,7 +251,7 @@ QString trimmedField(const CsvReader::Record &record, qsizetype column)
 // unit, which a line may repeat but not change, so that its price is never
 // taken per another unit.
 Result<> readHouseLine(const CsvReader::Record &record, int houseRow, const Columns &columns,
-                       PriceFile::Contents &contents, int &seenAt)
+                       PriceFile::Contents &contents, int &seenAt, const NumberFormat &format)
 {
     const CatalogueRow &entry = Catalogue::houseRows()[std::size_t(houseRow)];
     if (seenAt)
@@ -265,7 +264,7 @@ Result<> readHouseLine(const CsvReader::Record &record, int houseRow, const Colu
     const QString unitText = trimmedField(record, columns.unit);
     const QString packText = trimmedField(record, columns.pack);
     const std::optional<Decimal> pack = packText.isEmpty() ? std::optional(Decimal(purchase.pack))
-                                                           : Order::parsePack(packText);
+                                                           : Order::parsePack(packText, format);
     if ((!unitText.isEmpty() && unitText != purchase.unit) || !pack || *pack != Decimal(purchase.pack))
         return Failure{QString(), QStringLiteral("строка %1: «%2» покупается в %3 по %4 %5; другая единица "
                                                  "закупки для неё пока не задаётся")
@@ -276,11 +275,11 @@ Result<> readHouseLine(const CsvReader::Record &record, int houseRow, const Colu
     const QString priceText = record.fields.value(columns.price);
     if (priceText.isEmpty())
         return {};
-    const std::optional<Kopecks> price = Money::parsePrice(priceText);
+    const std::optional<Kopecks> price = Money::parsePrice(priceText, format);
     if (!price)
         return Failure{QString(), QStringLiteral("строка %1: «%2» — не цена; цена — %3")
                                       .arg(record.line)
-                                      .arg(priceText, Money::priceRule())};
+                                      .arg(priceText, Money::priceRule(format))};
     contents.prices.setPriceOfHouseRow(houseRow, price);
     return {};
 }
@@ -371,7 +370,7 @@ Result<Headed> readHeader(QByteArrayView bytes, QStringView text, qsizetype badU
 // The purchase unit a line of the sixteen gives, if it gives one: the
 // table's unit with what the line changes of it.
 Result<> readUnits(const CsvReader::Record &record, int row, const Columns &columns,
-                   PriceFile::Contents &contents)
+                   PriceFile::Contents &contents, const NumberFormat &format)
 {
     const QString unitText = trimmedField(record, columns.unit);
     const QString packText = trimmedField(record, columns.pack);
@@ -381,11 +380,11 @@ Result<> readUnits(const CsvReader::Record &record, int row, const Columns &colu
     if (!unitText.isEmpty())
         unit.unit = unitText;
     if (!packText.isEmpty()) {
-        const std::optional<Decimal> pack = Order::parsePack(packText);
+        const std::optional<Decimal> pack = Order::parsePack(packText, format);
         if (!pack)
             return Failure{QString(), QStringLiteral("строка %1: «%2» — не кратность; кратность — %3")
                                           .arg(record.line)
-                                          .arg(packText, Order::packRule())};
+                                          .arg(packText, Order::packRule(format))};
         unit.pack = *pack;
     }
     contents.units[std::size_t(row)] = unit;
@@ -394,25 +393,25 @@ Result<> readUnits(const CsvReader::Record &record, int row, const Columns &colu
 
 // The price of a line of the sixteen, when it has one.
 Result<> readPrice(const CsvReader::Record &record, int row, const Columns &columns,
-                   PriceFile::Contents &contents)
+                   PriceFile::Contents &contents, const NumberFormat &format)
 {
     const QString priceText = record.fields.value(columns.price);
     if (priceText.isEmpty())
         return {};
-    const std::optional<Kopecks> price = Money::parsePrice(priceText);
+    const std::optional<Kopecks> price = Money::parsePrice(priceText, format);
     if (!price) {
         // Only the decimal point is the other one: the hint the input file gives.
-        const QString point = QLocale().decimalPoint();
+        const QString &point = format.decimalPoint;
         const QString other = point == u"," ? QStringLiteral(".") : QStringLiteral(",");
         QString corrected = priceText.trimmed();
         corrected.replace(other, point);
-        if (priceText.contains(other) && Money::parsePrice(corrected))
+        if (priceText.contains(other) && Money::parsePrice(corrected, format))
             return Failure{QString(), QStringLiteral("строка %1: «%2» — не цена. %3")
                                           .arg(record.line)
-                                          .arg(priceText, InputFields::decimalPointHint(corrected))};
+                                          .arg(priceText, InputFields::decimalPointHint(corrected, format))};
         return Failure{QString(), QStringLiteral("строка %1: «%2» — не цена; цена — %3")
                                       .arg(record.line)
-                                      .arg(priceText, Money::priceRule())};
+                                      .arg(priceText, Money::priceRule(format))};
     }
     contents.prices.setPriceOfRow(row, price);
     return {};
@@ -429,7 +428,7 @@ struct Met
 // A line after the header: a position of the sixteen or of the house, a
 // mark the catalogue lacks, or a line without a mark, which is passed by.
 Result<> readLine(const CsvReader::Record &record, const Columns &columns, Met &met,
-                  PriceFile::Contents &contents)
+                  PriceFile::Contents &contents, const NumberFormat &format)
 {
     if (isBlank(record.fields))
         return {};
@@ -445,7 +444,7 @@ Result<> readLine(const CsvReader::Record &record, const Columns &columns, Met &
     const int row = Catalogue::rowOf(mark);
     if (const int houseRow = row < 0 ? Catalogue::houseRowOf(mark) : -1; houseRow >= 0)
         return readHouseLine(record, houseRow, columns, contents,
-                             met.lineOfHouseRow[std::size_t(houseRow)]);
+                             met.lineOfHouseRow[std::size_t(houseRow)], format);
     if (row < 0) {
         if (!met.unknown.contains(mark)) {
             met.unknown.insert(mark);
@@ -459,9 +458,9 @@ Result<> readLine(const CsvReader::Record &record, const Columns &columns, Met &
                                       .arg(earlier)
                                       .arg(record.line)};
     met.lineOfRow[std::size_t(row)] = record.line;
-    if (Result<> units = readUnits(record, row, columns, contents); !units)
+    if (Result<> units = readUnits(record, row, columns, contents, format); !units)
         return units;
-    return readPrice(record, row, columns, contents);
+    return readPrice(record, row, columns, contents, format);
 }
 
 } // namespace
@@ -478,12 +477,12 @@ QStringList PriceFile::header()
 
 QString PriceFile::withCsvExtension(const QString &path) { return withExtension(path, u".csv"); }
 
-QByteArray PriceFile::encode(const PriceList &prices)
+QByteArray PriceFile::encode(const PriceList &prices, const NumberFormat &format)
 {
-    return encode(prices, OrderSettings::inTableUnits().units);
+    return encode(prices, OrderSettings::inTableUnits().units, format);
 }
 
-QByteArray PriceFile::encode(const PriceList &prices, const Units &units)
+QByteArray PriceFile::encode(const PriceList &prices, const Units &units, const NumberFormat &format)
 {
     QString text = line(header());
     const auto rows = Catalogue::rows();
@@ -492,7 +491,8 @@ QByteArray PriceFile::encode(const PriceList &prices, const Units &units)
         const std::optional<Kopecks> price = prices.priceOfRow(row);
         const PurchaseUnit &unit = units[std::size_t(row)];
         text += line({entry.mark.toString(), entry.name.toString(), entry.unit.toString(),
-                      price ? Money::plainText(*price) : QString(), unit.unit, unit.pack.text()});
+                      price ? Money::plainText(*price, format) : QString(), unit.unit,
+                      unit.pack.text(format)});
     }
     // The house's own positions only where priced: a list of the sixteen
     // stays the list it always was.
@@ -504,32 +504,34 @@ QByteArray PriceFile::encode(const PriceList &prices, const Units &units)
         const CatalogueRow &entry = house[std::size_t(row)];
         const CataloguePurchase purchase = Catalogue::purchaseOfHouseRow(row);
         text += line({entry.mark.toString(), entry.name.toString(), entry.unit.toString(),
-                      Money::plainText(*price), purchase.unit.toString(),
+                      Money::plainText(*price, format), purchase.unit.toString(),
                       QString::number(purchase.pack)});
     }
     // The mark tells a spreadsheet that the file is UTF-8, not the system's code page.
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-Result<Saved> PriceFile::save(const QString &path, const PriceList &prices)
+Result<Saved> PriceFile::save(const QString &path, const PriceList &prices,
+                              const NumberFormat &format)
 {
-    return save(path, prices, OrderSettings::inTableUnits().units);
+    return save(path, prices, OrderSettings::inTableUnits().units, format);
 }
 
-Result<Saved> PriceFile::save(const QString &path, const PriceList &prices, const Units &units)
+Result<Saved> PriceFile::save(const QString &path, const PriceList &prices, const Units &units,
+                              const NumberFormat &format)
 {
-    return saveBytes(path, encode(prices, units));
+    return saveBytes(path, encode(prices, units, format));
 }
 
-Result<PriceFile::Contents> PriceFile::read(QIODevice &device)
+Result<PriceFile::Contents> PriceFile::read(QIODevice &device, const NumberFormat &format)
 {
     const Result<QByteArray> bytes = readAtMost(device, kNotAPriceFile);
     if (!bytes)
         return bytes.failure();
-    return parse(bytes.value());
+    return parse(bytes.value(), format);
 }
 
-Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes)
+Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes, const NumberFormat &format)
 {
     qsizetype badUtf8 = -1;
     const Result<QString> text = listText(bytes, badUtf8);
@@ -553,13 +555,14 @@ Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes)
             return more.failure();
         if (!more.value())
             break;
-        if (Result<> read = readLine(record, columns, met, contents); !read)
+        if (Result<> read = readLine(record, columns, met, contents, format); !read)
             return read.failure();
     }
     return contents;
 }
 
-Result<PriceFile::Contents> PriceFile::open(const QString &path, std::optional<ReadFault> *readFault)
+Result<PriceFile::Contents> PriceFile::open(const QString &path, const NumberFormat &format,
+                                           std::optional<ReadFault> *readFault)
 {
     ReadFault fault{};
     const Result<QByteArray> bytes = readFileAtMost(path, kNotAPriceFile, &fault);
@@ -568,7 +571,7 @@ Result<PriceFile::Contents> PriceFile::open(const QString &path, std::optional<R
             *readFault = fault;
         return bytes.failure();
     }
-    Result<Contents> contents = parse(bytes.value());
+    Result<Contents> contents = parse(bytes.value(), format);
     if (!contents)
         return Failure{path, contents.failure().reason};
     return contents;

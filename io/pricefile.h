@@ -23,7 +23,8 @@ class QIODevice;
 // "Марка;Наименование;Ед. изм.;Цена, руб.;Ед. закупки;Кратность", then one
 // line per catalogue position in the catalogue's order with its price per
 // purchase unit in the locale's form, empty when it has none, its purchase
-// unit and «Кратность».
+// unit and «Кратность». Prices and «Кратность» are written and read in the
+// user's number format, as the spreadsheet beside it shows them.
 namespace PriceFile {
 
 // The header's texts, the price column's last.
@@ -35,12 +36,13 @@ QString withCsvExtension(const QString &path);
 using Units = std::array<PurchaseUnit, SpecTable::RowCount>;
 
 // Without units: each position in the table's own, one at a time.
-QByteArray encode(const PriceList &prices);
-QByteArray encode(const PriceList &prices, const Units &units);
+QByteArray encode(const PriceList &prices, const NumberFormat &format);
+QByteArray encode(const PriceList &prices, const Units &units, const NumberFormat &format);
 
 // Writes the file, replacing `path` only once all of it is written.
-Result<Saved> save(const QString &path, const PriceList &prices);
-Result<Saved> save(const QString &path, const PriceList &prices, const Units &units);
+Result<Saved> save(const QString &path, const PriceList &prices, const NumberFormat &format);
+Result<Saved> save(const QString &path, const PriceList &prices, const Units &units,
+                   const NumberFormat &format);
 
 // What a file holds: a price for each mark it lists (none for a mark it
 // leaves out or gives no price), and the marks that are not the
@@ -69,15 +71,16 @@ inline constexpr int NamedUnknownMarks = 10;
 // given twice, a price that is not a price, a quote left open; and, as for
 // the input file, more than MaxReadSize bytes or a line longer than
 // InputFile::MaxLineLength. The failure's path is left empty.
-Result<Contents> read(QIODevice &device);
+Result<Contents> read(QIODevice &device, const NumberFormat &format);
 
 // read() of bytes already read (no size limit checked).
-Result<Contents> parse(QByteArrayView bytes);
+Result<Contents> parse(QByteArrayView bytes, const NumberFormat &format);
 
 // read() on the file at `path`, through readFileAtMost(): refuses, too, what
 // is not a regular file and a file that cannot be opened or read, with the
 // system's reason. `readFault`, when given, is set when the read itself
 // stopped it (not what the file holds).
-Result<Contents> open(const QString &path, std::optional<ReadFault> *readFault = nullptr);
+Result<Contents> open(const QString &path, const NumberFormat &format,
+                      std::optional<ReadFault> *readFault = nullptr);
 
 } // namespace PriceFile

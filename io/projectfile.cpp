@@ -382,12 +382,12 @@ QJsonObject orderObject(const ProjectContents &contents)
 
 // What the reader would refuse in the order: a file holding it would not
 // open again, so it is not written.
-std::optional<QString> unreadableOrder(const OrderSettings &order)
+std::optional<QString> unreadableOrder(const OrderSettings &order, const NumberFormat &format)
 {
     const bool hundredths = order.allowance.scaled(2, 100 * Order::MaxAllowance).has_value();
     if (!hundredths || order.allowance.isNegative())
         return u"запас на подрезку %1 % — не число от 0 до 100 с двумя знаками после запятой, "
-               u"его нельзя сохранить"_s.arg(order.allowance.text());
+               u"его нельзя сохранить"_s.arg(order.allowance.text(format));
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const PurchaseUnit &unit = order.units[std::size_t(row)];
         const QString mark = Catalogue::rows()[std::size_t(row)].mark.toString();
@@ -395,12 +395,12 @@ std::optional<QString> unreadableOrder(const OrderSettings &order)
             return u"у позиции «%1» не указана единица закупки — её нельзя сохранить"_s.arg(mark);
         if (!unit.pack.ok() || !(unit.pack > Decimal(0)))
             return u"«Кратность» позиции «%1» %2 — не число больше нуля, её нельзя сохранить"_s.arg(
-                mark, unit.pack.text());
+                mark, unit.pack.text(format));
     }
     for (const ExtraLine &line : order.extras) {
         if (line.quantity && (!line.quantity->ok() || line.quantity->isNegative()))
             return u"количество работы «%1» %2 — не число не меньше нуля, его нельзя сохранить"_s.arg(
-                line.name, line.quantity->text());
+                line.name, line.quantity->text(format));
     }
     return std::nullopt;
 }
@@ -533,10 +533,10 @@ QString ProjectFile::withProjectExtension(const QString &path)
 
 namespace {} // namespace
 
-Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
+Result<QByteArray> ProjectFile::encode(const ProjectContents &contents, const NumberFormat &format)
 {
     // What breaks the order's rules could not be written back as it is, or read again.
-    if (const QString broken = Order::brokenRule(contents.order); !broken.isEmpty())
+    if (const QString broken = Order::brokenRule(contents.order, format); !broken.isEmpty())
         return Failure{QString(), broken + u"; такой проект нельзя сохранить"_s};
     QJsonObject root;
     root.insert(u"format"_s, kFormat);
@@ -578,7 +578,7 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
     }
     if (!prices.isEmpty())
         root.insert(u"prices"_s, prices);
-    if (const std::optional<QString> unreadable = unreadableOrder(contents.order))
+    if (const std::optional<QString> unreadable = unreadableOrder(contents.order, format))
         return Failure{QString(), *unreadable};
     // Left out only while nothing is priced and the order is the catalogue's.
     if (!prices.isEmpty() || !(contents.order == OrderSettings()))
@@ -602,7 +602,7 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
                                       .arg(MaxReadSize)};
     // Whatever is saved must open again as it was: a file the reader refuses
     // is refused here, while the old one is still in place.
-    const Result<ProjectContents> back = decode(bytes);
+    const Result<ProjectContents> back = decode(bytes, format);
     if (!back)
         return Failure{QString(),
                        u"сохранённый проект не открылся бы (%1): такой проект нельзя сохранить"_s.arg(
@@ -615,13 +615,15 @@ Result<QByteArray> ProjectFile::encode(const ProjectContents &contents)
 
 namespace {
 
-Result<ProjectContents> decodeMembers(const QByteArray &bytes, QStringList *notices);
+Result<ProjectContents> decodeMembers(const QByteArray &bytes, const NumberFormat &format,
+                                      QStringList *notices);
 
 } // namespace
 
-Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes, QStringList *notices)
+Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes, const NumberFormat &format,
+                                           QStringList *notices)
 {
-    Result<ProjectContents> read = decodeMembers(bytes, notices);
+    Result<ProjectContents> read = decodeMembers(bytes, format, notices);
     if (!read)
         return readable(read.failure());
     return read;
@@ -629,7 +631,8 @@ Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes, QStringList
 
 namespace {
 
-Result<ProjectContents> decodeMembers(const QByteArray &bytes, QStringList *notices)
+Result<ProjectContents> decodeMembers(const QByteArray &bytes, const NumberFormat &format,
+                                      QStringList *notices)
 {
     const Result<QJsonDocument> parsed = JsonRead::strictDocument(bytes, kNotAProject);
     if (!parsed)
@@ -679,7 +682,7 @@ Result<ProjectContents> decodeMembers(const QByteArray &bytes, QStringList *noti
             else
                 read = shortest.failure();
         } else if (key == u"facades") {
-            Result<QList<Facade>> facades = FacadesJson::fromJson(*it, &told);
+            Result<QList<Facade>> facades = FacadesJson::fromJson(*it, format, &told);
             if (facades)
                 contents.facades = std::move(facades).value();
             else
@@ -705,20 +708,22 @@ Result<ProjectContents> decodeMembers(const QByteArray &bytes, QStringList *noti
 
 } // namespace
 
-Result<ProjectContents> ProjectFile::open(const QString &path, ReadFault *fault, QStringList *notices)
+Result<ProjectContents> ProjectFile::open(const QString &path, const NumberFormat &format,
+                                         ReadFault *fault, QStringList *notices)
 {
     const Result<QByteArray> bytes = readFileAtMost(path, u" — это не файл проекта"_s, fault);
     if (!bytes)
         return bytes.failure();
-    Result<ProjectContents> contents = decode(bytes.value(), notices);
+    Result<ProjectContents> contents = decode(bytes.value(), format, notices);
     if (!contents)
         return Failure{path, contents.failure().reason};
     return contents;
 }
 
-Result<Saved> ProjectFile::save(const QString &path, const ProjectContents &contents)
+Result<Saved> ProjectFile::save(const QString &path, const ProjectContents &contents,
+                                const NumberFormat &format)
 {
-    const Result<QByteArray> bytes = encode(contents);
+    const Result<QByteArray> bytes = encode(contents, format);
     if (!bytes)
         return Failure{path, bytes.failure().reason};
     return saveBytes(path, bytes.value());

@@ -32,7 +32,7 @@ QString withProjectExtension(const QString &path);
 // number (JSON has no other kind), when a number of the order breaks its
 // rule (Order::brokenRule), when the file would be past the read limit, and
 // when it would not read back as the same document: what is saved opens.
-Result<QByteArray> encode(const ProjectContents &contents);
+Result<QByteArray> encode(const ProjectContents &contents, const NumberFormat &format);
 
 // Reads strictly: JSON by its grammar, no member twice
 // (JsonRead::strictDocument); every member it does not know is refused by
@@ -42,16 +42,19 @@ Result<QByteArray> encode(const ProjectContents &contents);
 // it as the user reads it, then its path: «Кратность «КПГ»: 0 — не кратность:
 // … ("order"."units"."КПГ"."pack")». The failure's path is left empty.
 // `notices`, when given, gets what the user is told once it is open (facades
-// saved before inside corners were told apart).
-Result<ProjectContents> decode(const QByteArray &bytes, QStringList *notices = nullptr);
+// saved before inside corners were told apart). A facade's refusal writes
+// its numbers in `format`, as the facades' window does.
+Result<ProjectContents> decode(const QByteArray &bytes, const NumberFormat &format,
+                               QStringList *notices = nullptr);
 
 // decode() of the file at `path`, read as every file is: a regular file, at
 // most MaxReadSize bytes. `fault`, when given, tells a file that could not
 // be read (it stays untouched when the file was read but refused).
-Result<ProjectContents> open(const QString &path, ReadFault *fault = nullptr,
-                             QStringList *notices = nullptr);
+Result<ProjectContents> open(const QString &path, const NumberFormat &format,
+                             ReadFault *fault = nullptr, QStringList *notices = nullptr);
 
 // Writes the file, replacing `path` only once all of it is written.
-Result<Saved> save(const QString &path, const ProjectContents &contents);
+Result<Saved> save(const QString &path, const ProjectContents &contents,
+                   const NumberFormat &format);
 
 } // namespace ProjectFile

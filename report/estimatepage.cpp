@@ -300,7 +300,7 @@ QList<Block> blocksOf(const Estimate &estimate, const Layout &layout, double wid
         blocks << paragraph(layout.text, caption + u": "_s + text, width);
     }
     const OrderSettings &order = estimate.order();
-    QString settings = u"Запас на подрезку: %1 %"_s.arg(order.allowance.text());
+    QString settings = u"Запас на подрезку: %1 %"_s.arg(order.allowance.text(estimate.format()));
     if (!order.vat.rate)
         settings += u"; "_s + Vat::rateText(order.vat.rate); // «Без НДС», as the rate is picked
     else

@@ -251,11 +251,10 @@ Report::Elevation Report::outlineOf(const Facade &facade)
         elevation.outline << QPointF(w / 2, elevation.top);
     elevation.outline << QPointF(0, h);
 
-    elevation.dimensions << Dimension{QPointF(0, 0), QPointF(w, 0), NumberToText(w)};
-    elevation.dimensions << Dimension{QPointF(0, 0), QPointF(0, h), NumberToText(h)};
+    elevation.dimensions << Dimension{QPointF(0, 0), QPointF(w, 0), w};
+    elevation.dimensions << Dimension{QPointF(0, 0), QPointF(0, h), h};
     if (gable)
-        elevation.dimensions << Dimension{QPointF(0, h), QPointF(0, elevation.top),
-                                          NumberToText(facade.gable)};
+        elevation.dimensions << Dimension{QPointF(0, h), QPointF(0, elevation.top), facade.gable};
     return elevation;
 }
 

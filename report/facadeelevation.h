@@ -19,7 +19,7 @@ struct Dimension
 {
     QPointF from; // horizontal ones are drawn below the wall, vertical ones left of it
     QPointF to;
-    QString text; // the length in metres, in the locale's form
+    double metres = 0; // the length, written by whoever draws it
 };
 
 struct Elevation

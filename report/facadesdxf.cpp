@@ -69,7 +69,7 @@ private:
 // Draws one facade with its left corner on the ground at x0; gives the
 // right edge of what it drew.
 double drawFacade(Drawing &drawing, double x0, const Facade &facade, int index,
-                  double insulationThickness, double panelLength)
+                  double insulationThickness, double panelLength, const NumberFormat &format)
 {
     const Report::Elevation elevation = Report::elevationOf(facade);
     const auto X = [&](double metres) { return x0 + metres * kPerMetre; };
@@ -99,7 +99,7 @@ double drawFacade(Drawing &drawing, double x0, const Facade &facade, int index,
             drawing.line(a, y, b, y, kDimensionColour);
             for (const double end : {a, b})
                 drawing.line(end - kTick, y - kTick, end + kTick, y + kTick, kDimensionColour);
-            drawing.centredText((a + b) / 2, y + kTick / 2, dimension.text);
+            drawing.centredText((a + b) / 2, y + kTick / 2, NumberToText(dimension.metres, format));
         } else {
             const double x = x0 - kDimensionOffset;
             const double a = Y(dimension.from.y()), b = Y(dimension.to.y());
@@ -108,13 +108,14 @@ double drawFacade(Drawing &drawing, double x0, const Facade &facade, int index,
             drawing.line(x, a, x, b, kDimensionColour);
             for (const double end : {a, b})
                 drawing.line(x - kTick, end - kTick, x + kTick, end + kTick, kDimensionColour);
-            drawing.rightAlignedText(x - kTick, (a + b) / 2 - kTextHeight / 2, dimension.text);
+            drawing.rightAlignedText(x - kTick, (a + b) / 2 - kTextHeight / 2,
+                                     NumberToText(dimension.metres, format));
         }
     }
     drawing.text(x0, Y(elevation.top) + kTextHeight, Report::facadeCaption(facade, index));
     right = std::max(right, x0 + drawing.textWidth());
 
-    const Facades::Derived derived = Facades::derive(facade, insulationThickness, panelLength);
+    const Facades::Derived derived = Facades::derive(facade, insulationThickness, panelLength, format);
     double y = -kDimensionOffset - 2 * kLineStep;
     for (int i = 0; i < InputData::FieldCount; ++i) {
         drawing.text(x0, y,
@@ -127,7 +128,7 @@ double drawFacade(Drawing &drawing, double x0, const Facade &facade, int index,
 }
 
 void drawFacadesOn(FormDXF &canvas, const QList<Facade> &facades, double insulationThickness,
-                   double panelLength, const QString &sheetNote);
+                   double panelLength, const NumberFormat &format, const QString &sheetNote);
 
 } // namespace
 
@@ -203,30 +204,32 @@ QString sheetNote(const Report::FacadesSheet &sheet)
 } // namespace
 
 Report::FacadesSheet Report::drawFacades(FormDXF &canvas, const QList<Facade> &facades,
-                                         double insulationThickness, double panelLength)
+                                         double insulationThickness, double panelLength,
+                                         const NumberFormat &format)
 {
     // Drawn once to measure, with the widest note the title may carry, then
     // for good with the scale that the measure gives.
     static const FacadesSheet kWidest{1000000000, u"A4"_s, {}};
     FormDXF measured;
-    drawFacadesOn(measured, facades, insulationThickness, panelLength, sheetNote(kWidest));
+    drawFacadesOn(measured, facades, insulationThickness, panelLength, format, sheetNote(kWidest));
     const FacadesSheet sheet = facadesSheetFor(dxfExtents(measured.Text1(), measured.Line1()));
-    drawFacadesOn(canvas, facades, insulationThickness, panelLength, sheetNote(sheet));
+    drawFacadesOn(canvas, facades, insulationThickness, panelLength, format, sheetNote(sheet));
     // The limits and the origin of what was drawn, at the scale chosen.
     return facadesSheetAt(dxfExtents(canvas.Text1(), canvas.Line1()), sheet.scale, sheet.paper);
 }
 
 Result<> Report::writeFacadesDxf(FormDXF &canvas, const QList<Facade> &facades,
-                                 double insulationThickness, double panelLength, QIODevice &device)
+                                 double insulationThickness, double panelLength,
+                                 const NumberFormat &format, QIODevice &device)
 {
-    const FacadesSheet sheet = drawFacades(canvas, facades, insulationThickness, panelLength);
+    const FacadesSheet sheet = drawFacades(canvas, facades, insulationThickness, panelLength, format);
     return writeDxf(canvas.Text1(), canvas.Line1(), device, sheet.dxf);
 }
 
 namespace {
 
 void drawFacadesOn(FormDXF &canvas, const QList<Facade> &facades, double insulationThickness,
-                   double panelLength, const QString &sheetNote)
+                   double panelLength, const NumberFormat &format, const QString &sheetNote)
 {
     canvas.ResetOLL();
     Drawing drawing(canvas);
@@ -240,9 +243,10 @@ void drawFacadesOn(FormDXF &canvas, const QList<Facade> &facades, double insulat
 
     double x = 0;
     for (int i = 0; i < facades.size(); ++i)
-        x = drawFacade(drawing, x, facades[i], i, insulationThickness, panelLength) + kFacadeGap;
+        x = drawFacade(drawing, x, facades[i], i, insulationThickness, panelLength, format)
+            + kFacadeGap;
 
-    const Facades::Totals totals = Facades::totals(facades);
+    const Facades::Totals totals = Facades::totals(facades, format);
     const QStringList lines = totals.held
                                   ? QStringList{
                                         u"Дом в целом:"_s,
@@ -254,9 +258,9 @@ void drawFacadesOn(FormDXF &canvas, const QList<Facade> &facades, double insulat
                                             + u" м"_s,
                                         u"внешних углов "_s + totals.corners,
                                         u"внутренних углов "_s + totals.insideCorners,
-                                        u"толщина утеплителя "_s + NumberToText(insulationThickness)
+                                        u"толщина утеплителя "_s + NumberToText(insulationThickness, format)
                                             + u" м"_s,
-                                        u"длина панелей "_s + NumberToText(panelLength) + u" м"_s,
+                                        u"длина панелей "_s + NumberToText(panelLength, format) + u" м"_s,
                                     }
                                   : QStringList{u"Дом в целом:"_s, totals.failure};
     double y = highest;
@@ -276,13 +280,13 @@ QString Report::proposedFacadesDxfPath()
 
 Result<Saved> Report::writeFacadesDxf(FormDXF &canvas, const QList<Facade> &facades,
                                       double insulationThickness, double panelLength,
-                                      const QString &path)
+                                      const NumberFormat &format, const QString &path)
 {
     // Made whole first, so that a drawing refused leaves the file as it was.
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (const Result<> written = writeFacadesDxf(canvas, facades, insulationThickness, panelLength,
-                                                 buffer);
+                                                 format, buffer);
         !written)
         return Failure{path, written.failure().reason};
     return saveBytes(path, buffer.data());

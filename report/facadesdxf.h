@@ -37,11 +37,11 @@ FacadesSheet facadesSheetAt(const std::array<double, 4> &extents, int scale, con
 
 // Clears the canvas and draws the facades on it; gives the sheet it is drawn for.
 FacadesSheet drawFacades(FormDXF &canvas, const QList<Facade> &facades, double insulationThickness,
-                         double panelLength);
+                         double panelLength, const NumberFormat &format);
 
 // Draws the facades and writes the drawing, with its own sheet, to `device`.
 Result<> writeFacadesDxf(FormDXF &canvas, const QList<Facade> &facades, double insulationThickness,
-                         double panelLength, QIODevice &device);
+                         double panelLength, const NumberFormat &format, QIODevice &device);
 
 // «Фасады.dxf» beside the other reports, as a save dialog proposes it.
 QString proposedFacadesDxfPath();
@@ -49,6 +49,7 @@ QString proposedFacadesDxfPath();
 // Draws the facades and writes the drawing to `path`, replacing it only once
 // all of it is written.
 Result<Saved> writeFacadesDxf(FormDXF &canvas, const QList<Facade> &facades,
-                              double insulationThickness, double panelLength, const QString &path);
+                              double insulationThickness, double panelLength,
+                              const NumberFormat &format, const QString &path);
 
 } // namespace Report

@@ -91,8 +91,9 @@ struct Pen
 
 // A dimension line with its two ticks and its length written beside it.
 void paintDimension(QPainter &painter, const Report::Dimension &dimension, const QPointF &origin,
-                    double perMetre, double perMm)
+                    double perMetre, double perMm, const NumberFormat &format)
 {
+    const QString text = NumberToText(dimension.metres, format);
     const auto at = [&](const QPointF &point) {
         return QPointF(origin.x() + point.x() * perMetre, origin.y() - point.y() * perMetre);
     };
@@ -117,13 +118,14 @@ void paintDimension(QPainter &painter, const Report::Dimension &dimension, const
     painter.translate(middle);
     if (!horizontal)
         painter.rotate(-90);
-    const double width = metrics.horizontalAdvance(dimension.text);
-    painter.drawText(QPointF(-width / 2, -0.8 * perMm), dimension.text);
+    const double width = metrics.horizontalAdvance(text);
+    painter.drawText(QPointF(-width / 2, -0.8 * perMm), text);
     painter.restore();
 }
 
 void paintFacade(QPainter &painter, const QPointF &topLeft, const Facade &facade, int index,
-                 double insulationThickness, double panelLength, int scale, double perMm)
+                 double insulationThickness, double panelLength, const NumberFormat &format,
+                 int scale, double perMm)
 {
     const double perMetre = 1000.0 / scale * perMm;
     const Report::Elevation elevation = Report::elevationOf(facade);
@@ -155,10 +157,10 @@ void paintFacade(QPainter &painter, const QPointF &topLeft, const Facade &facade
             QRectF(at(opening.topLeft() + QPointF(0, opening.height())), at(opening.topRight())));
     painter.setFont(small);
     for (const Report::Dimension &dimension : elevation.dimensions)
-        paintDimension(painter, dimension, origin, perMetre, perMm);
+        paintDimension(painter, dimension, origin, perMetre, perMm, format);
 
     // The six inputs it gives the calculation.
-    const Facades::Derived derived = Facades::derive(facade, insulationThickness, panelLength);
+    const Facades::Derived derived = Facades::derive(facade, insulationThickness, panelLength, format);
     const double left = topLeft.x() + kTableLeftMm * perMm;
     const double right = left + (180 - kTableLeftMm) * perMm;
     const double valueLeft = right - 16 * perMm;
@@ -185,9 +187,10 @@ void paintFacade(QPainter &painter, const QPointF &topLeft, const Facade &facade
 }
 
 void paintTotals(QPainter &painter, double top, double left, const QList<Facade> &facades,
-                 double insulationThickness, double panelLength, double perMm)
+                 double insulationThickness, double panelLength, const NumberFormat &format,
+                 double perMm)
 {
-    const Facades::Totals totals = Facades::totals(facades);
+    const Facades::Totals totals = Facades::totals(facades, format);
     QFont caption = reportPageFont(kCaptionPt);
     caption.setBold(true);
     const QFont small = reportPageFont(kSmallPt);
@@ -197,7 +200,7 @@ void paintTotals(QPainter &painter, double top, double left, const QList<Facade>
                      u"Дом в целом"_s);
     painter.setFont(small);
     const QList<Facades::TotalLine> rows = Facades::totalLines(totals, insulationThickness,
-                                                               panelLength);
+                                                               panelLength, format);
     double y = top + 8 * perMm;
     const double right = left + 100 * perMm;
     const double valueLeft = right - 25 * perMm;
@@ -260,7 +263,8 @@ QList<int> Report::facadesPerPage(const QList<Facade> &facades, bool withTotals)
 }
 
 QList<ReportPage> Report::facadesPages(const QList<Facade> &facades, double insulationThickness,
-                                       double panelLength, bool withTotals)
+                                       double panelLength, const NumberFormat &format,
+                                       bool withTotals)
 {
     if (facades.isEmpty())
         return {};
@@ -288,11 +292,12 @@ QList<ReportPage> Report::facadesPages(const QList<Facade> &facades, double insu
             y = area.top() + kHeadingMm * perMm;
             for (int i = first; i < first + count; ++i) {
                 paintFacade(painter, QPointF(area.left(), y), facades[i], i, insulationThickness,
-                            panelLength, scale, perMm);
+                            panelLength, format, scale, perMm);
                 y += blockHeightMm(facades[i], i, scale) * perMm;
             }
             if (last && withTotals)
-                paintTotals(painter, y, area.left(), facades, insulationThickness, panelLength, perMm);
+                paintTotals(painter, y, area.left(), facades, insulationThickness, panelLength, format,
+                            perMm);
             painter.restore();
         };
         first += count;

@@ -3,6 +3,7 @@
 
 #include "report/facadeelevation.h"
 #include "report/specreport.h"
+#include "spec/numbers.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -194,7 +195,7 @@ double drawFacade(Drawing &drawing, double x0, const Facade &facade, int index,
 }
 
 void drawLayoutOn(Drawing &drawing, const QList<Facade> &facades, const Layout::HouseLayout &layout,
-                  const QString &sheetNote)
+                  const NumberFormat &format, const QString &sheetNote)
 {
     double highest = 0;
     for (const Facade &facade : facades)
@@ -206,7 +207,7 @@ void drawLayoutOn(Drawing &drawing, const QList<Facade> &facades, const Layout::
         x = drawFacade(drawing, x, facades[i], i, layout.facades[std::size_t(i)]) + kFacadeGap
             + kDimensionOffset;
     double y = highest;
-    for (QString line : Report::layoutTotals(layout, QString())) {
+    for (QString line : Report::layoutTotals(layout, QString(), format)) {
         drawing.text(x, y, line.replace(u"м²"_s, u"м2"_s));
         y -= kLineStep;
     }
@@ -267,11 +268,12 @@ QStringList Report::layoutNotes(const Facade &facade, const Layout::FacadeLayout
     return notes;
 }
 
-QStringList Report::layoutTotals(const Layout::HouseLayout &layout, const QString &byArea)
+QStringList Report::layoutTotals(const Layout::HouseLayout &layout, const QString &byArea,
+                                 const NumberFormat &format)
 {
     const Layout::Plan &plan = layout.plan;
-    const auto rounded = [](double value, double step) {
-        return QLocale().toString(std::round(value / step) * step, 'f', step < 0.05 ? 2 : 1);
+    const auto rounded = [&format](double value, double step) {
+        return NumberToFixedText(std::round(value / step) * step, step < 0.05 ? 2 : 1, format);
     };
     QStringList lines{
         u"Панелей по раскладке: "_s + QString::number(plan.count()),
@@ -314,7 +316,7 @@ QString Report::placesOf(const QList<Facade> &facades, const std::vector<Layout:
 }
 
 Result<> Report::writeLayoutDxf(const QList<Facade> &facades, const Layout::HouseLayout &layout,
-                                QIODevice &device)
+                                const NumberFormat &format, QIODevice &device)
 {
     if (layout.status != Layout::Status::Done || layout.facades.size() != std::size_t(facades.size()))
         return Failure{QString(), u"раскладки этих фасадов нет"_s};
@@ -322,10 +324,10 @@ Result<> Report::writeLayoutDxf(const QList<Facade> &facades, const Layout::Hous
     // for good with the scale that the measure gives.
     static const FacadesSheet kWidest{1000000000, u"A4"_s, {}};
     Drawing measured;
-    drawLayoutOn(measured, facades, layout, sheetNote(kWidest));
+    drawLayoutOn(measured, facades, layout, format, sheetNote(kWidest));
     const FacadesSheet chosen = facadesSheetFor(dxfExtents(measured.texts, measured.lines));
     Drawing drawing;
-    drawLayoutOn(drawing, facades, layout, sheetNote(chosen));
+    drawLayoutOn(drawing, facades, layout, format, sheetNote(chosen));
     FacadesSheet sheet = facadesSheetAt(dxfExtents(drawing.texts, drawing.lines), chosen.scale,
                                         chosen.paper);
     sheet.dxf.layers = layoutLayers();
@@ -341,7 +343,8 @@ Result<QByteArray> Report::layoutDxfOf(const Source &source)
                        source.layoutFailure.isEmpty() ? u"раскладки нет"_s : source.layoutFailure};
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (const Result<> written = writeLayoutDxf(source.facades, *source.layout, buffer); !written)
+    if (const Result<> written = writeLayoutDxf(source.facades, *source.layout, source.format, buffer);
+        !written)
         return written.failure();
     return buffer.data();
 }

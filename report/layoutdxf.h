@@ -41,7 +41,8 @@ QList<DxfLayer> layoutLayers();
 QStringList layoutNotes(const Facade &facade, const Layout::FacadeLayout &layout);
 // The plan's counts and waste, line by line; `byArea`, the count by area,
 // when not empty.
-QStringList layoutTotals(const Layout::HouseLayout &layout, const QString &byArea);
+QStringList layoutTotals(const Layout::HouseLayout &layout, const QString &byArea,
+                         const NumberFormat &format);
 
 // Where these pieces go, facade by facade in the facades' order, courses
 // counted from the base: «Торец: ряды 1–3, 5; Фасад 2: ряд 4».
@@ -49,7 +50,7 @@ QString placesOf(const QList<Facade> &facades, const std::vector<Layout::PlacedP
 
 // The drawing of this layout (its status Done) of these facades.
 Result<> writeLayoutDxf(const QList<Facade> &facades, const Layout::HouseLayout &layout,
-                        QIODevice &device);
+                        const NumberFormat &format, QIODevice &device);
 
 // The drawing of the source's layout; refused, with the reason, when the
 // six values were its source, none ran or the house could not be laid out.

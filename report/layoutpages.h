@@ -26,6 +26,6 @@ int layoutScale(const Facade &facade);
 // `byArea` is the panels' count by area, as the specification's first row
 // gives it; empty when it has none.
 QList<ReportPage> layoutPages(const QList<Facade> &facades, const Layout::HouseLayout &layout,
-                              const QString &byArea);
+                              const QString &byArea, const NumberFormat &format);
 
 } // namespace Report

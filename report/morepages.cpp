@@ -11,10 +11,10 @@ QList<ReportPage> Report::morePagesOf(const Source &source)
     if (!source.facades.isEmpty())
         // The house's totals stand in the sheet's inputs block already.
         pages += facadesPages(source.facades, source.inputs.values.InsulationThickness,
-                              source.inputs.values.PanelLength, false);
+                              source.inputs.values.PanelLength, source.format, false);
     if (!source.facades.isEmpty() && source.layout)
         pages += layoutPages(source.facades, *source.layout,
-                             source.table[0].cell(SpecColumn::Quantity).trimmed());
+                             source.table[0].cell(SpecColumn::Quantity).trimmed(), source.format);
     pages += estimatePages(source.estimate); // none unless it is priced
     return pages;
 }

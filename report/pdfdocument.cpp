@@ -118,7 +118,7 @@ QList<ReportPage> Report::estimateDocumentPages(const Source &source)
     // other page of this document shows.
     if (!source.facades.isEmpty())
         pages += facadesPages(source.facades, source.inputs.values.InsulationThickness,
-                              source.inputs.values.PanelLength);
+                              source.inputs.values.PanelLength, source.format);
     return pages;
 }
 

@@ -21,11 +21,11 @@ QList<ReportInputs::Value> ReportInputs::shownValues() const
     QList<Value> shown;
     if (!house) {
         for (int i = 0; i < InputData::FieldCount; ++i)
-            shown.append({Catalogue::inputCaption(i), NumberToText(values.field(i))});
+            shown.append({Catalogue::inputCaption(i), NumberToText(values.field(i), format)});
         return shown;
     }
     for (const Facades::TotalLine &line :
-         Facades::totalLines(*house, values.InsulationThickness, values.PanelLength))
+         Facades::totalLines(*house, values.InsulationThickness, values.PanelLength, format))
         shown.append({line.caption, line.text});
     return shown;
 }

@@ -29,13 +29,15 @@ struct ReportInputs
     // The house's totals, when its facades were the source: the block shows
     // them with the thickness and the panel length in place of the six.
     std::optional<Facades::Totals> house{};
+    // How the values are written: the user's number format.
+    NumberFormat format{};
 
     // What the block says of the calculation before the six inputs, or, when
     // they are not shown, in their place; every report tells it alike.
     QStringList notes() const;
     bool showsValues() const { return state != State::NotCalculated; }
     // The values the block lists, each with its caption, as the user reads
-    // them (the locale's decimal point).
+    // them (the format's decimal point).
     struct Value
     {
         QString caption;

@@ -15,6 +15,8 @@ Report::Source Report::sourceOf(const Project &project, QDate date)
                   .estimate = project.estimate(date),
                   .header = project.header(),
                   .facades = project.calculatedFacades()};
+    source.format = project.numberFormat();
+    source.inputs.format = project.numberFormat();
     source.inputs.state = project.outcome();
     if (project.layout())
         source.layout = project.layout().value();
@@ -25,7 +27,7 @@ Report::Source Report::sourceOf(const Project &project, QDate date)
     source.inputs.failure = project.failureReason();
     source.inputs.object = project.header().object;
     if (!source.facades.isEmpty())
-        source.inputs.house = Facades::totals(source.facades);
+        source.inputs.house = Facades::totals(source.facades, source.format);
     return source;
 }
 
@@ -45,7 +47,8 @@ Result<QByteArray> Report::facadesDxfOf(const Source &source)
     buffer.open(QIODevice::WriteOnly);
     if (const Result<> written = writeFacadesDxf(canvas, source.facades,
                                                  source.inputs.values.InsulationThickness,
-                                                 source.inputs.values.PanelLength, buffer);
+                                                 source.inputs.values.PanelLength, source.format,
+                                                 buffer);
         !written)
         return written.failure();
     return buffer.data();

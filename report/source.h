@@ -36,6 +36,8 @@ struct Source
     // (or the house is too big to lay out).
     std::optional<Layout::HouseLayout> layout{};
     QString layoutFailure{}; // why there is none, when the facades were the source
+    // The user's number format, which the project's texts are written in.
+    NumberFormat format{};
 };
 
 Source sourceOf(const Project &project, QDate date);

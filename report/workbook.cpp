@@ -167,7 +167,16 @@ std::size_t sheetColumnOf(const std::vector<SheetColumn> &columns, Estimate::Fie
 }
 
 // The number of a text the estimate shows, as a spreadsheet holds it.
-std::optional<double> number(const QString &text) { return TextToNumber(text); }
+std::optional<double> number(const QString &text, const NumberFormat &format)
+{
+    return TextToNumber(text, format);
+}
+
+// A decimal as a spreadsheet holds it: its 15 digits, as a text of it shows them.
+double number(const Decimal &value)
+{
+    return TextToNumber(value.text(NumberFormat::c()), NumberFormat::c()).value_or(0);
+}
 
 struct Formats
 {
@@ -340,7 +349,7 @@ void writeSettings(EstimateSheet &s)
     book.check(worksheet_write_string(s.sheet, s.at, s.nameColumn,
                                       book.text(QStringLiteral("Запас на подрезку, %")), s.f.caption));
     book.check(worksheet_write_number(s.sheet, s.at, s.settingColumn,
-                                      number(order.allowance.text()).value_or(0), s.f.setting));
+                                      number(order.allowance), s.f.setting));
     s.allowanceCell = absolute(s.at++);
     if (order.vat.rate) {
         book.check(worksheet_write_string(
@@ -381,7 +390,7 @@ void writeOrderCell(EstimateSheet &s, const Estimate::Line &line, lxw_row_t r, l
 {
     Book &book = s.book;
     const QString n = QString::number(r + 1);
-    const double value = line.order ? number(line.order->text()).value_or(0) : 0;
+    const double value = line.order ? number(*line.order) : 0;
     QString formula;
     if (line.extra) {
         formula = QStringLiteral("=%1%2").arg(s.quantityLetters, n);
@@ -434,7 +443,7 @@ void writeLine(EstimateSheet &s, const Estimate::Line &line, const SpecRow *row)
             break;
         case Estimate::Field::Quantity:
         case Estimate::Field::Pack:
-            if (const std::optional<double> value = number(text))
+            if (const std::optional<double> value = number(text, s.estimate.format()))
                 book.check(worksheet_write_number(s.sheet, r, col, *value, s.f.number));
             else
                 book.check(worksheet_write_string(s.sheet, r, col, book.text(text), s.f.text));
@@ -522,7 +531,7 @@ void writeWideSummaryLine(EstimateSheet &s, const Estimate::SummaryLine &line, l
     const QString due = cells.due.isEmpty() ? cells.total : cells.due;
     const QString stale = QStringLiteral("Сумма прописью написана для %1 руб.; сумма к оплате изменилась — "
                                          "напишите её прописью заново")
-                              .arg(Money::text(line.kopecks.value_or(0)));
+                              .arg(Money::text(line.kopecks.value_or(0), s.estimate.format()));
     // A formula's number has a full stop whatever the locale.
     const Kopecks written = line.kopecks.value_or(0);
     const QString writtenFor = Money::asciiText(written);
@@ -601,7 +610,7 @@ void writeAmountLine(EstimateSheet &s, const Estimate::SummaryLine &line, lxw_ro
     else
         book.check(worksheet_write_formula_num(s.sheet, r, s.costColumn, book.text(formula), amount,
                                                line.kopecks ? value : s.total));
-    s.widths.fit(s.costColumn, Money::text(line.kopecks.value_or(Money::Max)));
+    s.widths.fit(s.costColumn, Money::text(line.kopecks.value_or(Money::Max), s.estimate.format()));
 }
 
 // The total, the VAT, the amount due and the words, under the lines.
@@ -708,11 +717,14 @@ void writeFacades(Book &book, const QList<Facade> &facades, const ReportInputs &
     const auto number = [&](lxw_col_t column, double value) {
         book.check(worksheet_write_number(sheet, row, column, value, nullptr));
     };
-    const auto cached = [](const QString &text) { return TextToNumber(text).value_or(0); };
+    const auto cached = [&inputs](const QString &text) {
+        return TextToNumber(text, inputs.format).value_or(0);
+    };
     for (qsizetype f = 0; f < facades.size(); ++f) {
         const Facade &facade = facades[f];
         const Facades::Derived derived = Facades::derive(facade, inputs.values.InsulationThickness,
-                                                         inputs.values.PanelLength, false);
+                                                         inputs.values.PanelLength, inputs.format,
+                                                         false);
         const lxw_row_t facadeRow = row;
         const QString name = Facades::label(facade, int(f));
         book.check(worksheet_write_string(sheet, row, 0, book.text(name), bold));
@@ -835,7 +847,7 @@ void writeInputs(Book &book, const ReportInputs &inputs, const QDateTime &now)
             book.check(worksheet_write_string(sheet, row, 0, book.text(value.caption), nullptr));
             // The six values as they are; the house's totals as their exact texts say.
             const std::optional<double> number = inputs.house
-                                                     ? TextToNumber(value.text)
+                                                     ? TextToNumber(value.text, inputs.format)
                                                      : std::optional(inputs.values.field(int(i)));
             if (number)
                 book.check(worksheet_write_number(sheet, row, 1, *number, nullptr));
@@ -1082,7 +1094,9 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
                                    const std::optional<Layout::HouseLayout> &layout)
 {
     // Nothing is priced but what a completed calculation gave, as in the window.
-    return build(table, Estimate(table, prices, inputs.state == ReportInputs::State::Calculated),
+    return build(table,
+                 Estimate(table, prices, inputs.state == ReportInputs::State::Calculated,
+                          inputs.format),
                  inputs, header, facades, layout);
 }
 
@@ -1165,7 +1179,9 @@ Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const 
                              const ReportInputs &inputs, const ProjectHeader &header,
                              const QList<Facade> &facades)
 {
-    return save(path, table, Estimate(table, prices, inputs.state == ReportInputs::State::Calculated),
+    return save(path, table,
+                Estimate(table, prices, inputs.state == ReportInputs::State::Calculated,
+                         inputs.format),
                 inputs, header, facades);
 }
 

@@ -43,6 +43,8 @@ struct Term
     // The length of the negative number the numbers start with, if they do:
     // inside a formula it goes in parentheses, 2 + (-3) × 1,1.
     qsizetype negativeLead = 0;
+    // How a described term writes its numbers, and the constants beside it.
+    const NumberFormat *format = nullptr;
 
     Term() = default;
     // A constant of a formula, written out only when it meets a term that
@@ -61,13 +63,14 @@ struct Term
 };
 
 // A number read from an input or a row, as a formula takes it.
-Term leaf(double value, QString words, QString numbers, bool described)
+Term leaf(double value, QString words, QString numbers, bool described, const NumberFormat &format)
 {
     Term term;
     term.value = value;
     if (!described)
         return term;
     term.described = true;
+    term.format = &format;
     term.words = std::move(words);
     term.numbers = std::move(numbers);
     if (value < 0)
@@ -94,13 +97,14 @@ QString equation(std::initializer_list<QString> parts)
 }
 
 // A constant with its texts, beside a described term.
-Term written(const Term &constant)
+Term written(const Term &constant, const NumberFormat &format)
 {
     if (constant.described)
         return constant;
     Term term = constant;
-    term.numbers = term.words = NumberToText(constant.value);
+    term.numbers = term.words = NumberToText(constant.value, format);
     term.described = true;
+    term.format = &format;
     return term;
 }
 
@@ -114,9 +118,11 @@ Term combine(const Term &first, Operation operation, const Term &second, double 
     if (!first.described && !second.described)
         return term;
     term.described = true;
+    const NumberFormat &format = *(first.described ? first.format : second.format);
+    term.format = &format;
     Term constant; // at most one side is
-    const Term &a = first.described ? first : (constant = written(first));
-    const Term &b = second.described ? second : (constant = written(second));
+    const Term &a = first.described ? first : (constant = written(first, format));
+    const Term &b = second.described ? second : (constant = written(second, format));
 
     // Sums run left to right, so only a sum on the right needs its
     // parentheses; a quotient shows every compound operand grouped, as the
@@ -207,9 +213,10 @@ class Steps
 {
 public:
     // `describing`: each step also writes down how it got its value.
-    Steps(const InputData &input, SpecTable &table, bool describing)
+    Steps(const InputData &input, SpecTable &table, const NumberFormat &format, bool describing)
         : m_input(input)
         , m_table(table)
+        , m_format(format)
         , m_describing(describing)
     {}
 
@@ -222,7 +229,8 @@ public:
             if (&fields.field(i) == &(fields.*member))
                 words = QChar(char16_t(kInputMark + i));
         }
-        return leaf(value, words, m_describing ? NumberToText(value) : QString(), m_describing);
+        return leaf(value, words, m_describing ? NumberToText(value, m_format) : QString(), m_describing,
+                    m_format);
     }
 
     // The quantity the row shows now: its text, read back.
@@ -230,11 +238,11 @@ public:
     {
         const QStringView mark = Catalogue::rows()[row].mark;
         const QString &text = m_table[row].Quantity;
-        const std::optional<double> value = TextToNumber(text);
+        const std::optional<double> value = TextToNumber(text, m_format);
         if (!value)
             throw StepFailed{m_current, u"текст «"_s + text + u"» строки «"_s + mark.toString()
                                             + u"» не читается как число"_s};
-        Term term = leaf(*value, mark.toString(), text, m_describing);
+        Term term = leaf(*value, mark.toString(), text, m_describing, m_format);
         if (m_describing)
             term.rows << term.words;
         return term;
@@ -246,7 +254,7 @@ public:
         m_current = row;
         if (!std::isfinite(millimetres.value))
             throw StepFailed{m_current, u"название не составлено: "_s + millimetres.fault};
-        m_table[m_current].Name = Catalogue::rowZeroNamePrefix() + NumberToText(millimetres.value);
+        m_table[m_current].Name = Catalogue::rowZeroNamePrefix() + NumberToText(millimetres.value, m_format);
     }
 
     // One step of the first pass: the row's formula, its value stored as text at once.
@@ -262,7 +270,7 @@ public:
         if (!std::isfinite(value.value))
             throw StepFailed{m_current, value.fault.isEmpty() ? u"значение не является числом"_s
                                                               : value.fault};
-        m_table[m_current].Quantity = NumberToText(value.value);
+        m_table[m_current].Quantity = NumberToText(value.value, m_format);
         record.firstPass = m_table[m_current].Quantity;
         record.reached = Reached::FirstPass;
     }
@@ -296,7 +304,7 @@ public:
                                                  : Calculation::roundHundredths(value);
             if (!std::isfinite(rounded))
                 throw StepFailed{row, QStringLiteral("округление не удалось")};
-            m_table[row].Quantity = NumberToText(rounded);
+            m_table[row].Quantity = NumberToText(rounded, m_format);
             record.rounded = m_table[row].Quantity;
             record.reached = Reached::Rounded;
         }
@@ -318,6 +326,7 @@ public:
 private:
     const InputData &m_input;
     SpecTable &m_table;
+    const NumberFormat &m_format;
     bool m_describing = false;
     std::array<RowRecord, SpecTable::RowCount> m_records;
     int m_current = 0;
@@ -368,7 +377,7 @@ Calculation::Explanations Steps::explain() const
             explanation.working = value + u" → "_s + record.rounded;
             if (record.pieces)
                 explanation.working += u' ' + m_table[row].Unit + u" (штучная позиция: +"_s
-                                       + NumberToText(kSparePiece) + u" и до целого)"_s;
+                                       + NumberToText(kSparePiece, m_format) + u" и до целого)"_s;
             else
                 explanation.working += u" (до сотых)"_s;
             break;
@@ -481,28 +490,31 @@ Calculation::Outcome outcomeOf(Steps &steps, Passes passes, bool explained)
 
 } // namespace
 
-Calculation::Outcome Calculation::calculate(const InputData &input, SpecTable &table, Explain explain)
+Calculation::Outcome Calculation::calculate(const InputData &input, SpecTable &table,
+                                            const NumberFormat &format, Explain explain)
 {
     const bool explained = explain == Explain::Yes;
-    Steps steps(input, table, explained);
+    Steps steps(input, table, format, explained);
     return outcomeOf(steps, Passes::Both, explained);
 }
 
-Calculation::Outcome Calculation::firstPass(const InputData &input, SpecTable &table, bool describe)
+Calculation::Outcome Calculation::firstPass(const InputData &input, SpecTable &table,
+                                            const NumberFormat &format, bool describe)
 {
-    Steps steps(input, table, describe);
+    Steps steps(input, table, format, describe);
     steps.runsFirstPassOnly();
     return outcomeOf(steps, Passes::First, describe);
 }
 
-Calculation::Outcome Calculation::roundingPass(SpecTable &table, bool describe)
+Calculation::Outcome Calculation::roundingPass(SpecTable &table, const NumberFormat &format,
+                                               bool describe)
 {
     const InputData unused;
-    Steps steps(unused, table, describe);
+    Steps steps(unused, table, format, describe);
     return outcomeOf(steps, Passes::Rounding, describe);
 }
 
-bool CalculateQuantities(const InputData &input, SpecTable &table)
+bool CalculateQuantities(const InputData &input, SpecTable &table, const NumberFormat &format)
 {
-    return Calculation::calculate(input, table, Calculation::Explain::No).completed;
+    return Calculation::calculate(input, table, format, Calculation::Explain::No).completed;
 }

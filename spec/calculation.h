@@ -2,17 +2,18 @@
 #pragma once
 
 #include "spec/catalogue.h"
+#include "spec/numberformat.h"
 
 #include <QString>
 
 #include <array>
 
-// Recomputes row 0's name and every quantity of the table from the inputs.
-// Each step stores its text at once and later steps read some of those texts
+// Recomputes row 0's name and every quantity of the table from the inputs,
+// the texts in the user's number format. Each step stores its text at once and later steps read some of those texts
 // back, so the table's texts take part in the computation. On the first
 // failing step it stops and returns false, undoing nothing: the caller tells
 // the user. Returns true when every step succeeded.
-bool CalculateQuantities(const InputData &input, SpecTable &table);
+bool CalculateQuantities(const InputData &input, SpecTable &table, const NumberFormat &format);
 
 // Where a document's table stands: the one fact every view and document
 // asks, decided by the last calculation.
@@ -28,7 +29,7 @@ namespace Calculation {
 // the command line's and the page's.
 QString inputDataError();
 
-// How a row's quantity was reached, in the user's locale: the row's formula
+// How a row's quantity was reached, in the user's number format: the row's formula
 // with the inputs and rows it reads named ("ККУ = (2 × площадь …) / …"), then
 // the same with their numbers put in, the value and the rounding that gives
 // the quantity the table shows; or why the row failed, or that the
@@ -59,15 +60,17 @@ enum class Explain { No, Yes };
 // CalculateQuantities, each step also telling how it reached its number
 // (the steps that compute are the ones that describe); with Explain::No the
 // same steps without the texts, four times as fast, and `rows` left empty.
-Outcome calculate(const InputData &input, SpecTable &table, Explain explain = Explain::Yes);
+Outcome calculate(const InputData &input, SpecTable &table, const NumberFormat &format,
+                  Explain explain = Explain::Yes);
 
 // The two passes apart, for a bill summed from several first passes before
 // it is rounded once. firstPass runs steps 1 and 2 only (row 0's name and
 // the sixteen first-pass texts); roundingPass rounds the quantity texts the
 // table holds. Each fails and stops as the whole calculation does; the
 // explanations are left empty unless `describe`.
-Outcome firstPass(const InputData &input, SpecTable &table, bool describe = true);
-Outcome roundingPass(SpecTable &table, bool describe = true);
+Outcome firstPass(const InputData &input, SpecTable &table, const NumberFormat &format,
+                  bool describe = true);
+Outcome roundingPass(SpecTable &table, const NumberFormat &format, bool describe = true);
 
 // Piece rows: one spare piece, ties to even (448 -> 449, 9.9 -> 10, 10.9 -> 12).
 double roundPieces(double value);

@@ -3,7 +3,6 @@
 
 #include "spec/numbers.h"
 
-#include <QLocale>
 
 #include <algorithm>
 #include <charconv>
@@ -168,9 +167,9 @@ std::optional<Decimal> Decimal::fromAscii(std::string_view ascii)
     return out;
 }
 
-std::optional<Decimal> Decimal::fromText(const QString &text)
+std::optional<Decimal> Decimal::fromText(const QString &text, const NumberFormat &format)
 {
-    const std::optional<std::string> ascii = NumberTextAscii(text);
+    const std::optional<std::string> ascii = NumberTextAscii(text, format);
     if (!ascii)
         return std::nullopt;
     return fromAscii(*ascii);
@@ -293,7 +292,7 @@ std::optional<std::int64_t> Decimal::scaled(int decimals, std::int64_t limit) co
     return std::int64_t(value);
 }
 
-QString Decimal::text() const
+QString Decimal::text(const NumberFormat &format) const
 {
     if (!m_ok)
         return QString();
@@ -316,19 +315,17 @@ QString Decimal::text() const
                                   + std::string(exponent, std::size_t(exponentEnd - exponent));
         double value = 0;
         std::from_chars(exact.data(), exact.data() + exact.size(), value);
-        return NumberToText(value);
+        return NumberToText(value, format);
     }
     // Beyond a double: the same exponent form, written here.
-    const QLocale locale;
     const std::string plain = digitsText(shown.m_digits);
     QString text;
     if (shown.m_digits < 0)
-        text += locale.negativeSign();
+        text += format.negativeSign;
     text += QLatin1Char(plain[0]);
     if (plain.size() > 1)
-        text += locale.decimalPoint() + QString::fromLatin1(plain.substr(1));
-    const QString exponential = locale.exponential();
-    text += exponential.size() == 1 ? exponential : QStringLiteral("E");
+        text += format.decimalPoint + QString::fromLatin1(plain.substr(1));
+    text += format.writtenExponent();
     text += magnitude < 0 ? u'-' : u'+';
     text += QString::number(magnitude < 0 ? -magnitude : magnitude);
     return text;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "spec/numberformat.h"
+
 #include <QString>
 
 #include <compare>
@@ -27,10 +29,10 @@ public:
     // A NumberTextAscii text: "-1234.5e-7", as many digits as fit, an
     // exponent of any size. None for any other text.
     static std::optional<Decimal> fromAscii(std::string_view ascii);
-    // A number in the default QLocale's form, as TextToNumber reads it (a
+    // A number in the format's form, as TextToNumber reads it (a
     // NumberToText text included). None where TextToNumber gives none or
     // the digits do not fit.
-    static std::optional<Decimal> fromText(const QString &text);
+    static std::optional<Decimal> fromText(const QString &text, const NumberFormat &format);
 
     // False once a result needed more digits than are held.
     bool ok() const { return m_ok; }
@@ -58,9 +60,9 @@ public:
 
     // By NumberToText's rules (at most 15 significant digits, half away from
     // zero beyond them; exponent form for very large or small magnitudes; the
-    // locale's decimal point and minus sign), so it reads back with
+    // format's decimal point and minus sign), so it reads back with
     // TextToNumber. Empty when not ok().
-    QString text() const;
+    QString text(const NumberFormat &format) const;
     // Every digit held, in plain ASCII with a full stop and no exponent: "-42.525".
     std::string ascii() const;
 

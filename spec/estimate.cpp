@@ -13,30 +13,33 @@ namespace {
 const QString kTooLarge = u"слишком велика"_s;
 const QString kSumTooLarge = u"сумма слишком велика"_s;
 
-QString plainCost(const std::optional<Money::Amount> &cost)
+QString plainCost(const std::optional<Money::Amount> &cost, const NumberFormat &format)
 {
     if (!cost)
         return QString();
-    return cost->ok() ? Money::plainText(cost->kopecks) : kTooLarge;
+    return cost->ok() ? Money::plainText(cost->kopecks, format) : kTooLarge;
 }
 
 } // namespace
 
-Estimate::Estimate(const SpecTable &table, const PriceList &prices, bool calculated)
-    : Estimate(table, prices, OrderSettings::inTableUnits(), calculated)
+Estimate::Estimate(const SpecTable &table, const PriceList &prices, bool calculated,
+                   const NumberFormat &format)
+    : Estimate(table, prices, OrderSettings::inTableUnits(), calculated, format)
 {}
 
 Estimate::Estimate(const SpecTable &table, const PriceList &prices, const OrderSettings &order,
-                   bool calculated)
-    : Estimate(table, QList<House::Position>(), prices, order, calculated)
+                   bool calculated, const NumberFormat &format)
+    : Estimate(table, QList<House::Position>(), prices, order, calculated, format)
 {
     m_fromFacades = false;
 }
 
 Estimate::Estimate(const SpecTable &table, const QList<House::Position> &house,
-                   const PriceList &prices, const OrderSettings &order, bool calculated)
+                   const PriceList &prices, const OrderSettings &order, bool calculated,
+                   const NumberFormat &format)
     : m_fromFacades(true)
     , m_order(order)
+    , m_format(format)
     , m_calculated(calculated)
 {
     Money::Sum sum;
@@ -44,6 +47,7 @@ Estimate::Estimate(const SpecTable &table, const QList<House::Position> &house,
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         Line &line = m_lines[std::size_t(row)];
         line.number = row + 1;
+        line.format = format;
         line.mark = table[row].Mark;
         line.name = table[row].Name;
         line.unit = table[row].Unit;
@@ -53,7 +57,7 @@ Estimate::Estimate(const SpecTable &table, const QList<House::Position> &house,
         line.hundredths = Order::inHundredths(line.unit, line.purchase);
         if (calculated)
             line.order = Order::quantity(line.quantity, line.unit, line.purchase,
-                                         line.withAllowance ? order.allowance : Decimal(0));
+                                         line.withAllowance ? order.allowance : Decimal(0), format);
         line.price = prices.priceOfRow(row);
         if (!line.price) {
             ++unpricedPositions;
@@ -62,7 +66,7 @@ Estimate::Estimate(const SpecTable &table, const QList<House::Position> &house,
         ++m_pricedPositions;
         if (line.order) {
             line.cost = Order::cost(*line.order, *line.price);
-        } else if (calculated && TextToNumber(line.quantity)) {
+        } else if (calculated && TextToNumber(line.quantity, format)) {
             // A number whose order needs more digits than are held.
             line.orderTooLarge = true;
             line.cost = Money::Amount{Money::Amount::State::TooLarge, 0};
@@ -74,6 +78,7 @@ Estimate::Estimate(const SpecTable &table, const QList<House::Position> &house,
     for (const House::Position &position : calculated ? house : QList<House::Position>()) {
         Line &line = m_house.emplace_back();
         line.number = SpecTable::RowCount + int(m_house.size());
+        line.format = format;
         line.mark = position.mark;
         line.name = position.name;
         line.unit = position.unit;
@@ -82,7 +87,7 @@ Estimate::Estimate(const SpecTable &table, const QList<House::Position> &house,
         const CataloguePurchase purchase = Catalogue::purchaseOfHouseRow(position.houseRow);
         line.purchase = {purchase.unit.toString(), Decimal(purchase.pack)};
         line.hundredths = Order::inHundredths(line.unit, line.purchase);
-        line.order = Order::quantity(line.quantity, line.unit, line.purchase, order.allowance);
+        line.order = Order::quantity(line.quantity, line.unit, line.purchase, order.allowance, format);
         line.price = prices.priceOfHouseRow(position.houseRow);
         if (!line.price) {
             ++unpricedPositions;
@@ -98,9 +103,10 @@ Estimate::Estimate(const SpecTable &table, const QList<House::Position> &house,
         Line &line = m_extras.emplace_back();
         line.number = SpecTable::RowCount + int(m_house.size()) + int(m_extras.size());
         line.extra = true;
+        line.format = format;
         line.name = typed.name;
         line.unit = typed.unit;
-        line.quantity = typed.quantity ? typed.quantity->text() : QString();
+        line.quantity = typed.quantity ? typed.quantity->text(format) : QString();
         line.withAllowance = false;
         line.order = typed.quantity;
         line.purchase = {typed.unit, Decimal(1)};
@@ -149,7 +155,7 @@ QString Estimate::failure() const
         if (tooLarge(line))
             return u"стоимость %1 слишком велика"_s.arg(which(line));
     }
-    return u"сумма стоимостей слишком велика: больше %1 руб."_s.arg(Money::text(Money::Max));
+    return u"сумма стоимостей слишком велика: больше %1 руб."_s.arg(Money::text(Money::Max, m_format));
 }
 
 QString Estimate::notCounted() const
@@ -167,11 +173,11 @@ QString Estimate::housePositionsText() const
 
 QString Estimate::dueInWords() const { return m_due ? AmountInWords::text(*m_due) : QString(); }
 
-QString Estimate::costText(const std::optional<Money::Amount> &cost)
+QString Estimate::costText(const std::optional<Money::Amount> &cost, const NumberFormat &format)
 {
     if (!cost)
         return QString();
-    return cost->ok() ? Money::text(cost->kopecks) : kTooLarge;
+    return cost->ok() ? Money::text(cost->kopecks, format) : kTooLarge;
 }
 
 bool Estimate::isPriced(const PriceList &prices, const OrderSettings &order)
@@ -185,7 +191,7 @@ QString Estimate::totalText() const
 {
     if (!totalKnown())
         return u"Выполните расчёт"_s;
-    return m_total.ok() ? Money::text(m_total.kopecks) : kSumTooLarge;
+    return m_total.ok() ? Money::text(m_total.kopecks, m_format) : kSumTooLarge;
 }
 
 QString Estimate::unpricedText() const
@@ -239,14 +245,14 @@ QString Estimate::Line::text(Field field, bool plain) const
     case Field::Order:
         if (orderTooLarge)
             return u"слишком велико"_s;
-        return order ? order->text() : QString();
+        return order ? order->text(format) : QString();
     case Field::OrderUnit: return purchase.unit;
-    case Field::Pack: return extra ? QString() : purchase.pack.text();
+    case Field::Pack: return extra ? QString() : purchase.pack.text(format);
     case Field::Price:
         if (!price)
             return QString();
-        return plain ? Money::plainText(*price) : Money::text(*price);
-    case Field::Cost: return plain ? plainCost(cost) : costText(cost);
+        return plain ? Money::plainText(*price, format) : Money::text(*price, format);
+    case Field::Cost: return plain ? plainCost(cost, format) : costText(cost, format);
     }
     return QString();
 }
@@ -263,10 +269,10 @@ QList<Estimate::SummaryLine> Estimate::summary() const
         line.incomplete = !left.isEmpty();
         return line;
     };
-    const auto money = [](SummaryLine line, std::optional<Kopecks> kopecks, const QString &missing) {
+    const auto money = [this](SummaryLine line, std::optional<Kopecks> kopecks, const QString &missing) {
         line.kopecks = kopecks;
-        line.shown = kopecks ? Money::text(*kopecks) : missing;
-        line.plain = kopecks ? Money::plainText(*kopecks) : missing;
+        line.shown = kopecks ? Money::text(*kopecks, m_format) : missing;
+        line.plain = kopecks ? Money::plainText(*kopecks, m_format) : missing;
         return line;
     };
     const std::optional<Kopecks> total = totalKnown() && m_total.ok()

@@ -75,6 +75,7 @@ public:
         bool hundredths = false; // «К заказу» to hundredths, not to a whole unit
         std::optional<Kopecks> price;
         std::optional<Money::Amount> cost; // none: no price, or no quantity to price
+        NumberFormat format; // the estimate's, which its quantities are written in
 
         // The text of a field: money grouped as shown, or `plain` for a
         // spreadsheet (two decimals, no grouping).
@@ -113,13 +114,18 @@ public:
     // not to be priced: no position has a cost, and the total asks for a
     // calculation. Without an order every position is bought in its own unit,
     // one at a time, without an allowance, and the prices include 22 % VAT.
-    Estimate(const SpecTable &table, const PriceList &prices, bool calculated);
+    // The table's quantities are texts in `format`, and so is everything the
+    // estimate shows.
+    Estimate(const SpecTable &table, const PriceList &prices, bool calculated,
+             const NumberFormat &format);
     Estimate(const SpecTable &table, const PriceList &prices, const OrderSettings &order,
-             bool calculated);
+             bool calculated, const NumberFormat &format);
     // A bill of facades: the house's own positions follow the sixteen, priced
     // by their marks and bought in their catalogue units, with the allowance.
     Estimate(const SpecTable &table, const QList<House::Position> &house, const PriceList &prices,
-             const OrderSettings &order, bool calculated);
+             const OrderSettings &order, bool calculated, const NumberFormat &format);
+
+    const NumberFormat &format() const { return m_format; }
 
     const std::array<Line, SpecTable::RowCount> &lines() const { return m_lines; }
     // The house's own positions, numbered after the sixteen; none for six inputs.
@@ -170,7 +176,7 @@ public:
     void setHeading(const Heading &heading) { m_heading = heading; }
 
     // The cost as shown: grouped money, "слишком велика", or empty.
-    static QString costText(const std::optional<Money::Amount> &cost);
+    static QString costText(const std::optional<Money::Amount> &cost, const NumberFormat &format);
     // The total as shown: grouped money, «Выполните расчёт» or "сумма слишком велика".
     QString totalText() const;
     // "без цены: 3 поз.", or empty when every position has a price.
@@ -196,6 +202,7 @@ private:
     bool m_fromFacades = false;
     QList<Line> m_extras;
     OrderSettings m_order;
+    NumberFormat m_format;
     Heading m_heading;
     bool m_calculated = false;
     Money::Amount m_total;

@@ -56,11 +56,11 @@ Decimal exact(double value)
 
 Decimal exact(int value) { return Decimal(std::int64_t(value)); }
 
-QString text(double value) { return exact(value).text(); }
+QString text(double value, const NumberFormat &format) { return exact(value).text(format); }
 
 QString counted(int count, const QString &term)
 {
-    return count == 1 ? term : NumberToText(count) + u" × "_s + term;
+    return count == 1 ? term : QString::number(count) + u" × "_s + term;
 }
 
 struct Areas
@@ -78,13 +78,13 @@ struct Areas
 };
 
 // The words of the working only where they are shown.
-Areas areasOf(const Facade &facade, bool words = true)
+Areas areasOf(const Facade &facade, const NumberFormat &format, bool words = true)
 {
     Areas areas;
     const Decimal width = exact(facade.width);
     areas.gross = width * exact(facade.height);
     if (words)
-        areas.grossWords = text(facade.width) + u" × "_s + text(facade.height);
+        areas.grossWords = text(facade.width, format) + u" × "_s + text(facade.height, format);
     if (facade.shape == Facade::Shape::Gable) {
         // Half of a product of two decimals always ends.
         const std::optional<Decimal> triangle = (width * exact(facade.gable) / Decimal(2)).exact();
@@ -93,7 +93,7 @@ Areas areasOf(const Facade &facade, bool words = true)
         else
             areas.held = false;
         if (words)
-            areas.grossWords += u" + "_s + text(facade.width) + u" × "_s + text(facade.gable)
+            areas.grossWords += u" + "_s + text(facade.width, format) + u" × "_s + text(facade.gable, format)
                                 + u" / 2"_s;
     }
     QStringList openingTerms;
@@ -113,11 +113,11 @@ Areas areasOf(const Facade &facade, bool words = true)
         }
         if (!words)
             continue;
-        openingTerms << counted(opening.count, text(opening.width) + u" × "_s + text(opening.height));
+        openingTerms << counted(opening.count, text(opening.width, format) + u" × "_s + text(opening.height, format));
         if (opening.kind == Opening::Kind::Window) {
-            QString term = u"2 × ("_s + text(opening.width) + u" + "_s + text(opening.height) + u')';
+            QString term = u"2 × ("_s + text(opening.width, format) + u" + "_s + text(opening.height, format) + u')';
             if (opening.count != 1)
-                term += u" × "_s + NumberToText(opening.count);
+                term += u" × "_s + NumberToText(opening.count, format);
             windowTerms << term;
         }
     }
@@ -144,7 +144,7 @@ QString fieldName(Facades::Field field)
     return QString();
 }
 
-std::optional<QString> lengthFault(double value)
+std::optional<QString> lengthFault(double value, const NumberFormat &format)
 {
     if (!std::isfinite(value))
         return u"не число"_s;
@@ -153,15 +153,15 @@ std::optional<QString> lengthFault(double value)
     // Beyond a kilometre or below a millimetre a length is a slip of the
     // keyboard; the bounds also keep every area a number a double holds.
     if (value > kLongest)
-        return u"больше "_s + NumberToText(kLongest) + u" м"_s;
+        return u"больше "_s + NumberToText(kLongest, format) + u" м"_s;
     if (value < kShortest)
-        return u"меньше "_s + NumberToText(kShortest) + u" м"_s;
+        return u"меньше "_s + NumberToText(kShortest, format) + u" м"_s;
     return std::nullopt;
 }
 
 } // namespace
 
-QString Facades::proposedName(int index) { return u"Фасад "_s + NumberToText(index + 1); }
+QString Facades::proposedName(int index) { return u"Фасад "_s + QString::number(index + 1); }
 
 QString Facades::label(const Facade &facade, int index)
 {
@@ -186,7 +186,7 @@ Facades::Refusal Facades::refused(const Facade &facade, int index, int opening,
     QString where = label(facade, index);
     if (opening >= 0) {
         const Opening::Kind kind = facade.openings[opening].kind;
-        where += u", "_s + kindName(kind).toLower() + u' ' + NumberToText(opening + 1);
+        where += u", "_s + kindName(kind).toLower() + u' ' + QString::number(opening + 1);
     }
     return Refusal{index, opening, field, reason,
                    where + u": "_s + fieldName(field) + u" — "_s + reason};
@@ -199,18 +199,19 @@ std::optional<int> Facades::countOf(double value)
     return int(value);
 }
 
-std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index)
+std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index,
+                                                 const NumberFormat &format)
 {
     const auto count = [](int value) { return value >= 1 && value <= kLargestCount; };
-    const QString wholeCount = u"должно быть целым числом от 1 до "_s + NumberToText(kLargestCount);
+    const QString wholeCount = u"должно быть целым числом от 1 до "_s + QString::number(kLargestCount);
     if (!count(facade.count))
         return refused(facade, index, -1, Field::Count, wholeCount);
-    if (const auto fault = lengthFault(facade.width))
+    if (const auto fault = lengthFault(facade.width, format))
         return refused(facade, index, -1, Field::Width, *fault);
-    if (const auto fault = lengthFault(facade.height))
+    if (const auto fault = lengthFault(facade.height, format))
         return refused(facade, index, -1, Field::Height, *fault);
     if (facade.shape == Facade::Shape::Gable) {
-        if (const auto fault = lengthFault(facade.gable))
+        if (const auto fault = lengthFault(facade.gable, format))
             return refused(facade, index, -1, Field::Gable, *fault);
     }
     for (const bool inside : {false, true}) {
@@ -221,7 +222,7 @@ std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index
         else if (corners < 0)
             fault = u"не может быть меньше нуля"_s;
         else if (corners > MaxCorners)
-            fault = u"больше "_s + NumberToText(MaxCorners);
+            fault = u"больше "_s + QString::number(MaxCorners);
         if (fault.isEmpty())
             continue;
         Refusal found = refused(facade, index, -1, Field::Corners, fault);
@@ -234,15 +235,15 @@ std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index
 
     for (int i = 0; i < facade.openings.size(); ++i) {
         const Opening &opening = facade.openings[i];
-        if (const auto fault = lengthFault(opening.width))
+        if (const auto fault = lengthFault(opening.width, format))
             return refused(facade, index, i, Field::OpeningWidth, *fault);
-        if (const auto fault = lengthFault(opening.height))
+        if (const auto fault = lengthFault(opening.height, format))
             return refused(facade, index, i, Field::OpeningHeight, *fault);
         if (!count(opening.count))
             return refused(facade, index, i, Field::OpeningCount, wholeCount);
         if (opening.width > facade.width)
             return refused(facade, index, i, Field::OpeningWidth,
-                           text(opening.width) + u" м больше ширины фасада "_s + text(facade.width)
+                           text(opening.width, format) + u" м больше ширины фасада "_s + text(facade.width, format)
                                + u" м"_s);
         if (exact(opening.height)
             > exact(facade.height)
@@ -251,8 +252,8 @@ std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index
                                                                        : u"высоты фасада "_s;
             return refused(
                 facade, index, i, Field::OpeningHeight,
-                text(opening.height) + u" м больше "_s + limit + exact(facade.height).text()
-                    + (facade.shape == Facade::Shape::Gable ? QString(u" + "_s + text(facade.gable))
+                text(opening.height, format) + u" м больше "_s + limit + exact(facade.height).text(format)
+                    + (facade.shape == Facade::Shape::Gable ? QString(u" + "_s + text(facade.gable, format))
                                                             : QString())
                     + u" м"_s);
         }
@@ -267,15 +268,15 @@ std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index
                 const std::optional<Decimal> ends = there.exact();
                 return refused(
                     facade, index, i, Field::OpeningWidth,
-                    text(opening.width) + u" м — шире фронтона на высоте "_s + text(opening.height)
-                        + u" м: там он "_s + (ends ? *ends : there.rounded(3)).text() + u" м ("_s
-                        + text(facade.width) + u" × (1 − ("_s + text(opening.height) + u" − "_s
-                        + text(facade.height) + u") / "_s + text(facade.gable) + u"))"_s);
+                    text(opening.width, format) + u" м — шире фронтона на высоте "_s + text(opening.height, format)
+                        + u" м: там он "_s + (ends ? *ends : there.rounded(3)).text(format) + u" м ("_s
+                        + text(facade.width, format) + u" × (1 − ("_s + text(opening.height, format) + u" − "_s
+                        + text(facade.height, format) + u") / "_s + text(facade.gable, format) + u"))"_s);
             }
         }
     }
 
-    const Areas areas = areasOf(facade, false);
+    const Areas areas = areasOf(facade, format, false);
     if (!areas.held || !areas.gross.ok() || !areas.openings.ok() || !areas.windowPerimeter.ok()
         || !areas.doorPerimeter.ok() || !areas.doorsAtBase.ok())
         return refused(facade, index, -1, Field::Width, u"слишком много значащих цифр в размерах"_s);
@@ -292,26 +293,27 @@ std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index
                 last = i;
         }
         return refused(facade, index, last, Field::OpeningWidth,
-                       u"двери у цоколя вместе ("_s + areas.doorsAtBase.text()
-                           + u" м) шире фасада "_s + text(facade.width) + u" м"_s);
+                       u"двери у цоколя вместе ("_s + areas.doorsAtBase.text(format)
+                           + u" м) шире фасада "_s + text(facade.width, format) + u" м"_s);
     }
     if (!facade.openings.isEmpty() && !(areas.openings < areas.gross)) {
         // The openings together: the message names the facade, not the
         // opening read last, though that one's count is the field to mend.
         Refusal found = refused(facade, index, int(facade.openings.size()) - 1, Field::OpeningCount,
-                                u"проёмы ("_s + areas.openings.text()
-                                    + u" м²) не оставляют площади фасада ("_s + areas.gross.text()
+                                u"проёмы ("_s + areas.openings.text(format)
+                                    + u" м²) не оставляют площади фасада ("_s + areas.gross.text(format)
                                     + u" м²)"_s);
         found.message = label(facade, index) + u": "_s + found.reason;
         return found;
     }
-    return placementRefusal(facade, index);
+    return placementRefusal(facade, index, format);
 }
 
-std::optional<Facades::Refusal> Facades::refusal(const QList<Facade> &facades)
+std::optional<Facades::Refusal> Facades::refusal(const QList<Facade> &facades,
+                                                 const NumberFormat &format)
 {
     for (int i = 0; i < facades.size(); ++i) {
-        if (std::optional<Refusal> found = refusal(facades[i], i))
+        if (std::optional<Refusal> found = refusal(facades[i], i, format))
             return found;
     }
     return std::nullopt;
@@ -324,7 +326,8 @@ double cornerSum(const QList<Facade> &facades, double Facade::*corners)
     Decimal sum;
     for (const Facade &facade : facades)
         sum = sum + exact(facade.*corners) * exact(facade.count);
-    return TextToNumber(sum.text()).value_or(std::nan(""));
+    // The sum as the 15 digits a text of it would show.
+    return TextToNumber(sum.text(NumberFormat::c()), NumberFormat::c()).value_or(std::nan(""));
 }
 
 } // namespace
@@ -339,7 +342,7 @@ double Facades::houseInsideCorners(const QList<Facade> &facades)
     return cornerSum(facades, &Facade::insideCorners);
 }
 
-QString Facades::houseCornersText(const QList<Facade> &facades)
+QString Facades::houseCornersText(const QList<Facade> &facades, const NumberFormat &format)
 {
     bool known = true;
     for (const Facade &facade : facades) {
@@ -347,13 +350,14 @@ QString Facades::houseCornersText(const QList<Facade> &facades)
             known = known && std::isfinite(corners) && corners >= 0 && corners <= MaxCorners;
         known = known && facade.count >= 1 && facade.count <= kLargestCount;
     }
-    const Totals sums = known ? totals(facades) : Totals{};
+    const Totals sums = known ? totals(facades, format) : Totals{};
     const bool held = known && sums.held;
     return u"Углов в доме: внешних "_s + (held ? sums.corners : u"—"_s) + u", внутренних "_s
            + (held ? sums.insideCorners : u"—"_s);
 }
 
-QList<Facades::Warning> Facades::warnings(const Facade &facade, int index)
+QList<Facades::Warning> Facades::warnings(const Facade &facade, int index,
+                                          const NumberFormat &format)
 {
     const auto beyond = [](double value, double limit) {
         return std::isfinite(value) && value > limit;
@@ -363,8 +367,8 @@ QList<Facades::Warning> Facades::warnings(const Facade &facade, int index)
     const QString name = label(facade, index);
     if (beyond(facade.width, UnlikelyWidth))
         found.append({-1, Field::Width,
-                      name + u": ширина "_s + text(facade.width) + u" м — больше "_s
-                          + NumberToText(UnlikelyWidth) + u" м"_s + slip});
+                      name + u": ширина "_s + text(facade.width, format) + u" м — больше "_s
+                          + NumberToText(UnlikelyWidth, format) + u" м"_s + slip});
     const double top = facade.height
                        + (facade.shape == Facade::Shape::Gable && std::isfinite(facade.gable)
                               ? facade.gable
@@ -373,30 +377,30 @@ QList<Facades::Warning> Facades::warnings(const Facade &facade, int index)
         found.append({-1, facade.shape == Facade::Shape::Gable ? Field::Gable : Field::Height,
                       name + u": высота "_s
                           + (facade.shape == Facade::Shape::Gable
-                                 ? text(facade.height) + u" + "_s + text(facade.gable)
-                                 : text(facade.height))
-                          + u" м — больше "_s + NumberToText(UnlikelyHeight) + u" м"_s + slip});
+                                 ? text(facade.height, format) + u" + "_s + text(facade.gable, format)
+                                 : text(facade.height, format))
+                          + u" м — больше "_s + NumberToText(UnlikelyHeight, format) + u" м"_s + slip});
     for (int i = 0; i < facade.openings.size(); ++i) {
         const Opening &opening = facade.openings[i];
         const QString where = name + u", "_s + kindName(opening.kind).toLower() + u' '
-                              + NumberToText(i + 1);
+                              + QString::number(i + 1);
         if (beyond(opening.width, UnlikelyOpening))
             found.append({i, Field::OpeningWidth,
-                          where + u": ширина "_s + text(opening.width) + u" м — больше "_s
-                              + NumberToText(UnlikelyOpening) + u" м"_s + slip});
+                          where + u": ширина "_s + text(opening.width, format) + u" м — больше "_s
+                              + NumberToText(UnlikelyOpening, format) + u" м"_s + slip});
         if (beyond(opening.height, UnlikelyOpening))
             found.append({i, Field::OpeningHeight,
-                          where + u": высота "_s + text(opening.height) + u" м — больше "_s
-                              + NumberToText(UnlikelyOpening) + u" м"_s + slip});
+                          where + u": высота "_s + text(opening.height, format) + u" м — больше "_s
+                              + NumberToText(UnlikelyOpening, format) + u" м"_s + slip});
     }
     return found;
 }
 
-QList<Facades::Warning> Facades::warnings(const QList<Facade> &facades)
+QList<Facades::Warning> Facades::warnings(const QList<Facade> &facades, const NumberFormat &format)
 {
     QList<Warning> all;
     for (int i = 0; i < facades.size(); ++i)
-        all << warnings(facades[i], i);
+        all << warnings(facades[i], i, format);
     return all;
 }
 
@@ -407,39 +411,39 @@ QString Facades::uncountedNote()
 }
 
 Facades::Derived Facades::derive(const Facade &facade, double insulationThickness,
-                                 double panelLength, bool explain)
+                                 double panelLength, const NumberFormat &format, bool explain)
 {
-    const Areas areas = areasOf(facade, explain);
+    const Areas areas = areasOf(facade, format, explain);
     const Decimal net = areas.gross - areas.openings;
     Derived derived;
-    derived.grossArea = areas.gross.text();
-    derived.openingsArea = areas.openings.text();
+    derived.grossArea = areas.gross.text(format);
+    derived.openingsArea = areas.openings.text(format);
 
     const bool gable = facade.shape == Facade::Shape::Gable;
     QString height;
     if (gable) {
         const Ratio mean = areas.gross / exact(facade.width);
         const std::optional<Decimal> ends = mean.exact();
-        height = ends ? ends->text() : mean.rounded(kQuotientDecimals).text();
+        height = ends ? ends->text(format) : mean.rounded(kQuotientDecimals).text(format);
     } else {
-        height = text(facade.height);
+        height = text(facade.height, format);
     }
 
     auto &texts = derived.texts;
     auto &explanations = derived.explanations;
-    texts[0] = net.text();
-    texts[1] = NumberToText(insulationThickness);
+    texts[0] = net.text(format);
+    texts[1] = NumberToText(insulationThickness, format);
     // The six inputs count outside and inside corners as one.
     const bool inside = facade.insideCorners != 0;
-    texts[2] = inside ? (exact(facade.corners) + exact(facade.insideCorners)).text()
-                      : text(facade.corners);
+    texts[2] = inside ? (exact(facade.corners) + exact(facade.insideCorners)).text(format)
+                      : text(facade.corners, format);
     texts[3] = height;
-    texts[4] = areas.windowPerimeter.text();
-    texts[5] = NumberToText(panelLength);
+    texts[4] = areas.windowPerimeter.text(format);
+    texts[5] = NumberToText(panelLength, format);
 
     if (!explain) {
         for (int i = 0; i < InputData::FieldCount; ++i)
-            derived.values.field(i) = TextToNumber(texts[i]).value_or(std::nan(""));
+            derived.values.field(i) = TextToNumber(texts[i], format).value_or(std::nan(""));
         return derived;
     }
     QString area = gable ? u"ширина × высота + ширина × фронтон / 2"_s : u"ширина × высота"_s;
@@ -453,12 +457,12 @@ Facades::Derived Facades::derive(const Facade &facade, double insulationThicknes
     explanations[0] = u"площадь облицовки = "_s + area + u" = "_s + working + u" = "_s + texts[0]
                       + u" м²"_s;
     explanations[1] = u"толщина утеплителя дома: "_s + texts[1] + u" м"_s;
-    explanations[2] = inside ? u"углы этого фасада: внешние "_s + text(facade.corners)
-                                   + u" + внутренние "_s + text(facade.insideCorners) + u" = "_s
+    explanations[2] = inside ? u"углы этого фасада: внешние "_s + text(facade.corners, format)
+                                   + u" + внутренние "_s + text(facade.insideCorners, format) + u" = "_s
                                    + texts[2]
                              : u"углы этого фасада: "_s + texts[2];
     explanations[3] = gable ? u"средняя высота = площадь до вычета проёмов / ширина = "_s
-                                  + derived.grossArea + u" / "_s + text(facade.width) + u" = "_s
+                                  + derived.grossArea + u" / "_s + text(facade.width, format) + u" = "_s
                                   + texts[3] + u" м"_s
                             : u"высота фасада: "_s + texts[3] + u" м"_s;
     explanations[4] = areas.windowWords.isEmpty()
@@ -468,38 +472,38 @@ Facades::Derived Facades::derive(const Facade &facade, double insulationThicknes
     explanations[5] = u"длина панелей дома: "_s + texts[5] + u" м"_s;
 
     for (int i = 0; i < InputData::FieldCount; ++i)
-        derived.values.field(i) = TextToNumber(texts[i]).value_or(std::nan(""));
+        derived.values.field(i) = TextToNumber(texts[i], format).value_or(std::nan(""));
     return derived;
 }
 
-Facades::Lengths Facades::lengths(const Facade &facade)
+Facades::Lengths Facades::lengths(const Facade &facade, const NumberFormat &format)
 {
-    const Areas areas = areasOf(facade, false);
+    const Areas areas = areasOf(facade, format, false);
     Lengths lengths;
-    lengths.windowPerimeter = areas.windowPerimeter.text();
-    lengths.base = (exact(facade.width) - areas.doorsAtBase).text();
-    lengths.dripPerimeter = (areas.windowPerimeter + areas.doorHeads).text();
-    lengths.trimPerimeter = (areas.windowPerimeter + areas.doorPerimeter).text();
+    lengths.windowPerimeter = areas.windowPerimeter.text(format);
+    lengths.base = (exact(facade.width) - areas.doorsAtBase).text(format);
+    lengths.dripPerimeter = (areas.windowPerimeter + areas.doorHeads).text(format);
+    lengths.trimPerimeter = (areas.windowPerimeter + areas.doorPerimeter).text(format);
     const bool doors = !areas.doorPerimeter.isZero();
     lengths.baseWords = areas.doorsAtBase.isZero()
-                            ? text(facade.width)
-                            : text(facade.width) + u" − "_s + areas.doorsAtBase.text() + u" = "_s
+                            ? text(facade.width, format)
+                            : text(facade.width, format) + u" − "_s + areas.doorsAtBase.text(format) + u" = "_s
                                   + lengths.base;
-    lengths.dripWords = doors ? lengths.windowPerimeter + u" + "_s + areas.doorHeads.text()
+    lengths.dripWords = doors ? lengths.windowPerimeter + u" + "_s + areas.doorHeads.text(format)
                                     + u" = "_s + lengths.dripPerimeter
                               : lengths.windowPerimeter;
-    lengths.trimWords = doors ? lengths.windowPerimeter + u" + "_s + areas.doorPerimeter.text()
+    lengths.trimWords = doors ? lengths.windowPerimeter + u" + "_s + areas.doorPerimeter.text(format)
                                     + u" = "_s + lengths.trimPerimeter
                               : lengths.windowPerimeter;
     return lengths;
 }
 
-Facades::Totals Facades::totals(const QList<Facade> &facades)
+Facades::Totals Facades::totals(const QList<Facade> &facades, const NumberFormat &format)
 {
     Decimal gross, openings, windows, doors, corners, inside;
     bool held = true;
     for (const Facade &facade : facades) {
-        const Areas areas = areasOf(facade, false);
+        const Areas areas = areasOf(facade, format, false);
         held = held && areas.held;
         const Decimal count = exact(facade.count);
         gross = gross + count * areas.gross;
@@ -525,12 +529,12 @@ Facades::Totals Facades::totals(const QList<Facade> &facades)
                          + u"» не удерживается: в сумме слишком много значащих цифр"_s;
         return failed;
     }
-    return Totals{gross.text(),   openings.text(), net.text(), windows.text(), doors.text(),
-                  corners.text(), inside.text(),   true,       QString()};
+    return Totals{gross.text(format),   openings.text(format), net.text(format), windows.text(format), doors.text(format),
+                  corners.text(format), inside.text(format),   true,       QString()};
 }
 
 QList<Facades::TotalLine> Facades::totalLines(const Totals &totals, double insulationThickness,
-                                              double panelLength)
+                                              double panelLength, const NumberFormat &format)
 {
     // Nothing in place of a sum that could not be made: the reason instead.
     if (!totals.held)
@@ -543,12 +547,13 @@ QList<Facades::TotalLine> Facades::totalLines(const Totals &totals, double insul
         {u"Периметр всех дверей (верх и бока), м"_s, totals.doorPerimeter},
         {u"Число внешних углов, шт"_s, totals.corners},
         {u"Число внутренних углов, шт"_s, totals.insideCorners},
-        {u"Толщина утеплителя, м"_s, NumberToText(insulationThickness)},
-        {u"Длина панелей, м"_s, NumberToText(panelLength)},
+        {u"Толщина утеплителя, м"_s, NumberToText(insulationThickness, format)},
+        {u"Длина панелей, м"_s, NumberToText(panelLength, format)},
     };
 }
 
-std::optional<Facades::Refusal> Facades::placementRefusal(const Facade &facade, int index)
+std::optional<Facades::Refusal> Facades::placementRefusal(const Facade &facade, int index,
+                                                          const NumberFormat &format)
 {
     const bool gable = facade.shape == Facade::Shape::Gable;
     const Decimal width = exact(facade.width);
@@ -564,13 +569,13 @@ std::optional<Facades::Refusal> Facades::placementRefusal(const Facade &facade, 
             fromMiddle = -fromMiddle;
         return !((top - eaves) * width > rise * (width - fromMiddle));
     };
-    const auto coordinateFault = [](double value) -> std::optional<QString> {
+    const auto coordinateFault = [&format](double value) -> std::optional<QString> {
         if (!std::isfinite(value))
             return u"не число"_s;
         if (value < 0)
             return u"не может быть меньше нуля"_s;
         if (value > kLongest)
-            return u"больше "_s + NumberToText(kLongest) + u" м"_s;
+            return u"больше "_s + NumberToText(kLongest, format) + u" м"_s;
         return std::nullopt;
     };
     for (int i = 0; i < facade.openings.size(); ++i) {
@@ -593,15 +598,15 @@ std::optional<Facades::Refusal> Facades::placementRefusal(const Facade &facade, 
         const Decimal top = exact(*opening.y) + exact(opening.height);
         if (right > width)
             return refused(facade, index, i, Field::OpeningX,
-                           u"проём выходит за правый край фасада: x + ширина = "_s + right.text()
-                               + u" м больше ширины "_s + width.text() + u" м"_s);
+                           u"проём выходит за правый край фасада: x + ширина = "_s + right.text(format)
+                               + u" м больше ширины "_s + width.text(format) + u" м"_s);
         if (top > eaves + rise)
             return refused(facade, index, i, Field::OpeningY,
-                           u"проём выходит за верх фасада: y + высота = "_s + top.text()
-                               + u" м больше "_s + (eaves + rise).text() + u" м"_s);
+                           u"проём выходит за верх фасада: y + высота = "_s + top.text(format)
+                               + u" м больше "_s + (eaves + rise).text(format) + u" м"_s);
         if (!underSlope(left, top) || !underSlope(right, top))
             return refused(facade, index, i, Field::OpeningY,
-                           u"проём выходит за скат фронтона: y + высота = "_s + top.text()
+                           u"проём выходит за скат фронтона: y + высота = "_s + top.text(format)
                                + u" м выше ската над его краем"_s);
         for (int j = 0; j < i; ++j) {
             const Opening &other = facade.openings[j];
@@ -616,7 +621,7 @@ std::optional<Facades::Refusal> Facades::placementRefusal(const Facade &facade, 
                 return refused(facade, index, i, Field::OpeningX,
                                u"проём перекрывает "_s
                                    + (other.kind == Opening::Kind::Window ? u"окно "_s : u"дверь "_s)
-                                   + NumberToText(j + 1));
+                                   + QString::number(j + 1));
         }
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "spec/catalogue.h"
+#include "spec/numberformat.h"
 
 #include <QList>
 #include <QString>
@@ -102,8 +103,8 @@ Refusal refused(const Facade &facade, int index, int opening, Field field, const
 
 // The first refusal of a facade's values, in the order the window lists
 // its fields; none when the facade can be calculated.
-std::optional<Refusal> refusal(const Facade &facade, int index);
-std::optional<Refusal> refusal(const QList<Facade> &facades);
+std::optional<Refusal> refusal(const Facade &facade, int index, const NumberFormat &format);
+std::optional<Refusal> refusal(const QList<Facade> &facades, const NumberFormat &format);
 
 // The whole number a count's text gives: at least 1; none otherwise.
 std::optional<int> countOf(double value);
@@ -116,7 +117,7 @@ double houseInsideCorners(const QList<Facade> &facades);
 // «Углов в доме: внешних 4, внутренних 1», as the facades window shows them;
 // a dash for a count that is not known (a facade refused for its corners or
 // its count, or a sum that cannot be held).
-QString houseCornersText(const QList<Facade> &facades);
+QString houseCornersText(const QList<Facade> &facades, const NumberFormat &format);
 
 // The most outside or inside corners a facade may hold, as for its counts.
 inline constexpr int MaxCorners = 1000000;
@@ -132,8 +133,8 @@ struct Warning
     Field field = Field::Width;
     QString message; // «Фасад 2: ширина 105 м — больше 50 м; проверьте, не лишняя ли цифра»
 };
-QList<Warning> warnings(const Facade &facade, int index);
-QList<Warning> warnings(const QList<Facade> &facades);
+QList<Warning> warnings(const Facade &facade, int index, const NumberFormat &format);
+QList<Warning> warnings(const QList<Facade> &facades, const NumberFormat &format);
 
 // What the house's bill still leaves to the builder, as the facades window
 // and «Смета» list it.
@@ -157,7 +158,7 @@ struct Derived
 // For a facade that refusal() lets through, with the house's insulation
 // thickness and panel length; the explanations are left empty unless `explain`.
 Derived derive(const Facade &facade, double insulationThickness, double panelLength,
-               bool explain = true);
+               const NumberFormat &format, bool explain = true);
 
 // The lengths a facade knows exactly, which its own rows of the bill take
 // in place of what the six inputs average, as exact decimal texts.
@@ -170,7 +171,7 @@ struct Lengths
     // The working in words, for the explanations: «10 − 0,9», «5,2 + 0,9».
     QString baseWords, dripWords, trimWords;
 };
-Lengths lengths(const Facade &facade);
+Lengths lengths(const Facade &facade, const NumberFormat &format);
 
 // The house: every facade's totals times its count, summed exactly. When a
 // sum needs more digits than a decimal holds, `held` is false, `failure`
@@ -187,7 +188,7 @@ struct Totals
     bool held = true;
     QString failure;
 };
-Totals totals(const QList<Facade> &facades);
+Totals totals(const QList<Facade> &facades, const NumberFormat &format);
 
 // The house's totals with the thickness and the panel length, captioned, as
 // every document lists them.
@@ -196,12 +197,14 @@ struct TotalLine
     QString caption;
     QString text;
 };
-QList<TotalLine> totalLines(const Totals &totals, double insulationThickness, double panelLength);
+QList<TotalLine> totalLines(const Totals &totals, double insulationThickness, double panelLength,
+                           const NumberFormat &format);
 
 // The first refusal of where the facade's openings are placed: both
 // coordinates or neither, a count of 1, within the exact outline (the
 // gable's slopes included) and over no other placed opening. refusal()
 // asks it last.
-std::optional<Refusal> placementRefusal(const Facade &facade, int index);
+std::optional<Refusal> placementRefusal(const Facade &facade, int index,
+                                        const NumberFormat &format);
 
 } // namespace Facades

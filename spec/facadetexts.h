@@ -34,12 +34,13 @@ struct Texts
 };
 
 // A facade's texts as the window shows them.
-Texts textsOf(const Facade &facade);
+Texts textsOf(const Facade &facade, const NumberFormat &format);
 // The facade proposed at this index: «Фасад 3», 10 × 3 m.
-Texts proposed(int index);
+Texts proposed(int index, const NumberFormat &format);
 // The opening in row `row` of `count` split into that many rows of one,
 // each to be placed; the others as they are.
-QList<OpeningTexts> splitOpening(const QList<OpeningTexts> &openings, int row);
+QList<OpeningTexts> splitOpening(const QList<OpeningTexts> &openings, int row,
+                                 const NumberFormat &format);
 
 struct Parsed
 {
@@ -48,7 +49,7 @@ struct Parsed
 };
 // The facade the texts give, or the first refusal in the fields' order, a
 // text that is no number included; the facade is at `index` in the list.
-Parsed parse(const Texts &texts, int index);
+Parsed parse(const Texts &texts, int index, const NumberFormat &format);
 
 // The house's insulation thickness and panel length, as typed beside the
 // facades: a number each, or the reason it is not one («Толщина
@@ -58,6 +59,6 @@ struct HouseValue
     std::optional<double> value;
     QString refusal; // empty when `value` is set
 };
-HouseValue parseHouseValue(const QString &text, int inputField);
+HouseValue parseHouseValue(const QString &text, int inputField, const NumberFormat &format);
 
 } // namespace FacadeTexts

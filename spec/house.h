@@ -50,7 +50,7 @@ struct Outcome
 // the screws of row 15) and gets a drip at its head (К.Ц). Every other row
 // is the six inputs' formula on the facade's derived inputs.
 Outcome calculate(const QList<Facade> &facades, double insulationThickness, double panelLength,
-                  SpecTable &table);
+                  SpecTable &table, const NumberFormat &format);
 
 // «Позиций дома сверх шестнадцати строк: 3 (ПУВ, ПJ, ПФ)», as «Фасады дома»
 // and «Смета» say it; empty for none.
@@ -58,7 +58,8 @@ QString positionsNote(const QStringList &marks);
 
 // The house's own positions of a house that calculate() completes; none
 // when it would not.
-QList<Position> positions(const QList<Facade> &facades, double insulationThickness, double panelLength);
+QList<Position> positions(const QList<Facade> &facades, double insulationThickness, double panelLength,
+                          const NumberFormat &format);
 
 // The same over six inputs each: a facade's, named as messages name it, and
 // how many alike. The facades' calculation is this one over their derived
@@ -69,6 +70,7 @@ struct Part
     int count = 1;
     InputData inputs;
 };
-Outcome calculate(const QList<Part> &parts, double panelLength, SpecTable &table);
+Outcome calculate(const QList<Part> &parts, double panelLength, SpecTable &table,
+                  const NumberFormat &format);
 
 } // namespace House

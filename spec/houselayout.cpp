@@ -69,22 +69,22 @@ Layout::HouseInput PanelLayout::inputOf(const QList<Facade> &facades, double pan
 }
 
 Result<Layout::HouseLayout> PanelLayout::lay(const QList<Facade> &facades, double panelLength,
-                                             double shortestPiece)
+                                             const NumberFormat &format, double shortestPiece)
 {
     const auto refused = [](const QString &reason) { return Failure{QString(), reason}; };
     if (facades.isEmpty())
         return refused(u"раскладка: фасадов нет"_s);
-    if (const std::optional<Facades::Refusal> refusal = Facades::refusal(facades))
+    if (const std::optional<Facades::Refusal> refusal = Facades::refusal(facades, format))
         return refused(refusal->message);
     const std::optional<int> panel = millimetres(panelLength);
     if (!panel || *panel < 1)
-        return refused(u"раскладка: длина панелей "_s + NumberToText(panelLength)
+        return refused(u"раскладка: длина панелей "_s + NumberToText(panelLength, format)
                        + u" м — меньше миллиметра или не число"_s);
     if (const std::optional<QString> fault = shortestPieceFault(shortestPiece))
         return refused(u"раскладка: кратчайший годный обрезок — "_s + *fault);
     Layout::HouseLayout layout = Layout::lay(inputOf(facades, panelLength, shortestPiece));
     if (layout.status == Layout::Status::TooManyPieces)
-        return refused(u"раскладка: больше "_s + NumberToText(double(Layout::MaxPieces))
+        return refused(u"раскладка: больше "_s + QString::number(Layout::MaxPieces)
                        + u" кусков панелей — проверьте размеры фасадов и длину панелей"_s);
     return layout;
 }

@@ -36,6 +36,7 @@ Layout::HouseInput inputOf(const QList<Facade> &facades, double panelLength, dou
 // millimetre, a shortest piece refused, a house of more pieces than a plan
 // is made for. The failure's path is empty.
 Result<Layout::HouseLayout> lay(const QList<Facade> &facades, double panelLength,
+                                const NumberFormat &format,
                                 double shortestPiece = DefaultShortestPiece);
 
 } // namespace PanelLayout

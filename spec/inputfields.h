@@ -2,6 +2,7 @@
 #pragma once
 
 #include "spec/catalogue.h"
+#include "spec/numberformat.h"
 
 #include <QString>
 
@@ -28,15 +29,16 @@ struct NotANumber
 };
 
 // The inputs the texts give, or the first field that is not a number.
-std::variant<InputData, NotANumber> parse(const Texts &texts);
-std::variant<InputData, NotANumber> parse(const PartialTexts &texts, InputData over);
+std::variant<InputData, NotANumber> parse(const Texts &texts, const NumberFormat &format);
+std::variant<InputData, NotANumber> parse(const PartialTexts &texts, InputData over,
+                                          const NumberFormat &format);
 
-// The text with the locale's decimal point for its one full stop or comma,
-// when the locale's point is the other of the two and the text then reads as
+// The text with the format's decimal point for its one full stop or comma,
+// when the format's point is the other of the two and the text then reads as
 // a number; none otherwise. Only a hint: nothing is read that way.
-std::optional<QString> withLocalePoint(const QString &text);
+std::optional<QString> withLocalePoint(const QString &text, const NumberFormat &format);
 
 // "Десятичный разделитель — запятая: 0,15", for a text withLocalePoint gave.
-QString decimalPointHint(const QString &corrected);
+QString decimalPointHint(const QString &corrected, const NumberFormat &format);
 
 } // namespace InputFields

@@ -4,34 +4,8 @@
 #include "spec/decimal.h"
 #include "spec/numbers.h"
 
-#include <QLocale>
-
 
 namespace {
-
-// The default locale with grouping on, made again only when the default
-// changes: a keystroke in the estimate writes dozens of amounts.
-const QLocale &groupedLocale()
-{
-    struct Made
-    {
-        QLocale from{QLocale::c()};
-        QLocale grouped{QLocale::c()};
-        bool valid = false;
-    };
-    thread_local Made made;
-    const QLocale current;
-    if (!made.valid || !(made.from == current)) {
-        QLocale locale = current;
-        QLocale::NumberOptions options = locale.numberOptions();
-        options.setFlag(QLocale::OmitGroupSeparator, false);
-        locale.setNumberOptions(options);
-        made.grouped = locale;
-        made.from = current;
-        made.valid = true;
-    }
-    return made.grouped;
-}
 
 // Max is far from the ends of the type, so the magnitude always exists.
 std::uint64_t magnitudeOf(Kopecks amount)
@@ -47,30 +21,15 @@ QString kopecksText(std::uint64_t magnitude)
     return QString(digits, 2);
 }
 
-// The locale's own digits (Arabic, Persian…) as ASCII ones, which the
-// quantities beside the money are written in.
-QString asciiDigits(const QString &text, const QLocale &locale)
-{
-    const QList<uint> zero = locale.zeroDigit().toUcs4();
-    if (zero.size() != 1 || zero.front() == U'0')
-        return text;
-    QList<uint> codes = text.toUcs4();
-    for (uint &code : codes) {
-        if (code >= zero.front() && code <= zero.front() + 9)
-            code = U'0' + (code - zero.front());
-    }
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(codes.constData()), codes.size());
-}
-
 } // namespace
 
-std::optional<Kopecks> Money::parsePrice(const QString &text)
+std::optional<Kopecks> Money::parsePrice(const QString &text, const NumberFormat &format)
 {
     // TextToNumber takes a plus sign, which a price has no more than a minus.
-    const QString plus = QLocale().positiveSign();
+    const QString &plus = format.positiveSign;
     if (text.startsWith(u'+') || (!plus.isEmpty() && text.startsWith(plus)))
         return std::nullopt;
-    const std::optional<std::string> ascii = NumberTextAscii(text);
+    const std::optional<std::string> ascii = NumberTextAscii(text, format);
     if (!ascii)
         return std::nullopt;
     int decimals = -1; // none before the point
@@ -88,16 +47,17 @@ std::optional<Kopecks> Money::parsePrice(const QString &text)
     return price->scaled(2, Max);
 }
 
-QString Money::priceRule()
+QString Money::priceRule(const NumberFormat &format)
 {
     return QStringLiteral("число не меньше нуля, не более двух знаков после «%1»")
-        .arg(QLocale().decimalPoint());
+        .arg(format.decimalPoint);
 }
 
 
-std::optional<Money::Amount> Money::cost(const QString &quantity, Kopecks price)
+std::optional<Money::Amount> Money::cost(const QString &quantity, Kopecks price,
+                                         const NumberFormat &format)
 {
-    const std::optional<std::string> ascii = NumberTextAscii(quantity);
+    const std::optional<std::string> ascii = NumberTextAscii(quantity, format);
     if (!ascii)
         return std::nullopt;
     constexpr Amount tooLarge{Amount::State::TooLarge, 0};
@@ -127,26 +87,41 @@ void Money::Sum::add(const Amount &amount)
         m_sum.kopecks = sum;
 }
 
-QString Money::text(Kopecks amount)
+QString Money::text(Kopecks amount, const NumberFormat &format)
 {
-    const QLocale &locale = groupedLocale();
     const std::uint64_t magnitude = magnitudeOf(amount);
-    // The locale's grouping, its decimal point and its minus sign.
-    QString text = locale.toString(qulonglong(magnitude / 100)) + locale.decimalPoint()
-                   + kopecksText(magnitude);
+    const QString whole = QString::number(magnitude / 100);
+    QString text;
     if (amount < 0)
-        text.prepend(locale.negativeSign());
-    return asciiDigits(text, locale);
+        text += format.negativeSign;
+    // The groups from the left: what is left over the lowest group, cut into
+    // the higher groups' size.
+    const qsizetype lowest = format.lowestGroup;
+    const qsizetype higher = format.higherGroups;
+    const bool grouped = !format.groupSeparator.isEmpty() && lowest > 0 && higher > 0;
+    qsizetype above = whole.size() - lowest; // digits over the lowest group
+    if (!grouped || above <= 0) {
+        text += whole;
+    } else {
+        qsizetype at = above % higher;
+        if (at == 0)
+            at = higher;
+        text += QStringView(whole).first(at);
+        for (; at <= above; at += higher) {
+            text += format.groupSeparator;
+            text += QStringView(whole).sliced(at, at < above ? higher : lowest);
+        }
+    }
+    return text + format.decimalPoint + kopecksText(magnitude);
 }
 
-QString Money::plainText(Kopecks amount)
+QString Money::plainText(Kopecks amount, const NumberFormat &format)
 {
-    // The file's text with the locale's decimal point and minus sign.
-    const QLocale locale;
+    // The file's text with the format's decimal point and minus sign.
     QString text = asciiText(amount);
-    text.replace(text.size() - 3, 1, locale.decimalPoint());
+    text.replace(text.size() - 3, 1, format.decimalPoint);
     if (amount < 0)
-        text.replace(0, 1, locale.negativeSign());
+        text.replace(0, 1, format.negativeSign);
     return text;
 }
 

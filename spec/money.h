@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "spec/numberformat.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -18,16 +20,15 @@ namespace Money {
 // cost or a total beyond it cannot be held.
 inline constexpr Kopecks Max = 999'999'999'999'999;
 
-// A price as the user types it, in the default QLocale's form (its decimal
-// point and digits, as TextToNumber reads them): zero or more, at most two
-// decimals, no sign (neither minus nor plus), exponent or digit grouping, at
-// most Max. None for any
-// other text, the empty one included.
-std::optional<Kopecks> parsePrice(const QString &text);
+// A price as the user types it, in the user's format (its decimal point and
+// digits, as TextToNumber reads them): zero or more, at most two decimals, no
+// sign (neither minus nor plus), exponent or digit grouping, at most Max.
+// None for any other text, the empty one included.
+std::optional<Kopecks> parsePrice(const QString &text, const NumberFormat &format);
 
 // What a price must be, for a message: "число не меньше нуля, не более двух
-// знаков после «,»" with the locale's decimal point.
-QString priceRule();
+// знаков после «,»" with the format's decimal point.
+QString priceRule(const NumberFormat &format);
 
 // What a cost or a total came to.
 struct Amount
@@ -45,9 +46,9 @@ struct Amount
 
 // quantity × price to the kopeck, half a kopeck away from zero, computed
 // exactly from the quantity's decimal digits (a NumberToText text: up to 15
-// significant digits, exponent form included). None when the text is not a
-// number by TextToNumber.
-std::optional<Amount> cost(const QString &quantity, Kopecks price);
+// significant digits, exponent form included, in the format given). None
+// when the text is not a number by TextToNumber.
+std::optional<Amount> cost(const QString &quantity, Kopecks price, const NumberFormat &format);
 
 // The sum of amounts, TooLarge as soon as one of them is or the sum passes Max.
 class Sum
@@ -60,20 +61,20 @@ private:
     Amount m_sum;
 };
 
-// Money as shown: two decimals and the locale's digit grouping (ru_RU
-// "3 812,03"), the locale's own minus sign. The digits are ASCII in every
-// locale, as NumberToText writes the quantities beside it.
-QString text(Kopecks amount);
+// Money as shown: two decimals and the format's digit grouping (ru_RU
+// "3 812,03"), its own minus sign. The digits are ASCII in every format, as
+// NumberToText writes the quantities beside it.
+QString text(Kopecks amount, const NumberFormat &format);
 
 // Money for a spreadsheet, the command line or a price field: two decimals,
-// the locale's decimal point, no grouping ("3812,03"), as parsePrice reads it
+// the format's decimal point, no grouping ("3812,03"), as parsePrice reads it
 // back.
-QString plainText(Kopecks amount);
+QString plainText(Kopecks amount, const NumberFormat &format);
 
 // Money for a file, whatever the locale: ASCII digits, a full stop, two
 // decimals, no grouping, a hyphen-minus before a negative amount
 // ("-3812.03"). The project file and the command line's JSON write this, and
-// plainText is this in the locale's marks.
+// plainText is this in the format's marks.
 QString asciiText(Kopecks amount);
 
 } // namespace Money

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spec/numbers.h"
 
-#include <QLocale>
 #include <QStringView>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -17,60 +17,13 @@
 
 namespace {
 
-struct NumberForm
-{
-    QLocale locale; // the default locale these marks were taken from
-    QString decimalPoint;
-    QString negativeSign;
-    QString positiveSign;
-    QString exponential;
-    QChar writtenExponent; // the locale's mark when it is one letter, else E
-    char32_t zeroDigit = U'0';
-    // Decimal point and exponent one Latin-1 character, minus "-": the text
-    // is the digits' own bytes with two of them swapped.
-    bool latin1 = false;
-
-    void takeFrom(const QLocale &from)
-    {
-        locale = from;
-        decimalPoint = from.decimalPoint();
-        negativeSign = from.negativeSign();
-        positiveSign = from.positiveSign();
-        exponential = from.exponential();
-        writtenExponent = exponential.size() == 1 ? exponential.front() : QChar(u'E');
-        const QString zero = from.zeroDigit();
-        zeroDigit = zero.isEmpty() ? U'0' : zero.toUcs4().value(0, U'0');
-        latin1 = decimalPoint.size() == 1 && decimalPoint.front().unicode() < 0x100
-                 && negativeSign == u"-" && writtenExponent.unicode() < 0x100;
-    }
-};
-
-// Set when the marks must be looked up again although the default locale
-// compares equal: the system's settings behind it have changed.
-bool g_stale = true;
-
-// The marks of the default locale. Comparing QLocale() with the one they
-// came from costs a few nanoseconds; asking it for its marks, far more.
-const NumberForm &numberForm()
-{
-    static NumberForm form;
-    const QLocale current;
-    if (g_stale || form.locale != current) {
-        form.takeFrom(current);
-        g_stale = false;
-    }
-    return form;
-}
-
 // The ASCII text of the largest 15-digit number below DBL_MAX: the 15-digit
 // rounding of the doubles nearest DBL_MAX (…232e+308) would not read back.
 constexpr char kLargest[] = "1.79769313486231e+308";
 
 } // namespace
 
-void refreshNumberLocale() { g_stale = true; }
-
-QString NumberToText(double value)
+QString NumberToText(double value, const NumberFormat &format)
 {
     if (value == 0.0)
         return QStringLiteral("0"); // also for -0.0: "-0" would only puzzle a user
@@ -92,40 +45,60 @@ QString NumberToText(double value)
         }
     }
 
-    const NumberForm &form = numberForm();
     const qsizetype length = end - ascii;
-    if (form.latin1) {
+    const QChar exponent = format.writtenExponent();
+    // Decimal point and exponent one Latin-1 character, minus "-": the text
+    // is the digits' own bytes with two of them swapped.
+    if (format.decimalPoint.size() == 1 && format.decimalPoint.front().unicode() < 0x100
+        && format.negativeSign == u"-" && exponent.unicode() < 0x100) {
         for (char *p = ascii; p != end; ++p) {
             if (*p == '.')
-                *p = char(form.decimalPoint.front().unicode());
+                *p = char(format.decimalPoint.front().unicode());
             else if (*p == 'e')
-                *p = char(form.writtenExponent.unicode());
+                *p = char(exponent.unicode());
         }
         return QString::fromLatin1(ascii, length);
     }
     QString text;
-    text.reserve(length + form.negativeSign.size() + form.decimalPoint.size());
+    text.reserve(length + format.negativeSign.size() + format.decimalPoint.size());
     for (const char *p = ascii; p != end; ++p) {
         if (*p == '-' && p == ascii)
-            text += form.negativeSign;
+            text += format.negativeSign;
         else if (*p == '.')
-            text += form.decimalPoint;
+            text += format.decimalPoint;
         else if (*p == 'e')
-            text += form.writtenExponent;
+            text += exponent;
         else
             text += QLatin1Char(*p); // digits and the exponent's own sign
     }
     return text;
 }
 
+QString NumberToFixedText(double value, int decimals, const NumberFormat &format)
+{
+    // QString::number never takes a locale's marks: only the two put in here.
+    QString text = QString::number(value, 'f', decimals);
+    if (text.startsWith(u'-')) {
+        const bool zero = std::all_of(text.cbegin() + 1, text.cend(),
+                                      [](QChar c) { return c == u'0' || c == u'.'; });
+        if (zero)
+            text.remove(0, 1); // "-0,00" would only puzzle a user
+        else
+            text.replace(0, 1, format.negativeSign);
+    }
+    if (const qsizetype point = text.indexOf(u'.'); point >= 0)
+        text.replace(point, 1, format.decimalPoint);
+    return text;
+}
+
 namespace {
 
-// Reads the text by the locale's marks into the plain ASCII form that
+// Reads the text by the format's marks into the plain ASCII form that
 // std::from_chars takes, refusing anything else on the way.
 class Reader
 {
 public:
-    Reader(QStringView text, const NumberForm &form, char *out)
+    Reader(QStringView text, const NumberFormat &form, char *out)
         : m_text(text)
         , m_form(form)
         , m_out(out)
@@ -196,7 +169,7 @@ private:
     }
 
     QStringView m_text;
-    const NumberForm &m_form;
+    const NumberFormat &m_form;
     char *m_out;
     qsizetype m_at = 0;
 };
@@ -207,11 +180,12 @@ namespace {
 
 // Reads the text into `ascii`, which holds at least text.size() characters,
 // and its value into `value`; false when TextToNumber gives no value.
-bool readNumber(const QString &text, char *ascii, char *&end, double &value)
+bool readNumber(const QString &text, const NumberFormat &format, char *ascii, char *&end,
+                double &value)
 {
     if (text.isEmpty())
         return false;
-    Reader reader(text, numberForm(), ascii);
+    Reader reader(text, format, ascii);
     if (!reader.number())
         return false;
     end = reader.end();
@@ -223,7 +197,7 @@ bool readNumber(const QString &text, char *ascii, char *&end, double &value)
 
 } // namespace
 
-std::optional<double> TextToNumber(const QString &text)
+std::optional<double> TextToNumber(const QString &text, const NumberFormat &format)
 {
     // Every character read gives at most one ASCII character.
     char small[64];
@@ -233,17 +207,17 @@ std::optional<double> TextToNumber(const QString &text)
         ascii = (large = std::make_unique<char[]>(size_t(text.size()))).get();
     char *end = ascii;
     double value = 0;
-    if (!readNumber(text, ascii, end, value))
+    if (!readNumber(text, format, ascii, end, value))
         return std::nullopt;
     return value;
 }
 
-std::optional<std::string> NumberTextAscii(const QString &text)
+std::optional<std::string> NumberTextAscii(const QString &text, const NumberFormat &format)
 {
     std::string ascii(size_t(text.size()), '\0');
     char *end = ascii.data();
     double value = 0;
-    if (!readNumber(text, ascii.data(), end, value))
+    if (!readNumber(text, format, ascii.data(), end, value))
         return std::nullopt;
     ascii.resize(size_t(end - ascii.data()));
     return ascii;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spec/order.h"
 
-#include <QLocale>
 
 OrderSettings::OrderSettings()
 {
@@ -36,9 +35,10 @@ bool Order::inHundredths(const QString &tableUnit, const PurchaseUnit &purchase)
 }
 
 std::optional<Decimal> Order::quantity(const QString &tableQuantity, const QString &tableUnit,
-                                       const PurchaseUnit &purchase, const Decimal &allowance)
+                                       const PurchaseUnit &purchase, const Decimal &allowance,
+                                       const NumberFormat &format)
 {
-    const std::optional<Decimal> quantity = Decimal::fromText(tableQuantity);
+    const std::optional<Decimal> quantity = Decimal::fromText(tableQuantity, format);
     if (!quantity || !quantity->ok())
         return std::nullopt;
     if (*quantity <= Decimal(0))
@@ -69,8 +69,6 @@ bool withinAmount(const Decimal &value)
     return value.scaled(Order::MaxDecimals, Order::MaxAmount * 1'000'000).has_value();
 }
 
-QString decimalPoint() { return QLocale().decimalPoint(); }
-
 } // namespace
 
 bool Order::isAllowance(const Decimal &allowance)
@@ -85,56 +83,56 @@ bool Order::isQuantity(const Decimal &quantity)
     return quantity.ok() && !quantity.isNegative() && withinAmount(quantity);
 }
 
-std::optional<Decimal> Order::parseAllowance(const QString &text)
+std::optional<Decimal> Order::parseAllowance(const QString &text, const NumberFormat &format)
 {
     // The same digits a price takes: at most two decimals, no sign.
-    const std::optional<Kopecks> hundredths = Money::parsePrice(text);
+    const std::optional<Kopecks> hundredths = Money::parsePrice(text, format);
     if (!hundredths || *hundredths > MaxAllowance * 100)
         return std::nullopt;
     return Decimal(*hundredths, -2);
 }
 
-QString Order::allowanceRule()
+QString Order::allowanceRule(const NumberFormat &format)
 {
-    return QStringLiteral("число от 0 до 100, не более двух знаков после «%1»").arg(decimalPoint());
+    return QStringLiteral("число от 0 до 100, не более двух знаков после «%1»").arg(format.decimalPoint);
 }
 
-std::optional<Decimal> Order::parsePack(const QString &text)
+std::optional<Decimal> Order::parsePack(const QString &text, const NumberFormat &format)
 {
-    const std::optional<Decimal> pack = Decimal::fromText(text.trimmed());
+    const std::optional<Decimal> pack = Decimal::fromText(text.trimmed(), format);
     if (!pack || !isPack(*pack))
         return std::nullopt;
     return pack;
 }
 
-QString Order::packRule()
+QString Order::packRule(const NumberFormat &format)
 {
     return QStringLiteral("число больше нуля, не более шести знаков после «%1», не больше 1 000 000")
-        .arg(decimalPoint());
+        .arg(format.decimalPoint);
 }
 
-std::optional<Decimal> Order::parseQuantity(const QString &text)
+std::optional<Decimal> Order::parseQuantity(const QString &text, const NumberFormat &format)
 {
-    const std::optional<Decimal> quantity = Decimal::fromText(text.trimmed());
+    const std::optional<Decimal> quantity = Decimal::fromText(text.trimmed(), format);
     if (!quantity || !isQuantity(*quantity))
         return std::nullopt;
     return quantity;
 }
 
-QString Order::quantityRule()
+QString Order::quantityRule(const NumberFormat &format)
 {
     return QStringLiteral("число не меньше нуля, не более шести знаков после «%1», не больше 1 000 000")
-        .arg(decimalPoint());
+        .arg(format.decimalPoint);
 }
 
-QString Order::brokenRule(const OrderSettings &order)
+QString Order::brokenRule(const OrderSettings &order, const NumberFormat &format)
 {
-    const auto broken = [](const QString &what, const Decimal &value, const QString &rule) {
+    const auto broken = [&format](const QString &what, const Decimal &value, const QString &rule) {
         return QStringLiteral("%1 %2 — нужно %3")
-            .arg(what, value.ok() ? value.text() : QStringLiteral("(не число)"), rule);
+            .arg(what, value.ok() ? value.text(format) : QStringLiteral("(не число)"), rule);
     };
     if (!isAllowance(order.allowance))
-        return broken(QStringLiteral("Запас на подрезку"), order.allowance, allowanceRule());
+        return broken(QStringLiteral("Запас на подрезку"), order.allowance, allowanceRule(format));
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const Decimal &pack = order.units[std::size_t(row)].pack;
         if (!isPack(pack))
@@ -142,14 +140,14 @@ QString Order::brokenRule(const OrderSettings &order)
                               .arg(packHeader())
                               .arg(row + 1)
                               .arg(Catalogue::rows()[std::size_t(row)].mark),
-                          pack, packRule());
+                          pack, packRule(format));
     }
     for (qsizetype i = 0; i < order.extras.size(); ++i) {
         const std::optional<Decimal> &quantity = order.extras[i].quantity;
         if (quantity && !isQuantity(*quantity))
             return broken(
                 QStringLiteral("Количество работы %1 «%2»:").arg(i + 1).arg(order.extras[i].name),
-                *quantity, quantityRule());
+                *quantity, quantityRule(format));
     }
     return QString();
 }

@@ -93,7 +93,8 @@ bool inHundredths(const QString &tableUnit, const PurchaseUnit &purchase);
 // rounded up once. 0 for a quantity of 0 or less; none when the quantity is
 // not a number or its digits cannot be held.
 std::optional<Decimal> quantity(const QString &tableQuantity, const QString &tableUnit,
-                                const PurchaseUnit &purchase, const Decimal &allowance);
+                                const PurchaseUnit &purchase, const Decimal &allowance,
+                                const NumberFormat &format);
 
 // quantity × price to the kopeck, half away from zero.
 Money::Amount cost(const Decimal &quantity, Kopecks price);
@@ -110,17 +111,17 @@ bool isQuantity(const Decimal &quantity);
 // shows it, with its value and the rule: «Запас на подрезку 150 — нужно …»,
 // «Кратность» позиции 2 «Утепл.(НГ)»: 0 — нужно …»; empty when none does.
 // What the document takes and the save writes.
-QString brokenRule(const OrderSettings &order);
+QString brokenRule(const OrderSettings &order, const NumberFormat &format);
 
 // The same numbers as the user types them, in the locale's form: none for
 // a text that is no number or breaks its rule. A field whose text gives none
 // is framed red, and its rule (below, with the locale's decimal point) says
 // why.
-std::optional<Decimal> parseAllowance(const QString &text);
-QString allowanceRule();
-std::optional<Decimal> parsePack(const QString &text);
-QString packRule();
-std::optional<Decimal> parseQuantity(const QString &text);
-QString quantityRule();
+std::optional<Decimal> parseAllowance(const QString &text, const NumberFormat &format);
+QString allowanceRule(const NumberFormat &format);
+std::optional<Decimal> parsePack(const QString &text, const NumberFormat &format);
+QString packRule(const NumberFormat &format);
+std::optional<Decimal> parseQuantity(const QString &text, const NumberFormat &format);
+QString quantityRule(const NumberFormat &format);
 
 } // namespace Order

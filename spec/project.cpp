@@ -49,8 +49,9 @@ bool operator==(const ProjectContents &a, const ProjectContents &b)
                   == std::bit_cast<std::uint64_t>(b.shortestPiece);
 }
 
-Project::Project(QObject *parent)
+Project::Project(const NumberFormat &format, QObject *parent)
     : QObject(parent)
+    , m_format(format)
 {
     m_table.setUp();
 }
@@ -98,7 +99,7 @@ std::array<QString, InputData::FieldCount> Project::inputTexts() const
 {
     std::array<QString, InputData::FieldCount> texts;
     for (int i = 0; i < InputData::FieldCount; ++i)
-        texts[std::size_t(i)] = NumberToText(m_contents.inputs.field(i));
+        texts[std::size_t(i)] = NumberToText(m_contents.inputs.field(i), m_format);
     return texts;
 }
 
@@ -179,6 +180,17 @@ void Project::setShortestPiece(double metres)
     emitChange(&Project::layoutSettingsChanged);
 }
 
+void Project::setNumberFormat(const NumberFormat &format)
+{
+    if (format == m_format)
+        return;
+    m_format = format;
+    // The table's texts are written in the format and read back in it: a
+    // result stays one only when it is written again.
+    if (m_outcome != Outcome::NotCalculated)
+        calculate();
+}
+
 bool Project::calculate()
 {
     m_calculatedInputs = m_contents.inputs;
@@ -187,7 +199,7 @@ bool Project::calculate()
     if (facadesAreTheSource()) {
         const House::Outcome house = House::calculate(m_contents.facades,
                                                       m_contents.inputs.InsulationThickness,
-                                                      m_contents.inputs.PanelLength, m_table);
+                                                      m_contents.inputs.PanelLength, m_table, m_format);
         m_explanations = house.rows;
         m_outcome = house.completed ? Outcome::Calculated : Outcome::Failed;
         m_failedRow = house.failedRow;
@@ -197,10 +209,10 @@ bool Project::calculate()
         m_housePositions = house.positions;
         m_layout = house.completed
                        ? PanelLayout::lay(m_calculatedFacades, m_contents.inputs.PanelLength,
-                                          m_contents.shortestPiece)
+                                          m_format, m_contents.shortestPiece)
                        : Result<Layout::HouseLayout>(Failure{QString(), noLayoutReason()});
     } else {
-        const Calculation::Outcome outcome = Calculation::calculate(m_contents.inputs, m_table);
+        const Calculation::Outcome outcome = Calculation::calculate(m_contents.inputs, m_table, m_format);
         m_explanations = outcome.rows;
         m_outcome = outcome.completed ? Outcome::Calculated : Outcome::Failed;
         m_failedRow = outcome.failedRow;
@@ -236,19 +248,19 @@ Estimate Project::estimate(QDate reportDate) const
                      u"раскроя %4 м² (%5 %)"_s.arg(m_table[0].Quantity)
                          .arg(plan.count())
                          .arg(plan.bound)
-                         .arg(NumberToText(std::round(plan.wasteArea * 100) / 100),
-                              NumberToText(std::round(plan.wastePercent * 10) / 10));
+                         .arg(NumberToText(std::round(plan.wasteArea * 100) / 100, m_format),
+                              NumberToText(std::round(plan.wastePercent * 10) / 10, m_format));
         if (m_contents.order.panelsBy == OrderSettings::PanelsBy::Layout) {
-            ordered[0].Quantity = NumberToText(plan.count());
-            ordered[Catalogue::rowOf(u"ПСТС")].Quantity = NumberToText(jointStripMetres());
+            ordered[0].Quantity = NumberToText(plan.count(), m_format);
+            ordered[Catalogue::rowOf(u"ПСТС")].Quantity = NumberToText(jointStripMetres(), m_format);
             panelsNote += u"; заказ — по раскладке"_s;
         }
     }
     // A bill of facades has the house's own positions after the sixteen.
     Estimate estimate = m_calculatedFacades.isEmpty()
-                            ? Estimate(ordered, m_contents.prices, m_contents.order, calculated())
+                            ? Estimate(ordered, m_contents.prices, m_contents.order, calculated(), m_format)
                             : Estimate(ordered, m_housePositions, m_contents.prices,
-                                       m_contents.order, calculated());
+                                       m_contents.order, calculated(), m_format);
     if (calculated())
         estimate.setPanelsNote(panelsNote);
     Estimate::Heading heading;

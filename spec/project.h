@@ -79,7 +79,9 @@ class Project : public QObject
     Q_OBJECT
 
 public:
-    explicit Project(QObject *parent = nullptr);
+    // `format`: the user's, which the table, the explanations and the
+    // estimate are written in.
+    explicit Project(const NumberFormat &format, QObject *parent = nullptr);
 
     using Outcome = CalculationState;
 
@@ -95,7 +97,12 @@ public:
     void adoptDefaults(const ProjectContents &contents);
 
     const InputData &inputData() const { return m_contents.inputs; }
-    // The six inputs as the input window shows them, in the user's locale.
+    const NumberFormat &numberFormat() const { return m_format; }
+    // Another format for the user's numbers (their settings changed): a
+    // table already calculated is calculated again, to be written in it.
+    void setNumberFormat(const NumberFormat &format);
+
+    // The six inputs as the input window shows them, in the user's format.
     std::array<QString, InputData::FieldCount> inputTexts() const;
     // Whether the inputs were applied or opened: the calculation waits for it.
     bool inputsKnown() const { return m_inputsKnown; }
@@ -195,6 +202,7 @@ signals:
 private:
     void emitChange(void (Project::*which)());
 
+    NumberFormat m_format;
     ProjectContents m_contents;
     ProjectContents m_saved; // as last opened or saved
     QString m_filePath;

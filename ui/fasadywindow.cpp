@@ -329,18 +329,18 @@ void FasadyWindow::reread()
     m_loading = true;
     m_texts.clear();
     for (const Facade &facade : m_project.facades())
-        m_texts.append(FacadeTexts::textsOf(facade));
+        m_texts.append(FacadeTexts::textsOf(facade, numberFormat()));
     if (m_texts.isEmpty())
-        m_texts.append(FacadeTexts::proposed(0));
+        m_texts.append(FacadeTexts::proposed(0, numberFormat()));
     m_parsed.clear();
     m_warned.clear();
     for (int i = 0; i < m_texts.size(); ++i) {
-        m_parsed.append(FacadeTexts::parse(m_texts[i], i));
+        m_parsed.append(FacadeTexts::parse(m_texts[i], i, numberFormat()));
         m_warned.append(warningsOf(i));
     }
     m_failures = QStringList(QList<QString>(m_texts.size()));
-    m_thickness->setText(NumberToText(m_project.inputData().InsulationThickness));
-    m_panel->setText(NumberToText(m_project.inputData().PanelLength));
+    m_thickness->setText(NumberToText(m_project.inputData().InsulationThickness, numberFormat()));
+    m_panel->setText(NumberToText(m_project.inputData().PanelLength, numberFormat()));
     m_current = -1;
     m_list->clear();
     for (int i = 0; i < m_texts.size(); ++i)
@@ -358,8 +358,8 @@ void FasadyWindow::showProjectFailure()
 
 std::optional<std::pair<double, double>> FasadyWindow::houseValues() const
 {
-    const std::optional<double> thickness = TextToNumber(m_thickness->text());
-    const std::optional<double> panel = TextToNumber(m_panel->text());
+    const std::optional<double> thickness = TextToNumber(m_thickness->text(), numberFormat());
+    const std::optional<double> panel = TextToNumber(m_panel->text(), numberFormat());
     if (!thickness || !panel)
         return std::nullopt;
     return std::pair(*thickness, *panel);
@@ -369,7 +369,7 @@ std::optional<std::pair<QLineEdit *, QString>> FasadyWindow::houseValueRefusal()
 {
     const std::pair<QLineEdit *, int> fields[] = {{m_thickness, 1}, {m_panel, 5}};
     for (const auto &[field, input] : fields) {
-        const FacadeTexts::HouseValue value = FacadeTexts::parseHouseValue(field->text(), input);
+        const FacadeTexts::HouseValue value = FacadeTexts::parseHouseValue(field->text(), input, numberFormat());
         if (!value.value)
             return std::pair(field, value.refusal);
     }
@@ -389,7 +389,7 @@ bool FasadyWindow::hasUnappliedEdits() const
     if (!same(values->first, inputs.InsulationThickness) || !same(values->second, inputs.PanelLength))
         return true;
     if (m_project.facades().isEmpty())
-        return m_texts != QList<Texts>{FacadeTexts::proposed(0)};
+        return m_texts != QList<Texts>{FacadeTexts::proposed(0, numberFormat())};
     return facades() != m_project.facades();
 }
 
@@ -560,7 +560,7 @@ void FasadyWindow::loadOpenings()
 
 void FasadyWindow::edited()
 {
-    m_parsed[m_current] = FacadeTexts::parse(m_texts[m_current], m_current);
+    m_parsed[m_current] = FacadeTexts::parse(m_texts[m_current], m_current, numberFormat());
     m_warned[m_current] = warningsOf(m_current);
     m_failures[m_current].clear(); // what the last calculation said no longer holds
     m_list->item(m_current)->setToolTip(QString());
@@ -572,7 +572,7 @@ QString FasadyWindow::entryText(int index) const
 {
     const Texts &texts = m_texts[index];
     const QString name = texts.name.trimmed().isEmpty() ? Facades::proposedName(index) : texts.name;
-    const std::optional<double> count = TextToNumber(texts.count);
+    const std::optional<double> count = TextToNumber(texts.count, numberFormat());
     return count && *count != 1 ? name + u" × "_s + texts.count : name;
 }
 
@@ -615,13 +615,13 @@ void FasadyWindow::showState()
     const std::optional<Facades::Refusal> &own = m_parsed[m_current].refusal;
     QLineEdit *refused = own ? fieldOf(*own) : nullptr;
     for (QLineEdit *field : fields)
-        markRefused(field, field != refused && TextToNumber(field->text()).has_value());
+        markRefused(field, field != refused && TextToNumber(field->text(), numberFormat()).has_value());
     for (QLineEdit *field : coordinates)
         markRefused(field, field != refused
                                && (field->text().trimmed().isEmpty()
-                                   || TextToNumber(field->text()).has_value()));
+                                   || TextToNumber(field->text(), numberFormat()).has_value()));
     markRefused(m_gable,
-                !m_gable->isEnabled() || (m_gable != refused && TextToNumber(m_gable->text())));
+                !m_gable->isEnabled() || (m_gable != refused && TextToNumber(m_gable->text(), numberFormat())));
 
     for (int i = 0; i < m_parsed.size(); ++i)
         m_list->item(i)->setBackground(m_parsed[i].refusal ? QBrush(kRefusedEntry) : QBrush());
@@ -631,7 +631,7 @@ void FasadyWindow::showState()
 
     const std::optional<std::pair<QLineEdit *, QString>> houseRefusal = houseValueRefusal();
     for (QLineEdit *field : {m_thickness, m_panel})
-        markRefused(field, TextToNumber(field->text()).has_value());
+        markRefused(field, TextToNumber(field->text(), numberFormat()).has_value());
     if (!first && houseRefusal)
         m_message->setText(houseRefusal->second);
     const std::optional<std::pair<double, double>> house = houseValues();
@@ -642,7 +642,7 @@ void FasadyWindow::showState()
         }
     } else {
         const Facades::Derived derived = Facades::derive(m_parsed[m_current].facade, house->first,
-                                                         house->second);
+                                                         house->second, numberFormat());
         for (int i = 0; i < InputData::FieldCount; ++i) {
             m_derived[i]->setText(derived.texts[i]);
             m_derived[i]->setToolTip(derived.explanations[i]);
@@ -663,14 +663,14 @@ QStringList FasadyWindow::warningsOf(int index) const
     QStringList messages;
     if (m_parsed[index].refusal)
         return messages;
-    for (const Facades::Warning &warning : Facades::warnings(m_parsed[index].facade, index))
+    for (const Facades::Warning &warning : Facades::warnings(m_parsed[index].facade, index, numberFormat()))
         messages << warning.message;
     return messages;
 }
 
 void FasadyWindow::showHouseSummary()
 {
-    m_houseCorners->setText(Facades::houseCornersText(facades()));
+    m_houseCorners->setText(Facades::houseCornersText(facades(), numberFormat()));
     const std::optional<std::pair<double, double>> house = houseValues();
     if (firstRefusal() || !house) {
         m_totals->setText(u"Итоги дома — когда все поля заполнены верно."_s);
@@ -680,11 +680,12 @@ void FasadyWindow::showHouseSummary()
     const QList<Facade> list = facades();
     QStringList lines;
     for (const Facades::TotalLine &line :
-         Facades::totalLines(Facades::totals(list), house->first, house->second))
+         Facades::totalLines(Facades::totals(list, numberFormat()), house->first, house->second,
+                             numberFormat()))
         lines << line.caption + u": "_s + line.text;
     m_totals->setText(lines.join(u'\n'));
     QStringList marks;
-    for (const House::Position &position : House::positions(list, house->first, house->second))
+    for (const House::Position &position : House::positions(list, house->first, house->second, numberFormat()))
         marks << position.mark;
     m_positions->setText(House::positionsNote(marks));
 }
@@ -692,8 +693,8 @@ void FasadyWindow::showHouseSummary()
 void FasadyWindow::addFacade()
 {
     const int index = int(m_texts.size());
-    m_texts.append(FacadeTexts::proposed(index));
-    m_parsed.append(FacadeTexts::parse(m_texts.last(), index));
+    m_texts.append(FacadeTexts::proposed(index, numberFormat()));
+    m_parsed.append(FacadeTexts::parse(m_texts.last(), index, numberFormat()));
     m_warned.append(warningsOf(index));
     m_failures.append(QString());
     m_list->addItem(entryText(index));
@@ -711,7 +712,7 @@ void FasadyWindow::removeFacade()
     m_parsed.clear();
     m_warned.clear();
     for (int i = 0; i < m_texts.size(); ++i) { // the labels after it move up by one
-        m_parsed.append(FacadeTexts::parse(m_texts[i], i));
+        m_parsed.append(FacadeTexts::parse(m_texts[i], i, numberFormat()));
         m_warned.append(warningsOf(i));
     }
     m_current = -1;
@@ -753,7 +754,7 @@ void FasadyWindow::splitOpening()
     const int row = m_openings->currentRow();
     if (row < 0 || row >= openings.size())
         return;
-    openings = FacadeTexts::splitOpening(openings, row);
+    openings = FacadeTexts::splitOpening(openings, row, numberFormat());
     m_loading = true;
     loadOpenings();
     m_loading = false;

@@ -69,6 +69,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The project's, which every number shown or typed here is written in.
+    const NumberFormat &numberFormat() const { return m_project.numberFormat(); }
     using Texts = FacadeTexts::Texts;
     using OpeningTexts = FacadeTexts::OpeningTexts;
 

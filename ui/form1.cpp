@@ -289,7 +289,7 @@ void Form1::openInputWindow()
 {
     if (!m_inputWindow) {
         // Not a child: the input window is a top-level window of its own.
-        m_inputWindow = std::make_unique<Form2>();
+        m_inputWindow = std::make_unique<Form2>(m_project.numberFormat());
         connect(m_inputWindow.get(), &Form2::applied, this, &Form1::applyInput);
         m_inputWindow->setApplyCheck([this](const InputData &) { return confirmApply(); });
         connect(m_inputWindow.get(), &Form2::closed, this, &Form1::inputWindowClosed);
@@ -383,7 +383,7 @@ bool Form1::event(QEvent *event)
 {
     // The user changed the system's number format while the program runs.
     if (event->type() == QEvent::LocaleChange)
-        refreshNumberLocale();
+        m_project.setNumberFormat(userNumberFormat());
     // One window at a time: while the input window is up, it keeps the focus,
     // unless a question of this window's stands above it.
     if (event->type() == QEvent::WindowActivate && m_inputWindow && m_inputWindow->isVisible()

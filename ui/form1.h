@@ -9,6 +9,7 @@
 #include "spec/estimate.h"
 #include "spec/pricelist.h"
 #include "spec/project.h"
+#include "ui/usernumbers.h"
 
 #include <QMainWindow>
 
@@ -120,7 +121,7 @@ private:
     // cancels (or a save he asked for did not happen), so nothing may follow.
     bool settleUnsavedChanges();
 
-    Project m_project;
+    Project m_project{userNumberFormat()};
     std::array<TableCell *, SpecColumnCount> m_headers{};
     std::array<std::array<TableCell *, SpecColumnCount>, SpecTable::RowCount> m_cells{};
     QAction *m_calculateAction = nullptr;

@@ -119,7 +119,7 @@ void Form1::newProject()
 {
     if (!settleUnsavedChanges())
         return;
-    m_project.reset(OwnSettings::newContents(), QString()); // the builder's own details and prices
+    m_project.reset(OwnSettings::newContents(m_project.numberFormat()), QString()); // the builder's own details and prices
 }
 
 void Form1::openProjectFile()
@@ -136,7 +136,7 @@ void Form1::openProjectFile()
 bool Form1::openProject(const QString &path)
 {
     QStringList notices; // what the program reads otherwise than the version that wrote it
-    const Result<ProjectContents> contents = ProjectFile::open(path, nullptr, &notices);
+    const Result<ProjectContents> contents = ProjectFile::open(path, m_project.numberFormat(), nullptr, &notices);
     m_lastProjectFolder = QFileInfo(path).absolutePath();
     if (!contents) {
         // A refused file changes nothing.
@@ -159,7 +159,7 @@ bool Form1::saveProject()
     if (m_project.filePath().isEmpty())
         return saveProjectAs();
     const QString path = m_project.filePath();
-    const Result<Saved> saved = ProjectFile::save(path, m_project.contents());
+    const Result<Saved> saved = ProjectFile::save(path, m_project.contents(), m_project.numberFormat());
     if (saved)
         m_project.markSaved(path);
     MessageBox::tell(this, Report::projectNotice(path, saved));
@@ -182,7 +182,7 @@ bool Form1::saveProjectAs()
     if (!path)
         return false;
     m_lastProjectFolder = QFileInfo(*path).absolutePath();
-    const Result<Saved> saved = ProjectFile::save(*path, m_project.contents());
+    const Result<Saved> saved = ProjectFile::save(*path, m_project.contents(), m_project.numberFormat());
     if (saved)
         m_project.markSaved(*path);
     MessageBox::tell(this, Report::projectNotice(*path, saved));

@@ -64,9 +64,10 @@ private:
 
 } // namespace
 
-Form2::Form2(QWidget *parent)
+Form2::Form2(const NumberFormat &format, QWidget *parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_format(format)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Исходные данные по расчёту \"Облинор\""));
@@ -127,7 +128,7 @@ Form2::Form2(QWidget *parent)
 void Form2::fill(const InputData &input)
 {
     for (int i = 0; i < InputData::FieldCount; ++i)
-        setFieldText(i, NumberToText(input.field(i)));
+        setFieldText(i, NumberToText(input.field(i), m_format));
 }
 
 QString Form2::fieldText(int index) const { return m_fields[index]->text(); }
@@ -142,7 +143,7 @@ void Form2::setFieldText(int index, const QString &text)
 
 void Form2::colourField(int index)
 {
-    ::colourField(m_fields[index], TextToNumber(m_fields[index]->text()).has_value());
+    ::colourField(m_fields[index], TextToNumber(m_fields[index]->text(), m_format).has_value());
 }
 
 void Form2::apply()
@@ -150,14 +151,14 @@ void Form2::apply()
     InputFields::Texts texts;
     for (int i = 0; i < InputData::FieldCount; ++i)
         texts[i] = fieldText(i);
-    const std::variant<InputData, InputFields::NotANumber> parsed = InputFields::parse(texts);
+    const std::variant<InputData, InputFields::NotANumber> parsed = InputFields::parse(texts, m_format);
     if (const auto *notANumber = std::get_if<InputFields::NotANumber>(&parsed)) {
         // A red field would otherwise become a silent zero in the inputs.
         const int i = notANumber->field;
         // The other decimal point is the likeliest slip: say which one is meant.
         const QString advice = notANumber->withLocalePoint.isEmpty()
                                    ? QStringLiteral("Исправьте значение, выделенное красным.")
-                                   : InputFields::decimalPointHint(notANumber->withLocalePoint);
+                                   : InputFields::decimalPointHint(notANumber->withLocalePoint, m_format);
         MessageBox::show(this, Notice{.text = QStringLiteral("Поле «%1» не содержит числа. %2")
                                                   .arg(Catalogue::inputCaption(i), advice),
                                       .icon = Notice::Icon::Warning});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "spec/catalogue.h"
+#include "spec/numberformat.h"
 
 #include <QWidget>
 
@@ -19,7 +20,8 @@ class Form2 : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form2(QWidget *parent = nullptr);
+    // `format`: the user's, which the fields are read and filled in.
+    explicit Form2(const NumberFormat &format, QWidget *parent = nullptr);
 
     // Writes the six values as texts; each write colours its field.
     void fill(const InputData &input);
@@ -59,6 +61,7 @@ private:
     void save();
     void open();
 
+    NumberFormat m_format;
     std::array<QLineEdit *, InputData::FieldCount> m_fields{};
     QString m_lastFile;
     std::function<bool(const InputData &)> m_applyCheck;

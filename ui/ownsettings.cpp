@@ -129,16 +129,16 @@ void OwnSettingsDialog::accept()
     QDialog::accept();
 }
 
-ProjectContents OwnSettings::newContents()
+ProjectContents OwnSettings::newContents(const NumberFormat &format)
 {
-    const Result<ProjectContents> own = OwnDefaults::read(OwnDefaults::path());
+    const Result<ProjectContents> own = OwnDefaults::read(OwnDefaults::path(), format);
     // A file that is refused is told of in the dialog, which replaces it.
     return own ? OwnDefaults::applied(ProjectContents{}, own.value()) : ProjectContents{};
 }
 
 void OwnSettings::takeAtStart(Project &project)
 {
-    const ProjectContents contents = newContents();
+    const ProjectContents contents = newContents(project.numberFormat());
     if (!(contents == ProjectContents{}))
         project.adoptDefaults(OwnDefaults::applied(project.contents(), contents));
 }
@@ -150,7 +150,7 @@ void OwnSettings::addMenuCommand(QMenu *menu, QWidget *parent, const Project &pr
     action->setObjectName(u"MoiRekvizity"_s);
     QObject::connect(action, &QAction::triggered, parent, [parent, &project] {
         const QString path = OwnDefaults::path();
-        const Result<ProjectContents> kept = OwnDefaults::read(path);
+        const Result<ProjectContents> kept = OwnDefaults::read(path, project.numberFormat());
         if (!kept)
             MessageBox::show(parent,
                              Notice{.text = u"Файл реквизитов и цен «%1» не прочитан: %2\nСохранение "
@@ -168,7 +168,7 @@ void OwnSettings::addMenuCommand(QMenu *menu, QWidget *parent, const Project &pr
         }
         if (!edited)
             return;
-        const Result<Saved> saved = OwnDefaults::write(path, *edited);
+        const Result<Saved> saved = OwnDefaults::write(path, *edited, project.numberFormat());
         if (!saved)
             MessageBox::show(parent,
                              Notice{.text = u"Не удалось сохранить реквизиты и цены «%1».\n%2"_s.arg(

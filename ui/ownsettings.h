@@ -48,7 +48,7 @@ private:
 namespace OwnSettings {
 
 // A new project: the program's defaults with the builder's own kept parts.
-ProjectContents newContents();
+ProjectContents newContents(const NumberFormat &format);
 // The kept parts taken by the document at start-up, as unchanged.
 void takeAtStart(Project &project);
 // Adds «Мои реквизиты и цены…» to `menu`: the dialog, then the save.

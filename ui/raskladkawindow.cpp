@@ -27,7 +27,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString metres(int millimetres) { return NumberToText(millimetres / 1000.0); }
+QString metres(int millimetres, const NumberFormat &format)
+{
+    return NumberToText(millimetres / 1000.0, format);
+}
 
 // The facade chosen, drawn to fit: its outline, the openings placed on it,
 // each course's pieces with their lengths, and the joint lines.
@@ -36,9 +39,10 @@ class FacadeDrawing : public QWidget
 public:
     using Source = std::function<std::pair<const Facade *, const Layout::FacadeLayout *>()>;
 
-    FacadeDrawing(Source source, QWidget *parent)
+    FacadeDrawing(Source source, const Project &project, QWidget *parent)
         : QWidget(parent)
         , m_source(std::move(source))
+        , m_project(project)
     {
         setObjectName(u"raskladkaDrawing"_s);
         setMinimumSize(480, 260);
@@ -76,7 +80,7 @@ protected:
                 painter.setPen(QPen(palette().color(QPalette::Mid), 0));
                 painter.setBrush(QColor(230, 238, 246));
                 painter.drawRect(piece);
-                const QString text = metres(cut.length);
+                const QString text = metres(cut.length, m_project.numberFormat());
                 if (metrics.horizontalAdvance(text) + 4 < piece.width()
                     && metrics.height() < piece.height() + 2) {
                     painter.setPen(palette().color(QPalette::Text));
@@ -118,6 +122,7 @@ protected:
 
 private:
     Source m_source;
+    const Project &m_project;
 };
 
 } // namespace
@@ -162,7 +167,7 @@ RaskladkaWindow::RaskladkaWindow(Project &project, QWidget *parent)
                 return {nullptr, nullptr};
             return {&m_project.facades()[index], &m_layout.value().facades[std::size_t(index)]};
         },
-        split);
+        m_project, split);
     split->addWidget(m_drawing);
     m_plan = new QTableWidget(0, 3, split);
     m_plan->setObjectName(u"raskladkaPlan"_s);
@@ -189,10 +194,10 @@ void RaskladkaWindow::relayout()
 {
     const QList<Facade> &facades = m_project.facades();
     // The field as typed, unless the project holds another value.
-    const std::optional<double> typed = TextToNumber(m_shortest->text());
+    const std::optional<double> typed = TextToNumber(m_shortest->text(), numberFormat());
     if (!typed || *typed != m_project.contents().shortestPiece) {
         const QSignalBlocker quiet(m_shortest);
-        m_shortest->setText(NumberToText(m_project.contents().shortestPiece));
+        m_shortest->setText(NumberToText(m_project.contents().shortestPiece, numberFormat()));
         markRefused(m_shortest, true);
     }
     const int chosen = std::max(0, m_facade->currentIndex());
@@ -207,10 +212,10 @@ void RaskladkaWindow::relayout()
     }
     if (facades.isEmpty())
         m_layout = Failure{QString(), u"В проекте нет фасадов: опишите их в окне «Фасады дома»."_s};
-    else if (const std::optional<Facades::Refusal> refusal = Facades::refusal(facades))
+    else if (const std::optional<Facades::Refusal> refusal = Facades::refusal(facades, numberFormat()))
         m_layout = Failure{QString(), refusal->message + u'.'};
     else
-        m_layout = PanelLayout::lay(facades, m_project.inputData().PanelLength,
+        m_layout = PanelLayout::lay(facades, m_project.inputData().PanelLength, numberFormat(),
                                     m_project.contents().shortestPiece);
     showPlan();
     m_drawing->update();
@@ -231,14 +236,14 @@ void RaskladkaWindow::showPlan()
     const Layout::Plan &plan = house.plan;
     QString counts = u"По раскладке: %1 панелей по %2 м (не меньше %3; свежими на каждый ряд %4)"_s
                          .arg(plan.count())
-                         .arg(NumberToText(m_project.inputData().PanelLength))
+                         .arg(NumberToText(m_project.inputData().PanelLength, numberFormat()))
                          .arg(plan.bound)
                          .arg(plan.freshPanels);
     if (m_project.calculated() && m_project.calculatedFacades() == m_project.facades())
         counts += u"; по площади %1"_s.arg(m_project.table()[0].Quantity);
     counts += u". Отходы раскроя %1 м² (%2 %)."_s.arg(
-        NumberToText(std::round(plan.wasteArea * 100) / 100),
-        NumberToText(std::round(plan.wastePercent * 10) / 10));
+        NumberToText(std::round(plan.wasteArea * 100) / 100, numberFormat()),
+        NumberToText(std::round(plan.wastePercent * 10) / 10, numberFormat()));
     m_counts->setText(counts);
     QStringList upper;
     for (std::size_t f = 0; f < house.facades.size(); ++f) {
@@ -253,16 +258,16 @@ void RaskladkaWindow::showPlan()
         const Layout::StockPanel &panel = plan.panels[std::size_t(i)];
         QStringList pieces;
         for (const Layout::PlacedPiece &piece : panel.pieces)
-            pieces << metres(piece.length);
+            pieces << metres(piece.length, numberFormat());
         m_plan->setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
         m_plan->setItem(i, 1, new QTableWidgetItem(pieces.join(u" + "_s)));
-        m_plan->setItem(i, 2, new QTableWidgetItem(metres(panel.offcut)));
+        m_plan->setItem(i, 2, new QTableWidgetItem(metres(panel.offcut, numberFormat())));
     }
 }
 
 void RaskladkaWindow::shortestEdited()
 {
-    const std::optional<double> value = TextToNumber(m_shortest->text());
+    const std::optional<double> value = TextToNumber(m_shortest->text(), numberFormat());
     const bool taken = value && !PanelLayout::shortestPieceFault(*value);
     markRefused(m_shortest, taken);
     m_shortest->setToolTip(taken || !value ? m_shortest->toolTip()

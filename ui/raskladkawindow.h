@@ -36,6 +36,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The project's, which every number shown or typed here is written in.
+    const NumberFormat &numberFormat() const { return m_project.numberFormat(); }
     void relayout();
     void showPlan();
     void shortestEdited();

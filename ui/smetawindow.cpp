@@ -257,7 +257,7 @@ void SmetaWindow::buildPositionRow(QWidget *sheet, int row)
             cells.pack = makeField(sheet, name, alignment);
             cells.pack->setAccessibleName(u"Кратность: %1"_s.arg(m_project.table()[row].Mark));
             cells.pack->setToolTip(
-                u"Кратность — %1: сколько единиц таблицы в единице закупки"_s.arg(Order::packRule()));
+                u"Кратность — %1: сколько единиц таблицы в единице закупки"_s.arg(Order::packRule(numberFormat())));
             cells.pack->setMaximumWidth(70);
             m_grid->addWidget(cells.pack, at, column);
             continue;
@@ -404,8 +404,8 @@ void SmetaWindow::showPrices(bool all)
     m_filling = true;
     for (const HouseRow &row : m_houseRows) {
         const std::optional<Kopecks> price = prices.price(row.mark);
-        if (all || Money::parsePrice(row.price->text()) != price) {
-            row.price->setText(price ? Money::plainText(*price) : QString());
+        if (all || Money::parsePrice(row.price->text(), numberFormat()) != price) {
+            row.price->setText(price ? Money::plainText(*price, numberFormat()) : QString());
             markField(row.price, true, priceTooltip());
         }
     }
@@ -413,8 +413,8 @@ void SmetaWindow::showPrices(bool all)
         QLineEdit *field = priceField(row);
         const std::optional<Kopecks> price = prices.priceOfRow(row);
         // A price typed in another form ("12,5" for 12,50) is left as typed.
-        if (all || Money::parsePrice(field->text()) != price) {
-            field->setText(price ? Money::plainText(*price) : QString());
+        if (all || Money::parsePrice(field->text(), numberFormat()) != price) {
+            field->setText(price ? Money::plainText(*price, numberFormat()) : QString());
             markField(field, true, priceTooltip());
         }
     }
@@ -425,9 +425,9 @@ void SmetaWindow::showOrder(bool all)
 {
     const OrderSettings &order = m_project.order();
     m_filling = true;
-    if (all || Order::parseAllowance(m_allowance->text()) != std::optional<Decimal>(order.allowance)) {
-        m_allowance->setText(order.allowance.text());
-        markField(m_allowance, true, u"Запас на подрезку — %1"_s.arg(Order::allowanceRule()));
+    if (all || Order::parseAllowance(m_allowance->text(), numberFormat()) != std::optional<Decimal>(order.allowance)) {
+        m_allowance->setText(order.allowance.text(numberFormat()));
+        markField(m_allowance, true, u"Запас на подрезку — %1"_s.arg(Order::allowanceRule(numberFormat())));
     }
     m_vatRate->setCurrentIndex(m_vatRate->findData(order.vat.rate.value_or(-1)));
     m_vatIncluded->setChecked(order.vat.included);
@@ -440,8 +440,8 @@ void SmetaWindow::showOrder(bool all)
             cells.orderUnit->setText(unit.unit);
             markField(cells.orderUnit, true, u"Единица, в которой позицию покупают"_s);
         }
-        if (all || Order::parsePack(cells.pack->text()) != std::optional<Decimal>(unit.pack)) {
-            cells.pack->setText(unit.pack.text());
+        if (all || Order::parsePack(cells.pack->text(), numberFormat()) != std::optional<Decimal>(unit.pack)) {
+            cells.pack->setText(unit.pack.text(numberFormat()));
             markField(cells.pack, true, cells.pack->toolTip());
         }
         cells.withAllowance->setChecked(order.withAllowance[std::size_t(row)]);
@@ -459,10 +459,10 @@ void SmetaWindow::showOrder(bool all)
             row.name->setText(line.name);
         if (row.unit->text() != line.unit)
             row.unit->setText(line.unit);
-        if (Order::parseQuantity(row.quantity->text()) != line.quantity)
-            row.quantity->setText(line.quantity ? line.quantity->text() : QString());
-        if (Money::parsePrice(row.price->text()) != line.price)
-            row.price->setText(line.price ? Money::plainText(*line.price) : QString());
+        if (Order::parseQuantity(row.quantity->text(), numberFormat()) != line.quantity)
+            row.quantity->setText(line.quantity ? line.quantity->text(numberFormat()) : QString());
+        if (Money::parsePrice(row.price->text(), numberFormat()) != line.price)
+            row.price->setText(line.price ? Money::plainText(*line.price, numberFormat()) : QString());
     }
     m_filling = false;
 }
@@ -488,7 +488,7 @@ void SmetaWindow::priceEdited(int row)
     if (m_filling)
         return;
     QLineEdit *field = priceField(row);
-    const std::optional<Kopecks> price = Money::parsePrice(field->text());
+    const std::optional<Kopecks> price = Money::parsePrice(field->text(), numberFormat());
     markField(field, price || field->text().isEmpty(), priceTooltip());
     PriceList prices = m_project.prices();
     prices.setPriceOfRow(row, price);
@@ -500,7 +500,7 @@ void SmetaWindow::unitEdited(int row)
     if (m_filling)
         return;
     const Row &cells = m_rows[std::size_t(row)];
-    const std::optional<Decimal> pack = Order::parsePack(cells.pack->text());
+    const std::optional<Decimal> pack = Order::parsePack(cells.pack->text(), numberFormat());
     markField(cells.pack, pack.has_value(), cells.pack->toolTip());
     const QString unit = cells.orderUnit->text().trimmed();
     markField(cells.orderUnit, !unit.isEmpty(), u"Единица, в которой позицию покупают"_s);
@@ -519,9 +519,9 @@ void SmetaWindow::settingsEdited()
 {
     if (m_filling)
         return;
-    const std::optional<Decimal> allowance = Order::parseAllowance(m_allowance->text());
+    const std::optional<Decimal> allowance = Order::parseAllowance(m_allowance->text(), numberFormat());
     markField(m_allowance, allowance.has_value(),
-              u"Запас на подрезку — %1"_s.arg(Order::allowanceRule()));
+              u"Запас на подрезку — %1"_s.arg(Order::allowanceRule(numberFormat())));
     OrderSettings order = m_project.order();
     if (allowance)
         order.allowance = *allowance;
@@ -541,10 +541,10 @@ void SmetaWindow::extraEdited(int index)
     ExtraLine &line = order.extras[index];
     line.name = row.name->text();
     line.unit = row.unit->text();
-    line.quantity = Order::parseQuantity(row.quantity->text());
+    line.quantity = Order::parseQuantity(row.quantity->text(), numberFormat());
     markField(row.quantity, line.quantity || row.quantity->text().isEmpty(),
-              u"Количество — "_s + Order::quantityRule());
-    line.price = Money::parsePrice(row.price->text());
+              u"Количество — "_s + Order::quantityRule(numberFormat()));
+    line.price = Money::parsePrice(row.price->text(), numberFormat());
     markField(row.price, line.price || row.price->text().isEmpty(), priceTooltip());
     writeOrder(order);
 }
@@ -609,9 +609,9 @@ void SmetaWindow::rebuildExtras()
         row.unit = makeField(sheet, u"SmetaExtraUnit_%1"_s.arg(i), Qt::AlignHCenter);
         row.unit->setText(line.unit);
         row.quantity = makeField(sheet, u"SmetaExtraQuantity_%1"_s.arg(i), Qt::AlignRight);
-        row.quantity->setText(line.quantity ? line.quantity->text() : QString());
+        row.quantity->setText(line.quantity ? line.quantity->text(numberFormat()) : QString());
         row.price = makeField(sheet, u"SmetaExtraPrice_%1"_s.arg(i), Qt::AlignRight);
-        row.price->setText(line.price ? Money::plainText(*line.price) : QString());
+        row.price->setText(line.price ? Money::plainText(*line.price, numberFormat()) : QString());
         row.price->setToolTip(priceTooltip());
         row.cost = makeCell(sheet, u"SmetaExtraCost_%1"_s.arg(i), Qt::AlignRight);
         row.remove = new QPushButton(u"Удалить"_s, sheet);
@@ -679,7 +679,7 @@ void SmetaWindow::rebuildHouse()
                 QLineEdit *price = makeField(sheet, name, alignment);
                 price->setAccessibleName(u"Цена за единицу закупки: %1"_s.arg(line.mark));
                 price->setToolTip(priceTooltip());
-                price->setText(line.price ? Money::plainText(*line.price) : QString());
+                price->setText(line.price ? Money::plainText(*line.price, numberFormat()) : QString());
                 const QString mark = line.mark;
                 connect(price, &QLineEdit::textChanged, this,
                         [this, mark, price] { housePriceEdited(mark, price); });
@@ -704,7 +704,7 @@ void SmetaWindow::housePriceEdited(const QString &mark, QLineEdit *field)
 {
     if (m_filling)
         return;
-    const std::optional<Kopecks> price = Money::parsePrice(field->text());
+    const std::optional<Kopecks> price = Money::parsePrice(field->text(), numberFormat());
     markField(field, price || field->text().isEmpty(), priceTooltip());
     PriceList prices = m_project.prices();
     prices.setPrice(mark, price);
@@ -830,14 +830,14 @@ bool SmetaWindow::refuseRedField()
         const Row &cells = m_rows[std::size_t(row)];
         QString what;
         QLineEdit *red = nullptr;
-        if (!field->text().isEmpty() && !Money::parsePrice(field->text())) {
+        if (!field->text().isEmpty() && !Money::parsePrice(field->text(), numberFormat())) {
             red = field;
             what = u"Цена позиции «%1» — не цена: нужно %2."_s.arg(m_project.table()[row].Mark,
-                                                                   Money::priceRule());
-        } else if (!Order::parsePack(cells.pack->text())) {
+                                                                   Money::priceRule(numberFormat()));
+        } else if (!Order::parsePack(cells.pack->text(), numberFormat())) {
             red = cells.pack;
             what = u"Кратность позиции «%1» — не кратность: нужно %2."_s.arg(
-                m_project.table()[row].Mark, Order::packRule());
+                m_project.table()[row].Mark, Order::packRule(numberFormat()));
         } else if (cells.orderUnit->text().trimmed().isEmpty()) {
             red = cells.orderUnit;
             what = u"У позиции «%1» не указана единица закупки."_s.arg(m_project.table()[row].Mark);
@@ -868,7 +868,8 @@ void SmetaWindow::savePrices()
     if (!path)
         return;
     m_lastPriceFolder = QFileInfo(*path).absolutePath();
-    const Result<Saved> saved = PriceFile::save(*path, m_project.prices(), m_project.order().units);
+    const Result<Saved> saved = PriceFile::save(*path, m_project.prices(), m_project.order().units,
+                                              numberFormat());
     if (saved)
         MessageBox::tell(this, Report::priceListNotice(*path, saved));
     else
@@ -883,7 +884,7 @@ void SmetaWindow::openPrices()
         return;
     const QString path = PriceFile::withCsvExtension(*chosen);
     m_lastPriceFolder = QFileInfo(path).absolutePath();
-    const Result<PriceFile::Contents> contents = PriceFile::open(path);
+    const Result<PriceFile::Contents> contents = PriceFile::open(path, numberFormat());
     if (!contents) {
         // Not a price list the program can take: every field keeps what it holds.
         MessageBox::show(this, Notice{.text = u"Не удалось открыть файл цен «%1».\n%2"_s.arg(

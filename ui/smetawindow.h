@@ -54,6 +54,8 @@ public:
     static QString priceTooltip();
 
 private:
+    // The project's, which every number shown or typed here is written in.
+    const NumberFormat &numberFormat() const { return m_project.numberFormat(); }
     struct Row
     {
         // By the estimate's column; none where a field is.

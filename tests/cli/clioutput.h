@@ -5,6 +5,7 @@
 #include "cli/options.h"
 #include "common/calculationcases.h"
 #include "common/localetext.h"
+#include "common/numberformats.h"
 #include "spec/numbers.h"
 
 #include <QBuffer>
@@ -206,7 +207,7 @@ inline QStringList inputOptions(const QList<double> &inputs)
     QStringList arguments;
     for (int i = 0; i < InputData::FieldCount; ++i)
         arguments << QStringLiteral("--") + QLatin1String(Cli::kInputOptions[i].option)
-                  << NumberToText(inputs[i]);
+                  << NumberToText(inputs[i], Formats::current());
     return arguments;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/calculationcases.h"
+#include "common/numberformats.h"
 #include "spec/calculation.h"
 #include "spec/estimate.h"
 #include "spec/pricelist.h"
@@ -22,7 +23,7 @@ inline SpecTable calculated(const QList<double> &inputs)
     InputData input;
     for (int i = 0; i < InputData::FieldCount; ++i)
         input.field(i) = inputs[i];
-    if (!CalculateQuantities(input, table))
+    if (!CalculateQuantities(input, table, Formats::current()))
         qFatal("the calculation does not complete");
     return table;
 }

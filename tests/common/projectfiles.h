@@ -14,7 +14,7 @@ namespace ProjectFiles {
 inline QString saved(const QDir &folder, const QString &name, const ProjectContents &contents)
 {
     const QString path = folder.filePath(name);
-    const Result<Saved> written = ProjectFile::save(path, contents);
+    const Result<Saved> written = ProjectFile::save(path, contents, NumberFormat::c());
     if (!written)
         qFatal("cannot write %s: %s", path.toUtf8().constData(),
                written.failure().reason.toUtf8().constData());

@@ -242,7 +242,7 @@ inline void calculateWith(const Form1 &window, const InputData &input)
 {
     Form2 *inputWindow = openInputWindow(window);
     for (int i = 0; i < InputData::FieldCount; ++i)
-        typeInto(field(*inputWindow, i), NumberToText(input.field(i)));
+        typeInto(field(*inputWindow, i), NumberToText(input.field(i), window.project().numberFormat()));
     apply(*inputWindow);
     calculate(window);
 }
@@ -301,7 +301,7 @@ inline void applyTyped(const Form1 &window, const QList<double> &inputs)
 {
     Form2 *input = openInputWindow(window);
     for (int i = 0; i < InputData::FieldCount; ++i)
-        typeInto(field(*input, i), NumberToText(inputs[i]));
+        typeInto(field(*input, i), NumberToText(inputs[i], window.project().numberFormat()));
     apply(*input);
 }
 

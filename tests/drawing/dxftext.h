@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/numberformats.h"
 #include "drawing/dxfwriter.h"
 #include "drawing/formdxf.h"
 #include "spec/calculation.h"
@@ -46,6 +47,6 @@ inline SpecTable calculatedTable(const InputData &input = InputData())
 {
     SpecTable table;
     table.setUp();
-    CalculateQuantities(input, table);
+    CalculateQuantities(input, table, Formats::current());
     return table;
 }
