@@ -50,7 +50,8 @@ QString notANumber(const QString &text, const QString &withLocalePoint,
         return QStringLiteral("%1 не является числом (десятичный разделитель — «%2»)")
             .arg(Cli::quoted(text), format.decimalPoint);
     QString message = QStringLiteral("%1 не является числом. %2")
-                          .arg(Cli::quoted(text), InputFields::decimalPointHint(withLocalePoint, format));
+                          .arg(Cli::quoted(text),
+                               InputFields::decimalPointHint(withLocalePoint, format));
     const QString other = otherLocale(format);
     if (allRead(NumberFormat::of(QLocale(other))))
         message += QStringLiteral("; %1 с --locale %2").arg(what, other);
@@ -302,9 +303,8 @@ Cli::JsonExtras jsonExtras(const Project &project)
 
 namespace {
 
-std::variant<InputData, InputFields::NotANumber> withOptions(const Cli::Request &request,
-                                                             const InputData &over,
-                                                             const NumberFormat &format)
+std::variant<InputData, InputFields::NotANumber>
+withOptions(const Cli::Request &request, const InputData &over, const NumberFormat &format)
 {
     return InputFields::parse(request.inputTexts, over, format);
 }
@@ -313,8 +313,8 @@ std::variant<InputData, InputFields::NotANumber> withOptions(const Cli::Request 
 // the files read: a mistyped option is the quickest to fix, so it comes first.
 Result<> checkOptions(const Cli::Request &request, const NumberFormat &format)
 {
-    const std::variant<InputData, InputFields::NotANumber> options =
-        withOptions(request, InputData{}, format);
+    const std::variant<InputData, InputFields::NotANumber> options = withOptions(request,
+                                                                                 InputData{}, format);
     if (const auto *bad = std::get_if<InputFields::NotANumber>(&options)) {
         const auto optionsRead = [&request](const NumberFormat &other) {
             return std::holds_alternative<InputData>(withOptions(request, InputData{}, other));

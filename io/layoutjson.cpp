@@ -65,7 +65,8 @@ QJsonObject LayoutJson::toJson(const QList<Facade> &facades, const Layout::House
 QJsonObject LayoutJson::layoutOf(const QList<Facade> &facades, double panelLength,
                                  double shortestPiece, const NumberFormat &format)
 {
-    const Result<Layout::HouseLayout> layout = PanelLayout::lay(facades, panelLength, format, shortestPiece);
+    const Result<Layout::HouseLayout> layout = PanelLayout::lay(facades, panelLength, format,
+                                                                shortestPiece);
     if (!layout)
         return QJsonObject{{u"error"_s, layout.failure().reason}};
     return toJson(facades, layout.value());

@@ -406,9 +406,10 @@ Result<> readPrice(const CsvReader::Record &record, int row, const Columns &colu
         QString corrected = priceText.trimmed();
         corrected.replace(other, point);
         if (priceText.contains(other) && Money::parsePrice(corrected, format))
-            return Failure{QString(), QStringLiteral("строка %1: «%2» — не цена. %3")
-                                          .arg(record.line)
-                                          .arg(priceText, InputFields::decimalPointHint(corrected, format))};
+            return Failure{QString(),
+                           QStringLiteral("строка %1: «%2» — не цена. %3")
+                               .arg(record.line)
+                               .arg(priceText, InputFields::decimalPointHint(corrected, format))};
         return Failure{QString(), QStringLiteral("строка %1: «%2» — не цена; цена — %3")
                                       .arg(record.line)
                                       .arg(priceText, Money::priceRule(format))};
@@ -511,8 +512,7 @@ QByteArray PriceFile::encode(const PriceList &prices, const Units &units, const 
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-Result<Saved> PriceFile::save(const QString &path, const PriceList &prices,
-                              const NumberFormat &format)
+Result<Saved> PriceFile::save(const QString &path, const PriceList &prices, const NumberFormat &format)
 {
     return save(path, prices, OrderSettings::inTableUnits().units, format);
 }
@@ -562,7 +562,7 @@ Result<PriceFile::Contents> PriceFile::parse(QByteArrayView bytes, const NumberF
 }
 
 Result<PriceFile::Contents> PriceFile::open(const QString &path, const NumberFormat &format,
-                                           std::optional<ReadFault> *readFault)
+                                            std::optional<ReadFault> *readFault)
 {
     ReadFault fault{};
     const Result<QByteArray> bytes = readFileAtMost(path, kNotAPriceFile, &fault);

@@ -621,7 +621,7 @@ Result<ProjectContents> decodeMembers(const QByteArray &bytes, const NumberForma
 } // namespace
 
 Result<ProjectContents> ProjectFile::decode(const QByteArray &bytes, const NumberFormat &format,
-                                           QStringList *notices)
+                                            QStringList *notices)
 {
     Result<ProjectContents> read = decodeMembers(bytes, format, notices);
     if (!read)
@@ -709,7 +709,7 @@ Result<ProjectContents> decodeMembers(const QByteArray &bytes, const NumberForma
 } // namespace
 
 Result<ProjectContents> ProjectFile::open(const QString &path, const NumberFormat &format,
-                                         ReadFault *fault, QStringList *notices)
+                                          ReadFault *fault, QStringList *notices)
 {
     const Result<QByteArray> bytes = readFileAtMost(path, u" — это не файл проекта"_s, fault);
     if (!bytes)

@@ -54,7 +54,6 @@ Result<ProjectContents> open(const QString &path, const NumberFormat &format,
                              ReadFault *fault = nullptr, QStringList *notices = nullptr);
 
 // Writes the file, replacing `path` only once all of it is written.
-Result<Saved> save(const QString &path, const ProjectContents &contents,
-                   const NumberFormat &format);
+Result<Saved> save(const QString &path, const ProjectContents &contents, const NumberFormat &format);
 
 } // namespace ProjectFile

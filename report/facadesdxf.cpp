@@ -243,8 +243,7 @@ void drawFacadesOn(FormDXF &canvas, const QList<Facade> &facades, double insulat
 
     double x = 0;
     for (int i = 0; i < facades.size(); ++i)
-        x = drawFacade(drawing, x, facades[i], i, insulationThickness, panelLength, format)
-            + kFacadeGap;
+        x = drawFacade(drawing, x, facades[i], i, insulationThickness, panelLength, format) + kFacadeGap;
 
     const Facades::Totals totals = Facades::totals(facades, format);
     const QStringList lines = totals.held

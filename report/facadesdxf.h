@@ -48,8 +48,7 @@ QString proposedFacadesDxfPath();
 
 // Draws the facades and writes the drawing to `path`, replacing it only once
 // all of it is written.
-Result<Saved> writeFacadesDxf(FormDXF &canvas, const QList<Facade> &facades,
-                              double insulationThickness, double panelLength,
-                              const NumberFormat &format, const QString &path);
+Result<Saved> writeFacadesDxf(FormDXF &canvas, const QList<Facade> &facades, double insulationThickness,
+                              double panelLength, const NumberFormat &format, const QString &path);
 
 } // namespace Report

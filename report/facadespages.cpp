@@ -263,8 +263,7 @@ QList<int> Report::facadesPerPage(const QList<Facade> &facades, bool withTotals)
 }
 
 QList<ReportPage> Report::facadesPages(const QList<Facade> &facades, double insulationThickness,
-                                       double panelLength, const NumberFormat &format,
-                                       bool withTotals)
+                                       double panelLength, const NumberFormat &format, bool withTotals)
 {
     if (facades.isEmpty())
         return {};
@@ -296,8 +295,8 @@ QList<ReportPage> Report::facadesPages(const QList<Facade> &facades, double insu
                 y += blockHeightMm(facades[i], i, scale) * perMm;
             }
             if (last && withTotals)
-                paintTotals(painter, y, area.left(), facades, insulationThickness, panelLength, format,
-                            perMm);
+                paintTotals(painter, y, area.left(), facades, insulationThickness, panelLength,
+                            format, perMm);
             painter.restore();
         };
         first += count;

@@ -20,8 +20,7 @@ int facadesScale(const QList<Facade> &facades);
 // Without `withTotals` the house's totals are left to the page that shows
 // them already (the sheet's inputs block), and take no page of their own.
 QList<ReportPage> facadesPages(const QList<Facade> &facades, double insulationThickness,
-                               double panelLength, const NumberFormat &format,
-                               bool withTotals = true);
+                               double panelLength, const NumberFormat &format, bool withTotals = true);
 
 // How many facades each page holds, in order (the totals go on the last).
 QList<int> facadesPerPage(const QList<Facade> &facades, bool withTotals = true);

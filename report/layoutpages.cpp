@@ -387,9 +387,8 @@ int Report::layoutScale(const Facade &facade)
     return int(std::min(std::ceil(needed / 1000) * 1000, 1e9));
 }
 
-QList<ReportPage> Report::layoutPages(const QList<Facade> &facades,
-                                      const Layout::HouseLayout &layout, const QString &byArea,
-                                      const NumberFormat &format)
+QList<ReportPage> Report::layoutPages(const QList<Facade> &facades, const Layout::HouseLayout &layout,
+                                      const QString &byArea, const NumberFormat &format)
 {
     if (layout.status != Layout::Status::Done || facades.isEmpty()
         || layout.facades.size() != std::size_t(facades.size()))
@@ -431,7 +430,8 @@ QList<ReportPage> Report::layoutPages(const QList<Facade> &facades,
 
     // The plan: the table over as many pages as it takes, the totals after it.
     const auto rows = std::make_shared<const QList<PanelRow>>(panelRows(layout.plan, facades));
-    const auto totals = std::make_shared<const QStringList>(Report::layoutTotals(layout, byArea, format));
+    const auto totals = std::make_shared<const QStringList>(
+        Report::layoutTotals(layout, byArea, format));
     const int panelLength = layout.plan.panels.empty() ? 0 : layout.plan.panels.front().offcut + [&] {
         int sum = 0;
         for (const auto &piece : layout.plan.panels.front().pieces)

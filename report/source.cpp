@@ -45,10 +45,9 @@ Result<QByteArray> Report::facadesDxfOf(const Source &source)
     FormDXF canvas;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (const Result<> written = writeFacadesDxf(canvas, source.facades,
-                                                 source.inputs.values.InsulationThickness,
-                                                 source.inputs.values.PanelLength, source.format,
-                                                 buffer);
+    if (const Result<> written = writeFacadesDxf(
+            canvas, source.facades, source.inputs.values.InsulationThickness,
+            source.inputs.values.PanelLength, source.format, buffer);
         !written)
         return written.failure();
     return buffer.data();

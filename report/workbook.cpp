@@ -348,8 +348,8 @@ void writeSettings(EstimateSheet &s)
     };
     book.check(worksheet_write_string(s.sheet, s.at, s.nameColumn,
                                       book.text(QStringLiteral("Запас на подрезку, %")), s.f.caption));
-    book.check(worksheet_write_number(s.sheet, s.at, s.settingColumn,
-                                      number(order.allowance), s.f.setting));
+    book.check(worksheet_write_number(s.sheet, s.at, s.settingColumn, number(order.allowance),
+                                      s.f.setting));
     s.allowanceCell = absolute(s.at++);
     if (order.vat.rate) {
         book.check(worksheet_write_string(
@@ -1095,8 +1095,7 @@ Result<QByteArray> Workbook::build(const SpecTable &table, const PriceList &pric
 {
     // Nothing is priced but what a completed calculation gave, as in the window.
     return build(table,
-                 Estimate(table, prices, inputs.state == ReportInputs::State::Calculated,
-                          inputs.format),
+                 Estimate(table, prices, inputs.state == ReportInputs::State::Calculated, inputs.format),
                  inputs, header, facades, layout);
 }
 
@@ -1180,8 +1179,7 @@ Result<Saved> Workbook::save(const QString &path, const SpecTable &table, const 
                              const QList<Facade> &facades)
 {
     return save(path, table,
-                Estimate(table, prices, inputs.state == ReportInputs::State::Calculated,
-                         inputs.format),
+                Estimate(table, prices, inputs.state == ReportInputs::State::Calculated, inputs.format),
                 inputs, header, facades);
 }
 

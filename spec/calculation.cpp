@@ -229,8 +229,8 @@ public:
             if (&fields.field(i) == &(fields.*member))
                 words = QChar(char16_t(kInputMark + i));
         }
-        return leaf(value, words, m_describing ? NumberToText(value, m_format) : QString(), m_describing,
-                    m_format);
+        return leaf(value, words, m_describing ? NumberToText(value, m_format) : QString(),
+                    m_describing, m_format);
     }
 
     // The quantity the row shows now: its text, read back.
@@ -254,7 +254,8 @@ public:
         m_current = row;
         if (!std::isfinite(millimetres.value))
             throw StepFailed{m_current, u"название не составлено: "_s + millimetres.fault};
-        m_table[m_current].Name = Catalogue::rowZeroNamePrefix() + NumberToText(millimetres.value, m_format);
+        m_table[m_current].Name = Catalogue::rowZeroNamePrefix()
+                                  + NumberToText(millimetres.value, m_format);
     }
 
     // One step of the first pass: the row's formula, its value stored as text at once.

@@ -34,9 +34,8 @@ Estimate::Estimate(const SpecTable &table, const PriceList &prices, const OrderS
     m_fromFacades = false;
 }
 
-Estimate::Estimate(const SpecTable &table, const QList<House::Position> &house,
-                   const PriceList &prices, const OrderSettings &order, bool calculated,
-                   const NumberFormat &format)
+Estimate::Estimate(const SpecTable &table, const QList<House::Position> &house, const PriceList &prices,
+                   const OrderSettings &order, bool calculated, const NumberFormat &format)
     : m_fromFacades(true)
     , m_order(order)
     , m_format(format)

@@ -75,7 +75,7 @@ public:
         bool hundredths = false; // «К заказу» to hundredths, not to a whole unit
         std::optional<Kopecks> price;
         std::optional<Money::Amount> cost; // none: no price, or no quantity to price
-        NumberFormat format; // the estimate's, which its quantities are written in
+        NumberFormat format;               // the estimate's, which its quantities are written in
 
         // The text of a field: money grouped as shown, or `plain` for a
         // spreadsheet (two decimals, no grouping).

@@ -93,8 +93,8 @@ Areas areasOf(const Facade &facade, const NumberFormat &format, bool words = tru
         else
             areas.held = false;
         if (words)
-            areas.grossWords += u" + "_s + text(facade.width, format) + u" × "_s + text(facade.gable, format)
-                                + u" / 2"_s;
+            areas.grossWords += u" + "_s + text(facade.width, format) + u" × "_s
+                                + text(facade.gable, format) + u" / 2"_s;
     }
     QStringList openingTerms;
     QStringList windowTerms;
@@ -113,9 +113,11 @@ Areas areasOf(const Facade &facade, const NumberFormat &format, bool words = tru
         }
         if (!words)
             continue;
-        openingTerms << counted(opening.count, text(opening.width, format) + u" × "_s + text(opening.height, format));
+        openingTerms << counted(opening.count, text(opening.width, format) + u" × "_s
+                                                   + text(opening.height, format));
         if (opening.kind == Opening::Kind::Window) {
-            QString term = u"2 × ("_s + text(opening.width, format) + u" + "_s + text(opening.height, format) + u')';
+            QString term = u"2 × ("_s + text(opening.width, format) + u" + "_s
+                           + text(opening.height, format) + u')';
             if (opening.count != 1)
                 term += u" × "_s + NumberToText(opening.count, format);
             windowTerms << term;
@@ -243,19 +245,20 @@ std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index
             return refused(facade, index, i, Field::OpeningCount, wholeCount);
         if (opening.width > facade.width)
             return refused(facade, index, i, Field::OpeningWidth,
-                           text(opening.width, format) + u" м больше ширины фасада "_s + text(facade.width, format)
-                               + u" м"_s);
+                           text(opening.width, format) + u" м больше ширины фасада "_s
+                               + text(facade.width, format) + u" м"_s);
         if (exact(opening.height)
             > exact(facade.height)
                   + (facade.shape == Facade::Shape::Gable ? exact(facade.gable) : Decimal(0))) {
             const QString limit = facade.shape == Facade::Shape::Gable ? u"высоты фасада с фронтоном "_s
                                                                        : u"высоты фасада "_s;
-            return refused(
-                facade, index, i, Field::OpeningHeight,
-                text(opening.height, format) + u" м больше "_s + limit + exact(facade.height).text(format)
-                    + (facade.shape == Facade::Shape::Gable ? QString(u" + "_s + text(facade.gable, format))
-                                                            : QString())
-                    + u" м"_s);
+            return refused(facade, index, i, Field::OpeningHeight,
+                           text(opening.height, format) + u" м больше "_s + limit
+                               + exact(facade.height).text(format)
+                               + (facade.shape == Facade::Shape::Gable
+                                      ? QString(u" + "_s + text(facade.gable, format))
+                                      : QString())
+                               + u" м"_s);
         }
         // Into the gable an opening can reach no wider than the triangle at
         // its top, as for one standing on the base in the middle.
@@ -266,12 +269,14 @@ std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index
             if (exact(opening.width) * gable > room) {
                 const Ratio there = room / gable;
                 const std::optional<Decimal> ends = there.exact();
-                return refused(
-                    facade, index, i, Field::OpeningWidth,
-                    text(opening.width, format) + u" м — шире фронтона на высоте "_s + text(opening.height, format)
-                        + u" м: там он "_s + (ends ? *ends : there.rounded(3)).text(format) + u" м ("_s
-                        + text(facade.width, format) + u" × (1 − ("_s + text(opening.height, format) + u" − "_s
-                        + text(facade.height, format) + u") / "_s + text(facade.gable, format) + u"))"_s);
+                return refused(facade, index, i, Field::OpeningWidth,
+                               text(opening.width, format) + u" м — шире фронтона на высоте "_s
+                                   + text(opening.height, format) + u" м: там он "_s
+                                   + (ends ? *ends : there.rounded(3)).text(format) + u" м ("_s
+                                   + text(facade.width, format) + u" × (1 − ("_s
+                                   + text(opening.height, format) + u" − "_s
+                                   + text(facade.height, format) + u") / "_s
+                                   + text(facade.gable, format) + u"))"_s);
             }
         }
     }
@@ -301,16 +306,15 @@ std::optional<Facades::Refusal> Facades::refusal(const Facade &facade, int index
         // opening read last, though that one's count is the field to mend.
         Refusal found = refused(facade, index, int(facade.openings.size()) - 1, Field::OpeningCount,
                                 u"проёмы ("_s + areas.openings.text(format)
-                                    + u" м²) не оставляют площади фасада ("_s + areas.gross.text(format)
-                                    + u" м²)"_s);
+                                    + u" м²) не оставляют площади фасада ("_s
+                                    + areas.gross.text(format) + u" м²)"_s);
         found.message = label(facade, index) + u": "_s + found.reason;
         return found;
     }
     return placementRefusal(facade, index, format);
 }
 
-std::optional<Facades::Refusal> Facades::refusal(const QList<Facade> &facades,
-                                                 const NumberFormat &format)
+std::optional<Facades::Refusal> Facades::refusal(const QList<Facade> &facades, const NumberFormat &format)
 {
     for (int i = 0; i < facades.size(); ++i) {
         if (std::optional<Refusal> found = refusal(facades[i], i, format))
@@ -356,8 +360,7 @@ QString Facades::houseCornersText(const QList<Facade> &facades, const NumberForm
            + (held ? sums.insideCorners : u"—"_s);
 }
 
-QList<Facades::Warning> Facades::warnings(const Facade &facade, int index,
-                                          const NumberFormat &format)
+QList<Facades::Warning> Facades::warnings(const Facade &facade, int index, const NumberFormat &format)
 {
     const auto beyond = [](double value, double limit) {
         return std::isfinite(value) && value > limit;
@@ -458,12 +461,12 @@ Facades::Derived Facades::derive(const Facade &facade, double insulationThicknes
                       + u" м²"_s;
     explanations[1] = u"толщина утеплителя дома: "_s + texts[1] + u" м"_s;
     explanations[2] = inside ? u"углы этого фасада: внешние "_s + text(facade.corners, format)
-                                   + u" + внутренние "_s + text(facade.insideCorners, format) + u" = "_s
-                                   + texts[2]
+                                   + u" + внутренние "_s + text(facade.insideCorners, format)
+                                   + u" = "_s + texts[2]
                              : u"углы этого фасада: "_s + texts[2];
     explanations[3] = gable ? u"средняя высота = площадь до вычета проёмов / ширина = "_s
-                                  + derived.grossArea + u" / "_s + text(facade.width, format) + u" = "_s
-                                  + texts[3] + u" м"_s
+                                  + derived.grossArea + u" / "_s + text(facade.width, format)
+                                  + u" = "_s + texts[3] + u" м"_s
                             : u"высота фасада: "_s + texts[3] + u" м"_s;
     explanations[4] = areas.windowWords.isEmpty()
                           ? u"окон нет: 0 м"_s
@@ -487,8 +490,8 @@ Facades::Lengths Facades::lengths(const Facade &facade, const NumberFormat &form
     const bool doors = !areas.doorPerimeter.isZero();
     lengths.baseWords = areas.doorsAtBase.isZero()
                             ? text(facade.width, format)
-                            : text(facade.width, format) + u" − "_s + areas.doorsAtBase.text(format) + u" = "_s
-                                  + lengths.base;
+                            : text(facade.width, format) + u" − "_s + areas.doorsAtBase.text(format)
+                                  + u" = "_s + lengths.base;
     lengths.dripWords = doors ? lengths.windowPerimeter + u" + "_s + areas.doorHeads.text(format)
                                     + u" = "_s + lengths.dripPerimeter
                               : lengths.windowPerimeter;
@@ -529,8 +532,10 @@ Facades::Totals Facades::totals(const QList<Facade> &facades, const NumberFormat
                          + u"» не удерживается: в сумме слишком много значащих цифр"_s;
         return failed;
     }
-    return Totals{gross.text(format),   openings.text(format), net.text(format), windows.text(format), doors.text(format),
-                  corners.text(format), inside.text(format),   true,       QString()};
+    return Totals{
+        gross.text(format), openings.text(format), net.text(format),    windows.text(format),
+        doors.text(format), corners.text(format),  inside.text(format), true,
+        QString()};
 }
 
 QList<Facades::TotalLine> Facades::totalLines(const Totals &totals, double insulationThickness,

@@ -198,13 +198,12 @@ struct TotalLine
     QString text;
 };
 QList<TotalLine> totalLines(const Totals &totals, double insulationThickness, double panelLength,
-                           const NumberFormat &format);
+                            const NumberFormat &format);
 
 // The first refusal of where the facade's openings are placed: both
 // coordinates or neither, a count of 1, within the exact outline (the
 // gable's slopes included) and over no other placed opening. refusal()
 // asks it last.
-std::optional<Refusal> placementRefusal(const Facade &facade, int index,
-                                        const NumberFormat &format);
+std::optional<Refusal> placementRefusal(const Facade &facade, int index, const NumberFormat &format);
 
 } // namespace Facades

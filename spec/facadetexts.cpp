@@ -39,9 +39,9 @@ FacadeTexts::Texts FacadeTexts::textsOf(const Facade &facade, const NumberFormat
     texts.corners = numberText(facade.corners, format);
     texts.insideCorners = numberText(facade.insideCorners, format);
     for (const Opening &opening : facade.openings) {
-        texts.openings.append({opening.kind, numberText(opening.width, format), numberText(opening.height, format),
-                               QString::number(opening.count), opening.atBase,
-                               opening.x ? numberText(*opening.x, format) : QString(),
+        texts.openings.append({opening.kind, numberText(opening.width, format),
+                               numberText(opening.height, format), QString::number(opening.count),
+                               opening.atBase, opening.x ? numberText(*opening.x, format) : QString(),
                                opening.y ? numberText(*opening.y, format) : QString()});
     }
     return texts;
@@ -56,8 +56,8 @@ FacadeTexts::Texts FacadeTexts::proposed(int index, const NumberFormat &format)
     return textsOf(facade, format);
 }
 
-QList<FacadeTexts::OpeningTexts> FacadeTexts::splitOpening(const QList<OpeningTexts> &openings, int row,
-                                                         const NumberFormat &format)
+QList<FacadeTexts::OpeningTexts> FacadeTexts::splitOpening(const QList<OpeningTexts> &openings,
+                                                           int row, const NumberFormat &format)
 {
     QList<OpeningTexts> split;
     for (int i = 0; i < openings.size(); ++i) {

@@ -204,7 +204,8 @@ House::Outcome calculateParts(const QList<House::Part> &parts, double panelLengt
         explanation.formula = formulas[row].formula;
         explanation.note = formulas[row].note;
         if (own.facades && std::ranges::find(kOwnRows, row) != std::end(kOwnRows)) {
-            explanation.formula = Catalogue::rows()[row].mark.toString() + u" = "_s + ownFormula(row, format);
+            explanation.formula = Catalogue::rows()[row].mark.toString() + u" = "_s
+                                  + ownFormula(row, format);
             explanation.note = row == Catalogue::Screw20 ? u"(количества ПНС и Ф.Ц до округления)"_s
                                                          : QString();
         }
@@ -227,8 +228,9 @@ House::Outcome House::calculate(const QList<Facade> &facades, double insulationT
     parts.reserve(facades.size());
     for (int i = 0; i < facades.size(); ++i) {
         const Facade &facade = facades[i];
-        parts.append(Part{Facades::label(facade, i), facade.count,
-                          Facades::derive(facade, insulationThickness, panelLength, format, false).values});
+        parts.append(
+            Part{Facades::label(facade, i), facade.count,
+                 Facades::derive(facade, insulationThickness, panelLength, format, false).values});
     }
     return calculateParts(parts, panelLength, table, format, FacadeRows{&facades});
 }

@@ -58,8 +58,8 @@ QString positionsNote(const QStringList &marks);
 
 // The house's own positions of a house that calculate() completes; none
 // when it would not.
-QList<Position> positions(const QList<Facade> &facades, double insulationThickness, double panelLength,
-                          const NumberFormat &format);
+QList<Position> positions(const QList<Facade> &facades, double insulationThickness,
+                          double panelLength, const NumberFormat &format);
 
 // The same over six inputs each: a facade's, named as messages name it, and
 // how many alike. The facades' calculation is this one over their derived

@@ -26,8 +26,7 @@ std::variant<InputData, InputFields::NotANumber> InputFields::parse(const Texts 
     return parse(all, InputData{}, format);
 }
 
-std::optional<QString> InputFields::withLocalePoint(const QString &text,
-                                                    const NumberFormat &format)
+std::optional<QString> InputFields::withLocalePoint(const QString &text, const NumberFormat &format)
 {
     const QString &point = format.decimalPoint;
     QChar other;

@@ -49,8 +49,7 @@ std::optional<Kopecks> Money::parsePrice(const QString &text, const NumberFormat
 
 QString Money::priceRule(const NumberFormat &format)
 {
-    return QStringLiteral("число не меньше нуля, не более двух знаков после «%1»")
-        .arg(format.decimalPoint);
+    return QStringLiteral("число не меньше нуля, не более двух знаков после «%1»").arg(format.decimalPoint);
 }
 
 

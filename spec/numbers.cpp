@@ -180,8 +180,7 @@ namespace {
 
 // Reads the text into `ascii`, which holds at least text.size() characters,
 // and its value into `value`; false when TextToNumber gives no value.
-bool readNumber(const QString &text, const NumberFormat &format, char *ascii, char *&end,
-                double &value)
+bool readNumber(const QString &text, const NumberFormat &format, char *ascii, char *&end, double &value)
 {
     if (text.isEmpty())
         return false;

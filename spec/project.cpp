@@ -197,9 +197,9 @@ bool Project::calculate()
     m_failedFacade = -1;
     m_failure.clear();
     if (facadesAreTheSource()) {
-        const House::Outcome house = House::calculate(m_contents.facades,
-                                                      m_contents.inputs.InsulationThickness,
-                                                      m_contents.inputs.PanelLength, m_table, m_format);
+        const House::Outcome house = House::calculate(
+            m_contents.facades, m_contents.inputs.InsulationThickness,
+            m_contents.inputs.PanelLength, m_table, m_format);
         m_explanations = house.rows;
         m_outcome = house.completed ? Outcome::Calculated : Outcome::Failed;
         m_failedRow = house.failedRow;
@@ -212,7 +212,8 @@ bool Project::calculate()
                                           m_format, m_contents.shortestPiece)
                        : Result<Layout::HouseLayout>(Failure{QString(), noLayoutReason()});
     } else {
-        const Calculation::Outcome outcome = Calculation::calculate(m_contents.inputs, m_table, m_format);
+        const Calculation::Outcome outcome = Calculation::calculate(m_contents.inputs, m_table,
+                                                                    m_format);
         m_explanations = outcome.rows;
         m_outcome = outcome.completed ? Outcome::Calculated : Outcome::Failed;
         m_failedRow = outcome.failedRow;
@@ -258,7 +259,8 @@ Estimate Project::estimate(QDate reportDate) const
     }
     // A bill of facades has the house's own positions after the sixteen.
     Estimate estimate = m_calculatedFacades.isEmpty()
-                            ? Estimate(ordered, m_contents.prices, m_contents.order, calculated(), m_format)
+                            ? Estimate(ordered, m_contents.prices, m_contents.order, calculated(),
+                                       m_format)
                             : Estimate(ordered, m_housePositions, m_contents.prices,
                                        m_contents.order, calculated(), m_format);
     if (calculated())

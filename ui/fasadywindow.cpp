@@ -369,7 +369,8 @@ std::optional<std::pair<QLineEdit *, QString>> FasadyWindow::houseValueRefusal()
 {
     const std::pair<QLineEdit *, int> fields[] = {{m_thickness, 1}, {m_panel, 5}};
     for (const auto &[field, input] : fields) {
-        const FacadeTexts::HouseValue value = FacadeTexts::parseHouseValue(field->text(), input, numberFormat());
+        const FacadeTexts::HouseValue value = FacadeTexts::parseHouseValue(field->text(), input,
+                                                                           numberFormat());
         if (!value.value)
             return std::pair(field, value.refusal);
     }
@@ -620,8 +621,8 @@ void FasadyWindow::showState()
         markRefused(field, field != refused
                                && (field->text().trimmed().isEmpty()
                                    || TextToNumber(field->text(), numberFormat()).has_value()));
-    markRefused(m_gable,
-                !m_gable->isEnabled() || (m_gable != refused && TextToNumber(m_gable->text(), numberFormat())));
+    markRefused(m_gable, !m_gable->isEnabled()
+                             || (m_gable != refused && TextToNumber(m_gable->text(), numberFormat())));
 
     for (int i = 0; i < m_parsed.size(); ++i)
         m_list->item(i)->setBackground(m_parsed[i].refusal ? QBrush(kRefusedEntry) : QBrush());
@@ -663,7 +664,8 @@ QStringList FasadyWindow::warningsOf(int index) const
     QStringList messages;
     if (m_parsed[index].refusal)
         return messages;
-    for (const Facades::Warning &warning : Facades::warnings(m_parsed[index].facade, index, numberFormat()))
+    for (const Facades::Warning &warning :
+         Facades::warnings(m_parsed[index].facade, index, numberFormat()))
         messages << warning.message;
     return messages;
 }
@@ -679,13 +681,13 @@ void FasadyWindow::showHouseSummary()
     }
     const QList<Facade> list = facades();
     QStringList lines;
-    for (const Facades::TotalLine &line :
-         Facades::totalLines(Facades::totals(list, numberFormat()), house->first, house->second,
-                             numberFormat()))
+    for (const Facades::TotalLine &line : Facades::totalLines(
+             Facades::totals(list, numberFormat()), house->first, house->second, numberFormat()))
         lines << line.caption + u": "_s + line.text;
     m_totals->setText(lines.join(u'\n'));
     QStringList marks;
-    for (const House::Position &position : House::positions(list, house->first, house->second, numberFormat()))
+    for (const House::Position &position :
+         House::positions(list, house->first, house->second, numberFormat()))
         marks << position.mark;
     m_positions->setText(House::positionsNote(marks));
 }

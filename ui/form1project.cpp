@@ -119,7 +119,8 @@ void Form1::newProject()
 {
     if (!settleUnsavedChanges())
         return;
-    m_project.reset(OwnSettings::newContents(m_project.numberFormat()), QString()); // the builder's own details and prices
+    m_project.reset(OwnSettings::newContents(m_project.numberFormat()),
+                    QString()); // the builder's own details and prices
 }
 
 void Form1::openProjectFile()
@@ -136,7 +137,8 @@ void Form1::openProjectFile()
 bool Form1::openProject(const QString &path)
 {
     QStringList notices; // what the program reads otherwise than the version that wrote it
-    const Result<ProjectContents> contents = ProjectFile::open(path, m_project.numberFormat(), nullptr, &notices);
+    const Result<ProjectContents> contents = ProjectFile::open(path, m_project.numberFormat(),
+                                                               nullptr, &notices);
     m_lastProjectFolder = QFileInfo(path).absolutePath();
     if (!contents) {
         // A refused file changes nothing.
@@ -182,7 +184,8 @@ bool Form1::saveProjectAs()
     if (!path)
         return false;
     m_lastProjectFolder = QFileInfo(*path).absolutePath();
-    const Result<Saved> saved = ProjectFile::save(*path, m_project.contents(), m_project.numberFormat());
+    const Result<Saved> saved = ProjectFile::save(*path, m_project.contents(),
+                                                  m_project.numberFormat());
     if (saved)
         m_project.markSaved(*path);
     MessageBox::tell(this, Report::projectNotice(*path, saved));

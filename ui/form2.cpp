@@ -158,7 +158,8 @@ void Form2::apply()
         // The other decimal point is the likeliest slip: say which one is meant.
         const QString advice = notANumber->withLocalePoint.isEmpty()
                                    ? QStringLiteral("Исправьте значение, выделенное красным.")
-                                   : InputFields::decimalPointHint(notANumber->withLocalePoint, m_format);
+                                   : InputFields::decimalPointHint(notANumber->withLocalePoint,
+                                                                   m_format);
         MessageBox::show(this, Notice{.text = QStringLiteral("Поле «%1» не содержит числа. %2")
                                                   .arg(Catalogue::inputCaption(i), advice),
                                       .icon = Notice::Icon::Warning});

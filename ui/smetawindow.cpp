@@ -256,8 +256,8 @@ void SmetaWindow::buildPositionRow(QWidget *sheet, int row)
         case Estimate::Field::Pack:
             cells.pack = makeField(sheet, name, alignment);
             cells.pack->setAccessibleName(u"Кратность: %1"_s.arg(m_project.table()[row].Mark));
-            cells.pack->setToolTip(
-                u"Кратность — %1: сколько единиц таблицы в единице закупки"_s.arg(Order::packRule(numberFormat())));
+            cells.pack->setToolTip(u"Кратность — %1: сколько единиц таблицы в единице закупки"_s.arg(
+                Order::packRule(numberFormat())));
             cells.pack->setMaximumWidth(70);
             m_grid->addWidget(cells.pack, at, column);
             continue;
@@ -425,9 +425,12 @@ void SmetaWindow::showOrder(bool all)
 {
     const OrderSettings &order = m_project.order();
     m_filling = true;
-    if (all || Order::parseAllowance(m_allowance->text(), numberFormat()) != std::optional<Decimal>(order.allowance)) {
+    if (all
+        || Order::parseAllowance(m_allowance->text(), numberFormat())
+               != std::optional<Decimal>(order.allowance)) {
         m_allowance->setText(order.allowance.text(numberFormat()));
-        markField(m_allowance, true, u"Запас на подрезку — %1"_s.arg(Order::allowanceRule(numberFormat())));
+        markField(m_allowance, true,
+                  u"Запас на подрезку — %1"_s.arg(Order::allowanceRule(numberFormat())));
     }
     m_vatRate->setCurrentIndex(m_vatRate->findData(order.vat.rate.value_or(-1)));
     m_vatIncluded->setChecked(order.vat.included);
@@ -440,7 +443,9 @@ void SmetaWindow::showOrder(bool all)
             cells.orderUnit->setText(unit.unit);
             markField(cells.orderUnit, true, u"Единица, в которой позицию покупают"_s);
         }
-        if (all || Order::parsePack(cells.pack->text(), numberFormat()) != std::optional<Decimal>(unit.pack)) {
+        if (all
+            || Order::parsePack(cells.pack->text(), numberFormat())
+                   != std::optional<Decimal>(unit.pack)) {
             cells.pack->setText(unit.pack.text(numberFormat()));
             markField(cells.pack, true, cells.pack->toolTip());
         }
@@ -869,7 +874,7 @@ void SmetaWindow::savePrices()
         return;
     m_lastPriceFolder = QFileInfo(*path).absolutePath();
     const Result<Saved> saved = PriceFile::save(*path, m_project.prices(), m_project.order().units,
-                                              numberFormat());
+                                                numberFormat());
     if (saved)
         MessageBox::tell(this, Report::priceListNotice(*path, saved));
     else
