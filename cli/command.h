@@ -82,8 +82,8 @@ NumberFormat numberFormatOf(const Request &request);
 // QGuiApplication when the request asks for a PDF: its page is painted.
 Result<Outcome> run(const Request &request);
 
-// Sets the request's locale as the default, then answers --help, --version
-// or runs; writes the outcome to `out` and `err`, puts the reports in place
+// Answers --help, --version or runs, in the request's number format
+// (numberFormatOf; the process's locale is left as it is); writes the outcome to `out` and `err`, puts the reports in place
 // in their order once the output is written, and returns the exit status.
 int execute(const Result<Request> &parsed, QIODevice &out, QIODevice &err);
 

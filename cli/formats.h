@@ -10,7 +10,7 @@
 #include <QByteArray>
 
 // The specification as text, UTF-8. Every format has the five columns in
-// table order; quantities are the table's own texts, in the default locale.
+// table order; quantities are the table's own texts, in the run's number format.
 namespace Cli {
 
 // What the JSON tells besides the table, for a project: "project", the

@@ -109,7 +109,7 @@ QString quotedPath(const QString &path);
 // "--dxf": report kind `kind`'s option as typed.
 QString reportOption(int kind);
 
-// In the default locale: the defaults it shows are the program's own.
+// In `format`, the run's: the defaults it shows are the program's own.
 QString helpText(const NumberFormat &format);
 QString versionText();
 

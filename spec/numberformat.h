@@ -8,8 +8,9 @@ class QLocale;
 // The marks that differ between the ways users write numbers: what the rules
 // are handed wherever a number becomes a text for a user or is read from one.
 // The rules never read a locale themselves; the windows make this from the
-// user's locale and the command line from its --locale. Files never use it:
-// they are written in ASCII whatever the user's format.
+// user's locale and the command line from its --locale. The program's own
+// files never use it: they are written in ASCII whatever the user's format;
+// only the price list, a spreadsheet's file, is written and read in it.
 struct NumberFormat
 {
     QString decimalPoint = QStringLiteral(".");
