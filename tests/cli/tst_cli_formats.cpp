@@ -158,9 +158,9 @@ void TestCliFormats::jsonKeysComeInTheTablesOrder()
 {
     SpecTable table;
     table.setUp();
-    QVERIFY(CalculateQuantities(InputData{}, table));
+    QVERIFY(CalculateQuantities(InputData{}, table, NumberFormat::c()));
     table[2].Name = QStringLiteral("кавычка \" и \\, табуляция \t, перевод\r\nстроки, \x01");
-    const QByteArray json = Cli::formatJson(InputData{}, table);
+    const QByteArray json = Cli::formatJson(NumberFormat::c(), InputData{}, table);
     QJsonParseError error;
     const QJsonObject document = QJsonDocument::fromJson(json, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
@@ -316,11 +316,11 @@ void TestCliFormats::jsonEscapesEveryControlCharacter()
         controls += QChar(c);
     controls += QChar(0x7f);
     table[7].Name = controls;
-    const QByteArray json = Cli::formatJson(InputData{}, table);
+    const QByteArray json = Cli::formatJson(NumberFormat::c(), InputData{}, table);
     // Between members a line feed; inside a string no control character
     // stands as it is (RFC 8259 asks for every one below U+0020 escaped).
     table[7].Name.clear();
-    const QByteArray plain = Cli::formatJson(InputData{}, table);
+    const QByteArray plain = Cli::formatJson(NumberFormat::c(), InputData{}, table);
     for (char c = 0; c < 0x20; ++c) {
         QCOMPARE(json.count(c), plain.count(c));
     }
@@ -355,7 +355,7 @@ void TestCliFormats::jsonNumbersKeepEveryDigit()
     QVERIFY2(read.toDouble() == value, qPrintable(QString::number(read.toDouble(), 'g', 17)));
     // Every row's value is its quantity text, read whole.
     for (const QJsonValue &row : document["rows"].toArray()) {
-        const std::optional<double> quantity = TextToNumber(row["quantity"].toString());
+        const std::optional<double> quantity = TextToNumber(row["quantity"].toString(), NumberFormat::c());
         QVERIFY(quantity ? row["value"].toDouble() == *quantity : row["value"].isNull());
     }
 }
