@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The first byte picks the locale the rest is read in.
     const char *reading = kLocales[data[0] % std::size(kLocales)];
     const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size) - 1);
-    const Result<PriceFile::Contents> read =
-        readAll(bytes, NumberFormat::of(QLocale(QLatin1String(reading))));
+    const Result<PriceFile::Contents> read = readAll(
+        bytes, NumberFormat::of(QLocale(QLatin1String(reading))));
     if (!read) {
         const QString &reason = read.failure().reason;
         FUZZ_CHECK(!reason.isEmpty(), "a refusal without a reason");

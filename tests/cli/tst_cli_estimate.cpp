@@ -105,8 +105,8 @@ void TestCliEstimate::pricesAddTwoColumnsAndATotal()
     QFETCH(QString, locale);
     QFETCH(QString, format);
     QLocale::setDefault(QLocale(locale)); // for the expectations
-    const Run run = runCli(
-        {"--locale", locale, "--format", format, "--prices", savedPrices(somePrices(), Formats::named(locale))});
+    const Run run = runCli({"--locale", locale, "--format", format, "--prices",
+                            savedPrices(somePrices(), Formats::named(locale))});
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     const QString text = QString::fromUtf8(run.out);
@@ -464,7 +464,8 @@ void TestCliEstimate::csvOutputReadsBackAsThePriceList()
     const NumberFormat format = Formats::named(locale);
     // Money with decimals and thousands, a price of 0, rows without one.
     const PriceList prices = PricedTables::inTurn({123456, 5, std::nullopt, 0, 99999999999});
-    const Run run = runCli({"--locale", locale, "--format", "csv", "--prices", savedPrices(prices, format)});
+    const Run run = runCli(
+        {"--locale", locale, "--format", "csv", "--prices", savedPrices(prices, format)});
     QCOMPARE(run.status, 0);
 
     QBuffer output;

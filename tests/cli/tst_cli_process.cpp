@@ -1191,7 +1191,8 @@ void TestCliProcess::explainPrintsHowEachQuantityWasReached()
     // The lines the window's tooltips hold, in the locale asked for.
     SpecTable table;
     table.setUp();
-    const Calculation::Outcome outcome = Calculation::calculate(InputData{}, table, Formats::named(locale));
+    const Calculation::Outcome outcome = Calculation::calculate(InputData{}, table,
+                                                                Formats::named(locale));
     QStringList lines;
     for (const Calculation::Explanation &row : outcome.rows)
         lines << row.line();

@@ -133,7 +133,8 @@ void TestCliSlips::anOldPriceListPricesEachPositionInTheTablesUnit()
         const Money::Amount cost = Order::cost(ordered, priceOfRow(row));
         QCOMPARE(line.value(u"price").toString(),
                  Money::plainText(priceOfRow(row), numbers).replace(u',', u'.'));
-        QCOMPARE(line.value(u"cost").toString(), Money::plainText(cost.kopecks, numbers).replace(u',', u'.'));
+        QCOMPARE(line.value(u"cost").toString(),
+                 Money::plainText(cost.kopecks, numbers).replace(u',', u'.'));
         total.add(cost);
     }
     QCOMPARE(root.value(u"total").toString(),

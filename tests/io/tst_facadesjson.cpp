@@ -121,7 +121,8 @@ void TestFacadesJson::readsAWrittenFile()
 {
     // Saved before inside corners: read as outside ones, and said once.
     QStringList notices;
-    const Result<QList<Facade>> read = FacadesJson::fromJson(parsed(kGood), NumberFormat::c(), &notices);
+    const Result<QList<Facade>> read = FacadesJson::fromJson(parsed(kGood), NumberFormat::c(),
+                                                             &notices);
     QVERIFY(read.ok());
     QCOMPARE(notices, QStringList{u"углы проекта считаются внешними: внутренние углы не указаны"_s});
     QCOMPARE(read.value()[0].corners, 1.0);
@@ -219,7 +220,8 @@ void TestFacadesJson::refusals()
     QFETCH(QByteArray, to);
     QFETCH(QString, reason);
     const QJsonDocument document = editedJson(kGood, from, to);
-    const Result<QList<Facade>> read = FacadesJson::fromJson(document.object().value(u"facades"_s), NumberFormat::c());
+    const Result<QList<Facade>> read = FacadesJson::fromJson(document.object().value(u"facades"_s),
+                                                             NumberFormat::c());
     QVERIFY(!read.ok());
     QCOMPARE(read.failure().reason, reason);
     QVERIFY(read.failure().path.isEmpty());
@@ -265,7 +267,8 @@ void TestFacadesJson::projectFileSaysItsCornersAreOutsideOnes()
     QVERIFY(saved.ok());
     QVERIFY(saved.value().contains("\"insideCorners\""));
     notices.clear();
-    const Result<ProjectContents> again = ProjectFile::decode(saved.value(), NumberFormat::c(), &notices);
+    const Result<ProjectContents> again = ProjectFile::decode(saved.value(), NumberFormat::c(),
+                                                              &notices);
     QVERIFY(again.ok());
     QVERIFY(notices.isEmpty());
     QCOMPARE(again.value().facades, read.value().facades);

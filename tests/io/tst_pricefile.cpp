@@ -81,6 +81,8 @@ private slots:
     void pythonsCsvReaderReadsTheSavedFile();
     void pricesRoundTrip_data();
     void pricesRoundTrip();
+    void writtenAndReadInTheFormatGiven_data();
+    void writtenAndReadInTheFormatGiven();
     void suppliersFilesAreReadByMark_data();
     void suppliersFilesAreReadByMark();
     void badFilesAreRefusedWithTheLine_data();
@@ -96,8 +98,7 @@ private:
 
 void TestPriceFile::savedFileIsUtf8WithBomSemicolonsAndCrLf()
 {
-    const QByteArray bytes =
-        PriceFile::encode(listOf({{"TYVEK", 123450}, {"ККУ", 0}}), Formats::ru());
+    const QByteArray bytes = PriceFile::encode(listOf({{"TYVEK", 123450}, {"ККУ", 0}}), Formats::ru());
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF" + kSavedHeader));
     QCOMPARE(bytes.count("\r\n"), 1 + SpecTable::RowCount);
     QCOMPARE(bytes.count('\n'), 1 + SpecTable::RowCount);
@@ -174,6 +175,64 @@ void TestPriceFile::pricesRoundTrip()
     QVERIFY2(back, qPrintable(back ? QString() : back.failure().reason));
     QCOMPARE(mapOf(back.value().prices), prices);
     QCOMPARE(back.value().unknownMarks, QStringList());
+}
+
+void TestPriceFile::writtenAndReadInTheFormatGiven_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("other"); // of the other decimal point
+    QTest::addColumn<QByteArray>("price");
+    QTest::addColumn<QByteArray>("pack");
+    QTest::addColumn<QString>("priceRefused");
+    QTest::addColumn<QString>("packRefused");
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << "en_US" << QByteArray("\"1234,50\"") << QByteArray("\"0,3\"")
+                           << QStringLiteral("строка 2: «1234,50» — не цена. Десятичный "
+                                             "разделитель — точка: 1234.50")
+                           << QStringLiteral("строка 3: «0,3» — не кратность; кратность — число "
+                                             "больше нуля, не более шести знаков после «.»");
+    QTest::newRow("en_US") << "en_US"
+                           << "ru_RU" << QByteArray("1234.50") << QByteArray("0.3")
+                           << QStringLiteral("строка 2: «1234.50» — не цена. Десятичный "
+                                             "разделитель — запятая: 1234,50")
+                           << QStringLiteral("строка 3: «0.3» — не кратность; кратность — число "
+                                             "больше нуля, не более шести знаков после «,»");
+}
+
+// Prices and «Кратность» in the format handed over, whatever the default
+// locale; read in the other point's format a list is refused with the hint,
+// never read as other numbers (in en_US "0,3" would be a grouped 3).
+void TestPriceFile::writtenAndReadInTheFormatGiven()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, other);
+    QFETCH(QByteArray, price);
+    QFETCH(QByteArray, pack);
+    QFETCH(QString, priceRefused);
+    QFETCH(QString, packRefused);
+    const NumberFormat format = Formats::named(locale);
+    QLocale::setDefault(QLocale(other));
+    PriceFile::Units units = OrderSettings::inTableUnits().units;
+    units[1] = {QStringLiteral("уп"), Decimal(3, -1)};
+    const PriceList prices = listOf({{"МП СК-14*226", 123450}, {"ШС 4,2.16 Ц", 117}});
+    const QByteArray bytes = PriceFile::encode(prices, units, format);
+    const QList<QByteArray> lines = bytes.split('\n');
+    QVERIFY2(lines[1].endsWith(";шт;" + price + ";шт;1\r"), lines[1].constData());
+    QVERIFY2(lines[2].endsWith(";м3;;уп;" + pack + "\r"), lines[2].constData());
+
+    const Result<PriceFile::Contents> back = readBytes(bytes, format);
+    QVERIFY2(back, qPrintable(back ? QString() : back.failure().reason));
+    QCOMPARE(back.value().prices, prices);
+    QCOMPARE(back.value().units[1], std::optional(units[1]));
+    QCOMPARE(back.value().units[0], std::optional(units[0]));
+
+    const Result<PriceFile::Contents> misread = readBytes(bytes, Formats::named(other));
+    QVERIFY(!misread);
+    QCOMPARE(misread.failure().reason, priceRefused);
+    const Result<PriceFile::Contents> packOnly = readBytes(
+        PriceFile::encode(PriceList(), units, format), Formats::named(other));
+    QVERIFY(!packOnly);
+    QVERIFY2(packOnly.failure().reason.startsWith(packRefused), qPrintable(packOnly.failure().reason));
 }
 
 void TestPriceFile::suppliersFilesAreReadByMark_data()

@@ -82,6 +82,8 @@ private slots:
     void roundTripKeepsEveryMember_data();
     void roundTripKeepsEveryMember();
     void fileIsLocaleFreeJson();
+    void bytesAreTheSameInEveryFormatButRefusalsAreInTheUsers_data();
+    void bytesAreTheSameInEveryFormatButRefusalsAreInTheUsers();
     void unsetMembersAreLeftOut();
     void theIssuesOrderReads();
     void aPriceWithoutItsUnitIsPerTheTablesUnit();
@@ -147,15 +149,54 @@ void TestProjectFile::fileIsLocaleFreeJson()
     QVERIFY(ProjectFile::decode("\xEF\xBB\xBF" + bytes.value(), Formats::ru()));
 }
 
+void TestProjectFile::bytesAreTheSameInEveryFormatButRefusalsAreInTheUsers_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("refused"); // the wall and its window, in the locale's numbers
+    QTest::newRow("ru_RU") << "ru_RU" << QStringLiteral("6,5 м больше ширины фасада 5,5 м");
+    QTest::newRow("en_US") << "en_US" << QStringLiteral("6.5 м больше ширины фасада 5.5 м");
+    QTest::newRow("de_CH") << "de_CH" << QStringLiteral("6.5 м больше ширины фасада 5.5 м");
+}
+
+// The file is one whatever the user's format; what decode tells the user
+// of a facade it refuses is in the user's format, as the facades' window
+// tells it. The default locale is set otherwise, so that neither follows it.
+void TestProjectFile::bytesAreTheSameInEveryFormatButRefusalsAreInTheUsers()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, refused);
+    const NumberFormat format = Formats::named(locale);
+    QLocale::setDefault(
+        QLocale(locale == u"ru_RU" ? QStringLiteral("en_US") : QStringLiteral("ru_RU")));
+    const Result<QByteArray> bytes = ProjectFile::encode(everything(), format);
+    QVERIFY2(bytes, qPrintable(bytes ? QString() : bytes.failure().reason));
+    const Result<QByteArray> inC = ProjectFile::encode(everything(), NumberFormat::c());
+    QVERIFY(inC);
+    QCOMPARE(bytes.value(), inC.value());
+    const Result<ProjectContents> back = ProjectFile::decode(bytes.value(), format);
+    QVERIFY2(back, qPrintable(back ? QString() : back.failure().reason));
+    QVERIFY(back.value() == everything());
+
+    const QByteArray tooWide = v1(R"("source": "facades", "facades": [{"name": "Фасад 1",
+        "count": 1, "shape": "rectangle", "width": 5.5, "height": 3, "corners": 1,
+        "insideCorners": 0, "openings": [{"kind": "window", "width": 6.5, "height": 1.4,
+        "count": 1}]}])");
+    const Result<ProjectContents> read = ProjectFile::decode(tooWide, format);
+    QVERIFY(!read);
+    QCOMPARE(read.failure().reason, QStringLiteral("facades[0].openings[0].width: ") + refused);
+}
+
 void TestProjectFile::unsetMembersAreLeftOut()
 {
     ProjectContents contents;
     contents.header.customer = QStringLiteral("Сидоров");
-    QJsonObject root = QJsonDocument::fromJson(ProjectFile::encode(contents, NumberFormat::c()).value()).object();
+    QJsonObject root =
+        QJsonDocument::fromJson(ProjectFile::encode(contents, NumberFormat::c()).value()).object();
     QCOMPARE(root.value(u"header").toObject().keys(), QStringList{QStringLiteral("customer")});
     QVERIFY(!root.contains(u"prices"));
 
-    root = QJsonDocument::fromJson(ProjectFile::encode(ProjectContents{}, NumberFormat::c()).value()).object();
+    root = QJsonDocument::fromJson(ProjectFile::encode(ProjectContents{}, NumberFormat::c()).value())
+               .object();
     QCOMPARE(root.keys(), QStringList({"format", "inputs", "version"}));
 
     // Facades kept while the six values are the source: the list, no "source".
@@ -164,15 +205,19 @@ void TestProjectFile::unsetMembersAreLeftOut()
     root = QJsonDocument::fromJson(ProjectFile::encode(kept, NumberFormat::c()).value()).object();
     QVERIFY(root.contains(u"facades"));
     QVERIFY(!root.contains(u"source"));
-    QVERIFY(ProjectFile::decode(ProjectFile::encode(kept, NumberFormat::c()).value(), NumberFormat::c()).value() == kept);
+    QVERIFY(
+        ProjectFile::decode(ProjectFile::encode(kept, NumberFormat::c()).value(), NumberFormat::c()).value()
+        == kept);
 }
 
 void TestProjectFile::theIssuesOrderReads()
 {
-    const Result<ProjectContents> read = ProjectFile::decode(v1(
-        R"("prices": {"КПГ": "510.00"}, "order": {"allowance": 10, "withoutAllowance": ["АКП"],
+    const Result<ProjectContents> read = ProjectFile::decode(
+        v1(
+            R"("prices": {"КПГ": "510.00"}, "order": {"allowance": 10, "withoutAllowance": ["АКП"],
            "vat": {"rate": 22, "included": true}, "units": {"КПГ": {"unit": "шт", "pack": 3}},
-           "extras": [{"name": "Монтаж", "unit": "м2", "quantity": 56, "price": "450.00"}]})"), NumberFormat::c());
+           "extras": [{"name": "Монтаж", "unit": "м2", "quantity": 56, "price": "450.00"}]})"),
+        NumberFormat::c());
     QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
     const OrderSettings &order = read.value().order;
     QCOMPARE(order.allowance, Decimal(10));
@@ -188,7 +233,8 @@ void TestProjectFile::theIssuesOrderReads()
 void TestProjectFile::aPriceWithoutItsUnitIsPerTheTablesUnit()
 {
     // Saved before purchase units were kept: КПГ's price is per running metre.
-    const Result<ProjectContents> read = ProjectFile::decode(v1(R"("prices": {"КПГ": "170.00"})"), NumberFormat::c());
+    const Result<ProjectContents> read = ProjectFile::decode(v1(R"("prices": {"КПГ": "170.00"})"),
+                                                             NumberFormat::c());
     QVERIFY(read);
     QCOMPARE(read.value().order.units[4], (PurchaseUnit{QStringLiteral("м.п."), Decimal(1)}));
     // An unpriced position takes the catalogue's default, as a new estimate does.
@@ -197,7 +243,8 @@ void TestProjectFile::aPriceWithoutItsUnitIsPerTheTablesUnit()
     // Written back, every priced position names its unit, defaults included.
     ProjectContents contents = read.value();
     contents.prices.setPrice(u"ПНС", 100);
-    const QJsonObject units = QJsonDocument::fromJson(ProjectFile::encode(contents, NumberFormat::c()).value())
+    const QJsonObject units = QJsonDocument::fromJson(
+                                  ProjectFile::encode(contents, NumberFormat::c()).value())
                                   .object()
                                   .value(u"order")
                                   .toObject()
