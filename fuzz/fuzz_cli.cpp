@@ -174,7 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Platform::commandLineArguments(int(argv.size()), argv.data()));
     const int status = Cli::execute(parsed, out, err);
     QDir::setCurrent(previous);
-    QLocale::setDefault(QLocale::c());
+    // --locale makes the run's format only: the process keeps its own.
+    FUZZ_CHECK(QLocale() == QLocale::c(), "the run left the default locale %s",
+               qPrintable(QLocale().name()));
 
     FUZZ_CHECK(status == 0 || (status >= 2 && status <= 8), "status %d", status);
     const QStringList left =

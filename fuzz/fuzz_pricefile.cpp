@@ -16,9 +16,9 @@
 
 namespace {
 
-Result<PriceFile::Contents> readAll(const QByteArray &bytes)
+Result<PriceFile::Contents> readAll(const QByteArray &bytes, const NumberFormat &format)
 {
-    return readBytes(bytes, [](QIODevice &device) { return PriceFile::read(device); });
+    return readBytes(bytes, [&format](QIODevice &device) { return PriceFile::read(device, format); });
 }
 
 const char *const kLocales[] = {"C", "ru_RU", "de_CH"};
@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The first byte picks the locale the rest is read in.
     const char *reading = kLocales[data[0] % std::size(kLocales)];
     const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size) - 1);
-    QLocale::setDefault(QLocale(QLatin1String(reading)));
-    const Result<PriceFile::Contents> read = readAll(bytes);
+    const Result<PriceFile::Contents> read = readAll(
+        bytes, NumberFormat::of(QLocale(QLatin1String(reading))));
     if (!read) {
         const QString &reason = read.failure().reason;
         FUZZ_CHECK(!reason.isEmpty(), "a refusal without a reason");
@@ -47,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                        qPrintable(line.captured(1)), static_cast<long long>(lines),
                        qPrintable(reason));
         }
-        QLocale::setDefault(QLocale::c());
         return 0;
     }
     const PriceList &prices = read.value().prices;
@@ -64,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         "an unknown mark twice");
 
     for (const char *locale : kLocales) {
-        QLocale::setDefault(QLocale(QLatin1String(locale)));
-        const Result<PriceFile::Contents> again = readAll(PriceFile::encode(prices));
+        const NumberFormat format = NumberFormat::of(QLocale(QLatin1String(locale)));
+        const Result<PriceFile::Contents> again = readAll(PriceFile::encode(prices, format), format);
         FUZZ_CHECK(again, "a saved list is refused in %s: %s", locale,
                    qPrintable(again.failure().reason));
         FUZZ_CHECK(again.value().unknownMarks.isEmpty(), "a saved list has unknown marks");
@@ -73,6 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(again.value().prices.priceOfRow(row) == prices.priceOfRow(row),
                        "row %d changed in %s", row, locale);
     }
-    QLocale::setDefault(QLocale::c());
     return 0;
 }

@@ -36,23 +36,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // The first byte picks the locale the rest is saved in.
     const char *saving = kLocales[data[0] % std::size(kLocales)];
+    const NumberFormat format = NumberFormat::of(QLocale(QLatin1String(saving)));
     const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size) - 1);
-    const Result<ProjectContents> read = ProjectFile::decode(bytes);
+    const Result<ProjectContents> read = ProjectFile::decode(bytes, format);
     if (!read) {
         FUZZ_CHECK(!read.failure().reason.isEmpty(), "a refusal without a reason");
         return 0;
     }
     const ProjectContents &contents = read.value();
-    QLocale::setDefault(QLocale(QLatin1String(saving)));
-    const Result<QByteArray> saved = ProjectFile::encode(contents);
+    const Result<QByteArray> saved = ProjectFile::encode(contents, format);
     FUZZ_CHECK(saved, "a project read is refused at save in %s: %s", saving,
                qPrintable(saved.failure().reason));
     FUZZ_CHECK(saved.value().size() <= MaxReadSize, "saved larger than a read takes");
-    const Result<ProjectContents> again = ProjectFile::decode(saved.value());
+    // The file is the same whatever the user's format.
+    const Result<QByteArray> inC = ProjectFile::encode(contents, NumberFormat::c());
+    FUZZ_CHECK(inC && inC.value() == saved.value(), "the bytes saved in %s differ from C's", saving);
+    const Result<ProjectContents> again = ProjectFile::decode(saved.value(), format);
     FUZZ_CHECK(again, "a saved project is refused: %s", qPrintable(again.failure().reason));
     FUZZ_CHECK(again.value() == contents, "a saved project reads back otherwise in %s", saving);
 
-    Project project;
+    Project project(format);
     project.reset(contents, QString());
     if (project.calculate()) {
         const Estimate estimate = project.estimate();
@@ -61,6 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(!project.failureReason().isEmpty() || !project.facadesAreTheSource(),
                    "a house failed without a reason");
     }
-    QLocale::setDefault(QLocale::c());
     return 0;
 }

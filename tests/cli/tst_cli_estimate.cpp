@@ -7,6 +7,7 @@
 #include "common/clocale.h"
 #include "common/fifo.h"
 #include "common/files.h"
+#include "common/numberformats.h"
 #include "common/poppler.h"
 #include "common/pricedtables.h"
 #include "io/pricefile.h"
@@ -77,11 +78,11 @@ private slots:
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
-    // The price list as the estimate window saves it, in the default locale.
-    QString savedPrices(const PriceList &prices)
+    // The price list as the estimate window saves it, in the user's format.
+    QString savedPrices(const PriceList &prices, const NumberFormat &format)
     {
         const QString file = path(QStringLiteral("prices.csv"));
-        if (!PriceFile::save(file, prices))
+        if (!PriceFile::save(file, prices, format))
             qWarning("the price list was not saved");
         return file;
     }
@@ -103,9 +104,9 @@ void TestCliEstimate::pricesAddTwoColumnsAndATotal()
 {
     QFETCH(QString, locale);
     QFETCH(QString, format);
-    QLocale::setDefault(QLocale(locale));
-    const Run run = runCli(
-        {"--locale", locale, "--format", format, "--prices", savedPrices(somePrices())});
+    QLocale::setDefault(QLocale(locale)); // for the expectations
+    const Run run = runCli({"--locale", locale, "--format", format, "--prices",
+                            savedPrices(somePrices(), Formats::named(locale))});
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     const QString text = QString::fromUtf8(run.out);
@@ -140,9 +141,9 @@ void TestCliEstimate::pricesAddTwoColumnsAndATotal()
 
 void TestCliEstimate::jsonCarriesPriceCostAndTotal()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const NumberFormat ru = Formats::ru();
     const Run run = runCli(
-        {"--locale", "ru_RU", "--format", "json", "--prices", savedPrices(somePrices())});
+        {"--locale", "ru_RU", "--format", "json", "--prices", savedPrices(somePrices(), ru)});
     QCOMPARE(run.status, 0);
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
@@ -177,7 +178,7 @@ void TestCliEstimate::jsonCarriesPriceCostAndTotal()
 
     // On top at 20 % with an allowance: each order rounded up, the tax added.
     const Run onTop = runCli({"--locale", "ru_RU", "--format", "json", "--allowance", "10,5", "--vat",
-                              "20", "--vat-excluded", "--prices", savedPrices(somePrices())});
+                              "20", "--vat-excluded", "--prices", savedPrices(somePrices(), ru)});
     QCOMPARE(onTop.status, 0);
     const QJsonObject top = QJsonDocument::fromJson(onTop.out).object();
     // 83 × 1,105 = 91,715 panels: 92 at 410; 1478 × 1,105 = 1633,19 screws: 1634 at 1,17.
@@ -188,7 +189,7 @@ void TestCliEstimate::jsonCarriesPriceCostAndTotal()
              (QJsonObject{{"rate", 20}, {"included", false}, {"amount", "7926.36"}}));
     QCOMPARE(top[QStringLiteral("due")].toString(), QStringLiteral("47558.14"));
     const Run none = runCli(
-        {"--format", "json", "--vat", "none", "--prices", savedPrices(somePrices())});
+        {"--format", "json", "--vat", "none", "--prices", savedPrices(somePrices(), ru)});
     QVERIFY(QJsonDocument::fromJson(none.out).object()[QStringLiteral("vat")].isNull());
     QCOMPARE(runCli({"--vat", "18"}).status, 2);
     QCOMPARE(runCli({"--allowance", "101"}).status, 2);
@@ -202,9 +203,8 @@ void TestCliEstimate::jsonCarriesPriceCostAndTotal()
 
 void TestCliEstimate::explanationsStayTheLastColumn()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     const Run run = runCli({"--locale", "ru_RU", "--format", "csv", "--explain", "--prices",
-                            savedPrices(somePrices())});
+                            savedPrices(somePrices(), Formats::ru())});
     QCOMPARE(run.status, 0);
     const std::optional<Rows> rows = parseCsv(QString::fromUtf8(run.out));
     QVERIFY(rows);
@@ -291,12 +291,11 @@ void TestCliEstimate::workbookIsTheProgramsWorkbook()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::number(moment.toSecsSinceEpoch()));
     for (const bool withPrices : {false, true}) {
-        QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
         const PriceList prices = withPrices ? somePrices() : PriceList();
         const QString xlsx = path(QStringLiteral("out.xlsx"));
         QStringList arguments{"--locale", "ru_RU", "--xlsx", xlsx};
         if (withPrices)
-            arguments << "--prices" << savedPrices(prices);
+            arguments << "--prices" << savedPrices(prices, Formats::ru());
         const Run run = runCli(arguments, environment);
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.status, 0);
@@ -309,7 +308,7 @@ void TestCliEstimate::workbookIsTheProgramsWorkbook()
         contents.prices = prices;
         if (withPrices)
             contents.order.units = OrderSettings::inTableUnits().units;
-        Project project;
+        Project project(Formats::ru());
         project.reset(contents, QString());
         QVERIFY(project.calculate());
         const Report::Source document = Report::sourceOf(project, Clock::now().date());
@@ -366,9 +365,9 @@ void TestCliEstimate::aWorkbookOntoAnotherFileIsABadCommandLine()
 
 void TestCliEstimate::pdfWithPricesHasTheEstimatesPage()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     const QString pdf = path(QStringLiteral("priced.pdf"));
-    const Run run = runCli({"--locale", "ru_RU", "--pdf", pdf, "--prices", savedPrices(somePrices())});
+    const Run run = runCli(
+        {"--locale", "ru_RU", "--pdf", pdf, "--prices", savedPrices(somePrices(), Formats::ru())});
     QCOMPARE(run.status, 0);
     QVERIFY(Poppler::info(pdf).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
     const QString page = Poppler::layoutText(pdf);
@@ -386,10 +385,9 @@ void TestCliEstimate::pdfWithPricesHasTheEstimatesPage()
 // The customer's estimate on its own; none, and nothing written, without prices.
 void TestCliEstimate::estimatePdfIsTheEstimateAlone()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     const QString pdf = path(QStringLiteral("smeta.pdf"));
-    const Run run = runCli(
-        {"--locale", "ru_RU", "--estimate-pdf", pdf, "--prices", savedPrices(somePrices())});
+    const Run run = runCli({"--locale", "ru_RU", "--estimate-pdf", pdf, "--prices",
+                            savedPrices(somePrices(), Formats::ru())});
     QCOMPARE(run.status, 0);
     QVERIFY(Poppler::info(pdf).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
     QVERIFY(Poppler::info(pdf).contains(QStringLiteral("Смета")));
@@ -422,11 +420,10 @@ void TestCliEstimate::estimatePdfIsTheEstimateAlone()
 // give the same bytes each time, the estimate's two faces and all.
 void TestCliEstimate::oneRequestIsTheSameDocumentEveryRun()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); // the price list's, as --locale reads it
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1700000000"));
     environment.remove(QStringLiteral("QT_HASH_SEED"));
-    const QString prices = savedPrices(somePrices());
+    const QString prices = savedPrices(somePrices(), Formats::ru()); // as --locale reads it
     QByteArray first;
     for (int run = 0; run < 8; ++run) {
         const QString pdf = path(QStringLiteral("again.pdf"));
@@ -464,16 +461,17 @@ void TestCliEstimate::csvOutputReadsBackAsThePriceList_data()
 void TestCliEstimate::csvOutputReadsBackAsThePriceList()
 {
     QFETCH(QString, locale);
-    QLocale::setDefault(QLocale(locale));
+    const NumberFormat format = Formats::named(locale);
     // Money with decimals and thousands, a price of 0, rows without one.
     const PriceList prices = PricedTables::inTurn({123456, 5, std::nullopt, 0, 99999999999});
-    const Run run = runCli({"--locale", locale, "--format", "csv", "--prices", savedPrices(prices)});
+    const Run run = runCli(
+        {"--locale", locale, "--format", "csv", "--prices", savedPrices(prices, format)});
     QCOMPARE(run.status, 0);
 
     QBuffer output;
     output.setData(run.out);
     QVERIFY(output.open(QIODevice::ReadOnly));
-    const Result<PriceFile::Contents> read = PriceFile::read(output);
+    const Result<PriceFile::Contents> read = PriceFile::read(output, format);
     QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
     QCOMPARE(read.value().prices, prices);
     // The summary lines stand in the name's column: no mark is unknown.

@@ -6,12 +6,14 @@
 
 #include "cli/command.h"
 #include "cli/formats.h"
+#include "io/pricefile.h"
 #include "spec/calculation.h"
 
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace CliOutput;
@@ -45,6 +47,9 @@ private slots:
     void optionValueWorksWithOrWithoutEquals();
     void localeNames_data();
     void localeNames();
+    void theLocaleOptionLeavesTheProcessLocaleAlone_data();
+    void theLocaleOptionLeavesTheProcessLocaleAlone();
+    void runsInOneProcessEachHaveTheirOwnFormat();
     void csvQuotesEveryFieldThatNeedsIt_data();
     void csvQuotesEveryFieldThatNeedsIt();
     void jsonEscapesEveryControlCharacter();
@@ -158,9 +163,9 @@ void TestCliFormats::jsonKeysComeInTheTablesOrder()
 {
     SpecTable table;
     table.setUp();
-    QVERIFY(CalculateQuantities(InputData{}, table));
+    QVERIFY(CalculateQuantities(InputData{}, table, NumberFormat::c()));
     table[2].Name = QStringLiteral("кавычка \" и \\, табуляция \t, перевод\r\nстроки, \x01");
-    const QByteArray json = Cli::formatJson(InputData{}, table);
+    const QByteArray json = Cli::formatJson(NumberFormat::c(), InputData{}, table);
     QJsonParseError error;
     const QJsonObject document = QJsonDocument::fromJson(json, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
@@ -278,6 +283,104 @@ void TestCliFormats::localeNames()
     }
 }
 
+void TestCliFormats::theLocaleOptionLeavesTheProcessLocaleAlone_data()
+{
+    QTest::addColumn<QString>("user"); // the process's default locale
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("otherPoint"); // a number in the point --locale does not read
+    QTest::newRow("C, asked for ru_RU") << "C"
+                                        << "ru_RU"
+                                        << "7.5";
+    QTest::newRow("en_US, asked for ru_RU") << "en_US"
+                                            << "ru_RU"
+                                            << "7.5";
+    QTest::newRow("ru_RU, asked for en_US") << "ru_RU"
+                                            << "en_US"
+                                            << "7,5";
+}
+
+// --locale makes the run's format; the process, a window beside it or the
+// next run, keeps its own: after a run, --help, and a refusal whose hint
+// tries the other point's locale.
+void TestCliFormats::theLocaleOptionLeavesTheProcessLocaleAlone()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, asked);
+    QFETCH(QString, otherPoint);
+    QLocale::setDefault(QLocale(user));
+    const QLocale before;
+    const QList<QStringList> runs{{"--locale", asked, "--format", "csv", "--explain"},
+                                  {"--locale", asked, "--help"},
+                                  {"--locale", asked, "--area", otherPoint}};
+    for (const QStringList &arguments : runs) {
+        const Run run = runCli(arguments);
+        QVERIFY2(run.status == int(Cli::Success) || run.err.contains("--locale"), run.err.constData());
+        QCOMPARE(QLocale(), before);
+        QCOMPARE(QLocale().decimalPoint(), before.decimalPoint());
+    }
+    const Result<Cli::Request> request = Cli::parseArguments({"--locale", asked, "--format", "json"});
+    QVERIFY(request);
+    QCOMPARE(Cli::numberFormatOf(request.value()), Formats::named(asked));
+    QVERIFY(Cli::run(request.value()));
+    QCOMPARE(QLocale(), before);
+    // And without --locale the run is the user's.
+    QCOMPARE(Cli::numberFormatOf(Cli::parseArguments(QStringList()).value()), NumberFormat::of(before));
+}
+
+// Two runs of other locales in one process, as a batch or a test driver
+// makes them: each writes its numbers and money, and reads its inputs and
+// its price list, in its own format, and the first gives the same bytes
+// again after the second.
+void TestCliFormats::runsInOneProcessEachHaveTheirOwnFormat()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    PriceList prices;
+    prices.setPrice(u"МП СК-14*226", 41000);
+    prices.setPrice(u"ШС 4,2.16 Ц", 117);
+    const QString ruList = dir.filePath(QStringLiteral("ru.csv"));
+    const QString enList = dir.filePath(QStringLiteral("en.csv"));
+    QVERIFY(PriceFile::save(ruList, prices, Formats::ru()));
+    QVERIFY(PriceFile::save(enList, prices, Formats::en()));
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE"))); // neither's, so that neither follows it
+
+    const QStringList inRussian{"--locale", "ru_RU", "--area", "56,0", "--prices", ruList};
+    const Run ruCsv = runCli(inRussian + QStringList{"--format", "csv"});
+    const Run enTable = runCli({"--locale", "en_US", "--area", "56.0", "--prices", enList});
+    const Run ruTable = runCli(inRussian);
+    QCOMPARE(ruCsv.err, QByteArray());
+    QCOMPARE(enTable.err, QByteArray());
+    QCOMPARE(ruTable.err, QByteArray());
+    const std::optional<Rows> ruRows = parseCsv(QString::fromUtf8(ruCsv.out));
+    const std::optional<Rows> enRows = parseTable(QString::fromUtf8(enTable.out));
+    const std::optional<Rows> ruTableRows = parseTable(QString::fromUtf8(ruTable.out));
+    QVERIFY2(ruRows, ruCsv.out.constData());
+    QVERIFY2(enRows, enTable.out.constData());
+    QVERIFY2(ruTableRows, ruTable.out.constData());
+    // The insulation's 5,6 m³; the panels at 410,00, 83 of them; the screws at 1,17.
+    QCOMPARE(ruRows->at(2).at(4), QStringLiteral("5,6"));
+    QCOMPARE(enRows->at(2).at(4), QStringLiteral("5.6"));
+    QCOMPARE(ruRows->at(1).mid(kColumns + 3), (QStringList{"410,00", "34030,00"}));
+    QCOMPARE(enRows->at(1).mid(kColumns + 3), (QStringList{"410.00", "34030.00"}));
+    QCOMPARE(ruRows->at(15).mid(kColumns + 3), (QStringList{"1,17", "1729,26"}));
+    QCOMPARE(enRows->at(15).mid(kColumns + 3), (QStringList{"1.17", "1729.26"}));
+    QCOMPARE(ruTableRows->mid(0, 1 + SpecTable::RowCount), ruRows->mid(0, 1 + SpecTable::RowCount));
+    QCOMPARE(runCli(inRussian + QStringList{"--format", "csv"}).out, ruCsv.out);
+
+    // Each list is refused in the other's format, with the locale that reads it whole.
+    const Run enReadsRu = runCli({"--locale", "en_US", "--prices", ruList});
+    QCOMPARE(enReadsRu.status, int(Cli::FileMalformed));
+    QVERIFY2(enReadsRu.err.contains("Десятичный разделитель — точка: 410.00; список цен читается "
+                                    "целиком с --locale ru_RU"),
+             enReadsRu.err.constData());
+    const Run ruReadsEn = runCli({"--locale", "ru_RU", "--prices", enList});
+    QCOMPARE(ruReadsEn.status, int(Cli::FileMalformed));
+    QVERIFY2(ruReadsEn.err.contains("Десятичный разделитель — запятая: 410,00; список цен читается "
+                                    "целиком с --locale en_US"),
+             ruReadsEn.err.constData());
+    QCOMPARE(QLocale(), QLocale(QStringLiteral("de_DE")));
+}
+
 void TestCliFormats::csvQuotesEveryFieldThatNeedsIt_data()
 {
     QTest::addColumn<QString>("cell");
@@ -316,11 +419,11 @@ void TestCliFormats::jsonEscapesEveryControlCharacter()
         controls += QChar(c);
     controls += QChar(0x7f);
     table[7].Name = controls;
-    const QByteArray json = Cli::formatJson(InputData{}, table);
+    const QByteArray json = Cli::formatJson(NumberFormat::c(), InputData{}, table);
     // Between members a line feed; inside a string no control character
     // stands as it is (RFC 8259 asks for every one below U+0020 escaped).
     table[7].Name.clear();
-    const QByteArray plain = Cli::formatJson(InputData{}, table);
+    const QByteArray plain = Cli::formatJson(NumberFormat::c(), InputData{}, table);
     for (char c = 0; c < 0x20; ++c) {
         QCOMPARE(json.count(c), plain.count(c));
     }
@@ -355,7 +458,8 @@ void TestCliFormats::jsonNumbersKeepEveryDigit()
     QVERIFY2(read.toDouble() == value, qPrintable(QString::number(read.toDouble(), 'g', 17)));
     // Every row's value is its quantity text, read whole.
     for (const QJsonValue &row : document["rows"].toArray()) {
-        const std::optional<double> quantity = TextToNumber(row["quantity"].toString());
+        const std::optional<double> quantity = TextToNumber(row["quantity"].toString(),
+                                                            NumberFormat::c());
         QVERIFY(quantity ? row["value"].toDouble() == *quantity : row["value"].isNull());
     }
 }

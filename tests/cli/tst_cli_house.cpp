@@ -5,6 +5,7 @@
 #include "clirun.h"
 
 #include "common/files.h"
+#include "common/numberformats.h"
 #include "common/poppler.h"
 #include "common/projectfiles.h"
 #include "io/pricefile.h"
@@ -63,13 +64,14 @@ ProjectContents house()
     return contents;
 }
 
-// What the program's own core makes of the same house.
+// What the program's own core makes of the same house, in the C locale's format.
 Estimate coreEstimate(const ProjectContents &contents)
 {
+    const NumberFormat c = NumberFormat::c();
     SpecTable table;
     table.setUp();
-    const House::Outcome outcome = House::calculate(contents.facades, 0.1, 3, table);
-    return Estimate(table, outcome.positions, contents.prices, contents.order, outcome.completed);
+    const House::Outcome outcome = House::calculate(contents.facades, 0.1, 3, table, c);
+    return Estimate(table, outcome.positions, contents.prices, contents.order, outcome.completed, c);
 }
 
 QString roubles(Kopecks kopecks)
@@ -218,10 +220,11 @@ void TestCliHouse::priceListPricesTheHousesPositions()
     prices.setPrice(u"ПJ", 18000);
     prices.setPrice(u"ДС", 300);
     const QString list = m_dir.filePath(u"цены.csv"_s);
-    Files::write(list, PriceFile::encode(prices));
+    const NumberFormat format = Formats::current();
+    Files::write(list, PriceFile::encode(prices, format));
     // The price in the locale's form, as the window writes the list, quoted
     // when it has a decimal comma.
-    const QString price = Money::plainText(18000);
+    const QString price = Money::plainText(18000, format);
     const QString field = price.contains(u',') ? u'"' + price + u'"' : price;
     QVERIFY(
         QString::fromUtf8(Files::bytes(list)).contains(u"ПJ;J-профиль;м.п.;"_s + field + u";шт;3\r\n"_s));
@@ -246,7 +249,7 @@ void TestCliHouse::priceListPricesTheHousesPositions()
 void TestCliHouse::projectWithoutInsideCornersSaysSo()
 {
     // A project saved before inside corners were told apart.
-    QByteArray bytes = ProjectFile::encode(house()).value();
+    QByteArray bytes = ProjectFile::encode(house(), NumberFormat::c()).value();
     bytes.replace("\"insideCorners\":0.5,", ""); // the file is saved compact
     bytes.replace("\"insideCorners\":0,", "");
     QVERIFY(!bytes.contains("insideCorners"));

@@ -103,7 +103,7 @@ void TestCliLayout::sixValuesHaveNone()
 void TestCliLayout::overlappingOpeningsAreRefused()
 {
     // Written as the program would never write it: the window moved onto the door.
-    QByteArray bytes = ProjectFile::encode(house()).value();
+    QByteArray bytes = ProjectFile::encode(house(), NumberFormat::c()).value();
     const QByteArray from = "\"x\":2.4"; // the file is saved compact
     QVERIFY(bytes.contains(from));
     bytes.replace(from, "\"x\":1");

@@ -28,7 +28,7 @@ Run runCli(const QStringList &arguments)
 // The lines of the help from `heading` up to the next empty line.
 QStringList section(const QString &heading)
 {
-    const QStringList lines = Cli::helpText().split(QLatin1Char('\n'));
+    const QStringList lines = Cli::helpText(NumberFormat::c()).split(QLatin1Char('\n'));
     const qsizetype start = lines.indexOf(heading);
     if (start < 0)
         return {QStringLiteral("<no section %1>").arg(heading)};

@@ -96,7 +96,7 @@ InputFields::Texts inputTexts(const QList<double> &inputs)
 {
     InputFields::Texts texts;
     for (int i = 0; i < InputData::FieldCount; ++i)
-        texts[i] = NumberToText(inputs[i]);
+        texts[i] = NumberToText(inputs[i], Formats::current());
     return texts;
 }
 
@@ -109,7 +109,7 @@ SpecTable calculatedTable(const QList<double> &inputs)
         input.field(i) = inputs[i];
     SpecTable table;
     table.setUp();
-    if (!CalculateQuantities(input, table))
+    if (!CalculateQuantities(input, table, Formats::current()))
         qFatal("fixture inputs do not calculate");
     return table;
 }
@@ -539,8 +539,9 @@ void TestCliProcess::optionsOverrideOnlyTheirOwnFileValues()
     inFile[5] = 0;
     Files::write(path("house.txt"), savedFile(inputTexts(inFile)));
 
-    const Run run = runCli({"--locale", "ru_RU", "--format", "csv", "--area", NumberToText(c.inputs[0]),
-                            path("house.txt"), "--panel", NumberToText(c.inputs[5])});
+    const Run run = runCli({"--locale", "ru_RU", "--format", "csv", "--area",
+                            NumberToText(c.inputs[0], Formats::ru()), path("house.txt"), "--panel",
+                            NumberToText(c.inputs[5], Formats::ru())});
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     std::optional<Rows> rows = parseCsv(QString::fromUtf8(run.out));
@@ -608,8 +609,9 @@ void TestCliProcess::pdfIsTheProgramsPage()
     const QDateTime moment(QDate(2026, 12, 21), QTime(23, 30), Qt::UTC);
     Clock::setFixed(moment);
     const QString expected = path("expected.pdf");
-    const Result<Saved> written = writeSpecificationPdfFile(
-        canvas, {ReportInputs::State::Calculated, input, moment.date()}, expected);
+    ReportInputs inputs{ReportInputs::State::Calculated, input, moment.date()};
+    inputs.format = Formats::current();
+    const Result<Saved> written = writeSpecificationPdfFile(canvas, inputs, expected);
     Clock::setFixed(std::nullopt);
     QVERIFY(written);
 
@@ -626,7 +628,7 @@ void TestCliProcess::pdfIsTheProgramsPage()
     // The same page, read as a reader reads it, and the same document.
     const QString page = Poppler::layoutText(path("out.pdf"));
     QVERIFY2(page.contains(QStringLiteral("Спецификация элементов")), qPrintable(page));
-    QVERIFY(page.contains(NumberToText(c.inputs[5])));
+    QVERIFY(page.contains(NumberToText(c.inputs[5], Formats::current())));
     QCOMPARE(page, Poppler::layoutText(expected));
     QCOMPARE(Files::bytes(path("out.pdf")), Files::bytes(expected));
     QVERIFY(Poppler::info(path("out.pdf")).contains(QStringLiteral("595 x 842 pts (A4)")));
@@ -1187,10 +1189,10 @@ void TestCliProcess::explainPrintsHowEachQuantityWasReached()
     QCOMPARE(plain.status, 0);
 
     // The lines the window's tooltips hold, in the locale asked for.
-    QLocale::setDefault(QLocale(locale));
     SpecTable table;
     table.setUp();
-    const Calculation::Outcome outcome = Calculation::calculate(InputData{}, table);
+    const Calculation::Outcome outcome = Calculation::calculate(InputData{}, table,
+                                                                Formats::named(locale));
     QStringList lines;
     for (const Calculation::Explanation &row : outcome.rows)
         lines << row.line();

@@ -164,8 +164,8 @@ void TestCliProject::refusals_data()
     QTest::addColumn<QByteArray>("file"); // written as the project when not empty
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    const QByteArray good = ProjectFile::encode(sixValues()).value();
-    const QByteArray ofHouse = ProjectFile::encode(house()).value();
+    const QByteArray good = ProjectFile::encode(sixValues(), NumberFormat::c()).value();
+    const QByteArray ofHouse = ProjectFile::encode(house(), NumberFormat::c()).value();
     QTest::newRow("with an input file too")
         << QStringList{QStringLiteral("in.txt"), QStringLiteral("--project"), QStringLiteral("@")}
         << good << 2 << "файл исходных данных «in.txt» и проект (--project) вместе";

@@ -73,7 +73,6 @@ class TestCliSlips : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void anOldPriceListPricesEachPositionInTheTablesUnit_data();
     void anOldPriceListPricesEachPositionInTheTablesUnit();
@@ -110,8 +109,8 @@ void TestCliSlips::anOldPriceListPricesEachPositionInTheTablesUnit_data()
 void TestCliSlips::anOldPriceListPricesEachPositionInTheTablesUnit()
 {
     QFETCH(QString, locale);
-    QLocale::setDefault(QLocale(locale));
-    const QString old = write(u"old.csv"_s, oldPriceList(QLocale().decimalPoint().front()));
+    const NumberFormat numbers = Formats::named(locale);
+    const QString old = write(u"old.csv"_s, oldPriceList(numbers.decimalPoint.front()));
     const Run json = runCli({u"--locale"_s, locale, u"--format"_s, u"json"_s, u"--prices"_s, old});
     QCOMPARE(json.err, QByteArray());
     QCOMPARE(json.status, 0);
@@ -133,12 +132,13 @@ void TestCliSlips::anOldPriceListPricesEachPositionInTheTablesUnit()
             QByteArray::number(order, 'g', QLocale::FloatingPointShortest).toStdString());
         const Money::Amount cost = Order::cost(ordered, priceOfRow(row));
         QCOMPARE(line.value(u"price").toString(),
-                 Money::plainText(priceOfRow(row)).replace(u',', u'.'));
-        QCOMPARE(line.value(u"cost").toString(), Money::plainText(cost.kopecks).replace(u',', u'.'));
+                 Money::plainText(priceOfRow(row), numbers).replace(u',', u'.'));
+        QCOMPARE(line.value(u"cost").toString(),
+                 Money::plainText(cost.kopecks, numbers).replace(u',', u'.'));
         total.add(cost);
     }
     QCOMPARE(root.value(u"total").toString(),
-             Money::plainText(total.result().kopecks).replace(u',', u'.'));
+             Money::plainText(total.result().kopecks, numbers).replace(u',', u'.'));
     const int kpg = Catalogue::rowOf(u"КПГ"_s);
     QCOMPARE(rows[kpg].toObject().value(u"order").toDouble(),
              rows[kpg].toObject().value(u"value").toDouble());
@@ -149,7 +149,7 @@ void TestCliSlips::anOldPriceListPricesEachPositionInTheTablesUnit()
     for (int row = 0; row < SpecTable::RowCount; ++row)
         prices.setPriceOfRow(row, priceOfRow(row));
     const QString saved = path(u"saved.csv"_s);
-    QVERIFY(PriceFile::save(saved, prices));
+    QVERIFY(PriceFile::save(saved, prices, numbers));
     for (const QString &format : {u"table"_s, u"csv"_s, u"json"_s}) {
         const Run fromOld = runCli({u"--locale"_s, locale, u"--format"_s, format, u"--prices"_s, old});
         const Run fromSaved = runCli(
@@ -162,7 +162,7 @@ void TestCliSlips::anOldPriceListPricesEachPositionInTheTablesUnit()
 void TestCliSlips::jsonHeaderMembersEachHoldTheirOwn()
 {
     const QString project = path(u"header.oblinor"_s);
-    QVERIFY(ProjectFile::save(project, withHeader()));
+    QVERIFY(ProjectFile::save(project, withHeader(), NumberFormat::c()));
     const Run run = runCli({u"--locale"_s, u"C"_s, u"--format"_s, u"json"_s, u"--project"_s, project});
     QCOMPARE(run.status, 0);
     const QJsonObject header = jsonOf(run.out).value(u"project").toObject();
@@ -195,7 +195,7 @@ void TestCliSlips::noVatIsNullAndZeroPerCentIsARate()
     QFETCH(int, rate);
     QFETCH(bool, included);
     const QString project = path(u"vat.oblinor"_s);
-    QVERIFY(ProjectFile::save(project, withHeader()));
+    QVERIFY(ProjectFile::save(project, withHeader(), NumberFormat::c()));
     const Run run = runCli(
         QStringList{u"--locale"_s, u"C"_s, u"--format"_s, u"json"_s, u"--project"_s, project} + options);
     QCOMPARE(run.status, 0);
@@ -221,7 +221,7 @@ void TestCliSlips::aFailingFacadeIsNamed()
     house.source = ProjectContents::Source::Facades;
     house.inputs.PanelLength = 0; // each facade divides by it
     const QString project = path(u"failing.oblinor"_s);
-    QVERIFY(ProjectFile::save(project, house));
+    QVERIFY(ProjectFile::save(project, house, NumberFormat::c()));
     const Run run = runCli({u"--locale"_s, u"C"_s, u"--project"_s, project});
     QCOMPARE(run.status, int(Cli::CalculationFailed));
     QCOMPARE(run.out, QByteArray());
@@ -233,7 +233,7 @@ void TestCliSlips::aFailingFacadeIsNamed()
 
 void TestCliSlips::anOversizedProjectIsRefusedAsNoProject()
 {
-    QByteArray bytes = ProjectFile::encode(withHeader()).value();
+    QByteArray bytes = ProjectFile::encode(withHeader(), NumberFormat::c()).value();
     bytes.insert(1, QByteArray(MaxReadSize, ' ')); // still JSON, only too long
     const QString project = write(u"большой.oblinor"_s, bytes);
     const Run run = runCli({u"--locale"_s, u"C"_s, u"--project"_s, project});

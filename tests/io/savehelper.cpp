@@ -7,6 +7,7 @@
 #include "io/projectfile.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 int main(int argc, char *argv[])
 {
@@ -21,7 +22,7 @@ int main(int argc, char *argv[])
     contents.prices.setPrice(u"ККУ", 3820);
     contents.order.allowance = Decimal(75, -1);
     for (int i = 0; i < times; ++i) {
-        if (!ProjectFile::save(path, contents))
+        if (!ProjectFile::save(path, contents, NumberFormat::of(QLocale())))
             return 1;
     }
     return 0;

@@ -2,6 +2,7 @@
 #include "common/clocale.h"
 #include "common/facadecases.h"
 #include "common/jsonedit.h"
+#include "common/numberformats.h"
 #include "io/facadesjson.h"
 #include "io/projectfile.h"
 
@@ -109,33 +110,32 @@ void TestFacadesJson::readsBackWhatItWrote_data()
 void TestFacadesJson::readsBackWhatItWrote()
 {
     QFETCH(QString, locale);
-    QLocale::setDefault(QLocale(locale));
     const QByteArray bytes =
         QJsonDocument(QJsonObject{{u"facades"_s, FacadesJson::toJson(sample())}}).toJson();
-    const Result<QList<Facade>> read = FacadesJson::fromJson(parsed(bytes));
+    const Result<QList<Facade>> read = FacadesJson::fromJson(parsed(bytes), Formats::named(locale));
     QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.failure().reason));
     QVERIFY(same(read.value(), sample()));
-    QLocale::setDefault(QLocale::c());
 }
 
 void TestFacadesJson::readsAWrittenFile()
 {
     // Saved before inside corners: read as outside ones, and said once.
     QStringList notices;
-    const Result<QList<Facade>> read = FacadesJson::fromJson(parsed(kGood), &notices);
+    const Result<QList<Facade>> read = FacadesJson::fromJson(parsed(kGood), NumberFormat::c(),
+                                                             &notices);
     QVERIFY(read.ok());
     QCOMPARE(notices, QStringList{u"углы проекта считаются внешними: внутренние углы не указаны"_s});
     QCOMPARE(read.value()[0].corners, 1.0);
     QCOMPARE(read.value()[0].insideCorners, 0.0);
     QVERIFY(read.value()[1].openings[1].atBase); // a door stands on the base
     notices.clear();
-    QVERIFY(FacadesJson::fromJson(FacadesJson::toJson(read.value()), &notices).ok());
+    QVERIFY(FacadesJson::fromJson(FacadesJson::toJson(read.value()), NumberFormat::c(), &notices).ok());
     QVERIFY(notices.isEmpty()); // saved again, it has them
     QCOMPARE(read.value().size(), 2);
     QCOMPARE(read.value()[1].gable, 2.0);
     QCOMPARE(read.value()[1].openings[1].kind, Opening::Kind::Door);
-    QVERIFY(FacadesJson::fromJson(QJsonArray()).ok()); // none is a list too
-    const Result<QList<Facade>> object = FacadesJson::fromJson(QJsonObject());
+    QVERIFY(FacadesJson::fromJson(QJsonArray(), NumberFormat::c()).ok()); // none is a list too
+    const Result<QList<Facade>> object = FacadesJson::fromJson(QJsonObject(), NumberFormat::c());
     QVERIFY(!object.ok());
     QCOMPARE(object.failure().reason, u"facades: объект — не список"_s);
 }
@@ -220,7 +220,8 @@ void TestFacadesJson::refusals()
     QFETCH(QByteArray, to);
     QFETCH(QString, reason);
     const QJsonDocument document = editedJson(kGood, from, to);
-    const Result<QList<Facade>> read = FacadesJson::fromJson(document.object().value(u"facades"_s));
+    const Result<QList<Facade>> read = FacadesJson::fromJson(document.object().value(u"facades"_s),
+                                                             NumberFormat::c());
     QVERIFY(!read.ok());
     QCOMPARE(read.failure().reason, reason);
     QVERIFY(read.failure().path.isEmpty());
@@ -257,16 +258,17 @@ void TestFacadesJson::projectFileSaysItsCornersAreOutsideOnes()
   {"name": "Фасад 1", "count": 2, "shape": "rectangle", "width": 10, "height": 3, "corners": 2,
    "openings": []}]})";
     QStringList notices;
-    const Result<ProjectContents> read = ProjectFile::decode(old, &notices);
+    const Result<ProjectContents> read = ProjectFile::decode(old, NumberFormat::c(), &notices);
     QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.failure().reason));
     QCOMPARE(notices, QStringList{FacadesJson::outsideCornersNotice()});
     QCOMPARE(read.value().facades[0].insideCorners, 0.0);
     // Saved, it names them, and opened again it has nothing to say.
-    const Result<QByteArray> saved = ProjectFile::encode(read.value());
+    const Result<QByteArray> saved = ProjectFile::encode(read.value(), NumberFormat::c());
     QVERIFY(saved.ok());
     QVERIFY(saved.value().contains("\"insideCorners\""));
     notices.clear();
-    const Result<ProjectContents> again = ProjectFile::decode(saved.value(), &notices);
+    const Result<ProjectContents> again = ProjectFile::decode(saved.value(), NumberFormat::c(),
+                                                              &notices);
     QVERIFY(again.ok());
     QVERIFY(notices.isEmpty());
     QCOMPARE(again.value().facades, read.value().facades);
@@ -274,7 +276,7 @@ void TestFacadesJson::projectFileSaysItsCornersAreOutsideOnes()
     notices.clear();
     QByteArray broken = old;
     broken.replace("\"version\": 1", "\"version\": 1, \"colour\": 1");
-    QVERIFY(!ProjectFile::decode(broken, &notices).ok());
+    QVERIFY(!ProjectFile::decode(broken, NumberFormat::c(), &notices).ok());
     QVERIFY(notices.isEmpty());
 }
 

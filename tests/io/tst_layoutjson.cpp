@@ -55,8 +55,6 @@ class TestLayoutJson : public QObject
     Q_OBJECT
 
 private slots:
-    // Messages are written with a full stop; a comma locale is set where it is the point.
-    void init() { QLocale::setDefault(QLocale::c()); }
     void placedOpeningsAreKept();
     void placementRefusals_data();
     void placementRefusals();
@@ -75,7 +73,7 @@ void TestLayoutJson::placedOpeningsAreKept()
     QCOMPARE(door.value(u"x"_s).toDouble(), 0.5);
     QCOMPARE(door.value(u"y"_s).toDouble(), 0.0);
     QVERIFY(!json[1]["openings"][0].toObject().contains(u"x"_s)); // unplaced: no x, no y
-    const Result<QList<Facade>> read = FacadesJson::fromJson(json);
+    const Result<QList<Facade>> read = FacadesJson::fromJson(json, NumberFormat::c());
     QVERIFY(read);
     QCOMPARE(read.value(), facades);
 
@@ -83,9 +81,9 @@ void TestLayoutJson::placedOpeningsAreKept()
     ProjectContents contents;
     contents.source = ProjectContents::Source::Facades;
     contents.facades = facades;
-    const Result<QByteArray> bytes = ProjectFile::encode(contents);
+    const Result<QByteArray> bytes = ProjectFile::encode(contents, NumberFormat::c());
     QVERIFY(bytes);
-    const Result<ProjectContents> back = ProjectFile::decode(bytes.value());
+    const Result<ProjectContents> back = ProjectFile::decode(bytes.value(), NumberFormat::c());
     QVERIFY2(back, qPrintable(back ? QString() : back.failure().reason));
     QCOMPARE(back.value().facades, facades);
 }
@@ -117,16 +115,16 @@ void TestLayoutJson::placementRefusals()
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     QFETCH(QString, reason);
-    QVERIFY(FacadesJson::fromJson(QJsonDocument::fromJson(kGood).array()));
+    QVERIFY(FacadesJson::fromJson(QJsonDocument::fromJson(kGood).array(), NumberFormat::c()));
     const QJsonDocument document = editedJson(kGood, from, to);
-    const Result<QList<Facade>> read = FacadesJson::fromJson(document.array());
+    const Result<QList<Facade>> read = FacadesJson::fromJson(document.array(), NumberFormat::c());
     QVERIFY(!read);
     QCOMPARE(read.failure().reason, reason);
 }
 
 void TestLayoutJson::layoutOfTheHouse()
 {
-    const QJsonObject layout = LayoutJson::layoutOf(house(), 3, 0.3);
+    const QJsonObject layout = LayoutJson::layoutOf(house(), 3, 0.3, NumberFormat::c());
     QCOMPARE(layout.keys(),
              (QStringList{u"bound"_s, u"facades"_s, u"fresh"_s, u"panels"_s, u"plan"_s, u"waste"_s}));
     const QJsonObject wall = layout["facades"][0].toObject();
@@ -163,7 +161,7 @@ void TestLayoutJson::layoutOfTheHouse()
 
 void TestLayoutJson::layoutRefused()
 {
-    const QJsonObject layout = LayoutJson::layoutOf(house(), 0.0001, 0.3);
+    const QJsonObject layout = LayoutJson::layoutOf(house(), 0.0001, 0.3, NumberFormat::c());
     QCOMPARE(layout.keys(), QStringList{u"error"_s});
     QCOMPARE(layout["error"].toString(),
              u"раскладка: длина панелей 0.0001 м — меньше миллиметра или не число"_s);

@@ -5,6 +5,7 @@
 #include "common/filesizelimit.h"
 #include "common/fulldisk.h"
 #include "common/hosttool.h"
+#include "common/numberformats.h"
 #include "io/inputfile.h"
 #include "io/pricefile.h"
 #include "spec/codepage.h"
@@ -45,11 +46,11 @@ PriceMap mapOf(const PriceList &prices)
     return map;
 }
 
-Result<PriceFile::Contents> readBytes(QByteArray bytes)
+Result<PriceFile::Contents> readBytes(QByteArray bytes, const NumberFormat &format)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return PriceFile::read(buffer);
+    return PriceFile::read(buffer, format);
 }
 
 // The header of every list saved before purchase units were kept, and today's.
@@ -80,6 +81,8 @@ private slots:
     void pythonsCsvReaderReadsTheSavedFile();
     void pricesRoundTrip_data();
     void pricesRoundTrip();
+    void writtenAndReadInTheFormatGiven_data();
+    void writtenAndReadInTheFormatGiven();
     void suppliersFilesAreReadByMark_data();
     void suppliersFilesAreReadByMark();
     void badFilesAreRefusedWithTheLine_data();
@@ -95,8 +98,7 @@ private:
 
 void TestPriceFile::savedFileIsUtf8WithBomSemicolonsAndCrLf()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-    const QByteArray bytes = PriceFile::encode(listOf({{"TYVEK", 123450}, {"ККУ", 0}}));
+    const QByteArray bytes = PriceFile::encode(listOf({{"TYVEK", 123450}, {"ККУ", 0}}), Formats::ru());
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF" + kSavedHeader));
     QCOMPARE(bytes.count("\r\n"), 1 + SpecTable::RowCount);
     QCOMPARE(bytes.count('\n'), 1 + SpecTable::RowCount);
@@ -110,15 +112,15 @@ void TestPriceFile::savedFileIsUtf8WithBomSemicolonsAndCrLf()
              QByteArray("ККУ;Кронштейн ККУ-Lх80 с шайбой и паронитовой прокладкой;шт;\"0,00\";шт;1\r"));
     QCOMPARE(lines[15], QByteArray("\"ШС 4,2.16 Ц\";\"Саморез 4,2х16 оц. с пресс-шайбой\";шт;;шт;1\r"));
 
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    QVERIFY(PriceFile::encode(listOf({{"TYVEK", 123450}})).contains("пленка;м2;1234.50;м2;1\r\n"));
+    QVERIFY(PriceFile::encode(listOf({{"TYVEK", 123450}}), Formats::en())
+                .contains("пленка;м2;1234.50;м2;1\r\n"));
 }
 
 void TestPriceFile::pythonsCsvReaderReadsTheSavedFile()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     const QString path = m_dir.filePath(QStringLiteral("prices.csv"));
-    QVERIFY(PriceFile::save(path, listOf({{"МП СК-14*226", 41000}, {"ШС 4,2.16 Ц", 117}})));
+    QVERIFY(PriceFile::save(path, listOf({{"МП СК-14*226", 41000}, {"ШС 4,2.16 Ц", 117}}),
+                            Formats::ru()));
 
     const HostTool::Output python = HostTool::run(
         systemPython(),
@@ -166,13 +168,71 @@ void TestPriceFile::pricesRoundTrip()
 {
     QFETCH(QString, locale);
     QFETCH(PriceMap, prices);
-    QLocale::setDefault(QLocale(locale));
+    const NumberFormat format = Formats::named(locale);
     const QString path = m_dir.filePath(QStringLiteral("round.csv"));
-    QVERIFY(PriceFile::save(path, listOf(prices)));
-    const Result<PriceFile::Contents> back = PriceFile::open(path);
+    QVERIFY(PriceFile::save(path, listOf(prices), format));
+    const Result<PriceFile::Contents> back = PriceFile::open(path, format);
     QVERIFY2(back, qPrintable(back ? QString() : back.failure().reason));
     QCOMPARE(mapOf(back.value().prices), prices);
     QCOMPARE(back.value().unknownMarks, QStringList());
+}
+
+void TestPriceFile::writtenAndReadInTheFormatGiven_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("other"); // of the other decimal point
+    QTest::addColumn<QByteArray>("price");
+    QTest::addColumn<QByteArray>("pack");
+    QTest::addColumn<QString>("priceRefused");
+    QTest::addColumn<QString>("packRefused");
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << "en_US" << QByteArray("\"1234,50\"") << QByteArray("\"0,3\"")
+                           << QStringLiteral("строка 2: «1234,50» — не цена. Десятичный "
+                                             "разделитель — точка: 1234.50")
+                           << QStringLiteral("строка 3: «0,3» — не кратность; кратность — число "
+                                             "больше нуля, не более шести знаков после «.»");
+    QTest::newRow("en_US") << "en_US"
+                           << "ru_RU" << QByteArray("1234.50") << QByteArray("0.3")
+                           << QStringLiteral("строка 2: «1234.50» — не цена. Десятичный "
+                                             "разделитель — запятая: 1234,50")
+                           << QStringLiteral("строка 3: «0.3» — не кратность; кратность — число "
+                                             "больше нуля, не более шести знаков после «,»");
+}
+
+// Prices and «Кратность» in the format handed over, whatever the default
+// locale; read in the other point's format a list is refused with the hint,
+// never read as other numbers (in en_US "0,3" would be a grouped 3).
+void TestPriceFile::writtenAndReadInTheFormatGiven()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, other);
+    QFETCH(QByteArray, price);
+    QFETCH(QByteArray, pack);
+    QFETCH(QString, priceRefused);
+    QFETCH(QString, packRefused);
+    const NumberFormat format = Formats::named(locale);
+    QLocale::setDefault(QLocale(other));
+    PriceFile::Units units = OrderSettings::inTableUnits().units;
+    units[1] = {QStringLiteral("уп"), Decimal(3, -1)};
+    const PriceList prices = listOf({{"МП СК-14*226", 123450}, {"ШС 4,2.16 Ц", 117}});
+    const QByteArray bytes = PriceFile::encode(prices, units, format);
+    const QList<QByteArray> lines = bytes.split('\n');
+    QVERIFY2(lines[1].endsWith(";шт;" + price + ";шт;1\r"), lines[1].constData());
+    QVERIFY2(lines[2].endsWith(";м3;;уп;" + pack + "\r"), lines[2].constData());
+
+    const Result<PriceFile::Contents> back = readBytes(bytes, format);
+    QVERIFY2(back, qPrintable(back ? QString() : back.failure().reason));
+    QCOMPARE(back.value().prices, prices);
+    QCOMPARE(back.value().units[1], std::optional(units[1]));
+    QCOMPARE(back.value().units[0], std::optional(units[0]));
+
+    const Result<PriceFile::Contents> misread = readBytes(bytes, Formats::named(other));
+    QVERIFY(!misread);
+    QCOMPARE(misread.failure().reason, priceRefused);
+    const Result<PriceFile::Contents> packOnly = readBytes(
+        PriceFile::encode(PriceList(), units, format), Formats::named(other));
+    QVERIFY(!packOnly);
+    QVERIFY2(packOnly.failure().reason.startsWith(packRefused), qPrintable(packOnly.failure().reason));
 }
 
 void TestPriceFile::suppliersFilesAreReadByMark_data()
@@ -221,8 +281,7 @@ void TestPriceFile::suppliersFilesAreReadByMark()
     QFETCH(QByteArray, bytes);
     QFETCH(PriceMap, prices);
     QFETCH(QStringList, unknown);
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-    const Result<PriceFile::Contents> read = readBytes(bytes);
+    const Result<PriceFile::Contents> read = readBytes(bytes, Formats::ru());
     QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
     QCOMPARE(mapOf(read.value().prices), prices);
     QCOMPARE(read.value().unknownMarks, unknown);
@@ -298,8 +357,7 @@ void TestPriceFile::badFilesAreRefusedWithTheLine()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-    const Result<PriceFile::Contents> read = readBytes(bytes);
+    const Result<PriceFile::Contents> read = readBytes(bytes, Formats::ru());
     QVERIFY(!read);
     QVERIFY2(read.failure().reason.contains(reason), qPrintable(read.failure().reason));
 }
@@ -321,7 +379,7 @@ void TestPriceFile::openRefusesWhatIsNoReadableFile()
     if (!QFile(locked).open(QIODevice::ReadOnly))
         paths << locked;
     for (const QString &path : paths) {
-        const Result<PriceFile::Contents> read = PriceFile::open(path);
+        const Result<PriceFile::Contents> read = PriceFile::open(path, NumberFormat::c());
         QVERIFY2(!read, qPrintable(path));
         QCOMPARE(read.failure().path, path);
         QVERIFY2(!read.failure().reason.isEmpty(), qPrintable(path));
@@ -330,7 +388,7 @@ void TestPriceFile::openRefusesWhatIsNoReadableFile()
     // A refusal of what is read names the path too.
     const QString bad = m_dir.filePath(QStringLiteral("bad.csv"));
     Files::write(bad, kHeader + "ДС;;;1,005\r\n");
-    const Result<PriceFile::Contents> read = PriceFile::open(bad);
+    const Result<PriceFile::Contents> read = PriceFile::open(bad, NumberFormat::c());
     QVERIFY(!read);
     QCOMPARE(read.failure().path, bad);
     QVERIFY(read.failure().reason.contains(QStringLiteral("строка 2")));
@@ -349,21 +407,21 @@ void TestPriceFile::failedSaveLeavesTheOldFileAsItWas()
     SKIP_UNLESS_FILE_SIZE_LIMIT();
     const std::optional<Failure> failure = failureOnAFullDisk(
         QStringLiteral("kept.csv"), 64,
-        [](const QString &path) { return PriceFile::save(path, PriceList()); });
+        [](const QString &path) { return PriceFile::save(path, PriceList(), NumberFormat::c()); });
     QVERIFY(failure);
     QCOMPARE(failure->reason, QStringLiteral("файл слишком велик")); // the system's reason
 }
 
 void TestPriceFile::purchaseUnitsReadBackAndAnOldListKeepsItsMeaning()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const NumberFormat ru = Formats::ru();
     OrderSettings order;
     order.units[1] = {QStringLiteral("уп"), Decimal(3, -1)};
     PriceList prices = listOf({{"КПГ", 51000}, {"Утепл.(НГ)", 99000}});
     QBuffer buffer;
-    buffer.setData(PriceFile::encode(prices, order.units));
+    buffer.setData(PriceFile::encode(prices, order.units, ru));
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    const Result<PriceFile::Contents> read = PriceFile::read(buffer);
+    const Result<PriceFile::Contents> read = PriceFile::read(buffer, ru);
     QVERIFY(read);
     QVERIFY(read.value().hasUnits);
     QCOMPARE(read.value().prices, prices);
@@ -374,7 +432,7 @@ void TestPriceFile::purchaseUnitsReadBackAndAnOldListKeepsItsMeaning()
     QBuffer old;
     old.setData("\xEF\xBB\xBF" + kHeader + "КПГ;x;м.п.;170\r\n");
     QVERIFY(old.open(QIODevice::ReadOnly));
-    const Result<PriceFile::Contents> before = PriceFile::read(old);
+    const Result<PriceFile::Contents> before = PriceFile::read(old, ru);
     QVERIFY(before);
     QVERIFY(!before.value().hasUnits);
     QCOMPARE(before.value().units[4], std::nullopt);
@@ -386,7 +444,7 @@ void TestPriceFile::purchaseUnitsReadBackAndAnOldListKeepsItsMeaning()
         QBuffer bad;
         bad.setData(kSavedHeader + "КПГ;x;м.п.;170;шт;" + pack + "\r\n");
         QVERIFY(bad.open(QIODevice::ReadOnly));
-        const Result<PriceFile::Contents> refused = PriceFile::read(bad);
+        const Result<PriceFile::Contents> refused = PriceFile::read(bad, ru);
         QVERIFY2(!refused, pack.constData());
         QVERIFY2(refused.failure().reason.startsWith(
                      QStringLiteral("строка 2: «%1» — не кратность").arg(QString::fromLatin1(pack))),

@@ -3,8 +3,10 @@
 #include "common/facadecases.h"
 #include "common/fifo.h"
 #include "common/files.h"
+#include "common/numberformats.h"
 #include "io/inputfile.h"
 #include "io/projectfile.h"
+#include "spec/numbers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -80,6 +82,8 @@ private slots:
     void roundTripKeepsEveryMember_data();
     void roundTripKeepsEveryMember();
     void fileIsLocaleFreeJson();
+    void bytesAreTheSameInEveryFormatButRefusalsAreInTheUsers_data();
+    void bytesAreTheSameInEveryFormatButRefusalsAreInTheUsers();
     void unsetMembersAreLeftOut();
     void theIssuesOrderReads();
     void aPriceWithoutItsUnitIsPerTheTablesUnit();
@@ -118,10 +122,8 @@ void TestProjectFile::roundTripKeepsEveryMember()
     QFETCH(QString, saveLocale);
     QFETCH(QString, openLocale);
     const QString path = m_dir.filePath(QStringLiteral("дом.oblinor"));
-    QLocale::setDefault(QLocale(saveLocale));
-    QVERIFY(ProjectFile::save(path, everything()));
-    QLocale::setDefault(QLocale(openLocale));
-    const Result<ProjectContents> opened = ProjectFile::open(path);
+    QVERIFY(ProjectFile::save(path, everything(), Formats::named(saveLocale)));
+    const Result<ProjectContents> opened = ProjectFile::open(path, Formats::named(openLocale));
     QVERIFY2(opened, qPrintable(opened ? QString() : opened.failure().reason));
     QVERIFY(opened.value() == everything());
     QCOMPARE(opened.value().inputs.WindowPerimeter, 0.1 + 0.2); // to the last bit
@@ -129,8 +131,7 @@ void TestProjectFile::roundTripKeepsEveryMember()
 
 void TestProjectFile::fileIsLocaleFreeJson()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-    const Result<QByteArray> bytes = ProjectFile::encode(everything());
+    const Result<QByteArray> bytes = ProjectFile::encode(everything(), Formats::ru());
     QVERIFY(bytes);
     const QJsonObject root = QJsonDocument::fromJson(bytes.value()).object();
     QCOMPARE(root.value(u"format").toString(), QStringLiteral("oblinor-project"));
@@ -145,35 +146,78 @@ void TestProjectFile::fileIsLocaleFreeJson()
     QCOMPARE(root.value(u"header").toObject().value(u"date").toString(), QStringLiteral("2026-12-26"));
     QVERIFY(bytes.value().contains("Дом \\\"на Лесной\\\", 12")); // UTF-8, not \u escapes
     // As an editor may save it again, with a byte order mark.
-    QVERIFY(ProjectFile::decode("\xEF\xBB\xBF" + bytes.value()));
+    QVERIFY(ProjectFile::decode("\xEF\xBB\xBF" + bytes.value(), Formats::ru()));
+}
+
+void TestProjectFile::bytesAreTheSameInEveryFormatButRefusalsAreInTheUsers_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("refused"); // the wall and its window, in the locale's numbers
+    QTest::newRow("ru_RU") << "ru_RU" << QStringLiteral("6,5 м больше ширины фасада 5,5 м");
+    QTest::newRow("en_US") << "en_US" << QStringLiteral("6.5 м больше ширины фасада 5.5 м");
+    QTest::newRow("de_CH") << "de_CH" << QStringLiteral("6.5 м больше ширины фасада 5.5 м");
+}
+
+// The file is one whatever the user's format; what decode tells the user
+// of a facade it refuses is in the user's format, as the facades' window
+// tells it. The default locale is set otherwise, so that neither follows it.
+void TestProjectFile::bytesAreTheSameInEveryFormatButRefusalsAreInTheUsers()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, refused);
+    const NumberFormat format = Formats::named(locale);
+    QLocale::setDefault(
+        QLocale(locale == u"ru_RU" ? QStringLiteral("en_US") : QStringLiteral("ru_RU")));
+    const Result<QByteArray> bytes = ProjectFile::encode(everything(), format);
+    QVERIFY2(bytes, qPrintable(bytes ? QString() : bytes.failure().reason));
+    const Result<QByteArray> inC = ProjectFile::encode(everything(), NumberFormat::c());
+    QVERIFY(inC);
+    QCOMPARE(bytes.value(), inC.value());
+    const Result<ProjectContents> back = ProjectFile::decode(bytes.value(), format);
+    QVERIFY2(back, qPrintable(back ? QString() : back.failure().reason));
+    QVERIFY(back.value() == everything());
+
+    const QByteArray tooWide = v1(R"("source": "facades", "facades": [{"name": "Фасад 1",
+        "count": 1, "shape": "rectangle", "width": 5.5, "height": 3, "corners": 1,
+        "insideCorners": 0, "openings": [{"kind": "window", "width": 6.5, "height": 1.4,
+        "count": 1}]}])");
+    const Result<ProjectContents> read = ProjectFile::decode(tooWide, format);
+    QVERIFY(!read);
+    QCOMPARE(read.failure().reason, QStringLiteral("facades[0].openings[0].width: ") + refused);
 }
 
 void TestProjectFile::unsetMembersAreLeftOut()
 {
     ProjectContents contents;
     contents.header.customer = QStringLiteral("Сидоров");
-    QJsonObject root = QJsonDocument::fromJson(ProjectFile::encode(contents).value()).object();
+    QJsonObject root =
+        QJsonDocument::fromJson(ProjectFile::encode(contents, NumberFormat::c()).value()).object();
     QCOMPARE(root.value(u"header").toObject().keys(), QStringList{QStringLiteral("customer")});
     QVERIFY(!root.contains(u"prices"));
 
-    root = QJsonDocument::fromJson(ProjectFile::encode(ProjectContents{}).value()).object();
+    root = QJsonDocument::fromJson(ProjectFile::encode(ProjectContents{}, NumberFormat::c()).value())
+               .object();
     QCOMPARE(root.keys(), QStringList({"format", "inputs", "version"}));
 
     // Facades kept while the six values are the source: the list, no "source".
     ProjectContents kept = everything();
     kept.source = ProjectContents::Source::Inputs;
-    root = QJsonDocument::fromJson(ProjectFile::encode(kept).value()).object();
+    root = QJsonDocument::fromJson(ProjectFile::encode(kept, NumberFormat::c()).value()).object();
     QVERIFY(root.contains(u"facades"));
     QVERIFY(!root.contains(u"source"));
-    QVERIFY(ProjectFile::decode(ProjectFile::encode(kept).value()).value() == kept);
+    QVERIFY(
+        ProjectFile::decode(ProjectFile::encode(kept, NumberFormat::c()).value(), NumberFormat::c()).value()
+        == kept);
 }
 
 void TestProjectFile::theIssuesOrderReads()
 {
-    const Result<ProjectContents> read = ProjectFile::decode(v1(
-        R"("prices": {"КПГ": "510.00"}, "order": {"allowance": 10, "withoutAllowance": ["АКП"],
+    const Result<ProjectContents> read = ProjectFile::decode(
+        v1(
+            R"("prices": {"КПГ": "510.00"}, "order": {"allowance": 10, "withoutAllowance": ["АКП"],
            "vat": {"rate": 22, "included": true}, "units": {"КПГ": {"unit": "шт", "pack": 3}},
-           "extras": [{"name": "Монтаж", "unit": "м2", "quantity": 56, "price": "450.00"}]})"));
+           "extras": [{"name": "Монтаж", "unit": "м2", "quantity": 56, "price": "450.00"}]})"),
+        NumberFormat::c());
     QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
     const OrderSettings &order = read.value().order;
     QCOMPARE(order.allowance, Decimal(10));
@@ -189,7 +233,8 @@ void TestProjectFile::theIssuesOrderReads()
 void TestProjectFile::aPriceWithoutItsUnitIsPerTheTablesUnit()
 {
     // Saved before purchase units were kept: КПГ's price is per running metre.
-    const Result<ProjectContents> read = ProjectFile::decode(v1(R"("prices": {"КПГ": "170.00"})"));
+    const Result<ProjectContents> read = ProjectFile::decode(v1(R"("prices": {"КПГ": "170.00"})"),
+                                                             NumberFormat::c());
     QVERIFY(read);
     QCOMPARE(read.value().order.units[4], (PurchaseUnit{QStringLiteral("м.п."), Decimal(1)}));
     // An unpriced position takes the catalogue's default, as a new estimate does.
@@ -198,7 +243,8 @@ void TestProjectFile::aPriceWithoutItsUnitIsPerTheTablesUnit()
     // Written back, every priced position names its unit, defaults included.
     ProjectContents contents = read.value();
     contents.prices.setPrice(u"ПНС", 100);
-    const QJsonObject units = QJsonDocument::fromJson(ProjectFile::encode(contents).value())
+    const QJsonObject units = QJsonDocument::fromJson(
+                                  ProjectFile::encode(contents, NumberFormat::c()).value())
                                   .object()
                                   .value(u"order")
                                   .toObject()
@@ -213,9 +259,9 @@ void TestProjectFile::withoutVatIsNull()
 {
     ProjectContents contents;
     contents.order.vat.rate.reset();
-    const QByteArray bytes = ProjectFile::encode(contents).value();
+    const QByteArray bytes = ProjectFile::encode(contents, NumberFormat::c()).value();
     QVERIFY(QJsonDocument::fromJson(bytes).object().value(u"order").toObject().value(u"vat").isNull());
-    const Result<ProjectContents> read = ProjectFile::decode(bytes);
+    const Result<ProjectContents> read = ProjectFile::decode(bytes, NumberFormat::c());
     QVERIFY(read);
     QCOMPARE(read.value().order.vat.rate, std::nullopt);
     QCOMPARE(read.value(), contents);
@@ -486,7 +532,7 @@ void TestProjectFile::refusals()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     QFETCH(QString, path);
-    const Result<ProjectContents> read = ProjectFile::decode(bytes);
+    const Result<ProjectContents> read = ProjectFile::decode(bytes, NumberFormat::c());
     QVERIFY(!read);
     QVERIFY2(read.failure().reason.startsWith(reason), qPrintable(read.failure().reason));
     if (!path.isEmpty())
@@ -498,23 +544,23 @@ void TestProjectFile::openRefusesWhatIsNoProjectFile()
 {
     const QString folder = m_dir.filePath(QStringLiteral("папка.oblinor"));
     QVERIFY(QDir().mkdir(folder));
-    Result<ProjectContents> opened = ProjectFile::open(folder);
+    Result<ProjectContents> opened = ProjectFile::open(folder, NumberFormat::c());
     QVERIFY(!opened);
     QCOMPARE(opened.failure().path, folder);
 
     const QString large = m_dir.filePath(QStringLiteral("большой.oblinor"));
     Files::write(large, v1({}) + QByteArray(MaxReadSize, ' '));
-    opened = ProjectFile::open(large);
+    opened = ProjectFile::open(large, NumberFormat::c());
     QVERIFY(!opened);
     QVERIFY2(opened.failure().reason.contains(u"— это не файл проекта"),
              qPrintable(opened.failure().reason));
 
-    opened = ProjectFile::open(m_dir.filePath(QStringLiteral("нет.oblinor")));
+    opened = ProjectFile::open(m_dir.filePath(QStringLiteral("нет.oblinor")), NumberFormat::c());
     QVERIFY(!opened);
     if (FifosInFolders) {
         const QString fifo = m_dir.filePath(QStringLiteral("fifo.oblinor"));
         QVERIFY(makeFifo(fifo));
-        opened = ProjectFile::open(fifo); // refused at once, never waiting for a writer
+        opened = ProjectFile::open(fifo, NumberFormat::c()); // refused at once, never waiting for a writer
         QVERIFY(!opened);
     }
 }
@@ -525,7 +571,7 @@ void TestProjectFile::failedSaveLeavesTheOldFile()
     Files::write(path, "old");
     ProjectContents broken;
     broken.inputs.FacadeArea = qInf();
-    const Result<Saved> saved = ProjectFile::save(path, broken);
+    const Result<Saved> saved = ProjectFile::save(path, broken, NumberFormat::c());
     QVERIFY(!saved);
     QVERIFY2(saved.failure().reason.contains(Catalogue::inputCaption(0)),
              qPrintable(saved.failure().reason));
@@ -545,17 +591,18 @@ void TestProjectFile::orderDecimalsAreWrittenDigitForDigit_data()
 void TestProjectFile::orderDecimalsAreWrittenDigitForDigit()
 {
     QFETCH(QString, locale);
-    QLocale::setDefault(QLocale(locale));
+    const NumberFormat format = Formats::named(locale);
     ProjectContents contents;
     contents.prices.setPrice(u"ККУ", 3820);
-    contents.order.allowance = *Order::parseAllowance(QLocale().toString(7.5));
-    contents.order.units[1] = {QStringLiteral("уп"), *Order::parsePack(QLocale().toString(0.6))};
+    contents.order.allowance = *Order::parseAllowance(NumberToText(7.5, format), format);
+    contents.order.units[1] = {QStringLiteral("уп"),
+                               *Order::parsePack(NumberToText(0.6, format), format)};
     contents.order.units[2] = {QStringLiteral("уп"), Decimal(999999999999, -6)}; // 13 digits
     contents.order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"),
-                              Order::parseQuantity(QLocale().toString(216.51)), 45000},
+                              Order::parseQuantity(NumberToText(216.51, format), format), 45000},
                              {QStringLiteral("Подъём"), QStringLiteral("шт"), Decimal(1, -6), 10}};
     const QString path = m_dir.filePath(QStringLiteral("заказ.oblinor"));
-    const Result<Saved> saved = ProjectFile::save(path, contents);
+    const Result<Saved> saved = ProjectFile::save(path, contents, format);
     QVERIFY2(saved, qPrintable(saved ? QString() : saved.failure().reason));
     const QByteArray bytes = Files::bytes(path);
     for (const QByteArray &written :
@@ -563,7 +610,7 @@ void TestProjectFile::orderDecimalsAreWrittenDigitForDigit()
           QByteArray(R"("pack":999999.999999)"), QByteArray(R"("quantity":216.51)"),
           QByteArray(R"("quantity":1e-06)")})
         QVERIFY2(bytes.contains(written), bytes.constData());
-    const Result<ProjectContents> opened = ProjectFile::open(path);
+    const Result<ProjectContents> opened = ProjectFile::open(path, format);
     QVERIFY2(opened, qPrintable(opened ? QString() : opened.failure().reason));
     QCOMPARE(opened.value().order, contents.order);
 }
@@ -604,7 +651,7 @@ void TestProjectFile::anOrderPastItsRulesIsRefusedNotThrown()
         contents.order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), number, 100}};
     const QString path = m_dir.filePath(QStringLiteral("правила.oblinor"));
     Files::write(path, "old");
-    const Result<Saved> saved = ProjectFile::save(path, contents);
+    const Result<Saved> saved = ProjectFile::save(path, contents, NumberFormat::c());
     QVERIFY(!saved);
     QVERIFY2(saved.failure().reason.startsWith(named), qPrintable(saved.failure().reason));
     QVERIFY2(saved.failure().reason.endsWith(u"такой проект нельзя сохранить"),
@@ -632,11 +679,11 @@ void TestProjectFile::aLargeProjectSavesCompactAndOpensAgain()
     // Below the read limit once compact; indented, it was three times that.
     const ProjectContents contents = withWorks(9000);
     const QString path = m_dir.filePath(QStringLiteral("большой.oblinor"));
-    const Result<Saved> saved = ProjectFile::save(path, contents);
+    const Result<Saved> saved = ProjectFile::save(path, contents, NumberFormat::c());
     QVERIFY2(saved, qPrintable(saved ? QString() : saved.failure().reason));
     const qint64 size = QFileInfo(path).size();
     QVERIFY2(size > MaxReadSize / 2 && size <= MaxReadSize, qPrintable(QString::number(size)));
-    const Result<ProjectContents> opened = ProjectFile::open(path);
+    const Result<ProjectContents> opened = ProjectFile::open(path, NumberFormat::c());
     QVERIFY2(opened, qPrintable(opened ? QString() : opened.failure().reason));
     QVERIFY(opened.value() == contents);
 }
@@ -645,7 +692,7 @@ void TestProjectFile::aProjectPastTheReadLimitIsRefusedAtSave()
 {
     const QString path = m_dir.filePath(QStringLiteral("слишком.oblinor"));
     Files::write(path, "old");
-    const Result<Saved> saved = ProjectFile::save(path, withWorks(20000));
+    const Result<Saved> saved = ProjectFile::save(path, withWorks(20000), NumberFormat::c());
     QVERIFY(!saved);
     QVERIFY2(saved.failure().reason.startsWith(u"проект занял бы ")
                  && saved.failure().reason.contains(u"открыть можно файл не больше 1048576 байт"),
@@ -656,7 +703,7 @@ void TestProjectFile::aProjectPastTheReadLimitIsRefusedAtSave()
     // the source, and none of them.
     ProjectContents unreadable;
     unreadable.source = ProjectContents::Source::Facades;
-    const Result<Saved> refused = ProjectFile::save(path, unreadable);
+    const Result<Saved> refused = ProjectFile::save(path, unreadable, NumberFormat::c());
     QVERIFY(!refused);
     QVERIFY2(refused.failure().reason.startsWith(
                  u"сохранённый проект не открылся бы (Расчёт по: «facades»"),

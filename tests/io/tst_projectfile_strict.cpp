@@ -42,7 +42,6 @@ class TestProjectFileStrict : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void aValueOfTheWrongKindIsRefusedByName_data();
     void aValueOfTheWrongKindIsRefusedByName();
@@ -100,7 +99,7 @@ void TestProjectFileStrict::aValueOfTheWrongKindIsRefusedByName()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, said);
     QFETCH(QString, unsaid);
-    const Result<ProjectContents> read = ProjectFile::decode(bytes);
+    const Result<ProjectContents> read = ProjectFile::decode(bytes, NumberFormat::c());
     QVERIFY2(!read, "read through");
     const QString reason = read.failure().reason;
     for (const QString &part : said)
@@ -169,7 +168,7 @@ void TestProjectFileStrict::whatTheFileMayHoldIsReadAsWritten()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(Change, expected);
-    const Result<ProjectContents> read = ProjectFile::decode(bytes);
+    const Result<ProjectContents> read = ProjectFile::decode(bytes, NumberFormat::c());
     QVERIFY2(read, read ? "" : qPrintable(read.failure().reason));
     ProjectContents wanted;
     expected(wanted);
@@ -200,7 +199,7 @@ void TestProjectFileStrict::aJsonErrorNamesItsByte()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, at);
-    const Result<ProjectContents> read = ProjectFile::decode(bytes);
+    const Result<ProjectContents> read = ProjectFile::decode(bytes, NumberFormat::c());
     QVERIFY(!read);
     const QString reason = read.failure().reason;
     QVERIFY2(reason.contains(u"ошибка в записи JSON"_s), qPrintable(reason));
@@ -241,9 +240,9 @@ void TestProjectFileStrict::everyChangeOfTheOrderIsSavedAndReadBack()
     QFETCH(Change, change);
     ProjectContents contents = priced();
     change(contents);
-    const Result<QByteArray> bytes = ProjectFile::encode(contents);
+    const Result<QByteArray> bytes = ProjectFile::encode(contents, NumberFormat::c());
     QVERIFY(bytes);
-    const Result<ProjectContents> read = ProjectFile::decode(bytes.value());
+    const Result<ProjectContents> read = ProjectFile::decode(bytes.value(), NumberFormat::c());
     QVERIFY2(read, read ? "" : qPrintable(read.failure().reason));
     QVERIFY2(read.value() == contents, bytes.value().constData());
     QCOMPARE(read.value().order.withAllowance, contents.order.withAllowance);
@@ -276,9 +275,9 @@ void TestProjectFileStrict::whatCannotBeReadBackIsNotSaved()
     QFETCH(QString, named);
     ProjectContents contents = priced();
     change(contents);
-    const Result<QByteArray> bytes = ProjectFile::encode(contents);
+    const Result<QByteArray> bytes = ProjectFile::encode(contents, NumberFormat::c());
     if (bytes) {
-        const Result<ProjectContents> read = ProjectFile::decode(bytes.value());
+        const Result<ProjectContents> read = ProjectFile::decode(bytes.value(), NumberFormat::c());
         QVERIFY2(read, qPrintable(u"saved, then refused: "_s + read.failure().reason));
         QVERIFY(read.value() == contents);
         return;
