@@ -50,6 +50,15 @@ Result<> writeLayout(const Cli::ReportSource &source, QIODevice &device)
     return {};
 }
 
+// A project of six values has no facades to draw: the request's fault, told
+// before anything is written, as for the layout.
+std::optional<QString> withoutFacades(const Report::Source &source)
+{
+    if (const Result<QByteArray> drawing = Report::facadesDxfOf(source); !drawing)
+        return drawing.failure().reason;
+    return std::nullopt;
+}
+
 // A project of six values, or a house that cannot be laid out, has no
 // layout to draw: the request's fault, told before anything is written.
 std::optional<QString> withoutLayout(const Report::Source &source)
@@ -77,7 +86,7 @@ constexpr Cli::ReportKind kKinds[] = {
      "записать ещё и книгу Excel (XLSX), ту же, что\n«Сохранить в Excel (XLSX)…»", writeWorkbook},
     {"facades-dxf", "чертёж фасадов",
      "записать ещё и чертёж фасадов дома в формате DXF\n(проект, где расчёт ведётся по фасадам)",
-     writeFacades},
+     writeFacades, withoutFacades},
     {"layout-dxf", "чертёж раскладки",
      "записать ещё и чертёж раскладки панелей в формате\nDXF в миллиметрах: ряды, стыки, детали (проект,\nгде расчёт ведётся по фасадам)",
      writeLayout, withoutLayout},

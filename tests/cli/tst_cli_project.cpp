@@ -182,7 +182,8 @@ void TestCliProject::refusals_data()
     QTest::newRow("facades drawing without facades")
         << QStringList{QStringLiteral("--facades-dxf"), QStringLiteral("f.dxf"),
                        QStringLiteral("--project"), QStringLiteral("@")}
-        << good << 6 << "в проекте нет фасадов";
+        << good << 2
+        << "--facades-dxf: в проекте нет фасадов, по которым ведётся расчёт; ничего не записано";
 }
 
 void TestCliProject::refusals()
