@@ -265,7 +265,7 @@ void TestReportExport::reportCarriesTheTableAsItIs()
 
     QLocale::setDefault(QLocale(locale));
     if (calculated)
-        QVERIFY(CalculateQuantities(InputData(), m_table));
+        QVERIFY(CalculateQuantities(InputData(), m_table, Formats::current()));
     exportReport();
 
     QCOMPARE(m_notices.size(), 1);
@@ -343,7 +343,7 @@ void TestReportExport::longTextsAreSqueezedIntoTheirColumns()
 
 void TestReportExport::defaultSheetSqueezesOnlyWhatWouldOverflow()
 {
-    QVERIFY(CalculateQuantities(InputData(), m_table));
+    QVERIFY(CalculateQuantities(InputData(), m_table, Formats::current()));
     drawSpecificationReport(m_canvas, m_table);
     const QByteArray bytes = dxfBytes(m_canvas);
     verifyFileTextsInsideTheirRooms(bytes, m_canvas, m_table);
@@ -414,7 +414,7 @@ void TestReportExport::windowsProfileDesktopIsNotGuessed()
 
 void TestReportExport::secondExportGivesTheSameFile()
 {
-    QVERIFY(CalculateQuantities(InputData(), m_table));
+    QVERIFY(CalculateQuantities(InputData(), m_table, Formats::current()));
     exportReport();
     const QByteArray first = Files::bytes(target());
     QVERIFY(!first.isEmpty());
@@ -542,7 +542,7 @@ void TestReportExport::failedWriteKeepsTheOldReport()
     const QByteArray old = Files::bytes(target());
     QVERIFY(!old.isEmpty());
 
-    QVERIFY(CalculateQuantities(InputData(), m_table));
+    QVERIFY(CalculateQuantities(InputData(), m_table, Formats::current()));
     {
         const FileSizeLimit diskFull(old.size() / 2);
         exportReport();
