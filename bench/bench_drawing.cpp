@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -26,7 +27,7 @@ SpecTable calculatedTable()
 {
     SpecTable table;
     table.setUp();
-    CalculateQuantities(InputData(), table);
+    CalculateQuantities(InputData(), table, NumberFormat::of(QLocale())); // the user's, as a window
     return table;
 }
 

@@ -5,6 +5,7 @@
 #include "report/workbook.h"
 #include "spec/calculation.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -16,15 +17,22 @@
 
 namespace {
 
+// The user's number format, as the windows take it.
+NumberFormat userFormat() { return NumberFormat::of(QLocale()); }
+
 SpecTable calculatedTable()
 {
     SpecTable table;
     table.setUp();
-    CalculateQuantities(InputData(), table);
+    CalculateQuantities(InputData(), table, userFormat());
     return table;
 }
 
-const ReportInputs kInputs{ReportInputs::State::Calculated, InputData(), QDate(2026, 12, 22)};
+const ReportInputs kInputs = [] {
+    ReportInputs inputs{ReportInputs::State::Calculated, InputData(), QDate(2026, 12, 22)};
+    inputs.format = userFormat();
+    return inputs;
+}();
 
 void pdfExportToFile(benchmark::State &state)
 {
@@ -67,7 +75,7 @@ Estimate orderedEstimate(const SpecTable &table, const PriceList &list)
     order.vat = {22, false};
     order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(56), 45000},
                     {QStringLiteral("Доставка"), QStringLiteral("рейс"), Decimal(1), 350000}};
-    Estimate estimate(table, list, order, true);
+    Estimate estimate(table, list, order, true, userFormat());
     Estimate::Heading heading;
     heading.fields = {{QStringLiteral("Объект"), QStringLiteral("Дом на Лесной, 12")},
                       {QStringLiteral("Заказчик"), QStringLiteral("Иванов И. И.")},
@@ -132,8 +140,8 @@ void pdfWithEstimateToFile(benchmark::State &state)
     FormDXF canvas;
     const auto write = [&] {
         drawSpecificationReport(canvas, table);
-        return writeSpecificationPdfFile(canvas, kInputs, path,
-                                         Report::estimatePages(Estimate(table, list, true)));
+        return writeSpecificationPdfFile(
+            canvas, kInputs, path, Report::estimatePages(Estimate(table, list, true, userFormat())));
     };
     if (!write())
         state.SkipWithError("write failed");
@@ -162,7 +170,8 @@ void pdfWithEstimate(benchmark::State &state)
     const SpecTable table = calculatedTable();
     FormDXF canvas;
     drawSpecificationReport(canvas, table);
-    const QList<ReportPage> pages = Report::estimatePages(Estimate(table, prices(), true));
+    const QList<ReportPage> pages = Report::estimatePages(
+        Estimate(table, prices(), true, userFormat()));
     qint64 bytes = specificationPdf(canvas, kInputs, pages).value().size();
     for (auto _ : state)
         benchmark::DoNotOptimize(bytes = specificationPdf(canvas, kInputs, pages).value().size());
@@ -174,11 +183,12 @@ void estimateOfTheTable(benchmark::State &state)
 {
     const SpecTable table = calculatedTable();
     const PriceList list = prices();
+    const NumberFormat format = userFormat();
     for (auto _ : state) {
-        const Estimate estimate(table, list, true);
+        const Estimate estimate(table, list, true, format);
         QString texts = estimate.totalText();
         for (const Estimate::Line &line : estimate.lines())
-            texts += Estimate::costText(line.cost);
+            texts += Estimate::costText(line.cost, format);
         benchmark::DoNotOptimize(texts);
     }
 }

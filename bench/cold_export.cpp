@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -25,7 +26,7 @@ int main(int argc, char *argv[])
 
     SpecTable table;
     table.setUp();
-    if (!CalculateQuantities(InputData(), table))
+    if (!CalculateQuantities(InputData(), table, NumberFormat::of(QLocale()))) // the user's, as a window
         return 1;
     FormDXF canvas;
     QElapsedTimer timer;

@@ -43,10 +43,11 @@ inline qsizetype entitiesStart(const QByteArrayList &lines)
 }
 
 // The table as the calculation of `input` fills it, for a report to draw.
-inline SpecTable calculatedTable(const InputData &input = InputData())
+inline SpecTable calculatedTable(const InputData &input = InputData(),
+                                 const NumberFormat &format = Formats::current())
 {
     SpecTable table;
     table.setUp();
-    CalculateQuantities(input, table, Formats::current());
+    CalculateQuantities(input, table, format);
     return table;
 }

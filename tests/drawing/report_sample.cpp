@@ -60,10 +60,9 @@ int main(int argc, char *argv[])
     // `sign`: a character some quantity must hold, so that the sample shows what it is for.
     const auto report = [&](const InputData &input, const char *locale, const QString &name,
                             QChar sign) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
         SpecTable table;
         table.setUp();
-        if (!CalculateQuantities(input, table))
+        if (!CalculateQuantities(input, table, NumberFormat::of(QLocale(QString::fromLatin1(locale)))))
             return false;
         bool holdsSign = sign.isNull();
         for (int row = 0; row < SpecTable::RowCount; ++row)
@@ -83,7 +82,6 @@ int main(int argc, char *argv[])
         || !report(InputData(), "ar_EG", QStringLiteral("report-ar_EG"), QChar(0x066B))
         || !report(negative, "sv_SE", QStringLiteral("report-sv_SE-negative"), QChar(0x2212)))
         return 1;
-    QLocale::setDefault(QLocale::c());
 
     FormDXF canvas;
     QString lacking;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dxftext.h"
 
+#include "common/clocale.h"
 #include "report/specreport.h"
 
 #include <QLocale>
@@ -99,6 +100,7 @@ class TestDxfExtents : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { REQUIRE_C_LOCALE_OF_ENVIRONMENT(); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void extentsHoldEveryEntityAndNoMore_data();
@@ -115,8 +117,10 @@ void TestDxfExtents::extentsHoldEveryEntityAndNoMore_data()
     SpecTable empty;
     empty.setUp();
     QTest::newRow("before calculation") << QStringLiteral("C") << empty;
-    QTest::newRow("default sheet") << QStringLiteral("C") << calculatedTable();
-    QTest::newRow("default sheet, ru_RU") << QStringLiteral("ru_RU") << calculatedTable();
+    QTest::newRow("default sheet")
+        << QStringLiteral("C") << calculatedTable(InputData(), NumberFormat::c());
+    QTest::newRow("default sheet, ru_RU")
+        << QStringLiteral("ru_RU") << calculatedTable(InputData(), Formats::ru());
     SpecTable digits = calculatedTable();
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         digits[row].Quantity = QStringLiteral("999999999999999");

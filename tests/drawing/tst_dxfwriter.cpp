@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dxftext.h"
 
+#include "common/clocale.h"
 #include "common/filesizelimit.h"
 #include "common/systemreason.h"
 #include "common/windows1251.h"
@@ -110,6 +111,7 @@ class TestDxfWriter : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { REQUIRE_C_LOCALE_OF_ENVIRONMENT(); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void fileOpensAndClosesAsRelease12();

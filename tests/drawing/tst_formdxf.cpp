@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/missingtool.h"
+#include "common/numberformats.h"
 #include "drawing/formdxf.h"
 #include "report/specreport.h"
 #include "spec/calculation.h"
@@ -46,23 +47,26 @@ std::optional<QFont> liberationSans()
     return font;
 }
 
-// Every text of the sheet, of the default table calculated and of a table of long values.
+// Every text of the sheet, of the default table calculated (with a full stop
+// and with a comma) and of a table of long values.
 QStringList sheetTexts()
 {
     QStringList texts;
-    for (const bool longValues : {false, true}) {
-        SpecTable table;
-        table.setUp();
-        CalculateQuantities(InputData(), table);
-        if (longValues) {
-            for (int row = 0; row < SpecTable::RowCount; ++row)
-                table[row].Quantity = row % 2 ? QStringLiteral("1,23456789012346E+15")
-                                              : QStringLiteral("-0.000001");
+    for (const NumberFormat &format : {NumberFormat::c(), Formats::ru()}) {
+        for (const bool longValues : {false, true}) {
+            SpecTable table;
+            table.setUp();
+            CalculateQuantities(InputData(), table, format);
+            if (longValues) {
+                for (int row = 0; row < SpecTable::RowCount; ++row)
+                    table[row].Quantity = row % 2 ? QStringLiteral("1,23456789012346E+15")
+                                                  : QStringLiteral("-0.000001");
+            }
+            FormDXF canvas;
+            drawSpecificationReport(canvas, table);
+            for (const TextElement &text : canvas.Text1())
+                texts << text.Caption();
         }
-        FormDXF canvas;
-        drawSpecificationReport(canvas, table);
-        for (const TextElement &text : canvas.Text1())
-            texts << text.Caption();
     }
     return texts;
 }
@@ -181,7 +185,7 @@ void TestFormDxf::sheetWidthsAreLiberationSansAsQtMeasuresIt()
         OBLINOR_SKIP_MISSING(QStringLiteral("Liberation Sans is not installed"));
     const QFontMetricsF metrics(*font);
     const QStringList texts = sheetTexts();
-    QCOMPARE(texts.size(), 2 * 89);
+    QCOMPARE(texts.size(), 4 * 89);
     for (const QString &text : texts)
         QVERIFY2(elementTextWidth(text) == float(metrics.horizontalAdvance(text)), qPrintable(text));
 }

@@ -2,6 +2,7 @@
 #include "common/calculationcases.h"
 #include "common/files.h"
 #include "common/filesizelimit.h"
+#include "common/numberformats.h"
 #include "common/poppler.h"
 #include "common/sheettexts.h"
 #include "common/systemreason.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -89,16 +89,16 @@ QStringList rowCells(const SpecTable &table, int row)
     return cells;
 }
 
-SpecTable calculatedTable(const InputData &input)
+SpecTable calculatedTable(const InputData &input, const NumberFormat &format = NumberFormat::c())
 {
     SpecTable table;
     table.setUp();
-    CalculateQuantities(input, table);
+    CalculateQuantities(input, table, format);
     return table;
 }
 
 // Every cell a short text that fits its column with room to spare.
-SpecTable shortTable()
+SpecTable shortTable(const NumberFormat &format = NumberFormat::c())
 {
     SpecTable table;
     for (int row = 0; row < SpecTable::RowCount; ++row) {
@@ -106,7 +106,7 @@ SpecTable shortTable()
         table[row].Designation = QStringLiteral("Обозн %1").arg(row);
         table[row].Name = QStringLiteral("Строка номер %1").arg(row);
         table[row].Unit = QStringLiteral("шт");
-        table[row].Quantity = NumberToText(row * 1.5);
+        table[row].Quantity = NumberToText(row * 1.5, format);
     }
     return table;
 }
@@ -152,9 +152,11 @@ void squeezeOverflowing(FormDXF &canvas)
     }
 }
 
-ReportInputs calculated(const InputData &values)
+ReportInputs calculated(const InputData &values, const NumberFormat &format = NumberFormat::c())
 {
-    return {ReportInputs::State::Calculated, values, kDate};
+    ReportInputs inputs{ReportInputs::State::Calculated, values, kDate};
+    inputs.format = format;
+    return inputs;
 }
 
 // A word of `pdftotext -bbox`: its box in points, Y down from the page's top.
@@ -242,7 +244,6 @@ void TestPdfReport::init()
 
 void TestPdfReport::cleanup()
 {
-    QLocale::setDefault(QLocale::c());
     qunsetenv("HOMEPATH");
     qunsetenv("SOURCE_DATE_EPOCH");
     Clock::setFixed(std::nullopt);
@@ -275,17 +276,17 @@ void TestPdfReport::textHoldsTheSheetAndTheInputsInOrder()
     QFETCH(QString, locale);
     QFETCH(bool, calculate);
     QFETCH(InputData, input);
-    QLocale::setDefault(QLocale(locale));
+    const NumberFormat format = Formats::named(locale);
 
     SpecTable table;
     table.setUp();
     if (calculate)
-        QVERIFY(CalculateQuantities(input, table));
+        QVERIFY(CalculateQuantities(input, table, format));
     FormDXF canvas;
     drawSpecificationReport(canvas, table);
-    const ReportInputs inputs{calculate ? ReportInputs::State::Calculated
-                                        : ReportInputs::State::NotCalculated,
-                              input, kDate};
+    ReportInputs inputs{calculate ? ReportInputs::State::Calculated : ReportInputs::State::NotCalculated,
+                        input, kDate};
+    inputs.format = format;
     const QString pdf = save(canvas, inputs);
     QVERIFY(!pdf.isEmpty());
 
@@ -297,7 +298,7 @@ void TestPdfReport::textHoldsTheSheetAndTheInputsInOrder()
     expected << QStringLiteral("Исходные данные");
     if (calculate) {
         for (int i = 0; i < InputData::FieldCount; ++i)
-            expected << Catalogue::inputCaption(i) << NumberToText(input.field(i));
+            expected << Catalogue::inputCaption(i) << NumberToText(input.field(i), format);
     } else {
         expected << QStringLiteral("Расчёт не выполнен");
     }
@@ -329,8 +330,8 @@ void TestPdfReport::layoutKeepsEveryRowOnItsLine()
 {
     QFETCH(bool, calculate);
     QFETCH(QString, locale);
-    QLocale::setDefault(QLocale(locale));
-    const SpecTable table = calculate ? calculatedTable(InputData()) : shortTable();
+    const NumberFormat format = Formats::named(locale);
+    const SpecTable table = calculate ? calculatedTable(InputData(), format) : shortTable(format);
 
     FormDXF canvas;
     drawSpecificationReport(canvas, table);
@@ -338,7 +339,7 @@ void TestPdfReport::layoutKeepsEveryRowOnItsLine()
     squeezeOverflowing(canvas);
     QCOMPARE(canvas.Line1().size(), lines);
     const InputData input{12.5, 0.15, 3, 2.75, 8, 3};
-    const QString pdf = save(canvas, calculated(input));
+    const QString pdf = save(canvas, calculated(input, format));
     QVERIFY(!pdf.isEmpty());
     const QString text = layoutText(pdf);
 
@@ -364,7 +365,7 @@ void TestPdfReport::layoutKeepsEveryRowOnItsLine()
     }
     for (int i = 0; i < InputData::FieldCount; ++i) {
         const QRegularExpressionMatch m =
-            lineOf({Catalogue::inputCaption(i), NumberToText(input.field(i))}).match(text, from);
+            lineOf({Catalogue::inputCaption(i), NumberToText(input.field(i), format)}).match(text, from);
         QVERIFY2(m.hasMatch(), qPrintable(Catalogue::inputCaption(i) + QStringLiteral("\n") + text));
         from = m.capturedEnd();
     }
@@ -460,7 +461,8 @@ void TestPdfReport::inputBlockTellsWhatTheTableWasCalculatedFrom()
         QVERIFY2(!text.contains(piece), qPrintable(piece + QStringLiteral("\n") + text));
     if (listsValues) {
         for (int i = 0; i < InputData::FieldCount; ++i) {
-            const QStringList line{Catalogue::inputCaption(i), NumberToText(inputs.values.field(i))};
+            const QStringList line{Catalogue::inputCaption(i),
+                                   NumberToText(inputs.values.field(i), inputs.format)};
             QVERIFY2(lineOf(line).match(block).hasMatch(),
                      qPrintable(line.join(u' ') + QStringLiteral("\n") + block));
         }
@@ -553,11 +555,11 @@ void TestPdfReport::printerGivesTheSameTextAsTheSavedPdf()
     QFETCH(int, mode);
     QFETCH(bool, letterLandscape);
     QFETCH(bool, sameBlanks);
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
 
     FormDXF canvas;
-    drawSpecificationReport(canvas, calculatedTable(InputData{56, 0.15, 2.5, 3, 5.5, 3}));
-    const ReportInputs inputs = calculated(InputData{56, 0.15, 2.5, 3, 5.5, 3});
+    drawSpecificationReport(canvas,
+                            calculatedTable(InputData{56, 0.15, 2.5, 3, 5.5, 3}, Formats::ru()));
+    const ReportInputs inputs = calculated(InputData{56, 0.15, 2.5, 3, 5.5, 3}, Formats::ru());
     const QString saved = save(canvas, inputs);
     QVERIFY(!saved.isEmpty());
 

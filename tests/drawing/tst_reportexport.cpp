@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dxftext.h"
 
+#include "common/clocale.h"
 #include "common/desktop.h"
 #include "common/files.h"
 #include "common/filesizelimit.h"
@@ -10,6 +11,7 @@
 #include "report/specreport.h"
 #include "spec/calculation.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
@@ -21,6 +23,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+
+Q_DECLARE_METATYPE(InputData)
 
 namespace {
 
@@ -186,11 +190,14 @@ class TestReportExport : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { REQUIRE_C_LOCALE_OF_ENVIRONMENT(); }
     void init();
     void cleanup();
 
     void reportCarriesTheTableAsItIs_data();
     void reportCarriesTheTableAsItIs();
+    void sixInputSheetIsTheFileItWasBefore_data();
+    void sixInputSheetIsTheFileItWasBefore();
     void emptyCellsAreSkippedAndBlanksPlaced();
     void longTextsAreSqueezedIntoTheirColumns_data();
     void longTextsAreSqueezedIntoTheirColumns();
@@ -265,7 +272,7 @@ void TestReportExport::reportCarriesTheTableAsItIs()
 
     QLocale::setDefault(QLocale(locale));
     if (calculated)
-        QVERIFY(CalculateQuantities(InputData(), m_table));
+        QVERIFY(CalculateQuantities(InputData(), m_table, Formats::current()));
     exportReport();
 
     QCOMPARE(m_notices.size(), 1);
@@ -283,6 +290,57 @@ void TestReportExport::reportCarriesTheTableAsItIs()
     QCOMPARE(dxfLines(bytes).size(), 962 + 18 * texts + 2 * squeezedTexts(m_canvas) + 20 * 27);
     QCOMPARE(bytes, dxfBytes(m_canvas));
     verifyFileTextsInsideTheirRooms(bytes, m_canvas, m_table);
+}
+
+void TestReportExport::sixInputSheetIsTheFileItWasBefore_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<InputData>("input");
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<QByteArray>("sha256");
+
+    // The files the export wrote before the number format was handed to the
+    // rules, when the calculation read it from the default locale: the same
+    // bytes whatever the C library's locale.
+    const InputData fraction{56, 0.1, 2.5, 3, 5.5, 2.5};
+    const InputData manyDigits{123456.78, 0.137, 7, 2.71, 987.65, 2.95};
+    QTest::newRow("defaults, en_US")
+        << QStringLiteral("en_US") << InputData() << qsizetype(19511)
+        << QByteArray("9486a8a3be4a4e792eb0e974045152ab9d262d9d8d976c4a08c50f5f04cad2e4");
+    QTest::newRow("fractions, en_US")
+        << QStringLiteral("en_US") << fraction << qsizetype(19512)
+        << QByteArray("04a179c70bbd784ffa7e612a56c9606d881dd5c4dcc047a0f55948a6720e72d6");
+    QTest::newRow("many digits, en_US")
+        << QStringLiteral("en_US") << manyDigits << qsizetype(19713)
+        << QByteArray("7ae2191c39ba0200522831a7c3b83e0c5f0e6b4502a3f18d72e5d5272b201ab4");
+    QTest::newRow("defaults, ru_RU")
+        << QStringLiteral("ru_RU") << InputData() << qsizetype(19511)
+        << QByteArray("e8ca8ebc4ed159aa86d73aff3ecb38e0e4169df0ad62f57c9fbc10a9d8cc8208");
+    QTest::newRow("fractions, ru_RU")
+        << QStringLiteral("ru_RU") << fraction << qsizetype(19512)
+        << QByteArray("2b2f2b7e022f8850c15377e3f3823ac7bd36e29fd0e56ac0f2f9ec52dc58aad6");
+    QTest::newRow("many digits, ru_RU")
+        << QStringLiteral("ru_RU") << manyDigits << qsizetype(19713)
+        << QByteArray("41650c5e74f50b3adb06066c7bfed1ec823dc22462a6d0c8fd653c45b3eb908d");
+}
+
+void TestReportExport::sixInputSheetIsTheFileItWasBefore()
+{
+    QFETCH(QString, locale);
+    QFETCH(InputData, input);
+    QFETCH(qsizetype, size);
+    QFETCH(QByteArray, sha256);
+
+    // The other locale the default one: only the format handed over counts.
+    QLocale::setDefault(QLocale(locale == QLatin1String("ru_RU") ? QStringLiteral("en_US")
+                                                                 : QStringLiteral("ru_RU")));
+    QVERIFY(CalculateQuantities(input, m_table, Formats::named(locale)));
+    exportReport();
+    QCOMPARE(m_notices.size(), 1);
+    QCOMPARE(m_notices.first().text, successText(target()));
+    const QByteArray bytes = Files::bytes(target());
+    QCOMPARE(bytes.size(), size);
+    QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), sha256);
 }
 
 void TestReportExport::emptyCellsAreSkippedAndBlanksPlaced()
@@ -343,7 +401,7 @@ void TestReportExport::longTextsAreSqueezedIntoTheirColumns()
 
 void TestReportExport::defaultSheetSqueezesOnlyWhatWouldOverflow()
 {
-    QVERIFY(CalculateQuantities(InputData(), m_table));
+    QVERIFY(CalculateQuantities(InputData(), m_table, Formats::current()));
     drawSpecificationReport(m_canvas, m_table);
     const QByteArray bytes = dxfBytes(m_canvas);
     verifyFileTextsInsideTheirRooms(bytes, m_canvas, m_table);
@@ -414,7 +472,7 @@ void TestReportExport::windowsProfileDesktopIsNotGuessed()
 
 void TestReportExport::secondExportGivesTheSameFile()
 {
-    QVERIFY(CalculateQuantities(InputData(), m_table));
+    QVERIFY(CalculateQuantities(InputData(), m_table, Formats::current()));
     exportReport();
     const QByteArray first = Files::bytes(target());
     QVERIFY(!first.isEmpty());
@@ -542,7 +600,7 @@ void TestReportExport::failedWriteKeepsTheOldReport()
     const QByteArray old = Files::bytes(target());
     QVERIFY(!old.isEmpty());
 
-    QVERIFY(CalculateQuantities(InputData(), m_table));
+    QVERIFY(CalculateQuantities(InputData(), m_table, Formats::current()));
     {
         const FileSizeLimit diskFull(old.size() / 2);
         exportReport();

@@ -141,8 +141,10 @@ Estimate::Heading heading()
     return heading;
 }
 
+// In the default locale's format, which PricedTables calculates in.
 Report::Source sourceWith(int works, const QList<Facade> &facades = {})
 {
+    const NumberFormat format = Formats::current();
     OrderSettings order;
     for (int i = 0; i < works; ++i)
         order.extras.append(
@@ -150,14 +152,15 @@ Report::Source sourceWith(int works, const QList<Facade> &facades = {})
              u"шт"_s, Decimal(i + 1), 10000});
     const SpecTable table = PricedTables::calculated("defaults");
     const PriceList prices = PricedTables::everyRow(100);
-    Estimate estimate(table, prices, order, true);
+    Estimate estimate(table, prices, order, true, format);
     estimate.setHeading(heading());
     ReportInputs inputs;
     inputs.state = ReportInputs::State::Calculated;
     inputs.values = {56, 0.1, 4, 3, 12, 3};
     inputs.object = u"Дом"_s;
+    inputs.format = format;
     if (!facades.isEmpty())
-        inputs.house = Facades::totals(facades);
+        inputs.house = Facades::totals(facades, format);
     ProjectHeader header;
     header.object = u"Дом"_s;
     Report::Source source{.table = table,
@@ -167,6 +170,7 @@ Report::Source sourceWith(int works, const QList<Facade> &facades = {})
                           .estimate = estimate,
                           .header = header,
                           .facades = facades};
+    source.format = format;
     return source;
 }
 
@@ -324,7 +328,7 @@ void TestDocumentLayout::withNothingPricedThereIsNoEstimate()
 {
     Report::Source source = sourceWith(0);
     source.prices = PriceList();
-    source.estimate = Estimate(source.table, source.prices, OrderSettings(), true);
+    source.estimate = Estimate(source.table, source.prices, OrderSettings(), true, source.format);
     QVERIFY(!Report::hasEstimate(source));
     const Result<QByteArray> pdf = Report::estimatePdf(source);
     QVERIFY(!pdf);
@@ -350,7 +354,7 @@ void TestDocumentLayout::layoutPagesShowEveryPieceInsideTheMargins()
     front.openings = {door, window};
     const QList<Facade> facades = {FacadeCases::gableWall(u"Торец"_s, 2, true), front};
     Report::Source source = sourceWith(2, facades);
-    const Result<Layout::HouseLayout> layout = PanelLayout::lay(facades, 3);
+    const Result<Layout::HouseLayout> layout = PanelLayout::lay(facades, 3, source.format);
     QVERIFY(layout);
     source.layout = layout.value();
     const QString path = fullReport(u"layout.pdf"_s, source);
@@ -419,7 +423,7 @@ void TestDocumentLayout::layoutPagesShowEveryPieceInsideTheMargins()
         many << wall;
     }
     Report::Source big = sourceWith(0, many);
-    const Result<Layout::HouseLayout> bigLayout = PanelLayout::lay(many, 4);
+    const Result<Layout::HouseLayout> bigLayout = PanelLayout::lay(many, 4, big.format);
     QVERIFY(bigLayout);
     big.layout = bigLayout.value();
     const Words bigRead = wordsOf(fullReport(u"layout-big.pdf"_s, big));

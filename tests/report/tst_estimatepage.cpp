@@ -143,7 +143,8 @@ void TestEstimatePage::cellsStandInTheEstimatesColumnOrder()
     QLocale::setDefault(QLocale(locale));
     // Prices that differ from their costs in every row, a row without one.
     const Estimate estimate(PricedTables::calculated("defaults"),
-                            PricedTables::inTurn({123456, 5, std::nullopt, 99999, 250}), true);
+                            PricedTables::inTurn({123456, 5, std::nullopt, 99999, 250}), true,
+                            Formats::current());
 
     RecordingDevice device;
     {

@@ -144,7 +144,8 @@ void TestEstimatePageGeometry::everyWordIsInsideThePageAndAboveItsNumber()
     order.vat = {20, false};
     for (int i = 0; i < works; ++i)
         order.extras.append({u"%1 %2"_s.arg(workName).arg(i + 1), u"м2"_s, Decimal(56 + i), price});
-    Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(price), order, true);
+    Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(price), order,
+                      true, Formats::ru());
     estimate.setHeading(PricedTables::fullHeading());
     const QList<Page> pages = estimatePagesOf(u"estimate.pdf"_s, estimate);
     QVERIFY(!pages.isEmpty());
@@ -231,7 +232,8 @@ void TestEstimatePageGeometry::theSettingsLineSaysTheAllowanceAndTheVatInFull()
     order.allowance = *Decimal::fromAscii(allowance.toStdString());
     order.vat.rate = rate < 0 ? std::nullopt : std::optional(rate);
     order.vat.included = included;
-    Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(41250), order, true);
+    Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(41250), order,
+                      true, Formats::current());
     estimate.setHeading(PricedTables::fullHeading());
     const QList<Page> pages = estimatePagesOf(u"settings.pdf"_s, estimate);
     QVERIFY(!pages.isEmpty());

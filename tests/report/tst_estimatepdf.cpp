@@ -70,7 +70,8 @@ void TestEstimatePdf::thePageHasTheHeaderTheLinesTheVatTheWordsAndTheSignatures(
     order.allowance = Decimal(10);
     order.vat = {20, false};
     order.extras = {{u"Монтаж"_s, u"м2"_s, Decimal(56), 45000}};
-    Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(1000), order, true);
+    Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(1000), order,
+                      true, Formats::ru());
     estimate.setHeading(PricedTables::fullHeading());
     const QString pdf = write(u"estimate.pdf"_s, estimate);
     QVERIFY(Poppler::info(pdf).contains(QRegularExpression(u"Pages:\\s+2\\n"_s)));
@@ -110,7 +111,8 @@ void TestEstimatePdf::aThirteenDigitPriceIsPrintedWhole()
     PriceList prices;
     prices.setPrice(u"КПГ", 1300000000000); // 13 000 000 000,00
     prices.setPrice(u"АКП", 999999999999);
-    const Estimate estimate(PricedTables::calculated("defaults"), prices, OrderSettings(), true);
+    const Estimate estimate(PricedTables::calculated("defaults"), prices, OrderSettings(), true,
+                            Formats::ru());
     const QString text = estimateText(write(u"large.pdf"_s, estimate));
     QVERIFY2(text.contains(QRegularExpression(u"13\\s000\\s000\\s000,00"_s)), qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(u"650\\s000\\s000\\s000,00"_s)), qPrintable(text));
@@ -126,7 +128,8 @@ void TestEstimatePdf::aLongEstimateRunsOntoAnotherPageWithItsHeaders()
         order.extras.append(
             {u"Работа номер %1 с длинным названием, которое займёт две строки"_s.arg(i + 1),
              u"шт"_s, Decimal(i + 1), 10000});
-    Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(100), order, true);
+    Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(100), order,
+                      true, Formats::ru());
     estimate.setHeading(PricedTables::fullHeading());
     const QString pdf = write(u"long.pdf"_s, estimate);
     const QString info = Poppler::info(pdf);

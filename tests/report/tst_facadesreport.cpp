@@ -2,6 +2,7 @@
 #include "common/facadecases.h"
 #include "common/hosttool.h"
 #include "common/missingtool.h"
+#include "common/numberformats.h"
 #include "common/poppler.h"
 #include "drawing/dxfwriter.h"
 #include "report/facadeelevation.h"
@@ -46,14 +47,16 @@ QList<Facade> house(int count, int openings)
     return facades;
 }
 
-QString writePdf(const QTemporaryDir &dir, const QList<Facade> &facades)
+QString writePdf(const QTemporaryDir &dir, const QList<Facade> &facades, const NumberFormat &format)
 {
     SpecTable table;
     table.setUp();
     FormDXF canvas;
     drawSpecificationReport(canvas, table);
-    const Result<QByteArray> pdf = specificationPdf(canvas, ReportInputs{},
-                                                    Report::facadesPages(facades, 0.1, 3));
+    ReportInputs inputs;
+    inputs.format = format;
+    const Result<QByteArray> pdf = specificationPdf(canvas, inputs,
+                                                    Report::facadesPages(facades, 0.1, 3, format));
     if (!pdf)
         return QString();
     const QString path = dir.filePath(u"report.pdf"_s);
@@ -70,7 +73,6 @@ class TestFacadesReport : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void oneScaleFitsTheWidestAndTheHighest();
     void severalFacadesShareAPage();
@@ -107,18 +109,17 @@ void TestFacadesReport::severalFacadesShareAPage()
     for (const int count : pages)
         sum += count;
     QCOMPARE(sum, 50);
-    QCOMPARE(Report::facadesPages(house(50, 20), 0.1, 3).size(), pages.size());
+    QCOMPARE(Report::facadesPages(house(50, 20), 0.1, 3, NumberFormat::c()).size(), pages.size());
 }
 
 void TestFacadesReport::pdfPageShowsTheFacadesAndTheTotals()
 {
     if (!HostTool::has(u"pdftotext"_s))
         OBLINOR_SKIP_MISSING(u"pdftotext is not installed"_s);
-    QLocale::setDefault(QLocale(u"ru_RU"_s));
     QTemporaryDir dir;
     Facade end = workedExample(u"Торец"_s);
     end.count = 2;
-    const QString path = writePdf(dir, {workedExample(), end});
+    const QString path = writePdf(dir, {workedExample(), end}, Formats::ru());
     QVERIFY(!path.isEmpty());
     QVERIFY(Poppler::info(path).contains(QRegularExpression(u"Pages:\\s+2\\n"_s)));
     const QString text = Poppler::layoutText(path);
@@ -128,7 +129,7 @@ void TestFacadesReport::pdfPageShowsTheFacadesAndTheTotals()
         QVERIFY2(text.contains(expected), qPrintable(expected + u" not in\n"_s + text));
     }
     // Every page counted: the sheet's and each of the facades'.
-    const QString many = writePdf(dir, house(50, 20));
+    const QString many = writePdf(dir, house(50, 20), Formats::ru());
     const int pages = 1 + int(Report::facadesPerPage(house(50, 20)).size());
     QVERIFY(Poppler::info(many).contains(QRegularExpression(u"Pages:\\s+%1\\n"_s.arg(pages))));
     QVERIFY(Poppler::layoutText(many).contains(u"Лист %1 из %1"_s.arg(pages)));
@@ -150,7 +151,7 @@ void TestFacadesReport::pdfPageShowsTheFacadesAndTheTotals()
     Facade small = big;
     small.count = 1;
     small.width = small.height = 0.00100000000000001;
-    const QString unheld = Poppler::layoutText(writePdf(dir, {big, small}));
+    const QString unheld = Poppler::layoutText(writePdf(dir, {big, small}, Formats::ru()));
     QVERIFY2(unheld.contains(u"не удерживается"_s), qPrintable(unheld));
     QVERIFY(unheld.contains(u"не подсчитано"_s));
     QVERIFY(!unheld.contains(u"Площадь облицовки, м²"_s));
@@ -182,7 +183,8 @@ void TestFacadesReport::dxfIsAtRealSizeAndReadsBack()
     FormDXF canvas;
     QList<Facade> facades = house(50, 20);
     facades.prepend(workedExample());
-    const Result<Saved> saved = Report::writeFacadesDxf(canvas, facades, 0.1, 3, path);
+    const Result<Saved> saved = Report::writeFacadesDxf(canvas, facades, 0.1, 3, NumberFormat::c(),
+                                                        path);
     QVERIFY(saved.ok());
     QVERIFY(canvas.Line1().size() + canvas.Text1().size() > 1000); // thousands of entities
 
@@ -285,7 +287,7 @@ void TestFacadesReport::drawingPrintsOnItsOwnSheet()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"facades.dxf"_s);
     FormDXF canvas;
-    QVERIFY(Report::writeFacadesDxf(canvas, facades, 0.1, 3, path).ok());
+    QVERIFY(Report::writeFacadesDxf(canvas, facades, 0.1, 3, NumberFormat::c(), path).ok());
     const HostTool::Output read = HostTool::run(
         QStringLiteral(OBLINOR_PYTHON), {QStringLiteral(OBLINOR_SCRIPTS "/read_facades_dxf.py"), path});
     QVERIFY2(read.status == 0, read.err.constData());

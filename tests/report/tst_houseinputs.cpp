@@ -3,6 +3,7 @@
 // and the thickness and the panel length each beside its own caption, in
 // the block and on the page as a reader reads it.
 #include "common/facadecases.h"
+#include "common/numberformats.h"
 #include "common/poppler.h"
 #include "report/pdfdocument.h"
 #include "report/reportinputs.h"
@@ -18,12 +19,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Thickness and panel length of digits that no total shares.
-ReportInputs house(double thickness, double panel)
+ReportInputs house(double thickness, double panel, const NumberFormat &format)
 {
     ReportInputs inputs;
+    inputs.format = format;
     inputs.state = ReportInputs::State::Calculated;
     inputs.values = {78.33, thickness, 2, 4.05, 20.8, panel};
-    inputs.house = Facades::totals({FacadeCases::gableWall(u"Торец"_s, 2)});
+    inputs.house = Facades::totals({FacadeCases::gableWall(u"Торец"_s, 2)}, format);
     return inputs;
 }
 
@@ -35,7 +37,6 @@ class TestHouseInputs : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void eachValueStandsBesideItsCaption_data();
     void eachValueStandsBesideItsCaption();
@@ -63,8 +64,7 @@ void TestHouseInputs::eachValueStandsBesideItsCaption()
     QFETCH(double, panel);
     QFETCH(QString, thicknessText);
     QFETCH(QString, panelText);
-    QLocale::setDefault(QLocale(locale));
-    const ReportInputs inputs = house(thickness, panel);
+    const ReportInputs inputs = house(thickness, panel, Formats::named(locale));
     const Facades::Totals totals = *inputs.house;
 
     const QList<std::pair<QString, QString>> expected = {

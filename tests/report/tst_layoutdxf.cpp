@@ -44,7 +44,7 @@ QByteArray drawing(const QList<Facade> &facades, const Layout::HouseLayout &layo
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!Report::writeLayoutDxf(facades, layout, buffer))
+    if (!Report::writeLayoutDxf(facades, layout, NumberFormat::c(), buffer))
         return {};
     return buffer.data();
 }
@@ -57,7 +57,7 @@ Report::Source emptySource()
                           .explanations = {},
                           .inputs = {},
                           .prices = {},
-                          .estimate = Estimate(table, PriceList(), true),
+                          .estimate = Estimate(table, PriceList(), true, NumberFormat::c()),
                           .header = {},
                           .facades = {}};
 }
@@ -88,7 +88,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        const Result<Layout::HouseLayout> laid = PanelLayout::lay(m_house, 3);
+        const Result<Layout::HouseLayout> laid = PanelLayout::lay(m_house, 3, NumberFormat::c());
         QVERIFY(laid);
         m_layout = laid.value();
         m_path = m_dir.filePath(u"Раскладка.dxf"_s);

@@ -77,12 +77,12 @@ Grid expectedGrid(const SpecTable &table)
     return grid;
 }
 
-SpecTable tableFor(const QString &kind)
+SpecTable tableFor(const QString &kind, const NumberFormat &format = NumberFormat::c())
 {
     SpecTable table;
     table.setUp();
     if (kind == QLatin1String("calculated"))
-        CalculateQuantities(InputData{56, 0.1, 2.5, 3, 5.5, 2.5}, table);
+        CalculateQuantities(InputData{56, 0.1, 2.5, 3, 5.5, 2.5}, table, format);
     if (kind == QLatin1String("markup")) {
         // Texts an HTML reader would take for markup or entities, and blanks.
         table[0].Mark = QStringLiteral("<b>жирный</b>");
@@ -127,8 +127,7 @@ void TestTableText::plainTextIsTheHeaderThenEveryRow()
 {
     QFETCH(QString, kind);
     QFETCH(QString, locale);
-    QLocale::setDefault(QLocale(locale));
-    const SpecTable table = tableFor(kind);
+    const SpecTable table = tableFor(kind, Formats::named(locale));
 
     const QString text = TableText::plainText(table);
     const Grid grid = parsePlain(text);
@@ -182,8 +181,7 @@ void TestTableText::htmlHoldsTheSameCells()
 {
     QFETCH(QString, kind);
     QFETCH(QString, locale);
-    QLocale::setDefault(QLocale(locale));
-    const SpecTable table = tableFor(kind);
+    const SpecTable table = tableFor(kind, Formats::named(locale));
 
     Grid expected = expectedGrid(table);
     for (QString &cell : expected.first())
@@ -207,10 +205,10 @@ void TestTableText::htmlNamesItsCharset()
 
 void TestTableText::theEstimatesTextsAreItsGrid()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); // the table's quantities in ru_RU
     PriceList prices;
     prices.setPriceOfRow(14, 123456); // 1478 screws at 1 234,56
-    const Estimate estimate(PricedTables::calculated("defaults"), prices, true);
+    const Estimate estimate(PricedTables::calculated("defaults"), prices, true, Formats::ru());
     const Grid grid = estimate.grid();
 
     const QString plain = EstimateTable::plainText(estimate);

@@ -19,10 +19,12 @@
 
 namespace {
 
+// In the format PricedTables calculates in.
 ReportInputs calculatedInputs()
 {
     ReportInputs inputs;
     inputs.state = ReportInputs::State::Calculated;
+    inputs.format = Formats::current();
     return inputs;
 }
 

@@ -94,9 +94,11 @@ QString field(const QJsonArray &rows, int row, int column)
 
 double roubles(Kopecks kopecks) { return double(kopecks) / 100; }
 
+// In the default locale's format, as a project made under it writes its texts.
 ReportInputs inputsOf(ReportInputs::State state, const InputData &values = InputData())
 {
     ReportInputs inputs;
+    inputs.format = Formats::current();
     inputs.state = state;
     inputs.values = values;
     return inputs;
@@ -170,7 +172,7 @@ void TestWorkbookReaders::cellsHoldNumbersFormulasAndFormats()
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     const SpecTable table = PricedTables::calculated("defaults");
     const PriceList prices = PricedTables::inTurn({117, 123456, std::nullopt, 0});
-    const Estimate estimate(table, prices, true);
+    const Estimate estimate(table, prices, true, Formats::current());
     const QJsonObject book = readWithOpenpyxl(saved(m_dir.filePath(QStringLiteral("book.xlsx")),
                                                     table, prices,
                                                     inputsOf(ReportInputs::State::Calculated)));
@@ -210,7 +212,8 @@ void TestWorkbookReaders::cellsHoldNumbersFormulasAndFormats()
         QCOMPARE(cell("E" + r)[QStringLiteral("value")].toString(), table[row].Unit);
         const QJsonObject quantity = cell("F" + r);
         QCOMPARE(quantity[QStringLiteral("type")].toString(), QStringLiteral("n"));
-        QCOMPARE(quantity[QStringLiteral("value")].toDouble(), *TextToNumber(table[row].Quantity));
+        QCOMPARE(quantity[QStringLiteral("value")].toDouble(),
+                 *TextToNumber(table[row].Quantity, Formats::current()));
 
         const Estimate::Line &line = estimate.lines()[row];
         const QJsonObject order = cell("G" + r);
@@ -218,7 +221,8 @@ void TestWorkbookReaders::cellsHoldNumbersFormulasAndFormats()
                  QStringLiteral("=IF(F%1<=0,0,ROUNDUP(F%1*(1+$E$3/100)/I%1,%2))")
                      .arg(r)
                      .arg(line.hundredths ? 2 : 0));
-        QCOMPARE(order[QStringLiteral("stored")].toDouble(), *TextToNumber(line.order->text()));
+        QCOMPARE(order[QStringLiteral("stored")].toDouble(),
+                 *TextToNumber(line.order->text(Formats::current()), Formats::current()));
         QCOMPARE(cell("H" + r)[QStringLiteral("value")].toString(), line.purchase.unit);
         QCOMPARE(cell("I" + r)[QStringLiteral("value")].toDouble(), 1.0);
 
@@ -286,7 +290,7 @@ void TestWorkbookReaders::theOrderAndVatOnTopAreFormulasOfTheirCells()
     order.withAllowance[13] = false;
     order.vat = {20, false};
     order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(56), 45000}};
-    const Estimate estimate(table, prices, order, true);
+    const Estimate estimate(table, prices, order, true, Formats::current());
     const QString path = m_dir.filePath(QStringLiteral("order.xlsx"));
     QVERIFY(Workbook::save(path, table, estimate, inputsOf(ReportInputs::State::Calculated)));
     const QJsonObject cells = cellsOf(readWithOpenpyxl(path), 0);
@@ -325,14 +329,14 @@ void TestWorkbookReaders::aPriceTheAllowanceAndTheRateChangedInCalcGiveTheProgra
     OrderSettings order;
     order.vat = {22, false};
     const QString path = m_dir.filePath(QStringLiteral("changed.xlsx"));
-    QVERIFY(Workbook::save(path, table, Estimate(table, prices, order, true),
+    QVERIFY(Workbook::save(path, table, Estimate(table, prices, order, true, Formats::current()),
                            inputsOf(ReportInputs::State::Calculated)));
 
     // What the program says of the same changes: КПГ at 2 000,00, 7,5 %, 10 %.
     prices.setPriceOfRow(4, 200000);
     order.allowance = Decimal(75, -1);
     order.vat.rate = 10;
-    const Estimate changed(table, prices, order, true);
+    const Estimate changed(table, prices, order, true, Formats::current());
     QVERIFY(changed.due());
 
     const QJsonObject calc = QJsonDocument::fromJson(
@@ -347,7 +351,7 @@ void TestWorkbookReaders::aPriceTheAllowanceAndTheRateChangedInCalcGiveTheProgra
         const QJsonArray rows = grids[kind].toArray();
         for (int row = 0; row < SpecTable::RowCount; ++row) {
             const Estimate::Line &line = changed.lines()[row];
-            QCOMPARE(field(rows, row + 6, 6), line.order->text().replace(u',', u'.'));
+            QCOMPARE(field(rows, row + 6, 6), line.order->text(Formats::current()).replace(u',', u'.'));
             QCOMPARE(field(rows, row + 6, 10), line.cost ? calcNumber(line.cost->kopecks) : QString());
         }
         QCOMPARE(field(rows, 22, 10), calcNumber(changed.total().kopecks));
@@ -363,12 +367,12 @@ void TestWorkbookReaders::aPriceTheAllowanceAndTheRateChangedInCalcGiveTheProgra
         OrderSettings before;
         before.vat = {22, false};
         const Estimate written(table, PricedTables::inTurn({117, 50, 123456, std::nullopt, 99999, 1}),
-                               before, true);
+                               before, true, Formats::current());
         QCOMPARE(field(rows, 25, 0), written.summary().last().caption);
         QCOMPARE(field(rows, 26, 0),
                  QStringLiteral("Сумма прописью написана для %1 руб.; сумма к оплате изменилась — "
                                 "напишите её прописью заново")
-                     .arg(Money::text(*written.due())));
+                     .arg(Money::text(*written.due(), Formats::current())));
     }
 }
 
@@ -382,7 +386,8 @@ void TestWorkbookReaders::unpricedLinesAreCountedAsTheProgramCountsThem()
     order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(56), 45000},
                     {QStringLiteral("Доставка"), QStringLiteral("рейс"), std::nullopt, 300000},
                     {QStringLiteral("Леса"), QStringLiteral("м2"), Decimal(20), std::nullopt}};
-    const Estimate estimate(table, PricedTables::inTurn({117, std::nullopt, 50}), order, true);
+    const Estimate estimate(table, PricedTables::inTurn({117, std::nullopt, 50}), order, true,
+                            Formats::current());
     QVERIFY(estimate.unpriced() > 2);
     const QString path = m_dir.filePath(QStringLiteral("works.xlsx"));
     QVERIFY(Workbook::save(path, table, estimate, inputsOf(ReportInputs::State::Calculated)));
@@ -501,7 +506,7 @@ void TestWorkbookReaders::theCommandLinesWorkbookUnderACommaLocale()
 #endif
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); // the list as the user's window saves it
     const QString prices = m_dir.filePath(QStringLiteral("cli-prices.csv"));
-    Files::write(prices, PriceFile::encode(PricedTables::everyRow(117)));
+    Files::write(prices, PriceFile::encode(PricedTables::everyRow(117), Formats::ru()));
     const QString book = m_dir.filePath(QStringLiteral("cli-comma.xlsx"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
@@ -547,7 +552,7 @@ void TestWorkbookReaders::failedCalculationPricesNothingAndSaysSo()
     table.setUp();
     InputData failing;
     failing.FinishHeight = 0;
-    QVERIFY(!CalculateQuantities(failing, table));
+    QVERIFY(!CalculateQuantities(failing, table, Formats::current()));
     PriceList prices;
     for (int row = 0; row < SpecTable::RowCount; ++row)
         prices.setPriceOfRow(row, 10000);
@@ -628,7 +633,7 @@ void TestWorkbookReaders::housesPositionsArePricedFormulasAfterTheSixteen()
     gable.gable = 2.5;
     SpecTable table;
     table.setUp();
-    const House::Outcome house = House::calculate({eaves, gable}, 0.1, 3, table);
+    const House::Outcome house = House::calculate({eaves, gable}, 0.1, 3, table, Formats::current());
     QVERIFY(house.completed);
     PriceList prices;
     prices.setPrice(u"ПУВ", 25000);
@@ -636,7 +641,7 @@ void TestWorkbookReaders::housesPositionsArePricedFormulasAfterTheSixteen()
     prices.setPrice(u"ДС", 300);
     OrderSettings order;
     order.allowance = Decimal(10);
-    const Estimate estimate(table, house.positions, prices, order, true);
+    const Estimate estimate(table, house.positions, prices, order, true, Formats::current());
     const QString path = m_dir.filePath(QStringLiteral("house.xlsx"));
     QVERIFY(Workbook::save(path, table, estimate, inputsOf(ReportInputs::State::Calculated)));
 
@@ -703,7 +708,7 @@ void TestWorkbookReaders::everySheetPrintsOnA4OnePageWideWithItsOwnNumbers()
 {
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     const SpecTable table = PricedTables::calculated("defaults");
-    Estimate estimate(table, PricedTables::everyRow(1000), OrderSettings(), true);
+    Estimate estimate(table, PricedTables::everyRow(1000), OrderSettings(), true, Formats::current());
     Estimate::Heading heading;
     heading.contractor = QStringLiteral("ООО «Фасад»");
     heading.customer = QStringLiteral("Иванов И. И.");
@@ -800,7 +805,7 @@ void TestWorkbookReaders::libreOfficeRecalculatesToTheProgramsTotal()
         QJsonDocument::fromJson(run(QStringLiteral(OBLINOR_PYTHON), arguments, 240000)).object();
 
     for (const Book &book : books) {
-        const Estimate estimate(book.table, book.prices, true);
+        const Estimate estimate(book.table, book.prices, true, Formats::current());
         QVERIFY(estimate.total().ok());
         const QJsonObject grids = calc[HostTool::hostPath(book.path)].toObject();
         for (const QString &kind : {QStringLiteral("written"), QStringLiteral("spoiled")}) {
@@ -839,7 +844,7 @@ void TestWorkbookReaders::savedAsCsvByLibreOfficeItReadsBackAsThePriceList()
     const std::unique_ptr<QFile> csv = savedAsCsvByCalc(
         book, locale, profile, folder, QStringLiteral("44,34,76,1,,0,false,true,true"));
     QVERIFY(csv->isOpen());
-    const Result<PriceFile::Contents> read = PriceFile::read(*csv);
+    const Result<PriceFile::Contents> read = PriceFile::read(*csv, Formats::current());
     QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
     QCOMPARE(read.value().prices, prices);
     QVERIFY(read.value().hasUnits); // the sheet's unit and pack columns read as the list's
@@ -869,7 +874,7 @@ void TestWorkbookReaders::aPriceListImportedAndSavedByLibreOfficeReadsBack()
     order.units[1] = {QStringLiteral("уп"), Decimal(3, -1)};
     const QString tag = locale + QString::number(separator);
     const QString list = m_dir.filePath(tag + QStringLiteral(".csv"));
-    QVERIFY(PriceFile::save(list, prices, order.units));
+    QVERIFY(PriceFile::save(list, prices, order.units, Formats::current()));
 
     // Imported as Calc's dialog proposes it (tab, comma and semicolon, the
     // double quote), then saved in one separator.
@@ -879,7 +884,7 @@ void TestWorkbookReaders::aPriceListImportedAndSavedByLibreOfficeReadsBack()
         QStringLiteral("%1,34,76,1,,0,false,true,true").arg(separator),
         {QStringLiteral("--infilter=CSV:9/44/59,34,76,1")});
     QVERIFY(csv->isOpen());
-    const Result<PriceFile::Contents> read = PriceFile::read(*csv);
+    const Result<PriceFile::Contents> read = PriceFile::read(*csv, Formats::current());
     QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
     QCOMPARE(read.value().prices, prices);
     QVERIFY(read.value().hasUnits);
@@ -892,7 +897,8 @@ void TestWorkbookReaders::aPriceListImportedAndSavedByLibreOfficeReadsBack()
 void TestWorkbookReaders::theHousesInputsHaveEachValueBesideItsCaption()
 {
     ReportInputs inputs = inputsOf(ReportInputs::State::Calculated, {78.33, 0.15, 2, 4.05, 20.8, 2.75});
-    inputs.house = Facades::totals({FacadeCases::gableWall(QStringLiteral("Торец"), 2)});
+    inputs.house = Facades::totals({FacadeCases::gableWall(QStringLiteral("Торец"), 2)},
+                                   Formats::current());
     SpecTable table;
     table.setUp();
     const QJsonObject cells = cellsOf(
@@ -922,14 +928,14 @@ void TestWorkbookReaders::cuttingSheetHasARowPerStockPanel()
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     const QList<Facade> facades = {FacadeCases::gableWall(QStringLiteral("Торец"), 2),
                                    FacadeCases::plainWall(QStringLiteral("Фасад 2"))};
-    const Result<Layout::HouseLayout> layout = PanelLayout::lay(facades, 3);
+    const Result<Layout::HouseLayout> layout = PanelLayout::lay(facades, 3, Formats::current());
     QVERIFY(layout);
     const Layout::Plan &plan = layout.value().plan;
     QVERIFY(plan.count() > 10);
     SpecTable table;
     table.setUp();
     const QString path = m_dir.filePath(QStringLiteral("cutting.xlsx"));
-    QVERIFY(Workbook::save(path, table, Estimate(table, PriceList(), true),
+    QVERIFY(Workbook::save(path, table, Estimate(table, PriceList(), true, Formats::current()),
                            inputsOf(ReportInputs::State::Calculated), {}, facades, layout.value()));
     const QJsonObject book = readWithOpenpyxl(path);
     const QJsonArray sheets = book[QStringLiteral("sheets")].toArray();
@@ -991,7 +997,7 @@ void TestWorkbookReaders::cuttingSheetHasARowPerStockPanel()
     QVERIFY(plan.wastePercent > 0);
 
     // Without a layout, no such sheet.
-    QVERIFY(Workbook::save(path, table, Estimate(table, PriceList(), true),
+    QVERIFY(Workbook::save(path, table, Estimate(table, PriceList(), true, Formats::current()),
                            inputsOf(ReportInputs::State::Calculated), {}, facades));
     QCOMPARE(readWithOpenpyxl(path)[QStringLiteral("sheets")].toArray().size(), 3);
 }
