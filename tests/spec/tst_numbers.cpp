@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/numberformats.h"
+#include "formattext.h"
 #include "spec/numbers.h"
 
 #include <QRandomGenerator>
@@ -84,15 +85,6 @@ const QList<double> &sweepValues()
         2.5e-300,
     };
     return values;
-}
-
-// Expected numbers are written with a full stop and a lower-case "e"; this
-// puts in the format's marks.
-QString inFormat(QString text, const NumberFormat &format)
-{
-    text.replace(QLatin1Char('.'), format.decimalPoint);
-    text.replace(QLatin1Char('e'), format.writtenExponent());
-    return text;
 }
 
 } // namespace
