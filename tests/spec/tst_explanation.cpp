@@ -284,8 +284,7 @@ void TestExplanation::failingInputExplainsWhyAndWhereItStopped()
     input.FinishHeight = 0;
     SpecTable table;
     table.setUp();
-    const Calculation::Outcome outcome = Calculation::calculate(input, table,
-                                                                Formats::named(locale));
+    const Calculation::Outcome outcome = Calculation::calculate(input, table, Formats::named(locale));
     QVERIFY(!outcome.completed);
     const QStringList explained = lines(outcome);
     for (int row = 0; row < SpecTable::RowCount; ++row)
@@ -391,7 +390,8 @@ void TestExplanation::numbersOfEachExplanationGiveTheQuantityShown()
         } else {
             const QString prefix = QStringLiteral("штучная позиция: +");
             QVERIFY2(how.startsWith(prefix) && how.endsWith(u" и до целого"), qPrintable(how));
-            const std::optional<double> spare = TextToNumber(how.mid(prefix.size()).section(u' ', 0, 0), format);
+            const std::optional<double> spare = TextToNumber(
+                how.mid(prefix.size()).section(u' ', 0, 0), format);
             QVERIFY(spare);
             QCOMPARE(result.left(rule), shown + u' ' + table[row].Unit);
             rounded = std::nearbyint(first + *spare);

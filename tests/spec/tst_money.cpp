@@ -230,8 +230,8 @@ void TestMoney::withoutACompletedCalculationNothingIsPriced()
 {
     // After a failed calculation the rows still hold numbers, some of them
     // the previous calculation's: none of them is priced.
-    const Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(117), false,
-                            NumberFormat::c());
+    const Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(117),
+                            false, NumberFormat::c());
     for (const Estimate::Line &line : estimate.lines())
         QCOMPARE(line.cost, std::nullopt);
     QCOMPARE(estimate.totalText(), QStringLiteral("Выполните расчёт"));
@@ -247,7 +247,8 @@ void TestMoney::aCostBeyondTheRangeMakesTheTotalTooLarge()
     const SpecTable huge = PricedTables::calculated("huge area stays in exponent form");
     const Estimate estimate(huge, PricedTables::everyRow(1), true, NumberFormat::c());
     QCOMPARE(estimate.lines()[0].cost, std::optional(Money::Amount{Money::Amount::State::TooLarge, 0}));
-    QCOMPARE(Estimate::costText(estimate.lines()[0].cost, NumberFormat::c()), QStringLiteral("слишком велика"));
+    QCOMPARE(Estimate::costText(estimate.lines()[0].cost, NumberFormat::c()),
+             QStringLiteral("слишком велика"));
     QCOMPARE(estimate.total().state, Money::Amount::State::TooLarge);
     QCOMPARE(estimate.totalText(), QStringLiteral("сумма слишком велика"));
 

@@ -376,8 +376,8 @@ void TestNumbers::fixedTextRoundsInTheFormat_data()
     };
     for (const char *localeName : {"en_US", "ru_RU", "sv_SE", "ar_EG"}) {
         for (const auto &c : cases) {
-            QTest::addRow("%s %s", localeName, c.tag)
-                << QString::fromLatin1(localeName) << c.value << c.decimals << QString::fromLatin1(c.text);
+            QTest::addRow("%s %s", localeName, c.tag) << QString::fromLatin1(localeName) << c.value
+                                                      << c.decimals << QString::fromLatin1(c.text);
         }
     }
 }
@@ -398,7 +398,8 @@ void TestNumbers::fixedTextRoundsInTheFormat()
         expected.replace(0, 1, locale.negativeSign());
     const QString text = NumberToFixedText(value, decimals, format);
     QCOMPARE(text, expected);
-    QVERIFY(!text.contains(locale.groupSeparator()) || locale.groupSeparator() == locale.decimalPoint());
+    QVERIFY(!text.contains(locale.groupSeparator())
+            || locale.groupSeparator() == locale.decimalPoint());
     // It reads back in the same format, within half its last place.
     const std::optional<double> back = TextToNumber(text, format);
     QVERIFY2(back, qPrintable(text));

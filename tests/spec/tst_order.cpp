@@ -96,9 +96,8 @@ void TestOrder::orderedQuantityIsOneExactRatioRoundedUp()
                                                                         format);
     QVERIFY(packValue);
     QVERIFY(allowanceValue);
-    const std::optional<Decimal> ordered = Order::quantity(localised(quantity, format), unit,
-                                                           {orderUnit, *packValue}, *allowanceValue,
-                                                           format);
+    const std::optional<Decimal> ordered = Order::quantity(
+        localised(quantity, format), unit, {orderUnit, *packValue}, *allowanceValue, format);
     QCOMPARE(ordered ? QString::fromStdString(ordered->ascii()) : QStringLiteral("none"), expected);
     if (ordered) // shown in the locale's form
         QCOMPARE(ordered->text(format), localised(expected, format));
