@@ -71,10 +71,10 @@ void TestCalculation::quantitiesForInputs()
 
     QCOMPARE(CalculateQuantities(input, table, format), completes);
 
-    QStringList inLocaleForm;
+    QStringList inFormatForm;
     for (const QString &text : expected)
-        inLocaleForm << (text == kBefore ? text : inFormat(text, format));
-    QCOMPARE(quantities(table), inLocaleForm);
+        inFormatForm << (text == kBefore ? text : inFormat(text, format));
+    QCOMPARE(quantities(table), inFormatForm);
     QCOMPARE(table[0].Name, QStringLiteral("Сайдинг МП СК-14*226х") + inFormat(nameSuffix, format));
     // Nothing but row 0's name and the quantities is ever written.
     SpecTable catalogue;
