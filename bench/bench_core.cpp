@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the calculation and the number texts it is made of, in the
-// system's locale (as the program runs: start the benchmark under
-// LC_ALL=ru_RU.UTF-8 or en_US.UTF-8) and in a default locale set by
-// QLocale::setDefault (as the tests and oblinor-cli --locale run).
+// number format of the system's locale (as the program runs: start the
+// benchmark under LC_ALL=ru_RU.UTF-8 or en_US.UTF-8) and of a named locale
+// (as oblinor-cli --locale runs), and of making such a format.
 #include "spec/calculation.h"
+#include "spec/numberformat.h"
 #include "spec/numbers.h"
 
 #include <QLocale>
@@ -14,31 +15,31 @@
 namespace {
 
 // Null for the system's locale.
-class LocaleScope
+QLocale localeOf(const char *name)
 {
-public:
-    explicit LocaleScope(benchmark::State &state, const char *name)
-    {
-        if (name)
-            QLocale::setDefault(QLocale(QString::fromLatin1(name)));
-        state.SetLabel(qPrintable(QLocale().name()));
-    }
-    ~LocaleScope() { QLocale::setDefault(QLocale::system()); }
-};
+    return name ? QLocale(QString::fromLatin1(name)) : QLocale::system();
+}
+
+NumberFormat formatOf(benchmark::State &state, const char *name)
+{
+    const QLocale locale = localeOf(name);
+    state.SetLabel(qPrintable(locale.name()));
+    return NumberFormat::of(locale);
+}
 
 // explained: the same steps writing down how each quantity was reached, as
 // the window and oblinor-cli --explain run them.
 void calculation(benchmark::State &state, const char *localeName, bool explained)
 {
-    const LocaleScope locale(state, localeName);
+    const NumberFormat format = formatOf(state, localeName);
     const InputData input;
     SpecTable table;
     table.setUp();
     for (auto _ : state) {
         if (explained)
-            benchmark::DoNotOptimize(Calculation::calculate(input, table));
+            benchmark::DoNotOptimize(Calculation::calculate(input, table, format));
         else
-            benchmark::DoNotOptimize(CalculateQuantities(input, table));
+            benchmark::DoNotOptimize(CalculateQuantities(input, table, format));
     }
     if (table[15].Quantity != QStringLiteral("83"))
         state.SkipWithError("the calculation gave another result");
@@ -51,21 +52,30 @@ const double kValues[] = {82.5958702064897, 0.69, 1478, 149.333333333333, 5.6, 1
 
 void numberToText(benchmark::State &state, const char *localeName)
 {
-    const LocaleScope locale(state, localeName);
+    const NumberFormat format = formatOf(state, localeName);
     size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(NumberToText(kValues[i++ % std::size(kValues)]));
+        benchmark::DoNotOptimize(NumberToText(kValues[i++ % std::size(kValues)], format));
 }
 
 void textToNumber(benchmark::State &state, const char *localeName)
 {
-    const LocaleScope locale(state, localeName);
+    const NumberFormat format = formatOf(state, localeName);
     QStringList texts;
     for (double value : kValues)
-        texts << NumberToText(value);
+        texts << NumberToText(value, format);
     qsizetype i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(TextToNumber(texts[i++ % texts.size()]));
+        benchmark::DoNotOptimize(TextToNumber(texts[i++ % texts.size()], format));
+}
+
+// What a window pays once, and again on each change of the system's settings.
+void numberFormatOf(benchmark::State &state, const char *localeName)
+{
+    const QLocale locale = localeOf(localeName);
+    state.SetLabel(qPrintable(locale.name()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NumberFormat::of(locale));
 }
 
 } // namespace
@@ -80,3 +90,5 @@ BENCHMARK_CAPTURE(numberToText, ru_RU, "ru_RU");
 BENCHMARK_CAPTURE(textToNumber, system, nullptr);
 BENCHMARK_CAPTURE(textToNumber, en_US, "en_US");
 BENCHMARK_CAPTURE(textToNumber, ru_RU, "ru_RU");
+BENCHMARK_CAPTURE(numberFormatOf, system, nullptr)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(numberFormatOf, hi_IN, "hi_IN")->Unit(benchmark::kMicrosecond);

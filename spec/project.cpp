@@ -186,14 +186,27 @@ void Project::setNumberFormat(const NumberFormat &format)
         return;
     m_format = format;
     // The table's texts are written in the format and read back in it: a
-    // result stays one only when it is written again.
-    if (m_outcome != Outcome::NotCalculated)
-        calculate();
+    // result stays one only when it is written again. What ran is run again,
+    // not what was applied since and waits for the user's calculation.
+    if (m_outcome == Outcome::NotCalculated)
+        return;
+    // Heard once the applied values are back.
+    const ProjectContents applied = m_contents;
+    m_contents.source = m_calculatedSource;
+    m_contents.inputs = m_calculatedInputs;
+    if (m_calculatedSource == ProjectContents::Source::Facades)
+        m_contents.facades = m_calculatedFacades;
+    const bool blocked = blockSignals(true);
+    calculate();
+    blockSignals(blocked);
+    m_contents = applied;
+    emitChange(&Project::tableChanged);
 }
 
 bool Project::calculate()
 {
     m_calculatedInputs = m_contents.inputs;
+    m_calculatedSource = m_contents.source;
     m_failedFacade = -1;
     m_failure.clear();
     if (facadesAreTheSource()) {

@@ -214,6 +214,7 @@ private:
     int m_failedFacade = -1;
     QString m_failure;
     InputData m_calculatedInputs;
+    ProjectContents::Source m_calculatedSource = ProjectContents::Source::Inputs;
     QList<Facade> m_calculatedFacades;
     QList<House::Position> m_housePositions;
     Result<Layout::HouseLayout> m_layout = Failure{QString(), noLayoutReason()};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/calculationcases.h"
-#include "common/localetext.h"
+#include "common/numberformats.h"
+#include "formattext.h"
 #include "spec/calculation.h"
 
 #include <QtTest>
@@ -22,8 +23,6 @@ class TestCalculation : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
-
     void quantitiesForInputs_data();
     void quantitiesForInputs();
     void runningTwiceGivesTheSameTexts();
@@ -60,7 +59,7 @@ void TestCalculation::quantitiesForInputs()
     QFETCH(bool, completes);
     QFETCH(QString, nameSuffix);
     QFETCH(QStringList, expected);
-    QLocale::setDefault(QLocale(localeName));
+    const NumberFormat format = Formats::named(localeName);
 
     InputData input;
     for (int i = 0; i < InputData::FieldCount; ++i)
@@ -70,13 +69,13 @@ void TestCalculation::quantitiesForInputs()
     for (int row = 0; row < SpecTable::RowCount; ++row)
         table[row].Quantity = kBefore;
 
-    QCOMPARE(CalculateQuantities(input, table), completes);
+    QCOMPARE(CalculateQuantities(input, table, format), completes);
 
-    QStringList inLocaleForm;
+    QStringList inFormatForm;
     for (const QString &text : expected)
-        inLocaleForm << (text == kBefore ? text : inLocale(text));
-    QCOMPARE(quantities(table), inLocaleForm);
-    QCOMPARE(table[0].Name, QStringLiteral("Сайдинг МП СК-14*226х") + inLocale(nameSuffix));
+        inFormatForm << (text == kBefore ? text : inFormat(text, format));
+    QCOMPARE(quantities(table), inFormatForm);
+    QCOMPARE(table[0].Name, QStringLiteral("Сайдинг МП СК-14*226х") + inFormat(nameSuffix, format));
     // Nothing but row 0's name and the quantities is ever written.
     SpecTable catalogue;
     catalogue.setUp();
@@ -96,9 +95,9 @@ void TestCalculation::runningTwiceGivesTheSameTexts()
     const InputData input;
     SpecTable table;
     table.setUp();
-    QVERIFY(CalculateQuantities(input, table));
+    QVERIFY(CalculateQuantities(input, table, NumberFormat::c()));
     const QStringList first = quantities(table);
-    QVERIFY(CalculateQuantities(input, table));
+    QVERIFY(CalculateQuantities(input, table, NumberFormat::c()));
     QCOMPARE(quantities(table), first);
     QCOMPARE(first[14], QStringLiteral("1478"));
 }
@@ -109,7 +108,7 @@ void TestCalculation::rowThirteenCopiesRowThreeCharacterForCharacter()
     input.FinishHeight = 7;
     SpecTable table;
     table.setUp();
-    QVERIFY(CalculateQuantities(input, table));
+    QVERIFY(CalculateQuantities(input, table, NumberFormat::c()));
     QCOMPARE(table[13].Quantity, table[3].Quantity);
 }
 
@@ -158,7 +157,7 @@ void TestCalculation::roundingFollowsTheUnitTextsOfTheTable()
     table.setUp();
     table[2].Unit = QStringLiteral("шт"); // 56 pieces then gain one
     table[0].Unit = QStringLiteral("ШТ"); // not "шт": two decimals
-    QVERIFY(CalculateQuantities(InputData{}, table));
+    QVERIFY(CalculateQuantities(InputData{}, table, NumberFormat::c()));
     QCOMPARE(table[2].Quantity, QStringLiteral("57"));
     QCOMPARE(table[0].Quantity, QStringLiteral("82.6"));
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/numberformats.h"
 #include "spec/decimal.h"
 #include "spec/numbers.h"
 
@@ -40,7 +41,6 @@ class TestDecimal : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void readsEveryDigitOfTheText_data();
     void readsEveryDigitOfTheText();
@@ -167,14 +167,14 @@ void TestDecimal::writesAsNumberToTextDoes()
     QFETCH(QString, locale);
     QFETCH(QString, ascii);
     QFETCH(QString, expected);
-    QLocale::setDefault(QLocale(locale));
+    const NumberFormat format = Formats::named(locale);
     const Decimal decimal = number(ascii.toLatin1().constData());
     const bool inRange = expected.isEmpty();
     if (inRange)
-        expected = NumberToText(std::stod(ascii.toStdString()));
-    QCOMPARE(decimal.text(), expected);
+        expected = NumberToText(ascii.toDouble(), format); // QString reads the C form
+    QCOMPARE(decimal.text(format), expected);
     if (inRange)
-        QCOMPARE(Decimal::fromText(decimal.text()), decimal);
+        QCOMPARE(Decimal::fromText(decimal.text(format), format), decimal);
 }
 
 void TestDecimal::readsAndWritesTheLocaleForm_data()
@@ -214,7 +214,7 @@ void TestDecimal::readsAndWritesTheLocaleForm_data()
                                                  << "";
     QTest::newRow("ar_EG digits") << "ar_EG"
                                   << "١٢٫٥"
-                                  << "12.5" << NumberToText(12.5);
+                                  << "12.5" << NumberToText(12.5, Formats::named("ar_EG"));
     QTest::newRow("empty") << "C"
                            << ""
                            << "none"
@@ -231,14 +231,14 @@ void TestDecimal::readsAndWritesTheLocaleForm()
     QFETCH(QString, text);
     QFETCH(QString, ascii);
     QFETCH(QString, written);
-    QLocale::setDefault(QLocale(locale));
+    const NumberFormat format = Formats::named(locale);
     if (locale == QLatin1String("ar_EG"))
-        written = NumberToText(12.5);
+        written = NumberToText(12.5, format);
 
-    const std::optional<Decimal> decimal = Decimal::fromText(text);
+    const std::optional<Decimal> decimal = Decimal::fromText(text, format);
     QCOMPARE(asciiOf(decimal), ascii);
     if (decimal)
-        QCOMPARE(decimal->text(), written);
+        QCOMPARE(decimal->text(format), written);
 }
 
 void TestDecimal::arithmeticIsExact_data()
@@ -526,24 +526,26 @@ void TestDecimal::packsAreRoundedUpOnce()
 
 void TestDecimal::facadeAreasAreExact()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-    const auto typed = [](const char *text) { return *Decimal::fromText(QString::fromUtf8(text)); };
+    const NumberFormat ru = Formats::ru();
+    const auto typed = [&ru](const char *text) {
+        return *Decimal::fromText(QString::fromUtf8(text), ru);
+    };
     // A wall 10,5 wide, 3 high, under a gable 2,1 high.
     const Decimal width = typed("10,5");
     const std::optional<Decimal> gable = (width * typed("2,1") / Decimal(2)).exact();
     QVERIFY(gable);
     const Decimal area = width * typed("3") + *gable;
-    QCOMPARE(area.text(), QStringLiteral("42,525"));
+    QCOMPARE(area.text(ru), QStringLiteral("42,525"));
     QCOMPARE(asciiOf((area / width).exact()), QStringLiteral("4.05"));
 
     // Two windows 1,2 × 1,4.
     const Decimal windowWidth = typed("1,2");
     const Decimal windowHeight = typed("1,4");
     const Decimal net = area - Decimal(2) * windowWidth * windowHeight;
-    QCOMPARE(net.text(), QStringLiteral("39,165"));
+    QCOMPARE(net.text(ru), QStringLiteral("39,165"));
     QCOMPARE(net, number("39.165"));
     const Decimal perimeter = Decimal(2) * (windowWidth + windowHeight) * Decimal(2);
-    QCOMPARE(perimeter.text(), QStringLiteral("10,4"));
+    QCOMPARE(perimeter.text(ru), QStringLiteral("10,4"));
 }
 
 void TestDecimal::aResultBeyondTheDigitsIsNotHeld()
@@ -558,7 +560,8 @@ void TestDecimal::aResultBeyondTheDigitsIsNotHeld()
     QVERIFY(!beyond.rounded(2).ok());
     QVERIFY(!(beyond / Decimal(3)).ok());
     QVERIFY(!(Decimal(3) / beyond).exact());
-    QCOMPARE(beyond.text(), QString());
+    QCOMPARE(beyond.text(NumberFormat::c()), QString());
+    QCOMPARE(beyond.text(Formats::ru()), QString());
     QVERIFY(!(beyond == beyond));
     QVERIFY(!(beyond < Decimal(1)) && !(beyond > Decimal(1)));
     QVERIFY(!(large / number("3e-5")).rounded(0).ok());

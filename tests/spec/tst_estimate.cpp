@@ -34,6 +34,8 @@ class TestEstimate : public QObject
     Q_OBJECT
 
 private slots:
+    // The shared tables are calculated in the default locale's format.
+    void init() { QLocale::setDefault(QLocale::c()); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void aNewEstimateBuysGuidesInPiecesAndPricesPerPiece();
@@ -63,7 +65,8 @@ void TestEstimate::worksAloneAreAnEstimateOfTheirOwn()
     order.vat = {20, false};
     order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(21651, -2), 45000},
                     {QStringLiteral("Вывоз"), QStringLiteral("рейс"), Decimal(1), std::nullopt}};
-    const Estimate estimate(PricedTables::calculated("defaults"), PriceList(), order, calculated);
+    const Estimate estimate(PricedTables::calculated("defaults"), PriceList(), order, calculated,
+                            NumberFormat::c());
     QVERIFY(estimate.isPriced());
     QVERIFY(Estimate::isPriced(PriceList(), order));
     QVERIFY(estimate.worksOnly());
@@ -81,7 +84,7 @@ void TestEstimate::worksAloneAreAnEstimateOfTheirOwn()
     // A price for a position makes it an estimate of materials again.
     PriceList one;
     one.setPrice(u"ККУ", 3820);
-    const Estimate both(PricedTables::calculated("defaults"), one, order, true);
+    const Estimate both(PricedTables::calculated("defaults"), one, order, true, NumberFormat::c());
     QVERIFY(!both.worksOnly());
     QCOMPARE(both.unpriced(), 16);
     QVERIFY(!Estimate::isPriced(PriceList(), OrderSettings()));
@@ -93,7 +96,8 @@ void TestEstimate::aNewEstimateBuysGuidesInPiecesAndPricesPerPiece()
     PriceList prices;
     prices.setPrice(u"КПГ", 51000); // per piece of 3 м.п.
     prices.setPrice(u"TYVEK", 10050);
-    const Estimate estimate(PricedTables::calculated("defaults"), prices, OrderSettings(), true);
+    const Estimate estimate(PricedTables::calculated("defaults"), prices, OrderSettings(), true,
+                            Formats::ru());
     const Estimate::Line &guides = estimate.lines()[4];
     QCOMPARE(guides.quantity, QStringLiteral("149,33"));
     QCOMPARE(guides.text(Estimate::Field::Order, false), QStringLiteral("50"));
@@ -106,7 +110,7 @@ void TestEstimate::aNewEstimateBuysGuidesInPiecesAndPricesPerPiece()
     QCOMPARE(estimate.total().kopecks, 50 * 51000 + 56 * 10050);
 
     // The same prices per the table's unit: today's figures.
-    const Estimate before(PricedTables::calculated("defaults"), prices, true);
+    const Estimate before(PricedTables::calculated("defaults"), prices, true, Formats::ru());
     QCOMPARE(before.lines()[4].cost->kopecks, Kopecks(7615830)); // 149,33 × 510
 }
 
@@ -115,14 +119,16 @@ void TestEstimate::theAllowanceSkipsWhatIsUnticked()
     OrderSettings order;
     order.allowance = Decimal(10);
     order.withAllowance[13] = false; // the anchors
-    const Estimate estimate(PricedTables::calculated("defaults"), PriceList(), order, true);
+    const Estimate estimate(PricedTables::calculated("defaults"), PriceList(), order, true,
+                            NumberFormat::c());
     QCOMPARE(estimate.lines()[13].quantity, QStringLiteral("79"));
     QCOMPARE(estimate.lines()[13].text(Estimate::Field::Order, false), QStringLiteral("79"));
     QCOMPARE(estimate.lines()[3].text(Estimate::Field::Order, false), QStringLiteral("87")); // 86,9
     QCOMPARE(estimate.lines()[5].text(Estimate::Field::Order, false), QStringLiteral("7")); // 18,67
     QCOMPARE(estimate.lines()[2].text(Estimate::Field::Order, false), QStringLiteral("61.6"));
     // Before a calculation there is nothing to order.
-    const Estimate none(PricedTables::calculated("defaults"), PriceList(), order, false);
+    const Estimate none(PricedTables::calculated("defaults"), PriceList(), order, false,
+                        NumberFormat::c());
     QVERIFY(!none.lines()[3].order);
 }
 
@@ -134,7 +140,8 @@ void TestEstimate::extraLinesEnterTheTotal()
                     {QStringLiteral("Вывоз мусора"), QString(), Decimal(1), std::nullopt}};
     PriceList prices;
     prices.setPrice(u"АКП", 1000);
-    const Estimate estimate(PricedTables::calculated("defaults"), prices, order, true);
+    const Estimate estimate(PricedTables::calculated("defaults"), prices, order, true,
+                            NumberFormat::c());
     QCOMPARE(estimate.extras().size(), 3);
     QCOMPARE(estimate.extras()[0].number, 17);
     QCOMPARE(estimate.extras()[0].cost->kopecks, 56 * 45000);
@@ -173,7 +180,7 @@ void TestEstimate::vatLinesFollowTheSetting()
     order.extras = {{QStringLiteral("Монтаж"), QStringLiteral("м2"), Decimal(1), 1000000}};
     // Every position priced at nothing: the total is the extra line's.
     const Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(0), order,
-                            true);
+                            true, NumberFormat::c());
     const Summary summary = summaryOf(estimate);
     QCOMPARE(summary.captions.mid(0, captions.size()), captions);
     QCOMPARE(summary.amounts.mid(0, captions.size()), amounts.mid(0, captions.size()));
@@ -185,13 +192,14 @@ void TestEstimate::anIncompleteTotalSaysSoWhereItStands()
 {
     PriceList prices = PricedTables::everyRow(100);
     prices.setPriceOfRow(3, std::nullopt);
-    const Estimate estimate(PricedTables::calculated("defaults"), prices, OrderSettings(), true);
+    const Estimate estimate(PricedTables::calculated("defaults"), prices, OrderSettings(), true,
+                            NumberFormat::c());
     for (const Estimate::SummaryLine &line : estimate.summary()) {
         QVERIFY(line.incomplete);
         QVERIFY2(line.caption.contains(QStringLiteral("(без цены: 1 поз.)")), qPrintable(line.caption));
     }
     const Estimate complete(PricedTables::calculated("defaults"), PricedTables::everyRow(100),
-                            OrderSettings(), true);
+                            OrderSettings(), true, NumberFormat::c());
     for (const Estimate::SummaryLine &line : complete.summary()) {
         QVERIFY(!line.incomplete);
         QVERIFY(!line.caption.contains(QStringLiteral("без цены")));
@@ -201,7 +209,7 @@ void TestEstimate::anIncompleteTotalSaysSoWhereItStands()
 
 void TestEstimate::theProjectsEstimateHasTheOrderAndTheHeader()
 {
-    Project project;
+    Project project(NumberFormat::c());
     ProjectContents contents;
     contents.header.customer = QStringLiteral("Иванов И. И.");
     contents.header.author = QStringLiteral("Петров");
@@ -219,7 +227,7 @@ void TestEstimate::theProjectsEstimateHasTheOrderAndTheHeader()
 
 void TestEstimate::anOrderChangeIsBeyondTheSixValues()
 {
-    Project project;
+    Project project(NumberFormat::c());
     QSignalSpy changed(&project, &Project::orderChanged);
     QVERIFY(!project.needsSaveQuestion());
     OrderSettings order = project.order();
@@ -247,7 +255,7 @@ void TestEstimate::anOrderThatCannotBeHeldIsTooLargeNotLeftOut()
     prices.setPrice(u"АКП", 1000);
     OrderSettings order;
     order.units[4] = {QStringLiteral("шт"), Decimal(3, -1)};
-    const Estimate estimate(table, prices, order, true);
+    const Estimate estimate(table, prices, order, true, NumberFormat::c());
     const Estimate::Line &guides = estimate.lines()[4];
     QCOMPARE(guides.cost, std::optional(Money::Amount{Money::Amount::State::TooLarge, 0}));
     QCOMPARE(guides.text(Estimate::Field::Order, false), QStringLiteral("слишком велико"));
@@ -263,16 +271,19 @@ void TestEstimate::anOrderThatCannotBeHeldIsTooLargeNotLeftOut()
     // A cost past the range, and a sum past it, say which.
     PriceList dear;
     dear.setPriceOfRow(12, Money::Max);
-    QCOMPARE(Estimate(PricedTables::calculated("defaults"), dear, true).failure(),
-             QStringLiteral("стоимость позиции 13 «%1» слишком велика").arg(Catalogue::rows()[12].mark));
+    QCOMPARE(
+        Estimate(PricedTables::calculated("defaults"), dear, true, NumberFormat::c()).failure(),
+        QStringLiteral("стоимость позиции 13 «%1» слишком велика").arg(Catalogue::rows()[12].mark));
     PriceList summed;
     summed.setPriceOfRow(12, Money::Max / 449);
     summed.setPriceOfRow(14, 1);
-    QVERIFY(Estimate(PricedTables::calculated("defaults"), summed, true)
+    QVERIFY(Estimate(PricedTables::calculated("defaults"), summed, true, NumberFormat::c())
                 .failure()
                 .startsWith(u"сумма стоимостей слишком велика"));
-    QCOMPARE(Estimate(PricedTables::calculated("defaults"), prices, true).failure(), QString());
-    QCOMPARE(Estimate(table, prices, order, false).failure(), QString()); // not calculated: no sum asked
+    QCOMPARE(Estimate(PricedTables::calculated("defaults"), prices, true, NumberFormat::c()).failure(),
+             QString());
+    // Not calculated: no sum asked.
+    QCOMPARE(Estimate(table, prices, order, false, NumberFormat::c()).failure(), QString());
 }
 
 #include "tst_estimate.moc"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/calculationcases.h"
+#include "common/numberformats.h"
 #include "spec/calculation.h"
 #include "spec/numbers.h"
 
@@ -21,12 +22,13 @@ QStringList lines(const Calculation::Outcome &outcome)
     return texts;
 }
 
-// Reads "a × (b + c) / d" as written: numbers in the default locale, the
+// Reads "a × (b + c) / d" as written: numbers in the format given, the
 // three operators with the usual precedence, left to right, and parentheses.
 class Arithmetic
 {
 public:
-    explicit Arithmetic(const QString &text)
+    Arithmetic(const QString &text, const NumberFormat &format)
+        : m_format(format)
     {
         QString token;
         const auto flush = [&] {
@@ -61,7 +63,7 @@ public:
     {
         QStringList found;
         for (const QString &token : m_tokens) {
-            if (TextToNumber(token))
+            if (TextToNumber(token, m_format))
                 found << token;
         }
         return found;
@@ -104,11 +106,12 @@ private:
         }
         if (m_at == m_tokens.size())
             return std::nullopt;
-        return TextToNumber(m_tokens[m_at++]);
+        return TextToNumber(m_tokens[m_at++], m_format);
     }
 
     QString peek() const { return m_at < m_tokens.size() ? m_tokens[m_at] : QString(); }
 
+    NumberFormat m_format;
     QStringList m_tokens;
     qsizetype m_at = 0;
 };
@@ -120,8 +123,6 @@ class TestExplanation : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
-
     void defaultInputsExplainEveryRow_data();
     void defaultInputsExplainEveryRow();
     void failingInputExplainsWhyAndWhereItStopped_data();
@@ -228,10 +229,10 @@ void TestExplanation::defaultInputsExplainEveryRow()
 {
     QFETCH(QString, locale);
     QFETCH(QStringList, expected);
-    QLocale::setDefault(QLocale(locale));
     SpecTable table;
     table.setUp();
-    const Calculation::Outcome outcome = Calculation::calculate(InputData{}, table);
+    const Calculation::Outcome outcome = Calculation::calculate(InputData{}, table,
+                                                                Formats::named(locale));
     QVERIFY(outcome.completed);
     const QStringList explained = lines(outcome);
     for (int row = 0; row < SpecTable::RowCount; ++row)
@@ -279,12 +280,11 @@ void TestExplanation::failingInputExplainsWhyAndWhereItStopped()
 {
     QFETCH(QString, locale);
     QFETCH(QStringList, expected);
-    QLocale::setDefault(QLocale(locale));
     InputData input;
     input.FinishHeight = 0;
     SpecTable table;
     table.setUp();
-    const Calculation::Outcome outcome = Calculation::calculate(input, table);
+    const Calculation::Outcome outcome = Calculation::calculate(input, table, Formats::named(locale));
     QVERIFY(!outcome.completed);
     const QStringList explained = lines(outcome);
     for (int row = 0; row < SpecTable::RowCount; ++row)
@@ -319,7 +319,8 @@ void TestExplanation::failingRowSaysWhy()
     QFETCH(QString, working);
     SpecTable table;
     table.setUp();
-    const Calculation::Outcome outcome = Calculation::calculate(inputsOf(inputs), table);
+    const Calculation::Outcome outcome = Calculation::calculate(inputsOf(inputs), table,
+                                                                NumberFormat::c());
     QVERIFY(!outcome.completed);
     QCOMPARE(outcome.failedRow, row);
     QCOMPARE(outcome.rows[row].working, working);
@@ -350,10 +351,10 @@ void TestExplanation::numbersOfEachExplanationGiveTheQuantityShown()
 {
     QFETCH(QString, locale);
     QFETCH(QList<double>, inputs);
-    QLocale::setDefault(QLocale(locale));
+    const NumberFormat format = Formats::named(locale);
     SpecTable table;
     table.setUp();
-    const Calculation::Outcome outcome = Calculation::calculate(inputsOf(inputs), table);
+    const Calculation::Outcome outcome = Calculation::calculate(inputsOf(inputs), table, format);
     QVERIFY(outcome.completed);
 
     QHash<QString, QString> firstPass; // by mark, from the explanations themselves
@@ -370,9 +371,9 @@ void TestExplanation::numbersOfEachExplanationGiveTheQuantityShown()
         const qsizetype equals = computed.lastIndexOf(u" = ");
         const QString value = equals < 0 ? computed : computed.mid(equals + 3);
         const QString numbers = equals < 0 ? computed : computed.left(equals);
-        std::optional<double> recomputed = Arithmetic(numbers).value();
+        std::optional<double> recomputed = Arithmetic(numbers, format).value();
         QVERIFY2(recomputed, qPrintable(numbers));
-        QCOMPARE(NumberToText(*recomputed), value);
+        QCOMPARE(NumberToText(*recomputed, format), value);
         firstPass.insert(table[row].Mark, value);
 
         const QString result = working.mid(arrow + 3);
@@ -380,7 +381,7 @@ void TestExplanation::numbersOfEachExplanationGiveTheQuantityShown()
         QVERIFY2(rule > 0 && result.endsWith(u')'), qPrintable(result));
         const QString shown = result.left(rule).section(u' ', 0, 0);
         const QString how = result.mid(rule + 2).chopped(1);
-        const double first = *TextToNumber(value);
+        const double first = *TextToNumber(value, format);
         double rounded = 0;
         if (how == u"до сотых") {
             QCOMPARE(result.left(rule), shown); // no unit for these
@@ -389,12 +390,13 @@ void TestExplanation::numbersOfEachExplanationGiveTheQuantityShown()
         } else {
             const QString prefix = QStringLiteral("штучная позиция: +");
             QVERIFY2(how.startsWith(prefix) && how.endsWith(u" и до целого"), qPrintable(how));
-            const std::optional<double> spare = TextToNumber(how.mid(prefix.size()).section(u' ', 0, 0));
+            const std::optional<double> spare = TextToNumber(
+                how.mid(prefix.size()).section(u' ', 0, 0), format);
             QVERIFY(spare);
             QCOMPARE(result.left(rule), shown + u' ' + table[row].Unit);
             rounded = std::nearbyint(first + *spare);
         }
-        QCOMPARE(NumberToText(rounded), shown);
+        QCOMPARE(NumberToText(rounded, format), shown);
         // Ends with the quantity the table shows.
         QCOMPARE(shown, table[row].Quantity);
     }
@@ -412,7 +414,7 @@ void TestExplanation::numbersOfEachExplanationGiveTheQuantityShown()
         const QString numbers = explanation.working.left(explanation.working.lastIndexOf(u" = "));
         for (const QString &mark : marks) {
             QVERIFY2(firstPass.contains(mark), qPrintable(mark));
-            QVERIFY2(Arithmetic(numbers).numbers().contains(firstPass.value(mark)),
+            QVERIFY2(Arithmetic(numbers, format).numbers().contains(firstPass.value(mark)),
                      qPrintable(mark + u": "_s + numbers));
         }
     }
@@ -428,13 +430,13 @@ void TestExplanation::explainingChangesNothingOfTheCalculation_data()
 void TestExplanation::explainingChangesNothingOfTheCalculation()
 {
     QFETCH(QList<double>, inputs);
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    const NumberFormat ru = Formats::ru();
     SpecTable bare;
     SpecTable explained;
     bare.setUp();
     explained.setUp();
-    const bool completed = CalculateQuantities(inputsOf(inputs), bare);
-    const Calculation::Outcome outcome = Calculation::calculate(inputsOf(inputs), explained);
+    const bool completed = CalculateQuantities(inputsOf(inputs), bare, ru);
+    const Calculation::Outcome outcome = Calculation::calculate(inputsOf(inputs), explained, ru);
     QCOMPARE(outcome.completed, completed);
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         QCOMPARE(explained[row].Quantity, bare[row].Quantity);
@@ -444,7 +446,7 @@ void TestExplanation::explainingChangesNothingOfTheCalculation()
     // Without the explanations: the same outcome, no texts.
     SpecTable unexplained;
     unexplained.setUp();
-    const Calculation::Outcome plain = Calculation::calculate(inputsOf(inputs), unexplained,
+    const Calculation::Outcome plain = Calculation::calculate(inputsOf(inputs), unexplained, ru,
                                                               Calculation::Explain::No);
     QCOMPARE(plain.completed, completed);
     QCOMPARE(plain.failedRow, outcome.failedRow);
@@ -485,13 +487,12 @@ void TestExplanation::negativeAndZeroInputsAreWrittenExactly()
 {
     QFETCH(int, row);
     QFETCH(QString, expected);
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     SpecTable table;
     table.setUp();
     InputData input;
     input.FacadeArea = -10;
     input.InsulationThickness = 0;
-    const Calculation::Outcome outcome = Calculation::calculate(input, table);
+    const Calculation::Outcome outcome = Calculation::calculate(input, table, Formats::ru());
     QVERIFY(outcome.completed);
     QCOMPARE(lines(outcome)[row], expected);
 }

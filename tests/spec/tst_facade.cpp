@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/facadecases.h"
 #include "common/localetext.h"
+#include "common/numberformats.h"
+#include "formattext.h"
 #include "spec/calculation.h"
 #include "spec/facade.h"
 #include "spec/numbers.h"
@@ -24,6 +26,8 @@ Facade rectangle(double width, double height)
     return facade;
 }
 
+const NumberFormat kC = NumberFormat::c();
+
 Facade gableOf(double width, double height, double gable)
 {
     Facade facade = rectangle(width, height);
@@ -41,8 +45,6 @@ class TestFacade : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
-
     void workedExampleGivesTheSixInputs_data() { addLocaleRows(); }
     void workedExampleGivesTheSixInputs();
     void meanHeightIsExactWhereDoublesAreNot();
@@ -63,22 +65,22 @@ private slots:
 void TestFacade::workedExampleGivesTheSixInputs()
 {
     QFETCH(QString, locale);
-    QLocale::setDefault(QLocale(locale));
+    const NumberFormat format = Formats::named(locale);
 
-    const Facades::Derived derived = Facades::derive(workedExample(), 0.1, 3);
-    QCOMPARE(derived.grossArea, inLocale(u"42.525"_s));
-    QCOMPARE(derived.openingsArea, inLocale(u"3.36"_s));
+    const Facades::Derived derived = Facades::derive(workedExample(), 0.1, 3, format);
+    QCOMPARE(derived.grossArea, inFormat(u"42.525"_s, format));
+    QCOMPARE(derived.openingsArea, inFormat(u"3.36"_s, format));
     const QStringList expected = {u"39.165"_s, u"0.1"_s, u"1"_s, u"4.05"_s, u"10.4"_s, u"3"_s};
     for (int i = 0; i < InputData::FieldCount; ++i) {
-        QCOMPARE(derived.texts[i], inLocale(expected[i]));
+        QCOMPARE(derived.texts[i], inFormat(expected[i], format));
         QCOMPARE(derived.values.field(i), expected[i].toDouble());
     }
 
     // The starter strip, area / height: short of the width 10,5 by the openings' share.
     SpecTable table;
     table.setUp();
-    QVERIFY(Calculation::firstPass(derived.values, table).completed);
-    QCOMPARE(table[5].Quantity, inLocale(u"9.67037037037037"_s));
+    QVERIFY(Calculation::firstPass(derived.values, table, format).completed);
+    QCOMPARE(table[5].Quantity, inFormat(u"9.67037037037037"_s, format));
 }
 
 void TestFacade::meanHeightIsExactWhereDoublesAreNot()
@@ -88,12 +90,12 @@ void TestFacade::meanHeightIsExactWhereDoublesAreNot()
     facade.shape = Facade::Shape::Gable;
     facade.gable = 1.4;
     QVERIFY((3 * 2 + 3 * 1.4 / 2) / 3 != 2.7);
-    const Facades::Derived derived = Facades::derive(facade, 0.1, 3);
+    const Facades::Derived derived = Facades::derive(facade, 0.1, 3, kC);
     QCOMPARE(derived.texts[3], u"2.7"_s);
     QCOMPARE(derived.values.FinishHeight, 2.7);
 
     // Shown with NumberToText, so calculated with the number shown.
-    QCOMPARE(derived.values.FinishHeight, TextToNumber(derived.texts[3]).value());
+    QCOMPARE(derived.values.FinishHeight, TextToNumber(derived.texts[3], kC).value());
 }
 
 void TestFacade::areasAreExactForEveryTypedLength_data()
@@ -114,8 +116,8 @@ void TestFacade::areasAreExactForEveryTypedLength()
     QFETCH(double, width);
     QFETCH(double, height);
     QFETCH(QString, area);
-    QVERIFY(!Facades::refusal(rectangle(width, height), 0));
-    QCOMPARE(Facades::derive(rectangle(width, height), 0.1, 3).texts[0], area);
+    QVERIFY(!Facades::refusal(rectangle(width, height), 0, kC));
+    QCOMPARE(Facades::derive(rectangle(width, height), 0.1, 3, kC).texts[0], area);
 }
 
 void TestFacade::doorsReduceTheAreaOnly()
@@ -123,7 +125,7 @@ void TestFacade::doorsReduceTheAreaOnly()
     Facade facade = rectangle(6, 3);
     facade.openings = {Opening{Opening::Kind::Door, 0.9, 2.1, 1},
                        Opening{Opening::Kind::Window, 1.5, 1.2, 3}};
-    const Facades::Derived derived = Facades::derive(facade, 0.15, 2.5);
+    const Facades::Derived derived = Facades::derive(facade, 0.15, 2.5, kC);
     // 18 − 1,89 − 5,4 = 10,71; windows 3 × 2 × 2,7 = 16,2.
     QCOMPARE(derived.texts[0], u"10.71"_s);
     QCOMPARE(derived.texts[3], u"3"_s);
@@ -134,8 +136,8 @@ void TestFacade::doorsReduceTheAreaOnly()
 
 void TestFacade::explanationsShowTheWorking()
 {
-    QLocale::setDefault(QLocale(u"ru_RU"_s));
-    const Facades::Derived derived = Facades::derive(workedExample(), 0.1, 3);
+    const NumberFormat ru = Formats::ru();
+    const Facades::Derived derived = Facades::derive(workedExample(), 0.1, 3, ru);
     QCOMPARE(derived.explanations[0],
              u"площадь облицовки = ширина × высота + ширина × фронтон / 2 − проёмы = 10,5 × 3 + "
              "10,5 × 2,1 / 2 − 2 × 1,2 × 1,4 = 42,525 − 3,36 = 39,165 м²"_s);
@@ -143,7 +145,7 @@ void TestFacade::explanationsShowTheWorking()
              u"средняя высота = площадь до вычета проёмов / ширина = 42,525 / 10,5 = 4,05 м"_s);
     QCOMPARE(derived.explanations[4],
              u"периметр окон = Σ 2 × (ширина + высота) × количество = 2 × (1,2 + 1,4) × 2 = 10,4 м"_s);
-    QCOMPARE(Facades::derive(rectangle(4, 2.5), 0.1, 3).explanations[4], u"окон нет: 0 м"_s);
+    QCOMPARE(Facades::derive(rectangle(4, 2.5), 0.1, 3, ru).explanations[4], u"окон нет: 0 м"_s);
 }
 
 void TestFacade::refusals_data()
@@ -278,18 +280,16 @@ void TestFacade::refusals()
     QFETCH(QString, message);
 
     const QList<Facade> house = {rectangle(5, 3), facade};
-    const std::optional<Facades::Refusal> refusal = Facades::refusal(house);
+    const std::optional<Facades::Refusal> refusal = Facades::refusal(house, kC);
     QVERIFY(refusal);
     QCOMPARE(refusal->facade, 1);
     QCOMPARE(refusal->opening, opening);
     QCOMPARE(int(refusal->field), field);
     QCOMPARE(refusal->message, message);
-    QVERIFY(!Facades::refusal({rectangle(5, 3)}));
-    // In a comma locale, with the C library's locale set as the program sets it.
+    QVERIFY(!Facades::refusal({rectangle(5, 3)}, kC));
+    // In a comma format, with the C library's locale set as the program sets it.
     setlocale(LC_ALL, "");
-    QLocale::setDefault(QLocale(u"ru_RU"_s));
-    QCOMPARE(Facades::refusal(house)->message, QString(message).replace(u'.', u','));
-    QLocale::setDefault(QLocale::c());
+    QCOMPARE(Facades::refusal(house, Formats::ru())->message, QString(message).replace(u'.', u','));
 }
 
 void TestFacade::openingWithinTheGableOutlineIsAllowed_data()
@@ -314,7 +314,7 @@ void TestFacade::openingWithinTheGableOutlineIsAllowed()
     facade.shape = Facade::Shape::Gable;
     facade.gable = 1.5;
     facade.openings = {Opening{Opening::Kind::Window, width, height, 1}};
-    const std::optional<Facades::Refusal> refusal = Facades::refusal(facade, 0);
+    const std::optional<Facades::Refusal> refusal = Facades::refusal(facade, 0, kC);
     QCOMPARE(!refusal, fits);
     if (refusal)
         QCOMPARE(refusal->field, Facades::Field::OpeningWidth);
@@ -323,8 +323,8 @@ void TestFacade::openingWithinTheGableOutlineIsAllowed()
 void TestFacade::sizesUnlikelyButPossibleAreWarnedOf()
 {
     Facade facade = rectangle(105, 3);
-    QVERIFY(!Facades::refusal(facade, 0));
-    QList<Facades::Warning> found = Facades::warnings(QList<Facade>{rectangle(10, 3), facade});
+    QVERIFY(!Facades::refusal(facade, 0, kC));
+    QList<Facades::Warning> found = Facades::warnings(QList<Facade>{rectangle(10, 3), facade}, kC);
     QCOMPARE(found.size(), 1);
     QCOMPARE(found[0].field, Facades::Field::Width);
     QCOMPARE(found[0].message, u"Фасад 2: ширина 105 м — больше 50 м; проверьте, не лишняя ли цифра"_s);
@@ -333,14 +333,14 @@ void TestFacade::sizesUnlikelyButPossibleAreWarnedOf()
     facade.gable = 2.5;
     facade.openings = {Opening{Opening::Kind::Door, 0.9, 21, 1},
                        Opening{Opening::Kind::Window, 6, 6, 1}};
-    found = Facades::warnings(facade, 0);
+    found = Facades::warnings(facade, 0, kC);
     QCOMPARE(found.size(), 2);
     QCOMPARE(found[0].message,
              u"Фасад 1: высота 28 + 2.5 м — больше 30 м; проверьте, не лишняя ли цифра"_s);
     QCOMPARE(found[1].opening, 0);
     QCOMPARE(found[1].field, Facades::Field::OpeningHeight);
     // At the bounds themselves nothing is said.
-    QVERIFY(Facades::warnings(rectangle(50, 30), 0).isEmpty());
+    QVERIFY(Facades::warnings(rectangle(50, 30), 0, kC).isEmpty());
 }
 
 void TestFacade::houseCornersCountEachCornerOnce()
@@ -358,9 +358,9 @@ void TestFacade::houseCornersCountEachCornerOnce()
     side.count = end.count = 2;
     QCOMPARE(Facades::houseCorners({side, end}), 2.0);
     end.insideCorners = 0.5;
-    QCOMPARE(Facades::houseCornersText({side, end}), u"Углов в доме: внешних 2, внутренних 1"_s);
+    QCOMPARE(Facades::houseCornersText({side, end}, kC), u"Углов в доме: внешних 2, внутренних 1"_s);
     end.insideCorners = -1;
-    QCOMPARE(Facades::houseCornersText({side, end}), u"Углов в доме: внешних —, внутренних —"_s);
+    QCOMPARE(Facades::houseCornersText({side, end}, kC), u"Углов в доме: внешних —, внутренних —"_s);
 }
 
 void TestFacade::totalsSumCountTimesEachFacade()
@@ -370,7 +370,7 @@ void TestFacade::totalsSumCountTimesEachFacade()
     side.corners = 1;
     side.openings = {Opening{Opening::Kind::Window, 1.2, 1.4, 2},
                      Opening{Opening::Kind::Door, 0.9, 2.1, 1}};
-    const Facades::Totals totals = Facades::totals({side, workedExample()});
+    const Facades::Totals totals = Facades::totals({side, workedExample()}, kC);
     // 2 × 30 + 42,525; 2 × (3,36 + 1,89) + 3,36; 2 × 10,4 + 10,4.
     QCOMPARE(totals.grossArea, u"102.525"_s);
     QCOMPARE(totals.openingsArea, u"13.86"_s);
@@ -381,7 +381,7 @@ void TestFacade::totalsSumCountTimesEachFacade()
     QCOMPARE(totals.doorPerimeter, u"10.2"_s); // 2 × (0,9 + 2 × 2,1)
     QVERIFY(totals.held);
     side.insideCorners = 0.5;
-    QCOMPARE(Facades::totals({side}).insideCorners, u"1"_s);
+    QCOMPARE(Facades::totals({side}, kC).insideCorners, u"1"_s);
     QCOMPARE(Facades::houseInsideCorners({side, workedExample()}), 1.0);
 }
 
@@ -391,8 +391,8 @@ void TestFacade::totalsThatCannotBeHeldFail()
     Facade fine = rectangle(999.999999999999, 999.999999999999);
     fine.count = 1000000;
     Facade other = rectangle(0.00100000000000001, 0.00100000000000001);
-    QVERIFY(!Facades::refusal(QList<Facade>{fine, other}));
-    const Facades::Totals totals = Facades::totals({fine, other});
+    QVERIFY(!Facades::refusal(QList<Facade>{fine, other}, kC));
+    const Facades::Totals totals = Facades::totals({fine, other}, kC);
     QVERIFY(!totals.held);
     QVERIFY(totals.grossArea.isEmpty());
     QVERIFY2(totals.failure.contains(u"не удерживается"_s), qPrintable(totals.failure));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/calculationcases.h"
 #include "common/localetext.h"
+#include "common/numberformats.h"
 #include "spec/calculation.h"
 #include "spec/estimate.h"
 #include "spec/house.h"
@@ -15,6 +16,7 @@ namespace {
 using CalculationCases::inputsOf;
 
 const QString kBefore = CalculationCases::Before;
+const NumberFormat kC = NumberFormat::c();
 
 SpecTable tableBefore()
 {
@@ -60,8 +62,6 @@ class TestHouse : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
-
     void oneFacadeOfCountOneIsTheSixInputCalculation_data();
     void oneFacadeOfCountOneIsTheSixInputCalculation();
     void oneDrawnFacadeIsTheSixInputCalculationForItsShownInputs_data() { addLocaleRows(); }
@@ -96,16 +96,16 @@ void TestHouse::oneFacadeOfCountOneIsTheSixInputCalculation()
     QFETCH(QString, localeName);
     QFETCH(QList<double>, inputs);
     QFETCH(bool, completes);
-    QLocale::setDefault(QLocale(localeName));
+    const NumberFormat format = Formats::named(localeName);
     const InputData input = inputsOf(inputs);
 
     SpecTable sixInputs = tableBefore();
-    const Calculation::Outcome expected = Calculation::calculate(input, sixInputs);
+    const Calculation::Outcome expected = Calculation::calculate(input, sixInputs, format);
     QCOMPARE(expected.completed, completes);
 
     SpecTable house = tableBefore();
     const House::Outcome outcome = House::calculate({House::Part{u"Фасад 1"_s, 1, input}},
-                                                    input.PanelLength, house);
+                                                    input.PanelLength, house, format);
     QCOMPARE(outcome.completed, completes);
     if (completes) {
         QCOMPARE(texts(house), texts(sixInputs));
@@ -122,7 +122,7 @@ void TestHouse::oneFacadeOfCountOneIsTheSixInputCalculation()
 void TestHouse::oneDrawnFacadeIsTheSixInputCalculationForItsShownInputs()
 {
     QFETCH(QString, locale);
-    QLocale::setDefault(QLocale(locale));
+    const NumberFormat format = Formats::named(locale);
 
     QList<Facade> shapes;
     Facade gable = rectangle(10.5, 3, 1, 1);
@@ -140,14 +140,14 @@ void TestHouse::oneDrawnFacadeIsTheSixInputCalculationForItsShownInputs()
     shapes << rectangle(17.3, 2.9, 1, 2.5);
 
     for (const Facade &facade : shapes) {
-        const Facades::Derived derived = Facades::derive(facade, 0.15, 2.5);
+        const Facades::Derived derived = Facades::derive(facade, 0.15, 2.5, format);
         InputData shown;
         for (int i = 0; i < InputData::FieldCount; ++i)
-            shown.field(i) = TextToNumber(derived.texts[i]).value();
+            shown.field(i) = TextToNumber(derived.texts[i], format).value();
         SpecTable sixInputs = tableBefore();
-        QVERIFY(CalculateQuantities(shown, sixInputs));
+        QVERIFY(CalculateQuantities(shown, sixInputs, format));
         SpecTable house = tableBefore();
-        QVERIFY(House::calculate({facade}, 0.15, 2.5, house).completed);
+        QVERIFY(House::calculate({facade}, 0.15, 2.5, house, format).completed);
         // The rows the facade's own lengths give are the house's rules (see
         // billsWorkedByHand); every other row is the six-input calculation's.
         const bool plain = facade.shape == Facade::Shape::Rectangle && facade.openings.isEmpty();
@@ -191,22 +191,22 @@ void TestHouse::rectangleWithoutOpeningsIsTheSixInputCalculation()
     QFETCH(double, corners);
     QFETCH(double, thickness);
     QFETCH(double, panel);
-    QLocale::setDefault(QLocale(localeName));
+    const NumberFormat format = Formats::named(localeName);
     const Facade facade = rectangle(width, height, 1, corners);
-    const Facades::Derived derived = Facades::derive(facade, thickness, panel);
+    const Facades::Derived derived = Facades::derive(facade, thickness, panel, format);
     InputData shown;
     for (int i = 0; i < InputData::FieldCount; ++i)
-        shown.field(i) = TextToNumber(derived.texts[i]).value();
+        shown.field(i) = TextToNumber(derived.texts[i], format).value();
     SpecTable sixInputs = tableBefore();
-    QVERIFY(Calculation::calculate(shown, sixInputs).completed);
+    QVERIFY(Calculation::calculate(shown, sixInputs, format).completed);
     SpecTable house = tableBefore();
-    const House::Outcome outcome = House::calculate({facade}, thickness, panel, house);
+    const House::Outcome outcome = House::calculate({facade}, thickness, panel, house, format);
     QVERIFY(outcome.completed);
     QCOMPARE(texts(house), texts(sixInputs));
     // Beyond the sixteen, only the finishing strip along its top.
     QCOMPARE(outcome.positions.size(), 1);
     QCOMPARE(outcome.positions[0].mark, u"ПФ"_s);
-    QCOMPARE(outcome.positions[0].quantity, NumberToText(Calculation::roundHundredths(width)));
+    QCOMPARE(outcome.positions[0].quantity, NumberToText(Calculation::roundHundredths(width), format));
 }
 
 void TestHouse::billsWorkedByHand_data()
@@ -312,7 +312,7 @@ void TestHouse::billsWorkedByHand()
     QFETCH(QString, refused);
 
     SpecTable house = tableBefore();
-    const House::Outcome outcome = House::calculate(facades, thickness, 3, house);
+    const House::Outcome outcome = House::calculate(facades, thickness, 3, house, kC);
     if (!refused.isEmpty()) {
         QVERIFY(!outcome.completed);
         QCOMPARE(outcome.failure, refused);
@@ -335,18 +335,18 @@ void TestHouse::billsWorkedByHand()
         QVERIFY(position.explanation.working.endsWith(u" → "_s + position.quantity + u" (до сотых)"_s));
     }
     QCOMPARE(given, positions);
-    QCOMPARE(House::positions(facades, thickness, 3).size(), outcome.positions.size());
+    QCOMPARE(House::positions(facades, thickness, 3, kC).size(), outcome.positions.size());
 }
 
 void TestHouse::ownRowsExplainTheirLengths()
 {
-    QLocale::setDefault(QLocale(u"ru_RU"_s));
+    const NumberFormat format = Formats::ru();
     Facade door = rectangle(5, 3, 2);
     door.openings = {Opening{Opening::Kind::Window, 1.2, 1.4, 1},
                      Opening{Opening::Kind::Door, 0.9, 2.1, 1}};
     door.insideCorners = 1;
     SpecTable house = tableBefore();
-    const House::Outcome outcome = House::calculate({door}, 0.1, 3, house);
+    const House::Outcome outcome = House::calculate({door}, 0.1, 3, house, format);
     QVERIFY(outcome.completed);
     QCOMPARE(outcome.rows[Catalogue::Drip].line(),
              u"К.Ц = ((периметр окон + верх дверей) × 0,5) / 4: Фасад 1: 2 × 0,7625 — сумма 1,525 "
@@ -364,7 +364,7 @@ void TestHouse::ownRowsExplainTheirLengths()
 
 void TestHouse::housePositionsArePricedAndOrdered()
 {
-    QLocale::setDefault(QLocale(u"ru_RU"_s));
+    const NumberFormat format = Formats::ru();
     // The box: ПJ 18,87 м.п., ПФ 20 м.п.; and an inside corner of 3 м.п.
     Facade eaves = rectangle(10, 3, 2, 1);
     eaves.insideCorners = 0.5;
@@ -372,7 +372,7 @@ void TestHouse::housePositionsArePricedAndOrdered()
     gable.shape = Facade::Shape::Gable;
     gable.gable = 2.5;
     SpecTable table = tableBefore();
-    const House::Outcome outcome = House::calculate({eaves, gable}, 0.1, 3, table);
+    const House::Outcome outcome = House::calculate({eaves, gable}, 0.1, 3, table, format);
     QVERIFY(outcome.completed);
     QCOMPARE(outcome.positions.size(), 3);
 
@@ -384,7 +384,7 @@ void TestHouse::housePositionsArePricedAndOrdered()
     QCOMPARE(prices.count(), 3);
     OrderSettings order;
     order.allowance = Decimal(10);
-    const Estimate estimate(table, outcome.positions, prices, order, true);
+    const Estimate estimate(table, outcome.positions, prices, order, true, format);
     QVERIFY(estimate.fromFacades());
     const QList<Estimate::Line> &house = estimate.houseLines();
     QCOMPARE(house.size(), 3);
@@ -393,15 +393,15 @@ void TestHouse::housePositionsArePricedAndOrdered()
     QCOMPARE(house[0].number, 17);
     QCOMPARE(house[0].mark, u"ПУВ"_s);
     QCOMPARE(house[0].quantity, u"3"_s); // 2 walls × 0,5 × 3
-    QCOMPARE(house[0].order->text(), u"2"_s);
+    QCOMPARE(house[0].order->text(format), u"2"_s);
     QCOMPARE(house[0].purchase.unit, u"шт"_s);
     QCOMPARE(house[0].purchase.pack, Decimal(3));
     QCOMPARE(house[0].cost->kopecks, 2 * 25000);
     QCOMPARE(house[1].mark, u"ПJ"_s);
-    QCOMPARE(house[1].order->text(), u"7"_s);
+    QCOMPARE(house[1].order->text(format), u"7"_s);
     QVERIFY(!house[1].price); // no price: counted as such
     QVERIFY(!house[1].cost);
-    QCOMPARE(house[2].order->text(), u"8"_s);
+    QCOMPARE(house[2].order->text(format), u"8"_s);
     QCOMPARE(house[2].cost->kopecks, 8 * 19990);
     // The total holds them; the unpriced count too (13 of the sixteen and ПJ).
     Money::Sum sum;
@@ -420,10 +420,10 @@ void TestHouse::housePositionsArePricedAndOrdered()
     QCOMPARE(grid[3 + SpecTable::RowCount][name], u"J-профиль"_s);
 
     // Before a calculation completes there is nothing of the house's to order.
-    const Estimate before(table, outcome.positions, prices, order, false);
+    const Estimate before(table, outcome.positions, prices, order, false, format);
     QVERIFY(before.houseLines().isEmpty());
     // Six inputs keep their estimate and note.
-    const Estimate six(table, prices, order, true);
+    const Estimate six(table, prices, order, true, format);
     QVERIFY(six.houseLines().isEmpty());
     QCOMPARE(six.notCounted(), Estimate::uncountedNote());
 }
@@ -433,7 +433,7 @@ void TestHouse::sumsAreRoundedOnce()
     // Two long walls of 10 × 3 and one of 5 × 3: 75 m² in all.
     const QList<Facade> facades = {rectangle(10, 3, 2, 1), rectangle(5, 3, 1, 0.5)};
     SpecTable house = tableBefore();
-    QVERIFY(House::calculate(facades, 0.1, 3, house).completed);
+    QVERIFY(House::calculate(facades, 0.1, 3, house, kC).completed);
     QCOMPARE(house[0].Name, u"Сайдинг МП СК-14*226х3000"_s);
     // ДС: 2 × 240 + 120 = 600, one piece to spare for the house, not one a facade.
     QCOMPARE(house[12].Quantity, u"601"_s);
@@ -444,25 +444,25 @@ void TestHouse::sumsAreRoundedOnce()
     // Each facade's own first-pass text, read back, times its count.
     SpecTable one;
     one.setUp();
-    QVERIFY(Calculation::firstPass(Facades::derive(facades[0], 0.1, 3).values, one).completed);
-    const double first = TextToNumber(one[14].Quantity).value();
-    QVERIFY(Calculation::firstPass(Facades::derive(facades[1], 0.1, 3).values, one).completed);
-    const double second = TextToNumber(one[14].Quantity).value();
-    QCOMPARE(house[14].Quantity, NumberToText(Calculation::roundPieces(2 * first + second)));
+    QVERIFY(Calculation::firstPass(Facades::derive(facades[0], 0.1, 3, kC).values, one, kC).completed);
+    const double first = TextToNumber(one[14].Quantity, kC).value();
+    QVERIFY(Calculation::firstPass(Facades::derive(facades[1], 0.1, 3, kC).values, one, kC).completed);
+    const double second = TextToNumber(one[14].Quantity, kC).value();
+    QCOMPARE(house[14].Quantity, NumberToText(Calculation::roundPieces(2 * first + second), kC));
 
     // Row 0's name follows the house's panel length.
-    QVERIFY(House::calculate(facades, 0.1, 2.5, house).completed);
+    QVERIFY(House::calculate(facades, 0.1, 2.5, house, kC).completed);
     QCOMPARE(house[0].Name, u"Сайдинг МП СК-14*226х2500"_s);
 }
 
 void TestHouse::explanationsListContributionsSumAndRounding()
 {
-    QLocale::setDefault(QLocale(u"ru_RU"_s));
+    const NumberFormat format = Formats::ru();
     Facade end = rectangle(5, 3, 1, 0.5);
     end.name = u"Торец"_s;
     const QList<Facade> facades = {rectangle(10, 3, 2, 1), end};
     SpecTable house = tableBefore();
-    const House::Outcome outcome = House::calculate(facades, 0.1, 3, house);
+    const House::Outcome outcome = House::calculate(facades, 0.1, 3, house, format);
     QVERIFY(outcome.completed);
     QCOMPARE(outcome.rows[12].line(),
              u"ДС = площадь облицовки фасада × 8: Фасад 1: 2 × 240; Фасад 2 «Торец»: 120 — сумма "
@@ -475,13 +475,13 @@ void TestHouse::explanationsListContributionsSumAndRounding()
 
 void TestHouse::failingFacadeLeavesTheTableAndIsNamed()
 {
-    QLocale::setDefault(QLocale(u"ru_RU"_s));
+    const NumberFormat format = Formats::ru();
     SpecTable house = tableBefore();
     InputData flat = inputsOf({56, 0.1, 2, 0, 5.5, 3});
     const House::Outcome outcome = House::calculate(
         {House::Part{u"Фасад 1"_s, 2, inputsOf({56, 0.1, 2, 3, 5.5, 3})},
          House::Part{u"Фасад 2"_s, 1, flat}},
-        3, house);
+        3, house, format);
     QVERIFY(!outcome.completed);
     QCOMPARE(outcome.failedFacade, 1);
     QCOMPARE(outcome.failedRow, 3);
@@ -490,7 +490,7 @@ void TestHouse::failingFacadeLeavesTheTableAndIsNamed()
     QVERIFY(outcome.rows[0].working.contains(outcome.failure));
 
     // The house's panel length of 0 fails the first facade, in row 0.
-    const House::Outcome panel = House::calculate({rectangle(4, 3)}, 0.1, 0, house);
+    const House::Outcome panel = House::calculate({rectangle(4, 3)}, 0.1, 0, house, format);
     QCOMPARE(panel.failedFacade, 0);
     QCOMPARE(panel.failedRow, 0);
     QVERIFY(panel.failure.startsWith(u"Фасад 1: деление на ноль"_s));
@@ -500,10 +500,10 @@ void TestHouse::failingFacadeLeavesTheTableAndIsNamed()
 void TestHouse::refusedOrEmptyHouseLeavesTheTable()
 {
     SpecTable house = tableBefore();
-    House::Outcome outcome = House::calculate(QList<Facade>{}, 0.1, 3, house);
+    House::Outcome outcome = House::calculate(QList<Facade>{}, 0.1, 3, house, kC);
     QVERIFY(!outcome.completed);
     QCOMPARE(outcome.failure, u"в доме нет ни одного фасада"_s);
-    outcome = House::calculate({rectangle(4, 3), rectangle(4, 0)}, 0.1, 3, house);
+    outcome = House::calculate({rectangle(4, 3), rectangle(4, 0)}, 0.1, 3, house, kC);
     QVERIFY(!outcome.completed);
     QCOMPARE(outcome.failedFacade, 1);
     QCOMPARE(outcome.failure, u"Фасад 2: высота — должна быть больше нуля"_s);

@@ -13,6 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const NumberFormat kC = NumberFormat::c();
+
 Facade wall(double width, double height, double gable = 0)
 {
     Facade facade;
@@ -50,9 +52,7 @@ class TestHouseLayout : public QObject
     Q_OBJECT
 
 private slots:
-    // Messages are written with a full stop; a comma locale is set where it is the point.
-    void init() { QLocale::setDefault(QLocale::c()); }
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    // Messages are written with a full stop: the C format is handed in.
     void placedWithinTheOutlineIsAllowed();
     void millimetres_data();
     void millimetres();
@@ -67,15 +67,15 @@ void TestHouseLayout::placedWithinTheOutlineIsAllowed()
     Facade f = wall(4, 3, 2);
     f.openings = {placed(Opening::Kind::Door, 0.9, 2.1, 0, 0), window(0.1, 0.2, 0.9, 0.1),
                   window(0.2, 0.4, 1, 0.1), window(1, 1.5, 1.5, 3), window(0.3, 1, 3.7, 1)};
-    const std::optional<Facades::Refusal> refusal = Facades::refusal({f});
+    const std::optional<Facades::Refusal> refusal = Facades::refusal({f}, kC);
     QVERIFY2(!refusal, qPrintable(refusal ? refusal->message : QString()));
     // Over the apex the slope is highest; 3 + 2 × (4 − |2 × 1,5 − 4|) / 4 = 4,5 at both corners.
     f.openings = {window(1, 1.5 + 1e-9, 1.5, 3)};
-    QVERIFY(Facades::refusal({f}));
+    QVERIFY(Facades::refusal({f}, kC));
     // In the decimals typed, which a double would miss: 0,1 + 0,2 is 0,3.
     Facade narrow = wall(0.3, 3);
     narrow.openings = {window(0.2, 1, 0.1, 0)};
-    QVERIFY(!Facades::refusal({narrow}));
+    QVERIFY(!Facades::refusal({narrow}, kC));
 }
 
 void TestHouseLayout::millimetres_data()
@@ -107,7 +107,7 @@ void TestHouseLayout::laysTheFacadesInMillimetres()
     QCOMPARE(input.facades[0].count, 2);
     QCOMPARE(input.facades[0].openings[1].at, std::optional(Layout::Position{2400, 900}));
 
-    const Result<Layout::HouseLayout> laid = PanelLayout::lay({facade}, 3);
+    const Result<Layout::HouseLayout> laid = PanelLayout::lay({facade}, 3, kC);
     QVERIFY(laid);
     const Layout::FacadeLayout &own = laid.value().facades[0];
     QCOMPARE(int(own.courses.size()), 12);
@@ -126,18 +126,18 @@ void TestHouseLayout::unplacedOpeningsAreAnUpperBound()
 {
     Facade facade = doorAndWindow();
     facade.openings.append(Opening{Opening::Kind::Window, 0.6, 0.6, 2});
-    const Result<Layout::HouseLayout> laid = PanelLayout::lay({wall(5, 3), facade}, 3);
+    const Result<Layout::HouseLayout> laid = PanelLayout::lay({wall(5, 3), facade}, 3, kC);
     QVERIFY(laid);
     QVERIFY(!laid.value().facades[0].upperBound);
     QVERIFY(laid.value().facades[1].upperBound);
     QCOMPARE(laid.value().facades[1].pieces,
-             PanelLayout::lay({doorAndWindow()}, 3).value().facades[0].pieces);
+             PanelLayout::lay({doorAndWindow()}, 3, kC).value().facades[0].pieces);
 }
 
 void TestHouseLayout::refusesWhatCannotBeLaidOut()
 {
     const auto reason = [](const QList<Facade> &facades, double panel, double shortest) {
-        const Result<Layout::HouseLayout> laid = PanelLayout::lay(facades, panel, shortest);
+        const Result<Layout::HouseLayout> laid = PanelLayout::lay(facades, panel, kC, shortest);
         return laid ? QString() : laid.failure().reason;
     };
     QCOMPARE(reason({wall(5, 3)}, 0.0004, 0.3),
@@ -149,7 +149,7 @@ void TestHouseLayout::refusesWhatCannotBeLaidOut()
     QCOMPARE(reason({wall(0, 3)}, 3, 0.3), u"Фасад 1: ширина — должна быть больше нуля"_s);
     QCOMPARE(reason({}, 3, 0.3), u"раскладка: фасадов нет"_s);
     // A shortest piece beyond the panel: no offcut serves, each piece its own panel.
-    const Result<Layout::HouseLayout> laid = PanelLayout::lay({wall(1.4, 1)}, 3, 5);
+    const Result<Layout::HouseLayout> laid = PanelLayout::lay({wall(1.4, 1)}, 3, kC, 5);
     QVERIFY(laid);
     QCOMPARE(laid.value().plan.count(), 5);
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/numberformats.h"
 #include "spec/inputfields.h"
 
 #include <QtTest>
@@ -19,8 +20,6 @@ class TestInputFields : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
-
     void sixNumbersFeedTheirFieldsInOrder_data();
     void sixNumbersFeedTheirFieldsInOrder();
     void theFirstFieldThatIsNoNumberIsNamed_data();
@@ -42,8 +41,8 @@ void TestInputFields::sixNumbersFeedTheirFieldsInOrder()
 {
     QFETCH(QString, localeName);
     QFETCH(InputFields::Texts, given);
-    QLocale::setDefault(QLocale(localeName));
-    const auto parsed = InputFields::parse(given);
+    const NumberFormat format = Formats::named(localeName);
+    const auto parsed = InputFields::parse(given, format);
     QVERIFY(std::holds_alternative<InputData>(parsed));
     const InputData &input = std::get<InputData>(parsed);
     QCOMPARE(input.FacadeArea, 56.0);
@@ -73,8 +72,8 @@ void TestInputFields::theFirstFieldThatIsNoNumberIsNamed()
     QFETCH(QString, localeName);
     QFETCH(InputFields::Texts, given);
     QFETCH(int, field);
-    QLocale::setDefault(QLocale(localeName));
-    const auto parsed = InputFields::parse(given);
+    const NumberFormat format = Formats::named(localeName);
+    const auto parsed = InputFields::parse(given, format);
     QVERIFY(std::holds_alternative<InputFields::NotANumber>(parsed));
     QCOMPARE(std::get<InputFields::NotANumber>(parsed).field, field);
 }
@@ -110,18 +109,18 @@ void TestInputFields::theOtherDecimalPointIsPointedOut()
     QFETCH(QString, localeName);
     QFETCH(QString, text);
     QFETCH(QString, hint);
-    QLocale::setDefault(QLocale(localeName));
+    const NumberFormat format = Formats::named(localeName);
     InputFields::Texts given = texts({"56", "0,1", "2", "3", "5,5", "3"});
     if (localeName == u"en_US")
         given = texts({"56", "0.1", "2", "3", "5.5", "3"});
     given[1] = text;
-    const auto parsed = InputFields::parse(given);
+    const auto parsed = InputFields::parse(given, format);
     QVERIFY(std::holds_alternative<InputFields::NotANumber>(parsed));
     const InputFields::NotANumber &bad = std::get<InputFields::NotANumber>(parsed);
     QCOMPARE(bad.field, 1);
     QCOMPARE(bad.withLocalePoint.isEmpty(), hint.isEmpty());
     if (!hint.isEmpty())
-        QCOMPARE(InputFields::decimalPointHint(bad.withLocalePoint), hint);
+        QCOMPARE(InputFields::decimalPointHint(bad.withLocalePoint, format), hint);
 }
 
 void TestInputFields::absentTextsKeepTheValuesBelow()
@@ -132,7 +131,7 @@ void TestInputFields::absentTextsKeepTheValuesBelow()
     InputFields::PartialTexts given;
     given[0] = QStringLiteral("20");
     given[5] = QStringLiteral("2.5");
-    const auto parsed = InputFields::parse(given, below);
+    const auto parsed = InputFields::parse(given, below, NumberFormat::c());
     QVERIFY(std::holds_alternative<InputData>(parsed));
     const InputData &input = std::get<InputData>(parsed);
     QCOMPARE(input.FacadeArea, 20.0);
@@ -141,7 +140,7 @@ void TestInputFields::absentTextsKeepTheValuesBelow()
     QCOMPARE(input.PanelLength, 2.5);
 
     given[3] = QStringLiteral("высота");
-    const auto refused = InputFields::parse(given, below);
+    const auto refused = InputFields::parse(given, below, NumberFormat::c());
     QVERIFY(std::holds_alternative<InputFields::NotANumber>(refused));
     QCOMPARE(std::get<InputFields::NotANumber>(refused).field, 3);
 }

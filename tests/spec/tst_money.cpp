@@ -12,12 +12,12 @@ const QString kRefused = QStringLiteral("price refused");
 const QString kNoCost = QStringLiteral("no cost");
 const QString kTooLarge = QStringLiteral("too large");
 
-QString outcome(const QString &quantity, const QString &price)
+QString outcome(const QString &quantity, const QString &price, const NumberFormat &format)
 {
-    const std::optional<Kopecks> kopecks = Money::parsePrice(price);
+    const std::optional<Kopecks> kopecks = Money::parsePrice(price, format);
     if (!kopecks)
         return kRefused;
-    const std::optional<Money::Amount> cost = Money::cost(quantity, *kopecks);
+    const std::optional<Money::Amount> cost = Money::cost(quantity, *kopecks, format);
     if (!cost)
         return kNoCost;
     if (!cost->ok())
@@ -32,6 +32,8 @@ class TestMoney : public QObject
     Q_OBJECT
 
 private slots:
+    // The tables are calculated in the default locale's format.
+    void init() { QLocale::setDefault(QLocale::c()); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void costIsExactToTheKopeck_data();
@@ -133,12 +135,12 @@ void TestMoney::costIsExactToTheKopeck()
     QFETCH(QString, quantity);
     QFETCH(QString, price);
     QFETCH(QString, expected);
-    QLocale::setDefault(QLocale(locale));
+    const NumberFormat format = Formats::named(locale);
 
-    QCOMPARE(outcome(quantity, price), expected);
+    QCOMPARE(outcome(quantity, price, format), expected);
     // A price reads back from the text it is written as.
-    if (const std::optional<Kopecks> kopecks = Money::parsePrice(price))
-        QCOMPARE(Money::parsePrice(Money::plainText(*kopecks)), kopecks);
+    if (const std::optional<Kopecks> kopecks = Money::parsePrice(price, format))
+        QCOMPARE(Money::parsePrice(Money::plainText(*kopecks, format), format), kopecks);
 }
 
 void TestMoney::moneyIsShownWithTwoDecimalsAndGrouping_data()
@@ -183,19 +185,21 @@ void TestMoney::moneyIsShownWithTwoDecimalsAndGrouping()
     QFETCH(QString, shown);
     QFETCH(QString, plain);
     QFETCH(QString, file);
-    QLocale::setDefault(QLocale(locale));
+    const NumberFormat format = Formats::named(locale);
 
-    QCOMPARE(Money::text(kopecks), shown);
-    QCOMPARE(Money::plainText(kopecks), plain);
+    QCOMPARE(Money::text(kopecks, format), shown);
+    QCOMPARE(Money::plainText(kopecks, format), plain);
     QCOMPARE(Money::asciiText(kopecks), file);
     if (kopecks >= 0)
-        QCOMPARE(Money::parsePrice(Money::plainText(kopecks)), std::optional<Kopecks>(kopecks));
+        QCOMPARE(Money::parsePrice(Money::plainText(kopecks, format), format),
+                 std::optional<Kopecks>(kopecks));
 }
 
 void TestMoney::totalIsTheSumOfTheRoundedCosts()
 {
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-    const Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(117), true);
+    const Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(117), true,
+                            Formats::ru());
     // Sixteen costs each rounded first: 6,552 is 6,55 and 174,7161 is 174,72.
     QCOMPARE(estimate.lines()[1].cost, std::optional(Money::Amount{Money::Amount::State::Value, 655}));
     QCOMPARE(estimate.lines()[4].cost,
@@ -213,7 +217,7 @@ void TestMoney::unpricedPositionsAreLeftOutAndCounted()
     prices.setPriceOfRow(1, std::nullopt);
     QVERIFY(prices.setPrice(u"ДС", std::nullopt)); // row 12
     prices.setPriceOfRow(2, 0);                    // a zero price is a price
-    const Estimate estimate(PricedTables::calculated("defaults"), prices, true);
+    const Estimate estimate(PricedTables::calculated("defaults"), prices, true, Formats::ru());
     QCOMPARE(estimate.lines()[1].cost, std::nullopt);
     QCOMPARE(estimate.lines()[12].cost, std::nullopt);
     QCOMPARE(estimate.lines()[2].cost, std::optional(Money::Amount{Money::Amount::State::Value, 0}));
@@ -226,23 +230,25 @@ void TestMoney::withoutACompletedCalculationNothingIsPriced()
 {
     // After a failed calculation the rows still hold numbers, some of them
     // the previous calculation's: none of them is priced.
-    const Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(117), false);
+    const Estimate estimate(PricedTables::calculated("defaults"), PricedTables::everyRow(117),
+                            false, NumberFormat::c());
     for (const Estimate::Line &line : estimate.lines())
         QCOMPARE(line.cost, std::nullopt);
     QCOMPARE(estimate.totalText(), QStringLiteral("Выполните расчёт"));
 
     SpecTable fresh;
     fresh.setUp();
-    const Estimate before(fresh, PricedTables::everyRow(117), true);
+    const Estimate before(fresh, PricedTables::everyRow(117), true, NumberFormat::c());
     QCOMPARE(before.lines()[0].cost, std::nullopt); // an empty quantity is no number
 }
 
 void TestMoney::aCostBeyondTheRangeMakesTheTotalTooLarge()
 {
     const SpecTable huge = PricedTables::calculated("huge area stays in exponent form");
-    const Estimate estimate(huge, PricedTables::everyRow(1), true);
+    const Estimate estimate(huge, PricedTables::everyRow(1), true, NumberFormat::c());
     QCOMPARE(estimate.lines()[0].cost, std::optional(Money::Amount{Money::Amount::State::TooLarge, 0}));
-    QCOMPARE(Estimate::costText(estimate.lines()[0].cost), QStringLiteral("слишком велика"));
+    QCOMPARE(Estimate::costText(estimate.lines()[0].cost, NumberFormat::c()),
+             QStringLiteral("слишком велика"));
     QCOMPARE(estimate.total().state, Money::Amount::State::TooLarge);
     QCOMPARE(estimate.totalText(), QStringLiteral("сумма слишком велика"));
 
@@ -250,7 +256,7 @@ void TestMoney::aCostBeyondTheRangeMakesTheTotalTooLarge()
     PriceList prices;
     prices.setPriceOfRow(12, Money::Max / 449); // 449 pieces
     prices.setPriceOfRow(14, 1);                // 1478 pieces
-    const Estimate summed(PricedTables::calculated("defaults"), prices, true);
+    const Estimate summed(PricedTables::calculated("defaults"), prices, true, NumberFormat::c());
     QVERIFY(summed.lines()[12].cost->ok());
     QVERIFY(summed.lines()[14].cost->ok());
     QCOMPARE(summed.total().state, Money::Amount::State::TooLarge);
@@ -261,7 +267,7 @@ void TestMoney::theGridHoldsNumbersASpreadsheetCanAdd()
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     PriceList prices;
     prices.setPriceOfRow(14, 123456); // 1478 screws at 1 234,56
-    const Estimate estimate(PricedTables::calculated("defaults"), prices, true);
+    const Estimate estimate(PricedTables::calculated("defaults"), prices, true, Formats::ru());
     const QList<QStringList> grid = estimate.grid();
     // The total, the VAT the prices include and the amount due in words.
     QCOMPARE(grid.size(), 1 + SpecTable::RowCount + 3);
@@ -290,8 +296,7 @@ void TestMoney::thePriceRuleNamesTheLocalesDecimalPoint()
 {
     QFETCH(QString, locale);
     QFETCH(QString, rule);
-    QLocale::setDefault(QLocale(locale));
-    QCOMPARE(Money::priceRule(), rule);
+    QCOMPARE(Money::priceRule(Formats::named(locale)), rule);
 }
 
 void TestMoney::aHugeQuantityIsPricedTooLargeAndSaysSo()
@@ -301,7 +306,7 @@ void TestMoney::aHugeQuantityIsPricedTooLargeAndSaysSo()
     PriceList prices;
     prices.setPriceOfRow(14, 1);
     prices.setPriceOfRow(12, 100);
-    const Estimate estimate(table, prices, true);
+    const Estimate estimate(table, prices, true, NumberFormat::c());
     const Money::Amount tooLarge{Money::Amount::State::TooLarge, 0};
     QCOMPARE(estimate.lines()[14].cost, std::optional(tooLarge));
     QCOMPARE(estimate.lines()[14].text(Estimate::Field::Cost, false), QStringLiteral("слишком велика"));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/localetext.h"
+#include "common/numberformats.h"
+#include "formattext.h"
 #include "spec/numbers.h"
 
 #include <QRandomGenerator>
@@ -31,7 +32,9 @@ private slots:
     void everyLocaleReadsQtsOwnForm();
     void marksOfTheLocaleAreUsed_data();
     void marksOfTheLocaleAreUsed();
-    void aChangedDefaultLocaleIsFollowedAtOnce();
+    void eachCallFollowsTheFormatItIsHanded();
+    void fixedTextRoundsInTheFormat_data();
+    void fixedTextRoundsInTheFormat();
 };
 
 namespace {
@@ -124,9 +127,9 @@ void TestNumbers::numberToTextFollowsTheLocale()
     QFETCH(QString, localeName);
     QFETCH(double, value);
     QFETCH(QString, expected);
-    QLocale::setDefault(QLocale(localeName));
+    const NumberFormat format = Formats::named(localeName);
 
-    QCOMPARE(NumberToText(value), inLocale(expected));
+    QCOMPARE(NumberToText(value, format), inFormat(expected, format));
 }
 
 void TestNumbers::everyFiniteDoubleReadsBack_data()
@@ -171,15 +174,15 @@ void TestNumbers::everyFiniteDoubleReadsBack()
 {
     QFETCH(QString, localeName);
     QFETCH(double, value);
-    QLocale::setDefault(QLocale(localeName));
+    const NumberFormat format = Formats::named(localeName);
 
-    const QString text = NumberToText(value);
-    const std::optional<double> back = TextToNumber(text);
+    const QString text = NumberToText(value, format);
+    const std::optional<double> back = TextToNumber(text, format);
     QVERIFY2(back, qPrintable(text));
     // Fifteen significant digits: the value comes back within their reach,
     // and its text is the same text again.
     QVERIFY2(std::fabs(*back - value) <= std::fabs(value) * 1e-14, qPrintable(text));
-    QCOMPARE(NumberToText(*back), text);
+    QCOMPARE(NumberToText(*back, format), text);
 }
 
 void TestNumbers::textToNumberTakesOnlyAWholeNumber_data()
@@ -242,9 +245,8 @@ void TestNumbers::textToNumberTakesOnlyAWholeNumber()
     QFETCH(QString, text);
     QFETCH(bool, isNumber);
     QFETCH(double, value);
-    QLocale::setDefault(QLocale(localeName));
 
-    const std::optional<double> result = TextToNumber(text);
+    const std::optional<double> result = TextToNumber(text, Formats::named(localeName));
     QCOMPARE(result.has_value(), isNumber);
     if (isNumber)
         QCOMPARE(*result, value);
@@ -255,18 +257,18 @@ void TestNumbers::everyLocaleReadsBackWhatItWrites_data() { addEveryLocale(); }
 void TestNumbers::everyLocaleReadsBackWhatItWrites()
 {
     QFETCH(QLocale, locale);
-    QLocale::setDefault(locale);
+    const NumberFormat format = NumberFormat::of(locale);
 
     for (double value : sweepValues()) {
-        const QString text = NumberToText(value);
+        const QString text = NumberToText(value, format);
         const QString shown = QStringLiteral("%1 gave «%2»").arg(value, 0, 'g', 17).arg(text);
-        const std::optional<double> back = TextToNumber(text);
+        const std::optional<double> back = TextToNumber(text, format);
         QVERIFY2(back, qPrintable(shown));
         // Within fifteen digits; a denormal has fewer digits of its own.
         const double allowed = std::max(std::fabs(value) * 1e-14,
                                         std::numeric_limits<double>::denorm_min());
         QVERIFY2(std::fabs(*back - value) <= allowed, qPrintable(shown));
-        QCOMPARE(NumberToText(*back), text);
+        QCOMPARE(NumberToText(*back, format), text);
         QVERIFY2(!text.contains(locale.groupSeparator())
                      || locale.groupSeparator() == locale.decimalPoint(),
                  qPrintable(shown));
@@ -274,9 +276,10 @@ void TestNumbers::everyLocaleReadsBackWhatItWrites()
     // Whole numbers of up to fifteen digits come back exactly, and 1e15 is
     // no 999999999999999.
     for (double whole : {-5.0, 1e15, -1e15, 999999999999999.0, 123456789012345.0})
-        QCOMPARE(TextToNumber(NumberToText(whole)), std::optional<double>(whole));
-    QVERIFY(NumberToText(1e15) != QStringLiteral("999999999999999"));
-    QVERIFY2(NumberToText(0.5).contains(locale.decimalPoint()), qPrintable(NumberToText(0.5)));
+        QCOMPARE(TextToNumber(NumberToText(whole, format), format), std::optional<double>(whole));
+    QVERIFY(NumberToText(1e15, format) != QStringLiteral("999999999999999"));
+    QVERIFY2(NumberToText(0.5, format).contains(locale.decimalPoint()),
+             qPrintable(NumberToText(0.5, format)));
 }
 
 void TestNumbers::everyLocaleReadsQtsOwnForm_data() { addEveryLocale(); }
@@ -287,13 +290,13 @@ void TestNumbers::everyLocaleReadsQtsOwnForm()
     // mark) is what a user of the locale may paste or type.
     QFETCH(QLocale, locale);
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QLocale::setDefault(locale);
+    const NumberFormat format = NumberFormat::of(locale);
 
     for (double value : sweepValues()) {
         if (std::fabs(value) > 1e308)
             continue; // Qt's own fifteen digits round past the largest double there
         const QString text = locale.toString(value, 'g', 15);
-        const std::optional<double> back = TextToNumber(text);
+        const std::optional<double> back = TextToNumber(text, format);
         const QString shown = QStringLiteral("%1 as «%2»").arg(value, 0, 'g', 17).arg(text);
         QVERIFY2(back, qPrintable(shown));
         const double allowed = std::max(std::fabs(value) * 1e-14,
@@ -321,25 +324,86 @@ void TestNumbers::marksOfTheLocaleAreUsed()
     QFETCH(QString, localeName);
     QFETCH(double, value);
     QFETCH(QString, text);
-    QLocale::setDefault(QLocale(localeName));
-    QCOMPARE(NumberToText(value), text);
-    QCOMPARE(TextToNumber(text), std::optional<double>(value));
+    const NumberFormat format = Formats::named(localeName);
+    QCOMPARE(NumberToText(value, format), text);
+    QCOMPARE(TextToNumber(text, format), std::optional<double>(value));
 }
 
-void TestNumbers::aChangedDefaultLocaleIsFollowedAtOnce()
+void TestNumbers::eachCallFollowsTheFormatItIsHanded()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    QCOMPARE(NumberToText(0.5), QStringLiteral("0.5"));
-    QCOMPARE(TextToNumber(QStringLiteral("0,5")), std::nullopt);
+    // The default locale is the other one each time: only the format counts.
+    const NumberFormat en = Formats::en();
+    const NumberFormat ru = Formats::ru();
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-    QCOMPARE(NumberToText(0.5), QStringLiteral("0,5"));
-    QCOMPARE(TextToNumber(QStringLiteral("0,5")), std::optional<double>(0.5));
-    QCOMPARE(TextToNumber(QStringLiteral("0.5")), std::nullopt);
-    // A refresh forgets nothing it should keep: the marks are looked up again.
-    refreshNumberLocale();
-    QCOMPARE(NumberToText(-0.5), QStringLiteral("-0,5"));
-    QLocale::setDefault(QLocale::c());
-    QCOMPARE(NumberToText(-0.5), QStringLiteral("-0.5"));
+    QCOMPARE(NumberToText(0.5, en), QStringLiteral("0.5"));
+    QCOMPARE(TextToNumber(QStringLiteral("0,5"), en), std::nullopt);
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QCOMPARE(NumberToText(0.5, ru), QStringLiteral("0,5"));
+    QCOMPARE(TextToNumber(QStringLiteral("0,5"), ru), std::optional<double>(0.5));
+    QCOMPARE(TextToNumber(QStringLiteral("0.5"), ru), std::nullopt);
+    QCOMPARE(NumberToText(-0.5, ru), QStringLiteral("-0,5"));
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    QCOMPARE(NumberToText(-0.5, NumberFormat::c()), QStringLiteral("-0.5"));
+    QCOMPARE(TextToNumber(QStringLiteral("-0.5"), NumberFormat::c()), std::optional<double>(-0.5));
+}
+
+void TestNumbers::fixedTextRoundsInTheFormat_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+
+    const struct
+    {
+        const char *tag;
+        double value;
+        int decimals;
+        const char *text; // full stop, hyphen-minus
+    } cases[] = {
+        {"a tie goes away from zero", 0.125, 2, "0.13"},
+        {"a negative tie too", -0.125, 2, "-0.13"},
+        {"a tie to one place", 0.25, 1, "0.3"},
+        {"2.675 is below the tie as a double", 2.675, 2, "2.67"},
+        {"rounding carries into the whole", 99.96, 1, "100.0"},
+        {"trailing zeros kept", 12.5, 2, "12.50"},
+        {"whole number gets its places", 7, 1, "7.0"},
+        {"negative rounded to zero is no -0", -0.04, 1, "0.0"},
+        {"negative rounded to zero, two places", -0.004, 2, "0.00"},
+        {"negative zero", -0.0, 2, "0.00"},
+        {"the smallest negative kept", -0.05, 1, "-0.1"},
+        {"no grouping", -1234567.891, 2, "-1234567.89"},
+    };
+    for (const char *localeName : {"en_US", "ru_RU", "sv_SE", "ar_EG"}) {
+        for (const auto &c : cases) {
+            QTest::addRow("%s %s", localeName, c.tag) << QString::fromLatin1(localeName) << c.value
+                                                      << c.decimals << QString::fromLatin1(c.text);
+        }
+    }
+}
+
+void TestNumbers::fixedTextRoundsInTheFormat()
+{
+    QFETCH(QString, localeName);
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+    const QLocale locale(localeName);
+    const NumberFormat format = NumberFormat::of(locale);
+
+    // The locale's own point and minus (sv_SE U+2212, ar_EG U+066B and a
+    // mark before the minus); the digits stay ASCII.
+    expected.replace(QLatin1Char('.'), locale.decimalPoint());
+    if (expected.startsWith(u'-'))
+        expected.replace(0, 1, locale.negativeSign());
+    const QString text = NumberToFixedText(value, decimals, format);
+    QCOMPARE(text, expected);
+    QVERIFY(!text.contains(locale.groupSeparator())
+            || locale.groupSeparator() == locale.decimalPoint());
+    // It reads back in the same format, within half its last place.
+    const std::optional<double> back = TextToNumber(text, format);
+    QVERIFY2(back, qPrintable(text));
+    QVERIFY(std::fabs(*back - value) <= 0.5 * std::pow(10.0, -decimals) + 1e-12);
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)

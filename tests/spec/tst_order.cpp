@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/numberformats.h"
 #include "spec/numbers.h"
 #include "spec/order.h"
 #include "spec/vat.h"
@@ -7,11 +8,11 @@
 
 namespace {
 
-// A full-stop decimal written in the default locale's form.
-QString localised(const QString &ascii)
+// A full-stop decimal written in the format's form.
+QString localised(const QString &ascii, const NumberFormat &format)
 {
     QString text = ascii;
-    return text.replace(u'.', QLocale().decimalPoint());
+    return text.replace(u'.', format.decimalPoint);
 }
 
 const QStringList kLocales = {QStringLiteral("C"), QStringLiteral("ru_RU")};
@@ -23,8 +24,6 @@ class TestOrder : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
-
     void orderedQuantityIsOneExactRatioRoundedUp_data();
     void orderedQuantityIsOneExactRatioRoundedUp();
     void guidesAndTrimsAreBoughtInThreeMetrePieces();
@@ -90,17 +89,18 @@ void TestOrder::orderedQuantityIsOneExactRatioRoundedUp()
     QFETCH(QString, pack);
     QFETCH(QString, allowance);
     QFETCH(QString, expected);
-    QLocale::setDefault(QLocale(locale));
+    const NumberFormat format = Formats::named(locale);
 
-    const std::optional<Decimal> packValue = Order::parsePack(localised(pack));
-    const std::optional<Decimal> allowanceValue = Order::parseAllowance(localised(allowance));
+    const std::optional<Decimal> packValue = Order::parsePack(localised(pack, format), format);
+    const std::optional<Decimal> allowanceValue = Order::parseAllowance(localised(allowance, format),
+                                                                        format);
     QVERIFY(packValue);
     QVERIFY(allowanceValue);
-    const std::optional<Decimal> ordered = Order::quantity(localised(quantity), unit,
-                                                           {orderUnit, *packValue}, *allowanceValue);
+    const std::optional<Decimal> ordered = Order::quantity(
+        localised(quantity, format), unit, {orderUnit, *packValue}, *allowanceValue, format);
     QCOMPARE(ordered ? QString::fromStdString(ordered->ascii()) : QStringLiteral("none"), expected);
     if (ordered) // shown in the locale's form
-        QCOMPARE(ordered->text(), localised(expected));
+        QCOMPARE(ordered->text(format), localised(expected, format));
 }
 
 void TestOrder::guidesAndTrimsAreBoughtInThreeMetrePieces()
@@ -177,10 +177,11 @@ void TestOrder::allowanceAndPackAreRefusedLikeAPrice()
     QFETCH(bool, allowance);
     QFETCH(bool, pack);
     QFETCH(bool, quantity);
-    QLocale::setDefault(QLocale(locale));
-    QCOMPARE(Order::parseAllowance(localised(text)).has_value(), allowance);
-    QCOMPARE(Order::parsePack(localised(text)).has_value(), pack);
-    QCOMPARE(Order::parseQuantity(localised(text)).has_value(), quantity);
+    const NumberFormat format = Formats::named(locale);
+    const QString typed = localised(text, format);
+    QCOMPARE(Order::parseAllowance(typed, format).has_value(), allowance);
+    QCOMPARE(Order::parsePack(typed, format).has_value(), pack);
+    QCOMPARE(Order::parseQuantity(typed, format).has_value(), quantity);
     // The same rules for a number read from a file.
     if (const std::optional<Decimal> value = Decimal::fromAscii(text.toStdString())) {
         QCOMPARE(Order::isAllowance(*value), allowance);
@@ -188,14 +189,15 @@ void TestOrder::allowanceAndPackAreRefusedLikeAPrice()
         QCOMPARE(Order::isQuantity(*value), quantity);
         OrderSettings order;
         order.units[3].pack = *value;
-        QCOMPARE(Order::brokenRule(order).isEmpty(), pack);
+        QCOMPARE(Order::brokenRule(order, format).isEmpty(), pack);
         if (!pack)
-            QCOMPARE(Order::brokenRule(order),
+            QCOMPARE(Order::brokenRule(order, format),
                      QStringLiteral("«Кратность» позиции 4 «ККУ»: %1 — нужно %2")
-                         .arg(value->text(), Order::packRule()));
+                         .arg(value->text(format), Order::packRule(format)));
     }
-    for (const QString &rule : {Order::allowanceRule(), Order::packRule(), Order::quantityRule()})
-        QVERIFY(rule.contains(QStringLiteral("«%1»").arg(QLocale().decimalPoint())));
+    for (const QString &rule :
+         {Order::allowanceRule(format), Order::packRule(format), Order::quantityRule(format)})
+        QVERIFY(rule.contains(QStringLiteral("«%1»").arg(QLocale(locale).decimalPoint())));
 }
 
 void TestOrder::vatIsExactToTheKopeck_data()

@@ -2,6 +2,7 @@
 // The order's settings as the document compares them (a change the
 // comparison misses is neither saved nor asked about) and a work's quantity
 // as it is typed.
+#include "common/numberformats.h"
 #include "spec/order.h"
 #include "spec/project.h"
 
@@ -35,8 +36,6 @@ class TestOrderSettings : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
-
     void everyFieldOfTheOrderIsAChange_data();
     void everyFieldOfTheOrderIsAChange();
     void aWorksQuantityIsZeroOrMore_data();
@@ -117,8 +116,7 @@ void TestOrderSettings::aWorksQuantityIsZeroOrMore()
     QFETCH(QString, locale);
     QFETCH(QString, typed);
     QFETCH(QString, quantity);
-    QLocale::setDefault(QLocale(locale));
-    const std::optional<Decimal> read = Order::parseQuantity(typed);
+    const std::optional<Decimal> read = Order::parseQuantity(typed, Formats::named(locale));
     if (quantity.isEmpty()) {
         QVERIFY2(!read, read ? read->ascii().c_str() : "");
         return;
