@@ -26,9 +26,9 @@ QString NumberToText(double value, const NumberFormat &format);
 // "nan", and a value beyond the range of a double give no value.
 std::optional<double> TextToNumber(const QString &text, const NumberFormat &format);
 
-// The value to exactly `decimals` places (half away from zero, as printf
-// rounds the double), with the format's decimal point and minus sign and no
-// grouping: "12,50".
+// The value to exactly `decimals` places — the double's exact value, a tie
+// away from zero (0.125 → "0.13", 2.675, a hair below, → "2.67") — with the
+// format's decimal point and minus sign and no grouping: "12,50".
 QString NumberToFixedText(double value, int decimals, const NumberFormat &format);
 
 // The number TextToNumber reads from the text, in plain ASCII ("-1234.5e-7"),
