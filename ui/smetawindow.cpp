@@ -21,7 +21,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -90,10 +89,10 @@ void markField(QLineEdit *field, bool acceptable, const QString &rule)
         field->setToolTip(rule);
 }
 
-// The locale's decimal mark in words, as a sentence gives it.
-QString decimalMarkWords()
+// The format's decimal mark in words, as a sentence gives it.
+QString decimalMarkWords(const NumberFormat &format)
 {
-    const QString mark = QLocale().decimalPoint();
+    const QString &mark = format.decimalPoint;
     if (mark == u",")
         return u"запятой"_s;
     if (mark == u".")
@@ -118,9 +117,10 @@ void setWarning(QLabel *label, bool warning, bool bold = true)
 
 } // namespace
 
-QString SmetaWindow::priceTooltip()
+QString SmetaWindow::priceTooltip() const
 {
-    return u"Цена — число не меньше нуля, не более двух знаков после %1"_s.arg(decimalMarkWords());
+    return u"Цена — число не меньше нуля, не более двух знаков после %1"_s.arg(
+        decimalMarkWords(numberFormat()));
 }
 
 SmetaWindow::SmetaWindow(Project &project, QWidget *parent)

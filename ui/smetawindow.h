@@ -51,7 +51,7 @@ public:
 
     // What a price field takes, for its tooltip: «Цена — число не меньше
     // нуля, не более двух знаков после запятой».
-    static QString priceTooltip();
+    QString priceTooltip() const;
 
 private:
     // The project's, which every number shown or typed here is written in.
