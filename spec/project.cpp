@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -184,11 +185,12 @@ void Project::setNumberFormat(const NumberFormat &format)
 {
     if (format == m_format)
         return;
-    m_format = format;
+    const NumberFormat previous = std::exchange(m_format, format);
     // The table's texts are written in the format and read back in it: a
     // result stays one only when it is written again.
     if (m_outcome != Outcome::NotCalculated)
         calculate();
+    emit numberFormatChanged(previous);
 }
 
 bool Project::calculate()

@@ -33,7 +33,7 @@ private slots:
         ProjectContents contents;
         contents.inputs.FacadeArea = 77;
         QVERIFY(ProjectFile::save(m_fixture.path(QStringLiteral("дом.oblinor")), contents,
-                                      NumberFormat::c()));
+                                  NumberFormat::c()));
         Files::write(m_fixture.path(QStringLiteral("новее.OBLINOR")),
                      R"({"format": "oblinor-project", "version": 2})");
     }

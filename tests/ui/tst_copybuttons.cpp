@@ -48,7 +48,8 @@ private:
     void calculateWithPanel(double length)
     {
         Form2 *input = User::openInputWindow(*m_window);
-        User::typeInto(User::field(*input, 5), NumberToText(length, m_window->project().numberFormat()));
+        User::typeInto(User::field(*input, 5),
+                       NumberToText(length, m_window->project().numberFormat()));
         User::apply(*input);
         User::calculate(*m_window);
     }

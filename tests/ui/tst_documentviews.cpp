@@ -164,7 +164,8 @@ void TestDocumentViews::everyViewShowsTheDocumentThatReplacedIt()
     // «Смета» shows the new job's prices and order only.
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const std::optional<Kopecks> price = expected.prices.priceOfRow(row);
-        QCOMPARE(User::priceField(*smeta, row)->text(), price ? Money::plainText(*price, Formats::ru()) : QString());
+        QCOMPARE(User::priceField(*smeta, row)->text(),
+                 price ? Money::plainText(*price, Formats::ru()) : QString());
         QVERIFY(!User::isFramedRed(User::priceField(*smeta, row)));
     }
     QCOMPARE(smeta->findChild<QLineEdit *>(u"SmetaAllowance"_s)->text(), u"0"_s);

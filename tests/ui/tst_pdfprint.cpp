@@ -274,7 +274,8 @@ void TestPdfPrint::pageTellsTheLastCalculation()
     for (int i = 0; i < InputData::FieldCount; ++i) {
         QCOMPARE(block.contains(Catalogue::inputCaption(i)), listsValues);
         if (listsValues) {
-            const QStringList line{Catalogue::inputCaption(i), NumberToText(input.field(i), Formats::current())};
+            const QStringList line{Catalogue::inputCaption(i),
+                                   NumberToText(input.field(i), Formats::current())};
             QVERIFY2(hasLine(block, line), qPrintable(line.join(u' ') + QStringLiteral("\n") + block));
         }
     }

@@ -226,7 +226,8 @@ void TestProjectMenu::saveAsThenSaveWritesTheFile()
     const int dialogs = m_fixture.dialogs.size();
     action(*m_window, "ProektSohranit")->trigger();
     QCOMPARE(m_fixture.dialogs.size(), dialogs);
-    const Result<ProjectContents> read = ProjectFile::open(path + QStringLiteral(".oblinor"), Formats::ru());
+    const Result<ProjectContents> read = ProjectFile::open(path + QStringLiteral(".oblinor"),
+                                                           Formats::ru());
     QVERIFY(read);
     QCOMPARE(read.value().inputs.FacadeArea, 20.0);
     QCOMPARE(read.value().header.object, QStringLiteral("Баня: сруб"));

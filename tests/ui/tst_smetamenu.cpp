@@ -178,7 +178,8 @@ void TestSmetaMenu::withPricesThePdfHasTheEstimatesPage()
     QVERIFY2(second.startsWith(QStringLiteral("Смета")), qPrintable(second));
     QVERIFY2(second.contains(QStringLiteral("№МаркаНаименование")), qPrintable(second));
     // A new estimate buys the guides and trims in pieces of 3 м.п.
-    const Estimate estimate(PricedTables::calculated("defaults"), prices, OrderSettings(), true, Formats::ru());
+    const Estimate estimate(PricedTables::calculated("defaults"), prices, OrderSettings(), true,
+                            Formats::ru());
     qsizetype from = 0;
     for (const Estimate::Line &line : estimate.lines()) {
         // Each row's mark, then its cost where it has one, in the table's order.

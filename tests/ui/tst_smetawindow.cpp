@@ -535,7 +535,8 @@ void TestSmetaWindow::replacingAFileAsksFirst()
     m_fixture.choices << path;
     m_fixture.answers << MessageBox::Answer::Yes;
     User::click(*m_window, Names::SavePricesButton);
-    QCOMPARE(Files::bytes(path), PriceFile::encode(m_project->prices(), m_project->order().units, Formats::ru()));
+    QCOMPARE(Files::bytes(path),
+             PriceFile::encode(m_project->prices(), m_project->order().units, Formats::ru()));
     QCOMPARE(m_fixture.boxes.size(), 3);
     QCOMPARE(m_fixture.boxes[1].buttons, MessageBox::Buttons::YesNo);
     QCOMPARE(m_fixture.boxes[2].notice.icon, Notice::Icon::Information);
