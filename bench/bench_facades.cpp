@@ -4,6 +4,7 @@
 // the edited facade's six inputs show their new texts (at most 1 ms).
 #include "spec/house.h"
 #include "ui/fasadywindow.h"
+#include "ui/usernumbers.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -41,10 +42,11 @@ QList<Facade> house()
 void houseCalculation(benchmark::State &state)
 {
     const QList<Facade> facades = house();
+    const NumberFormat format = userNumberFormat();
     SpecTable table;
     table.setUp();
     for (auto _ : state) {
-        const House::Outcome outcome = House::calculate(facades, 0.1, 3, table);
+        const House::Outcome outcome = House::calculate(facades, 0.1, 3, table, format);
         benchmark::DoNotOptimize(outcome);
         if (!outcome.completed)
             state.SkipWithError("the house's calculation failed");
@@ -84,7 +86,7 @@ int main(int argc, char *argv[])
     return WindowBench::run(
         argc, argv,
         [] {
-            g_project.emplace();
+            g_project.emplace(userNumberFormat());
             g_project->applyFacades(house(), 0.1, 3);
             g_window.emplace(*g_project);
             g_window->show();

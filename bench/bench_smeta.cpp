@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spec/calculation.h"
 #include "ui/smetawindow.h"
+#include "ui/usernumbers.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -59,7 +60,7 @@ int main(int argc, char *argv[])
     return WindowBench::run(
         argc, argv,
         [] {
-            g_project.emplace();
+            g_project.emplace(userNumberFormat());
             g_project->applyInputs(InputData());
             g_project->calculate();
             g_window.emplace(*g_project);

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -184,23 +185,24 @@ void Project::setNumberFormat(const NumberFormat &format)
 {
     if (format == m_format)
         return;
-    m_format = format;
+    const NumberFormat previous = std::exchange(m_format, format);
     // The table's texts are written in the format and read back in it: a
     // result stays one only when it is written again. What ran is run again,
     // not what was applied since and waits for the user's calculation.
-    if (m_outcome == Outcome::NotCalculated)
-        return;
-    // Heard once the applied values are back.
-    const ProjectContents applied = m_contents;
-    m_contents.source = m_calculatedSource;
-    m_contents.inputs = m_calculatedInputs;
-    if (m_calculatedSource == ProjectContents::Source::Facades)
-        m_contents.facades = m_calculatedFacades;
-    const bool blocked = blockSignals(true);
-    calculate();
-    blockSignals(blocked);
-    m_contents = applied;
-    emitChange(&Project::tableChanged);
+    if (m_outcome != Outcome::NotCalculated) {
+        // Heard once the applied values are back.
+        const ProjectContents applied = m_contents;
+        m_contents.source = m_calculatedSource;
+        m_contents.inputs = m_calculatedInputs;
+        if (m_calculatedSource == ProjectContents::Source::Facades)
+            m_contents.facades = m_calculatedFacades;
+        const bool blocked = blockSignals(true);
+        calculate();
+        blockSignals(blocked);
+        m_contents = applied;
+        emitChange(&Project::tableChanged);
+    }
+    emit numberFormatChanged(previous);
 }
 
 bool Project::calculate()

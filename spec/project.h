@@ -198,6 +198,10 @@ signals:
     void layoutSettingsChanged();
     void fileChanged(); // another file, or saved
     void changed();     // any of these
+    // The user's format changed (after the table was calculated again in it):
+    // the views write their numbers again; `previous` is the one they are in.
+    // No change of the document.
+    void numberFormatChanged(const NumberFormat &previous);
 
 private:
     void emitChange(void (Project::*which)());

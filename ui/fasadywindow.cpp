@@ -5,6 +5,7 @@
 #include "spec/numbers.h"
 #include "ui/fieldcolour.h"
 #include "ui/messagebox.h"
+#include "ui/usernumbers.h"
 #include "ui/windowfont.h"
 
 #include <QCheckBox>
@@ -131,6 +132,7 @@ FasadyWindow::FasadyWindow(Project &project, QWidget *parent)
             &QWidget::close);
     connect(&m_project, &Project::replaced, this, &FasadyWindow::reread);
     connect(&m_project, &Project::tableChanged, this, &FasadyWindow::showProjectFailure);
+    connect(&m_project, &Project::numberFormatChanged, this, &FasadyWindow::retype);
     reread();
     // Wide enough for the openings' seven columns to show their headers whole.
     resize(sizeHint().expandedTo(QSize(980, 0)));
@@ -348,6 +350,32 @@ void FasadyWindow::reread()
     m_loading = false;
     selectFacade(0);
     showProjectFailure();
+}
+
+void FasadyWindow::retype(const NumberFormat &previous)
+{
+    const auto again = [&](QString &text) { text = retyped(text, previous, numberFormat()); };
+    for (Texts &texts : m_texts) {
+        for (QString *text : {&texts.count, &texts.width, &texts.height, &texts.gable,
+                              &texts.corners, &texts.insideCorners})
+            again(*text);
+        for (OpeningTexts &opening : texts.openings) {
+            for (QString *text :
+                 {&opening.width, &opening.height, &opening.count, &opening.x, &opening.y})
+                again(*text);
+        }
+    }
+    m_loading = true;
+    for (QLineEdit *field : {m_thickness, m_panel})
+        field->setText(retyped(field->text(), previous, numberFormat()));
+    for (int i = 0; i < m_texts.size(); ++i) {
+        m_parsed[i] = FacadeTexts::parse(m_texts[i], i, numberFormat());
+        m_warned[i] = warningsOf(i);
+        m_list->item(i)->setText(entryText(i));
+    }
+    m_loading = false;
+    selectFacade(m_current);
+    showHouseSummary();
 }
 
 void FasadyWindow::showProjectFailure()

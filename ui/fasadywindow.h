@@ -84,6 +84,9 @@ private:
     // The project's facades, thickness and panel length into the window,
     // in place of whatever was typed.
     void reread();
+    // The user's format changed: every number typed written again in it,
+    // and read again.
+    void retype(const NumberFormat &previous);
     // The window's sections, as the constructor builds them.
     void buildHouse(QVBoxLayout *left);
     void buildFacade(QVBoxLayout *right);

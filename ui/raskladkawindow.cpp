@@ -182,6 +182,7 @@ RaskladkaWindow::RaskladkaWindow(Project &project, QWidget *parent)
     connect(m_shortest, &QLineEdit::textChanged, this, &RaskladkaWindow::shortestEdited);
     connect(&m_project, &Project::changed, this, &RaskladkaWindow::relayout);
     connect(&m_project, &Project::replaced, this, &RaskladkaWindow::relayout);
+    connect(&m_project, &Project::numberFormatChanged, this, &RaskladkaWindow::relayout);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
     relayout();

@@ -9,6 +9,7 @@
 #include "ui/fieldcolour.h"
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
+#include "ui/usernumbers.h"
 #include "ui/windowfont.h"
 #include "ui/windowing.h"
 
@@ -121,6 +122,17 @@ QString SmetaWindow::priceTooltip() const
 {
     return u"Цена — число не меньше нуля, не более двух знаков после %1"_s.arg(
         decimalMarkWords(numberFormat()));
+}
+
+QString SmetaWindow::packTooltip() const
+{
+    return u"Кратность — %1: сколько единиц таблицы в единице закупки"_s.arg(
+        Order::packRule(numberFormat()));
+}
+
+QString SmetaWindow::allowanceTooltip() const
+{
+    return u"Запас на подрезку — %1"_s.arg(Order::allowanceRule(numberFormat()));
 }
 
 SmetaWindow::SmetaWindow(Project &project, QWidget *parent)
@@ -256,8 +268,7 @@ void SmetaWindow::buildPositionRow(QWidget *sheet, int row)
         case Estimate::Field::Pack:
             cells.pack = makeField(sheet, name, alignment);
             cells.pack->setAccessibleName(u"Кратность: %1"_s.arg(m_project.table()[row].Mark));
-            cells.pack->setToolTip(u"Кратность — %1: сколько единиц таблицы в единице закупки"_s.arg(
-                Order::packRule(numberFormat())));
+            cells.pack->setToolTip(packTooltip());
             cells.pack->setMaximumWidth(70);
             m_grid->addWidget(cells.pack, at, column);
             continue;
@@ -358,6 +369,7 @@ void SmetaWindow::followProject()
         showOrder(false);
         refresh();
     });
+    connect(&m_project, &Project::numberFormatChanged, this, &SmetaWindow::retype);
 }
 
 void SmetaWindow::showTable()
@@ -398,6 +410,32 @@ void SmetaWindow::reread()
     refresh();
 }
 
+void SmetaWindow::retype(const NumberFormat &previous)
+{
+    // A refused text stays as typed, and refused, until it is edited again.
+    const auto again = [&](QLineEdit *field, const QString &rule) {
+        const bool refused = !field->styleSheet().isEmpty();
+        if (!refused)
+            field->setText(retyped(field->text(), previous, numberFormat()));
+        markField(field, !refused, rule);
+    };
+    m_filling = true;
+    for (const Row &cells : m_rows) {
+        again(cells.price, priceTooltip());
+        again(cells.pack, packTooltip());
+    }
+    for (const HouseRow &row : m_houseRows)
+        again(row.price, priceTooltip());
+    again(m_allowance, allowanceTooltip());
+    for (const ExtraRow &row : m_extraRows) {
+        again(row.quantity, u"Количество — "_s + Order::quantityRule(numberFormat()));
+        again(row.price, priceTooltip());
+    }
+    m_filling = false;
+    showTable();
+    refresh();
+}
+
 void SmetaWindow::showPrices(bool all)
 {
     const PriceList &prices = m_project.prices();
@@ -429,8 +467,7 @@ void SmetaWindow::showOrder(bool all)
         || Order::parseAllowance(m_allowance->text(), numberFormat())
                != std::optional<Decimal>(order.allowance)) {
         m_allowance->setText(order.allowance.text(numberFormat()));
-        markField(m_allowance, true,
-                  u"Запас на подрезку — %1"_s.arg(Order::allowanceRule(numberFormat())));
+        markField(m_allowance, true, allowanceTooltip());
     }
     m_vatRate->setCurrentIndex(m_vatRate->findData(order.vat.rate.value_or(-1)));
     m_vatIncluded->setChecked(order.vat.included);
@@ -525,8 +562,7 @@ void SmetaWindow::settingsEdited()
     if (m_filling)
         return;
     const std::optional<Decimal> allowance = Order::parseAllowance(m_allowance->text(), numberFormat());
-    markField(m_allowance, allowance.has_value(),
-              u"Запас на подрезку — %1"_s.arg(Order::allowanceRule(numberFormat())));
+    markField(m_allowance, allowance.has_value(), allowanceTooltip());
     OrderSettings order = m_project.order();
     if (allowance)
         order.allowance = *allowance;

@@ -114,6 +114,10 @@ private:
     void showPrices(bool all);
     void showOrder(bool all);
     void reread();
+    // The user's format changed: the fields' numbers written again in it.
+    void retype(const NumberFormat &previous);
+    QString packTooltip() const;
+    QString allowanceTooltip() const;
     // Writes an edit into the project, which then tells this window nothing
     // it does not know: the fields stay as typed.
     void writeOrder(const OrderSettings &order);

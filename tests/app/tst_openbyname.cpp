@@ -32,7 +32,8 @@ private slots:
         m_fixture.init();
         ProjectContents contents;
         contents.inputs.FacadeArea = 77;
-        QVERIFY(ProjectFile::save(m_fixture.path(QStringLiteral("дом.oblinor")), contents));
+        QVERIFY(ProjectFile::save(m_fixture.path(QStringLiteral("дом.oblinor")), contents,
+                                  NumberFormat::c()));
         Files::write(m_fixture.path(QStringLiteral("новее.OBLINOR")),
                      R"({"format": "oblinor-project", "version": 2})");
     }

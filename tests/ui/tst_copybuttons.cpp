@@ -48,7 +48,8 @@ private:
     void calculateWithPanel(double length)
     {
         Form2 *input = User::openInputWindow(*m_window);
-        User::typeInto(User::field(*input, 5), NumberToText(length));
+        User::typeInto(User::field(*input, 5),
+                       NumberToText(length, m_window->project().numberFormat()));
         User::apply(*input);
         User::calculate(*m_window);
     }
@@ -128,9 +129,12 @@ void TestCopyButtons::quantitiesAndNameAfterACalculation()
 {
     const CalculationCases::Case &calculated = calculationCase("panel length 2.5");
     QCOMPARE(calculated.inputs.last(), 2.5);
-    // The quantities stand in the user's form, whatever the test machine's locale.
+    // The quantities stand in the user's form, whatever the test machine's
+    // locale: the window takes a new one when the system says it changed.
     for (const char *name : {"en_US", "ru_RU"}) {
         QLocale::setDefault(QLocale(QLatin1String(name)));
+        QEvent changed(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(m_window, &changed);
         calculateWithPanel(2.5);
         QTest::mouseClick(copyButton(*m_window, 4), Qt::LeftButton);
         QStringList expected;

@@ -3,6 +3,7 @@
 #include "common/clocale.h"
 #include "common/files.h"
 #include "common/guifixture.h"
+#include "common/numberformats.h"
 #include "common/poppler.h"
 #include "common/windows.h"
 #include "io/projectfile.h"
@@ -128,8 +129,8 @@ void TestDocumentViews::everyViewShowsTheDocumentThatReplacedIt()
     QFETCH(QString, how);
     const QString oldPath = m_fixture.path(u"старый.oblinor"_s);
     const QString newPath = m_fixture.path(u"новый.oblinor"_s);
-    QVERIFY(ProjectFile::save(oldPath, oldJob()));
-    QVERIFY(ProjectFile::save(newPath, newJob()));
+    QVERIFY(ProjectFile::save(oldPath, oldJob(), Formats::ru()));
+    QVERIFY(ProjectFile::save(newPath, newJob(), Formats::ru()));
     QVERIFY(m_window->openProject(oldPath));
 
     // Every view open on the old job, and texts typed in them.
@@ -163,7 +164,8 @@ void TestDocumentViews::everyViewShowsTheDocumentThatReplacedIt()
     // «Смета» shows the new job's prices and order only.
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const std::optional<Kopecks> price = expected.prices.priceOfRow(row);
-        QCOMPARE(User::priceField(*smeta, row)->text(), price ? Money::plainText(*price) : QString());
+        QCOMPARE(User::priceField(*smeta, row)->text(),
+                 price ? Money::plainText(*price, Formats::ru()) : QString());
         QVERIFY(!User::isFramedRed(User::priceField(*smeta, row)));
     }
     QCOMPARE(smeta->findChild<QLineEdit *>(u"SmetaAllowance"_s)->text(), u"0"_s);
@@ -176,9 +178,9 @@ void TestDocumentViews::everyViewShowsTheDocumentThatReplacedIt()
     QCOMPARE(fasady->facadeCount(), 1);
     QCOMPARE(fasady->findChild<QListWidget *>(u"facadeList"_s)->item(0)->text(), u"Фасад 1"_s);
     QCOMPARE(fasadyField(fasady, "houseThickness")->text(),
-             NumberToText(expected.inputs.InsulationThickness));
+             NumberToText(expected.inputs.InsulationThickness, Formats::ru()));
     QCOMPARE(fasadyField(fasady, "housePanelLength")->text(),
-             NumberToText(expected.inputs.PanelLength));
+             NumberToText(expected.inputs.PanelLength, Formats::ru()));
     QVERIFY(!fasady->hasUnappliedEdits());
 
     // A price typed now goes into the new job beside its own, and nothing else.
@@ -219,7 +221,7 @@ void TestDocumentViews::unappliedFacadesAreAskedAboutAndSaved()
     QCOMPARE(m_fixture.boxes[0].notice.text, u"Сохранить изменения в проекте «Без имени»?"_s);
     QCOMPARE(QFileInfo::exists(path), save);
     if (save) {
-        const Result<ProjectContents> read = ProjectFile::open(path);
+        const Result<ProjectContents> read = ProjectFile::open(path, Formats::ru());
         QVERIFY(read);
         QCOMPARE(read.value().facades.size(), 1);
         QCOMPARE(read.value().facades[0].width, 12.5);
@@ -261,7 +263,7 @@ void TestDocumentViews::theWindowAndTheCommandLineMakeTheSameDocuments()
     job.header.object = u"Дом на Лесной"_s;
     job.header.customer = u"Иванов И. И."_s;
     const QString project = m_fixture.path(u"дом.oblinor"_s);
-    QVERIFY(ProjectFile::save(project, job));
+    QVERIFY(ProjectFile::save(project, job, Formats::ru()));
     QVERIFY(m_window->openProject(project));
     QVERIFY(m_window->project().calculated());
 
@@ -313,7 +315,7 @@ void TestDocumentViews::theFacadesDrawingNeedsACalculationByFacades()
     ProjectContents job = oldJob();
     job.source = ProjectContents::Source::Inputs;
     const QString project = m_fixture.path(u"дом.oblinor"_s);
-    QVERIFY(ProjectFile::save(project, job));
+    QVERIFY(ProjectFile::save(project, job, Formats::ru()));
     QVERIFY(m_window->openProject(project));
     User::action(*m_window, "FasadyDxf")->trigger();
     QCOMPARE(m_fixture.boxes.size(), 1);
@@ -361,7 +363,7 @@ void TestDocumentViews::theOrdersDecimalsSurviveSaveAndReopen()
     const QString path = m_fixture.path(u"заказ.oblinor"_s);
     m_fixture.choices << path;
     User::action(*m_window, "ProektSohranitKak")->trigger();
-    const Result<ProjectContents> read = ProjectFile::open(path);
+    const Result<ProjectContents> read = ProjectFile::open(path, Formats::ru());
     QVERIFY(read);
     QCOMPARE(read.value(), typed);
 

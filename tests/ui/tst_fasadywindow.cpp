@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/guifixture.h"
 #include "common/localetext.h"
+#include "common/numberformats.h"
 #include "common/windows.h"
 #include "ui/fasadywindow.h"
 
@@ -57,7 +58,7 @@ private slots:
 private:
     void open(const QList<Facade> &facades = {})
     {
-        m_project = std::make_unique<Project>();
+        m_project = std::make_unique<Project>(Formats::current()); // as the main window makes it
         ProjectContents contents;
         contents.facades = facades; // the house's thickness and panel length: 0,1 and 3
         m_project->reset(contents, QString());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/files.h"
 #include "common/guifixture.h"
+#include "common/numberformats.h"
 #include "common/realdialog.h"
 #include "common/windows.h"
 #include "ui/windowfont.h"
@@ -227,7 +228,7 @@ void TestFileDialog::theDetailViewShowsWholeTypesAndDates()
 void TestFileDialog::priceListsOpenWithCsvAdded()
 {
     Files::write(path(QStringLiteral("prices.csv")), "Марка;Цена, руб.\r\nДС;3,2\r\n");
-    Project project;
+    Project project(Formats::ru());
     SmetaWindow smeta(project);
     smeta.show();
     typeInDialog(QStringLiteral("prices"));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/guifixture.h"
 #include "common/localetext.h"
+#include "common/numberformats.h"
 #include "common/windows.h"
 #include "spec/numbers.h"
 
@@ -198,7 +199,7 @@ void TestForm1::typedInputsGiveTheRoundedTable()
     for (int i = 0; i < InputData::FieldCount; ++i) {
         QCOMPARE(User::field(*input, i)->text(),
                  inLocale(QStringList{"56", "0.1", "2", "3", "5.5", "3"}[i]));
-        User::typeInto(User::field(*input, i), NumberToText(inputs[i]));
+        User::typeInto(User::field(*input, i), NumberToText(inputs[i], Formats::current()));
         QVERIFY(!User::isRed(User::field(*input, i)));
     }
     User::apply(*input);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/guifixture.h"
 #include "common/localetext.h"
+#include "common/numberformats.h"
 #include "common/windows.h"
 
 #include <QSignalSpy>
@@ -50,7 +51,8 @@ private:
     void open(const InputData &input)
     {
         delete m_input;
-        m_input = new Form2;
+        // In the user's format, as the main window makes it.
+        m_input = new Form2(Formats::current());
         m_applied.emplace(m_input.data(), &Form2::applied);
         m_closed.emplace(m_input.data(), &Form2::closed);
         m_input->fill(input);
@@ -145,6 +147,7 @@ void TestForm2::fieldsAreRedWhileNotANumber()
     QFETCH(QString, typed);
     QFETCH(bool, red);
     QLocale::setDefault(QLocale(localeName));
+    open(InputData{}); // reads in this locale
 
     QLineEdit *edit = User::field(*m_input, 2);
     User::typeInto(edit, typed);
@@ -176,6 +179,7 @@ void TestForm2::programmaticTextIsColouredToo()
 void TestForm2::applyStoresAllSixAndCloses()
 {
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    open(InputData{}); // reads in this locale
     const QStringList typed = {"120", "0,15", "2,5", "4", "-1", "0"};
     for (int i = 0; i < InputData::FieldCount; ++i)
         User::typeInto(User::field(*m_input, i), typed[i]);

@@ -2,6 +2,7 @@
 #include "common/files.h"
 #include "common/filesizelimit.h"
 #include "common/guifixture.h"
+#include "common/numberformats.h"
 #include "common/windows.h"
 #include "common/windows1251.h"
 #include "io/inputfile.h"
@@ -21,8 +22,8 @@ private slots:
     void init()
     {
         m_fixture.init();
-        QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-        m_input = new Form2;
+        QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); // the main window's, where one is made
+        m_input = new Form2(Formats::ru());
         m_applied.emplace(m_input.data(), &Form2::applied);
         m_input->fill(InputData{});
         m_input->bringToFront();

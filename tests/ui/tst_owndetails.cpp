@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/guifixture.h"
+#include "common/numberformats.h"
 #include "common/poppler.h"
 #include "common/windows.h"
 #include "io/owndefaults.h"
@@ -116,7 +117,7 @@ void TestOwnDetails::ownDetailsAndPricesStartEveryNewProject()
     });
     action(*m_window, "MoiRekvizity")->trigger();
     // Written as every project is, and only the own parts of it.
-    const Result<ProjectContents> kept = ProjectFile::open(OwnDefaults::path());
+    const Result<ProjectContents> kept = ProjectFile::open(OwnDefaults::path(), Formats::ru());
     QVERIFY(kept);
     QVERIFY(kept.value() == OwnDefaults::ownPart(own()));
 
@@ -144,12 +145,12 @@ void TestOwnDetails::ownDetailsAndPricesStartEveryNewProject()
 
 void TestOwnDetails::anOpenedProjectKeepsItsOwnValues()
 {
-    QVERIFY(OwnDefaults::write(OwnDefaults::path(), own()));
+    QVERIFY(OwnDefaults::write(OwnDefaults::path(), own(), Formats::ru()));
     ProjectContents job;
     job.inputs = {40, 0.15, 4, 2.5, 12, 2.5};
     job.header.contractor = QStringLiteral("ИП Сидоров");
     const QString path = m_fixture.path(QStringLiteral("job.oblinor"));
-    QVERIFY(ProjectFile::save(path, job));
+    QVERIFY(ProjectFile::save(path, job, Formats::ru()));
     QVERIFY(m_window->openProject(path));
     QCOMPARE(m_window->project().header().contractor, QStringLiteral("ИП Сидоров"));
     QVERIFY(m_window->project().header().contractorDetails.isEmpty());
@@ -182,7 +183,7 @@ void TestOwnDetails::ownDialogTakesTheProjectsPrices()
         dialog->accept();
     });
     action(*m_window, "MoiRekvizity")->trigger();
-    const Result<ProjectContents> kept = OwnDefaults::read(OwnDefaults::path());
+    const Result<ProjectContents> kept = OwnDefaults::read(OwnDefaults::path(), Formats::ru());
     QVERIFY(kept);
     QCOMPARE(kept.value().header.contractor, QStringLiteral("ИП Сидоров"));
     QCOMPARE(kept.value().header.contractorDetails.ogrn, QStringLiteral("304770000000011"));

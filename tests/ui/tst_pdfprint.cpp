@@ -3,6 +3,7 @@
 #include "common/filesizelimit.h"
 #include "common/guifixture.h"
 #include "common/localetext.h"
+#include "common/numberformats.h"
 #include "common/poppler.h"
 #include "common/windows.h"
 #include "report/pdfdocument.h"
@@ -120,6 +121,13 @@ private slots:
 
 private:
     void calculateWith(const InputData &input) { User::calculateWith(*m_window, input); }
+    // The user's locale changed while the window runs, as the system tells it.
+    void useLocale(const QString &name)
+    {
+        QLocale::setDefault(QLocale(name));
+        QEvent changed(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(m_window, &changed);
+    }
     // Saves the PDF through the menu to `name` in the test's folder.
     QString savePdf(const QString &name = QStringLiteral("отчёт.pdf"))
     {
@@ -214,7 +222,7 @@ void TestPdfPrint::pageTellsTheLastCalculation()
     QFETCH(QString, locale);
     QFETCH(int, state);
     QFETCH(InputData, input);
-    QLocale::setDefault(QLocale(locale));
+    useLocale(locale);
 
     const bool calculate = ReportInputs::State(state) != ReportInputs::State::NotCalculated;
     if (calculate) {
@@ -266,7 +274,8 @@ void TestPdfPrint::pageTellsTheLastCalculation()
     for (int i = 0; i < InputData::FieldCount; ++i) {
         QCOMPARE(block.contains(Catalogue::inputCaption(i)), listsValues);
         if (listsValues) {
-            const QStringList line{Catalogue::inputCaption(i), NumberToText(input.field(i))};
+            const QStringList line{Catalogue::inputCaption(i),
+                                   NumberToText(input.field(i), Formats::current())};
             QVERIFY2(hasLine(block, line), qPrintable(line.join(u' ') + QStringLiteral("\n") + block));
         }
     }
@@ -277,7 +286,7 @@ void TestPdfPrint::pageTellsTheLastCalculation()
 
 void TestPdfPrint::pageKeepsTheInputsOfTheTableShownUntilTheNextCalculation()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    useLocale(QStringLiteral("ru_RU"));
     const InputData first{12.5, 0.15, 2, 3.25, 7.75, 2.5};
     calculateWith(first);
 
@@ -472,7 +481,7 @@ void TestPdfPrint::printoutHoldsTheSavedPdfsText_data() { addLocaleRows(); }
 void TestPdfPrint::printoutHoldsTheSavedPdfsText()
 {
     QFETCH(QString, locale);
-    QLocale::setDefault(QLocale(locale));
+    useLocale(locale);
     calculateWith(InputData{12.5, 0.15, 2, 3.25, 7.75, 2.5});
     const QString saved = savePdf();
 
@@ -483,7 +492,7 @@ void TestPdfPrint::printoutHoldsTheSavedPdfsText()
     QCOMPARE(m_fixture.boxes.size(), 1); // the save's; printing tells nothing when it went well
 
     const QString text = pdfText(saved);
-    QVERIFY(text.contains(NumberToText(7.75)));
+    QVERIFY(text.contains(NumberToText(7.75, Formats::current())));
     QCOMPARE(pdfText(printed), text);
     const QString info = pdfInfo(printed);
     QVERIFY2(hasInfo(info, QStringLiteral("Pages"), QStringLiteral("1")), qPrintable(info));
@@ -529,7 +538,7 @@ void TestPdfPrint::realPrintDialogCancelsAndPrints()
 #ifdef Q_OS_WIN
     QSKIP("Qt's print dialog on Windows is the system's own window, not widgets a test can drive");
 #endif
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    useLocale(QStringLiteral("ru_RU"));
     calculateWith(InputData{12.5, 0.15, 2, 3.25, 7.75, 2.5});
     const QString saved = savePdf();
     PrintDialog::setHook({}); // the real dialog
@@ -579,7 +588,7 @@ void TestPdfPrint::wholeTableGoesToTheClipboardAsTextAndHtml_data() { addLocaleR
 void TestPdfPrint::wholeTableGoesToTheClipboardAsTextAndHtml()
 {
     QFETCH(QString, locale);
-    QLocale::setDefault(QLocale(locale));
+    useLocale(locale);
     calculateWith(InputData{12.5, 0.15, 2, 3.25, 7.75, 2.5});
     QTest::mouseClick(User::copyButton(*m_window, 2), Qt::LeftButton); // a column first: replaced whole
     User::copyTable(*m_window);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/files.h"
 #include "common/guifixture.h"
+#include "common/numberformats.h"
 #include "common/poppler.h"
 #include "common/windows.h"
 #include "io/projectfile.h"
@@ -134,7 +135,7 @@ void TestProjectMenu::typedPriceIsAskedAboutOnClose()
     QCOMPARE(question.buttons, MessageBox::Buttons::YesNoCancel);
     QCOMPARE(QFileInfo::exists(path), saved);
     if (saved) {
-        const Result<ProjectContents> read = ProjectFile::open(path);
+        const Result<ProjectContents> read = ProjectFile::open(path, Formats::ru());
         QVERIFY(read);
         QCOMPARE(read.value().prices.priceOfRow(3), std::optional<Kopecks>(3820));
         QCOMPARE(m_fixture.dialogs.last().mode, FileDialog::Mode::Save);
@@ -145,7 +146,7 @@ void TestProjectMenu::typedPriceIsAskedAboutOnClose()
 void TestProjectMenu::openSetsTheViewsAndTheCaption()
 {
     const QString path = m_fixture.path(QStringLiteral("дом.oblinor"));
-    QVERIFY(ProjectFile::save(path, aProject()));
+    QVERIFY(ProjectFile::save(path, aProject(), Formats::ru()));
     User::calculateWith(*m_window, InputData{56, 0.1, 2, 3, 5.5, 3});
     SmetaWindow *smeta = User::openSmetaWindow(*m_window);
     Form2 *input = User::openInputWindow(*m_window);
@@ -160,7 +161,7 @@ void TestProjectMenu::openSetsTheViewsAndTheCaption()
     // The opened project's bill at once, priced in the estimate window.
     SpecTable expected;
     expected.setUp();
-    QVERIFY(CalculateQuantities(aProject().inputs, expected));
+    QVERIFY(CalculateQuantities(aProject().inputs, expected, Formats::ru()));
     for (int row = 0; row < SpecTable::RowCount; ++row)
         QCOMPARE(User::tableCell(*m_window, SpecColumn::Quantity, row)->text(), expected[row].Quantity);
     QCOMPARE(User::priceField(*smeta, 0)->text(), QStringLiteral("412,50"));
@@ -225,7 +226,8 @@ void TestProjectMenu::saveAsThenSaveWritesTheFile()
     const int dialogs = m_fixture.dialogs.size();
     action(*m_window, "ProektSohranit")->trigger();
     QCOMPARE(m_fixture.dialogs.size(), dialogs);
-    const Result<ProjectContents> read = ProjectFile::open(path + QStringLiteral(".oblinor"));
+    const Result<ProjectContents> read = ProjectFile::open(path + QStringLiteral(".oblinor"),
+                                                           Formats::ru());
     QVERIFY(read);
     QCOMPARE(read.value().inputs.FacadeArea, 20.0);
     QCOMPARE(read.value().header.object, QStringLiteral("Баня: сруб"));
@@ -315,7 +317,7 @@ void TestProjectMenu::facadesWindowMakesTheHouseTheSource()
     User::calculate(*m_window);
     SpecTable expected;
     expected.setUp();
-    QVERIFY(CalculateQuantities(InputData{30, 0.1, 0, 3, 0, 3}, expected));
+    QVERIFY(CalculateQuantities(InputData{30, 0.1, 0, 3, 0, 3}, expected, Formats::ru()));
     for (int row = 0; row < SpecTable::RowCount; ++row)
         QCOMPARE(User::tableCell(*m_window, SpecColumn::Quantity, row)->text(), expected[row].Quantity);
 
@@ -346,7 +348,7 @@ void TestProjectMenu::facadesWindowMakesTheHouseTheSource()
     const QString path = m_fixture.nextChoice(QStringLiteral("дом.oblinor"));
     m_fixture.answers << MessageBox::Answer::Yes << MessageBox::Answer::Ok;
     QVERIFY(m_window->close());
-    const Result<ProjectContents> read = ProjectFile::open(path);
+    const Result<ProjectContents> read = ProjectFile::open(path, Formats::ru());
     QVERIFY(read);
     QCOMPARE(read.value().source, ProjectContents::Source::Facades);
     QCOMPARE(read.value().facades.size(), 1);

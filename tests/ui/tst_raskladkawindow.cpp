@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/clirun.h"
 #include "common/guifixture.h"
+#include "common/numberformats.h"
 #include "common/windows.h"
 #include "io/projectfile.h"
 #include "ui/fasadywindow.h"
@@ -60,7 +61,7 @@ private slots:
         m_fixture.init();
         m_window = User::showMainWindow();
         m_path = m_fixture.path(u"дом.oblinor"_s);
-        QVERIFY(ProjectFile::save(m_path, sampleHouse()));
+        QVERIFY(ProjectFile::save(m_path, sampleHouse(), Formats::ru()));
         QVERIFY(m_window->openProject(m_path));
     }
     void cleanup()
@@ -161,7 +162,7 @@ void TestRaskladkaWindow::theOrderFollowsThePlanWhenAsked()
     m_fixture.choices << m_path;
     m_fixture.answers << MessageBox::Answer::Yes;
     m_window->findChild<QAction *>(u"ProektSohranit"_s)->trigger();
-    const Result<ProjectContents> saved = ProjectFile::open(m_path);
+    const Result<ProjectContents> saved = ProjectFile::open(m_path, Formats::ru());
     QVERIFY(saved);
     QCOMPARE(saved.value().order.panelsBy, OrderSettings::PanelsBy::Layout);
     const Run run = runCli({u"--format"_s, u"json"_s, u"--project"_s, m_path});

@@ -161,7 +161,7 @@ void TestSmetaMenu::withPricesThePdfHasTheEstimatesPage()
     const PriceList prices = PricedTables::inTurn({41000, 350050, std::nullopt, 117});
     for (int row = 0; row < SpecTable::RowCount; ++row) {
         const std::optional<Kopecks> price = prices.priceOfRow(row);
-        typePrice(row, price ? Money::plainText(*price) : QString());
+        typePrice(row, price ? Money::plainText(*price, Formats::ru()) : QString());
     }
     const QString pdf = m_fixture.nextChoice(QStringLiteral("смета.pdf"));
     User::savePdf(*m_window);
@@ -178,15 +178,16 @@ void TestSmetaMenu::withPricesThePdfHasTheEstimatesPage()
     QVERIFY2(second.startsWith(QStringLiteral("Смета")), qPrintable(second));
     QVERIFY2(second.contains(QStringLiteral("№МаркаНаименование")), qPrintable(second));
     // A new estimate buys the guides and trims in pieces of 3 м.п.
-    const Estimate estimate(PricedTables::calculated("defaults"), prices, OrderSettings(), true);
+    const Estimate estimate(PricedTables::calculated("defaults"), prices, OrderSettings(), true,
+                            Formats::ru());
     qsizetype from = 0;
     for (const Estimate::Line &line : estimate.lines()) {
         // Each row's mark, then its cost where it has one, in the table's order.
         from = second.indexOf(squeezed(line.mark), from);
         QVERIFY2(from >= 0, qPrintable(line.mark));
         if (line.cost) {
-            from = second.indexOf(squeezed(Estimate::costText(line.cost)), from);
-            QVERIFY2(from >= 0, qPrintable(Estimate::costText(line.cost)));
+            from = second.indexOf(squeezed(Estimate::costText(line.cost, Formats::ru())), from);
+            QVERIFY2(from >= 0, qPrintable(Estimate::costText(line.cost, Formats::ru())));
         }
     }
     QVERIFY2(second.indexOf(QStringLiteral("Итого(безцены:4поз.)") + squeezed(estimate.totalText()), from)
@@ -210,6 +211,7 @@ void TestSmetaMenu::withoutPricesThePdfIsTheOnePageOfBefore()
     inputs.state = ReportInputs::State::Calculated;
     inputs.values = m_window->inputData();
     inputs.date = kNow.date();
+    inputs.format = Formats::ru();
     const Result<QByteArray> before = specificationPdf(canvas, inputs);
     QVERIFY(before);
     QCOMPARE(Files::bytes(pdf), before.value()); // the very document of before
@@ -246,6 +248,7 @@ void TestSmetaMenu::workbookIsSavedBesideTheOtherReports()
     ReportInputs inputs;
     inputs.state = ReportInputs::State::Calculated;
     inputs.values = m_window->inputData();
+    inputs.format = Formats::ru();
     const Result<QByteArray> expected = Workbook::build(m_window->specTable(), m_window->estimate(),
                                                         inputs);
     QVERIFY(expected);

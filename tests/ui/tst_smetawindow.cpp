@@ -33,18 +33,13 @@ private slots:
     void init()
     {
         m_fixture.init();
-        QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-        m_project = new Project;
-        PricedTables::calculate(*m_project, "defaults");
-        m_window = new SmetaWindow(*m_project);
-        m_window->bringToFront();
+        open(Formats::ru());
     }
     void cleanup()
     {
         delete m_window;
-        delete m_project;
+        delete std::exchange(m_project, nullptr);
         QGuiApplication::clipboard()->clear();
-        QLocale::setDefault(QLocale::c());
         m_fixture.cleanup();
     }
 
@@ -75,6 +70,16 @@ private slots:
     void aRefusedFileChangesNoPrice();
 
 private:
+    // A project in the user's `format`, calculated, and its estimate window.
+    void open(const NumberFormat &format)
+    {
+        delete m_window;
+        delete m_project;
+        m_project = new Project(format);
+        PricedTables::calculate(*m_project, "defaults");
+        m_window = new SmetaWindow(*m_project);
+        m_window->bringToFront();
+    }
     template<typename T>
     T *control(const QString &name) const
     {
@@ -249,7 +254,7 @@ void TestSmetaWindow::aRedPriceSaysTheRule()
 {
     QFETCH(QString, locale);
     QFETCH(QString, mark);
-    QLocale::setDefault(QLocale(locale));
+    open(Formats::named(locale));
     type(0, QStringLiteral("1,005"));
     QLineEdit *field = User::priceField(*m_window, 0);
     QVERIFY(User::isFramedRed(field));
@@ -286,8 +291,7 @@ void TestSmetaWindow::typedPricesGiveCostsAndTheTotal()
     QFETCH(QString, screwCost);
     QFETCH(QString, filmCost);
     QFETCH(QString, total);
-    QLocale::setDefault(QLocale(locale));
-    PricedTables::calculate(*m_project, "defaults");
+    open(Formats::named(locale));
     QSignalSpy changed(m_project, &Project::pricesChanged);
 
     QCOMPARE(User::smetaQuantity(*m_window, 14)->text(), QStringLiteral("1478"));
@@ -479,7 +483,7 @@ void TestSmetaWindow::savedPricesOpenAgain()
     QCOMPARE(m_fixture.dialogs[0].mode, FileDialog::Mode::Save);
     QCOMPARE(m_fixture.dialogs[0].nameFilter, QStringLiteral("Списки цен (*.csv)"));
     QCOMPARE(Files::bytes(chosen + ".csv"),
-             PriceFile::encode(m_project->prices(), m_project->order().units));
+             PriceFile::encode(m_project->prices(), m_project->order().units, Formats::ru()));
     // «Цены.csv» proposed; the save says where it went, as the reports' do.
     QCOMPARE(QFileInfo(m_fixture.dialogs[0].proposedPath).fileName(), QStringLiteral("Цены.csv"));
     QCOMPARE(m_fixture.boxes.size(), 1);
@@ -531,7 +535,8 @@ void TestSmetaWindow::replacingAFileAsksFirst()
     m_fixture.choices << path;
     m_fixture.answers << MessageBox::Answer::Yes;
     User::click(*m_window, Names::SavePricesButton);
-    QCOMPARE(Files::bytes(path), PriceFile::encode(m_project->prices(), m_project->order().units));
+    QCOMPARE(Files::bytes(path),
+             PriceFile::encode(m_project->prices(), m_project->order().units, Formats::ru()));
     QCOMPARE(m_fixture.boxes.size(), 3);
     QCOMPARE(m_fixture.boxes[1].buttons, MessageBox::Buttons::YesNo);
     QCOMPARE(m_fixture.boxes[2].notice.icon, Notice::Icon::Information);

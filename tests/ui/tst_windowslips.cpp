@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/files.h"
 #include "common/guifixture.h"
+#include "common/numberformats.h"
 #include "common/windows.h"
 #include "io/projectfile.h"
 #include "ui/fasadywindow.h"
@@ -78,7 +79,7 @@ void TestWindowSlips::openingShowsTheOrdersVatAllowanceAndTicks()
     contents.order.withAllowance[4] = false;
     contents.prices.setPrice(u"КПГ", 51000);
     const QString path = m_fixture.path(u"заказ.oblinor"_s);
-    QVERIFY(ProjectFile::save(path, contents));
+    QVERIFY(ProjectFile::save(path, contents, Formats::ru()));
     SmetaWindow *smeta = User::openSmetaWindow(*m_window); // open before, on the start-up project
     QVERIFY(m_window->openProject(path));
     QCOMPARE(User::control<QLineEdit>(*smeta, u"SmetaAllowance"_s)->text(), u"2,5"_s);
@@ -154,12 +155,12 @@ void TestWindowSlips::aPackOrQuantityTheSaveCannotHoldIsRefusedWhereTyped()
     User::typeInto(edit, typed);
     QVERIFY(User::isFramedRed(edit));
     // The project keeps the last value the field took, which the save can hold.
-    QCOMPARE(Order::brokenRule(m_window->project().order()), QString());
+    QCOMPARE(Order::brokenRule(m_window->project().order(), Formats::ru()), QString());
     // And the project saves, and opens again.
     const QString path = m_fixture.path(u"заказ.oblinor"_s);
     m_fixture.choices << path;
     User::action(*m_window, "ProektSohranitKak")->trigger();
-    QVERIFY(ProjectFile::open(path));
+    QVERIFY(ProjectFile::open(path, Formats::ru()));
 }
 
 OBLINOR_GUI_TEST_MAIN(TestWindowSlips)
