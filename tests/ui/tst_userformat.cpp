@@ -91,6 +91,18 @@ private:
         return texts;
     }
     QStringList quantities() const { return User::column(*m_window, SpecColumn::Quantity); }
+    // An input window opened now shows the thickness with a comma, refuses
+    // "0.15" and applies "0,15".
+    void applyThicknessWithAComma()
+    {
+        Form2 *input = User::openInputWindow(*m_window);
+        QCOMPARE(User::field(*input, 1)->text(), u"0,1"_s);
+        User::typeInto(User::field(*input, 1), u"0.15"_s);
+        QVERIFY(User::isRed(User::field(*input, 1)));
+        User::typeInto(User::field(*input, 1), u"0,15"_s);
+        QVERIFY(!User::isRed(User::field(*input, 1)));
+        User::apply(*input);
+    }
 
     GuiFixture m_fixture;
     Form1 *m_window = nullptr;
@@ -156,13 +168,9 @@ void TestUserFormat::aChangeOfTheSystemsFormatRewritesEveryWindow()
     QVERIFY(m_fixture.boxes.isEmpty());
 
     // The input window made after it reads a comma, and only a comma.
-    Form2 *input = User::openInputWindow(*m_window);
-    QCOMPARE(User::field(*input, 1)->text(), u"0,1"_s);
-    User::typeInto(User::field(*input, 1), u"0.15"_s);
-    QVERIFY(User::isRed(User::field(*input, 1)));
-    User::typeInto(User::field(*input, 1), u"0,15"_s);
-    QVERIFY(!User::isRed(User::field(*input, 1)));
-    User::apply(*input);
+    applyThicknessWithAComma();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(m_window->project().inputData().InsulationThickness, 0.15);
 
     // The facade's width typed before the change is applied as the number it was.
@@ -199,13 +207,9 @@ void TestUserFormat::theWindowsKeepTheirProjectsFormatWithoutAChange()
     QVERIFY(User::isFramedRed(fasadyField(u"facadeHeight"_s)));
 
     // The input window made now takes the project's format too.
-    Form2 *input = User::openInputWindow(*m_window);
-    QCOMPARE(User::field(*input, 1)->text(), u"0,1"_s);
-    User::typeInto(User::field(*input, 1), u"0.15"_s);
-    QVERIFY(User::isRed(User::field(*input, 1)));
-    User::typeInto(User::field(*input, 1), u"0,15"_s);
-    QVERIFY(!User::isRed(User::field(*input, 1)));
-    User::apply(*input);
+    applyThicknessWithAComma();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_fixture.boxes.isEmpty());
     QCOMPARE(m_window->project().inputData().InsulationThickness, 0.15);
     User::calculate(*m_window);
