@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/calculationcases.h"
+#include "common/guifixture.h"
 #include "spec/numbers.h"
 #include "ui/copybutton.h"
 #include "ui/form1.h"
@@ -109,6 +110,20 @@ inline void closeMainWindow(Form1 *window)
     delete window;
     ProjectDialog::setHook({});
     QLocale::setDefault(QLocale::c());
+}
+
+// The fixture set up and the main window shown, as the window tests begin;
+// both put away again, the window's seams too, as they end.
+inline Form1 *begin(GuiFixture &fixture)
+{
+    fixture.init();
+    return showMainWindow();
+}
+inline void end(GuiFixture &fixture, Form1 *&window)
+{
+    closeMainWindow(window);
+    window = nullptr;
+    fixture.cleanup();
 }
 
 // A window's command by its name, as a user chooses it.

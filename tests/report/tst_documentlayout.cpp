@@ -16,6 +16,7 @@
 #include "report/pdfdocument.h"
 #include "report/source.h"
 #include "report/specreport.h"
+#include "reportpdf.h"
 #include "spec/houselayout.h"
 
 #include <QFile>
@@ -199,11 +200,7 @@ private slots:
 private:
     QString write(const QString &name, const Result<QByteArray> &pdf)
     {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!pdf || !file.open(QIODevice::WriteOnly) || file.write(pdf.value()) != pdf.value().size())
-            qWarning("the PDF %s was not written", qPrintable(name));
-        return path;
+        return ReportPdf::written(m_dir.filePath(name), pdf);
     }
     QString fullReport(const QString &name, const Report::Source &source)
     {

@@ -8,6 +8,7 @@
 #include "report/estimatepage.h"
 #include "report/pdfdocument.h"
 #include "report/specreport.h"
+#include "reportpdf.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -98,17 +99,9 @@ private:
     // The estimate's pages, after the sheet's.
     QList<Page> estimatePagesOf(const QString &name, const Estimate &estimate)
     {
-        SpecTable table;
-        table.setUp();
-        FormDXF canvas;
-        drawSpecificationReport(canvas, table);
-        const Result<QByteArray> pdf = specificationPdf(canvas, ReportInputs{},
-                                                        Report::estimatePages(estimate));
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!pdf || !file.open(QIODevice::WriteOnly) || file.write(pdf.value()) != pdf.value().size())
-            qWarning("the PDF was not written");
-        file.close();
+        const QString path = ReportPdf::written(
+            m_dir.filePath(name),
+            ReportPdf::afterStartUpSheet(ReportInputs{}, Report::estimatePages(estimate)));
         QList<Page> pages = pagesOf(path);
         if (!pages.isEmpty())
             pages.removeFirst();

@@ -6,6 +6,7 @@
 #include "report/estimatepage.h"
 #include "report/pdfdocument.h"
 #include "report/specreport.h"
+#include "reportpdf.h"
 
 #include <QFile>
 #include <QImage>
@@ -42,17 +43,9 @@ private slots:
 private:
     QString write(const QString &name, const Estimate &estimate)
     {
-        SpecTable table;
-        table.setUp();
-        FormDXF canvas;
-        drawSpecificationReport(canvas, table);
-        const Result<QByteArray> pdf = specificationPdf(canvas, ReportInputs{},
-                                                        Report::estimatePages(estimate));
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!pdf || !file.open(QIODevice::WriteOnly) || file.write(pdf.value()) != pdf.value().size())
-            qWarning("the PDF was not written");
-        return path;
+        return ReportPdf::written(
+            m_dir.filePath(name),
+            ReportPdf::afterStartUpSheet(ReportInputs{}, Report::estimatePages(estimate)));
     }
     // The pages after the sheet's, as pdftotext lays them out.
     static QString estimateText(const QString &pdf)

@@ -10,6 +10,7 @@
 #include "report/facadespages.h"
 #include "report/pdfdocument.h"
 #include "report/specreport.h"
+#include "reportpdf.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -49,21 +50,11 @@ QList<Facade> house(int count, int openings)
 
 QString writePdf(const QTemporaryDir &dir, const QList<Facade> &facades, const NumberFormat &format)
 {
-    SpecTable table;
-    table.setUp();
-    FormDXF canvas;
-    drawSpecificationReport(canvas, table);
     ReportInputs inputs;
     inputs.format = format;
-    const Result<QByteArray> pdf = specificationPdf(canvas, inputs,
-                                                    Report::facadesPages(facades, 0.1, 3, format));
-    if (!pdf)
-        return QString();
-    const QString path = dir.filePath(u"report.pdf"_s);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf.value()) != pdf.value().size())
-        return QString();
-    return path;
+    return ReportPdf::written(
+        dir.filePath(u"report.pdf"_s),
+        ReportPdf::afterStartUpSheet(inputs, Report::facadesPages(facades, 0.1, 3, format)));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "report/pdfdocument.h"
 #include "report/reportinputs.h"
 #include "report/specreport.h"
+#include "reportpdf.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -86,17 +87,9 @@ void TestHouseInputs::eachValueStandsBesideItsCaption()
     }
 
     // The page: each caption's line ends in its own value.
-    SpecTable table;
-    table.setUp();
-    FormDXF canvas;
-    drawSpecificationReport(canvas, table);
-    const Result<QByteArray> pdf = specificationPdf(canvas, inputs);
-    QVERIFY(pdf);
-    const QString path = m_dir.filePath(u"house.pdf"_s);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(pdf.value()), pdf.value().size());
-    file.close();
+    const QString path = ReportPdf::written(m_dir.filePath(u"house.pdf"_s),
+                                            ReportPdf::afterStartUpSheet(inputs));
+    QVERIFY(!path.isEmpty());
     const QStringList lines = Poppler::layoutText(path).split(u'\n');
     for (const auto &[caption, value] : expected) {
         const auto line = std::find_if(lines.begin(), lines.end(),

@@ -73,15 +73,13 @@ class TestDocumentViews : public QObject
 private slots:
     void init()
     {
-        m_fixture.init();
         Clock::setFixed(kNow);
-        m_window = User::showMainWindow();
+        m_window = User::begin(m_fixture);
     }
     void cleanup()
     {
-        User::closeMainWindow(m_window);
+        User::end(m_fixture, m_window);
         Clock::setFixed(std::nullopt);
-        m_fixture.cleanup();
     }
 
     void everyViewShowsTheDocumentThatReplacedIt_data();

@@ -19,13 +19,7 @@
 
 namespace {
 
-QAction *action(const Form1 &window, const char *name)
-{
-    QAction *found = window.findChild<QAction *>(QLatin1String(name));
-    if (!found)
-        qFatal("no action %s", name);
-    return found;
-}
+using User::action;
 
 ProjectContents own()
 {
@@ -47,16 +41,12 @@ class TestOwnDetails : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_fixture.init(); // the builder's own file in the test's folder, not the user's
-        m_window = User::showMainWindow();
-    }
+    // The builder's own file in the test's folder, not the user's.
+    void init() { m_window = User::begin(m_fixture); }
     void cleanup()
     {
-        User::closeMainWindow(m_window);
+        User::end(m_fixture, m_window);
         OwnSettings::setHook({});
-        m_fixture.cleanup();
     }
 
     void propertiesDialogEditsTheDetails();

@@ -18,13 +18,7 @@
 
 namespace {
 
-QAction *action(const Form1 &window, const char *name)
-{
-    QAction *found = window.findChild<QAction *>(QLatin1String(name));
-    if (!found)
-        qFatal("no action %s", name);
-    return found;
-}
+using User::action;
 
 const QString kCaption = QStringLiteral("Спецификация \"Облинор\"");
 
@@ -44,16 +38,8 @@ class TestProjectMenu : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_fixture.init();
-        m_window = User::showMainWindow();
-    }
-    void cleanup()
-    {
-        User::closeMainWindow(m_window);
-        m_fixture.cleanup();
-    }
+    void init() { m_window = User::begin(m_fixture); }
+    void cleanup() { User::end(m_fixture, m_window); }
 
     void menuHasItsCommandsAndKeys();
     void sixInputPathClosesWithoutAQuestion();

@@ -58,17 +58,12 @@ class TestRaskladkaWindow : public QObject
 private slots:
     void init()
     {
-        m_fixture.init();
-        m_window = User::showMainWindow();
+        m_window = User::begin(m_fixture);
         m_path = m_fixture.path(u"дом.oblinor"_s);
         QVERIFY(ProjectFile::save(m_path, sampleHouse(), Formats::ru()));
         QVERIFY(m_window->openProject(m_path));
     }
-    void cleanup()
-    {
-        User::closeMainWindow(m_window);
-        m_fixture.cleanup();
-    }
+    void cleanup() { User::end(m_fixture, m_window); }
 
     void showsThePlanAndItsCounts();
     void followsTheFacadesAndTheShortestPiece();

@@ -24,16 +24,8 @@ class TestWindowSlips : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_fixture.init();
-        m_window = User::showMainWindow();
-    }
-    void cleanup()
-    {
-        User::closeMainWindow(m_window);
-        m_fixture.cleanup();
-    }
+    void init() { m_window = User::begin(m_fixture); }
+    void cleanup() { User::end(m_fixture, m_window); }
 
     void aPriceListLeavesTheOrdersOwnSettings();
     void openingShowsTheOrdersVatAllowanceAndTicks();
