@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clirun.h"
+#include "common/facadecases.h"
 #include "common/poppler.h"
 #include "common/projectfiles.h"
 #include "io/projectfile.h"
@@ -15,13 +16,7 @@
 
 namespace {
 
-Opening placed(Opening::Kind kind, double width, double height, double x, double y)
-{
-    Opening opening{kind, width, height, 1};
-    opening.x = x;
-    opening.y = y;
-    return opening;
-}
+using FacadeCases::placed;
 
 // Two walls 6 × 2,6, each with a door at 0,5 and a window at 2,4, 0,9 up.
 ProjectContents house()

@@ -39,13 +39,31 @@ inline Facade plainWall(const QString &name, double corners = 0)
     return facade;
 }
 
-// An opening placed on its facade: x from the left edge, y from the base.
-inline Opening placed(Opening::Kind kind, double width, double height, double x, double y)
+// A wall of these sizes, a gable above it when `gable` is above 0, unnamed
+// (messages call it by its place: «Фасад 1»).
+inline Facade wall(double width, double height, double gable = 0, QList<Opening> openings = {})
 {
-    Opening opening{kind, width, height, 1};
+    Facade facade;
+    facade.width = width;
+    facade.height = height;
+    if (gable > 0) {
+        facade.shape = Facade::Shape::Gable;
+        facade.gable = gable;
+    }
+    facade.openings = std::move(openings);
+    return facade;
+}
+
+// An opening placed on its facade: x from the left edge, y from the base.
+inline Opening placed(Opening opening, double x, double y)
+{
     opening.x = x;
     opening.y = y;
     return opening;
+}
+inline Opening placed(Opening::Kind kind, double width, double height, double x, double y)
+{
+    return placed(Opening{kind, width, height, 1}, x, y);
 }
 inline Opening placedWindow(double width, double height, double x, double y)
 {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/facadecases.h"
 #include "common/jsonedit.h"
 #include "io/facadesjson.h"
 #include "io/layoutjson.h"
@@ -17,13 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Opening placed(Opening::Kind kind, double width, double height, double x, double y)
-{
-    Opening opening{kind, width, height, 1};
-    opening.x = x;
-    opening.y = y;
-    return opening;
-}
+using FacadeCases::placed;
 
 // The layout library's hand-worked wall: 6 × 2,6, a door at 0,5 and a window
 // at 2,4, 0,9 over the base; and an unplaced window beside it on another.

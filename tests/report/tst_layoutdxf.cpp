@@ -22,12 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Opening placed(Opening opening, double x, double y)
-{
-    opening.x = x;
-    opening.y = y;
-    return opening;
-}
+using FacadeCases::placed;
 
 // A gable end wall twice, with unplaced windows and a door; a long wall with
 // a placed door and window.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/facadecases.h"
 #include "report/facadeelevation.h"
 
 #include <QPolygonF>
@@ -18,25 +19,9 @@ Opening door(double width, double height, int count = 1, bool atBase = true)
     return Opening{Opening::Kind::Door, width, height, count, atBase};
 }
 
-Opening placed(Opening opening, double x, double y)
-{
-    opening.x = x;
-    opening.y = y;
-    return opening;
-}
+using FacadeCases::placed;
+using FacadeCases::wall;
 
-Facade wall(double width, double height, double gable, QList<Opening> openings)
-{
-    Facade facade;
-    facade.width = width;
-    facade.height = height;
-    if (gable > 0) {
-        facade.shape = Facade::Shape::Gable;
-        facade.gable = gable;
-    }
-    facade.openings = std::move(openings);
-    return facade;
-}
 
 int instances(const Facade &facade)
 {

@@ -15,19 +15,8 @@ namespace {
 
 const NumberFormat kC = NumberFormat::c();
 
-Facade wall(double width, double height, double gable = 0)
-{
-    Facade facade;
-    facade.width = width;
-    facade.height = height;
-    if (gable > 0) {
-        facade.shape = Facade::Shape::Gable;
-        facade.gable = gable;
-    }
-    return facade;
-}
-
 using FacadeCases::placed;
+using FacadeCases::wall;
 
 Opening window(double width, double height, double x, double y)
 {
