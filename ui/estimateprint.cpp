@@ -3,10 +3,8 @@
 
 #include "report/pdfdocument.h"
 #include "report/source.h"
-#include "report/specreport.h"
 #include "spec/clock.h"
 #include "ui/messagebox.h"
-#include "ui/printdialog.h"
 #include "ui/printing.h"
 
 void printEstimate(QWidget *parent, const Project &project)
@@ -17,15 +15,10 @@ void printEstimate(QWidget *parent, const Project &project)
                            .icon = Notice::Icon::Information});
         return;
     }
-    PrintJob job;
-    job.parent = parent;
-    job.docName = Report::estimateTitle();
-    job.creator = pdfCreator();
-    job.layout = reportPageLayout();
-    job.hook = PrintDialog::currentHook();
-    job.paint = [&project](QPagedPaintDevice &printer) {
-        // As it stands once the printer is chosen, on the day it is printed.
-        return bool(Report::printEstimate(printer, Report::sourceOf(project, Clock::now().date())));
-    };
+    const PrintJob job = Printing::reportJob(
+        parent, Report::estimateTitle(), [&project](QPagedPaintDevice &printer) {
+            // As it stands once the printer is chosen, on the day it is printed.
+            return bool(Report::printEstimate(printer, Report::sourceOf(project, Clock::now().date())));
+        });
     Printing::printAndTell(job, QStringLiteral("смету"));
 }

@@ -15,7 +15,6 @@
 #include "spec/clock.h"
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
-#include "ui/printdialog.h"
 #include "ui/printing.h"
 #include "ui/windowing.h"
 
@@ -136,17 +135,11 @@ void Form1::savePdfReport()
 
 void Form1::printReport()
 {
-    PrintJob job;
-    job.parent = this;
-    job.docName = Report::title();
-    job.creator = pdfCreator();
-    job.layout = reportPageLayout();
-    job.hook = PrintDialog::currentHook();
-    job.paint = [this](QPagedPaintDevice &printer) {
+    const PrintJob job = Printing::reportJob(this, Report::title(), [this](QPagedPaintDevice &printer) {
         const Report::Source source = reportSource(); // as chosen, once chosen
         return bool(printSpecificationPage(printer, Report::sheetOf(source), source.inputs,
                                            Report::morePagesOf(source)));
-    };
+    });
     Printing::printAndTell(job, QStringLiteral("спецификацию"));
 }
 

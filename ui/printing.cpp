@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/printing.h"
 
+#include "drawing/pdfreport.h"
 #include "io/module.h"
+#include "report/specreport.h"
 #include "ui/messagebox.h"
 #include "ui/printdialog.h"
 
@@ -13,6 +15,19 @@ PrintOutcome Printing::print(const PrintJob &job)
     if (!part)
         return {PrintOutcome::Status::Unavailable, part.failure().reason};
     return static_cast<const Part *>(part.value())->run(job);
+}
+
+PrintJob Printing::reportJob(QWidget *parent, const QString &docName,
+                             std::function<bool(QPagedPaintDevice &)> paint)
+{
+    PrintJob job;
+    job.parent = parent;
+    job.docName = docName;
+    job.creator = pdfCreator();
+    job.layout = reportPageLayout();
+    job.hook = PrintDialog::currentHook();
+    job.paint = std::move(paint);
+    return job;
 }
 
 void Printing::printAndTell(const PrintJob &job, const QString &what)

@@ -12,6 +12,10 @@ namespace Printing {
 // Runs `job`; Unavailable, with the reason, when the module cannot be
 // loaded. The module stays loaded once it is.
 PrintOutcome print(const PrintJob &job);
+// A report's job: the program as its creator, the reports' A4 page layout,
+// and the print dialog's stand-in when one is set.
+PrintJob reportJob(QWidget *parent, const QString &docName,
+                   std::function<bool(QPagedPaintDevice &)> paint);
 // Runs `job` and tells the user, above the job's window, what kept it from
 // printing `what` («спецификацию», «смету»); a cancel tells nothing.
 void printAndTell(const PrintJob &job, const QString &what);
