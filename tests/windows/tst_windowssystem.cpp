@@ -46,6 +46,44 @@ bool underWine()
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
+// A console of the test's own in place of any it had, its output in
+// `codePage` when one is given, and where its cursor stands. `failure` says
+// why there is none; `noDisplay`, that Wine made none without a display.
+struct Console
+{
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    CONSOLE_SCREEN_BUFFER_INFO before{};
+    bool noDisplay = false;
+    QString failure;
+};
+
+Console newConsole(UINT codePage = 0)
+{
+    FreeConsole();
+    Console console;
+    if (!AllocConsole()) {
+        console.failure = Platform::lastSystemError();
+        return console;
+    }
+    if (codePage != 0)
+        SetConsoleOutputCP(codePage);
+    console.handle = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                 nullptr);
+    if (console.handle == INVALID_HANDLE_VALUE) {
+        console.failure = QStringLiteral("CONOUT$: ") + Platform::lastSystemError();
+        return console;
+    }
+    if (!GetConsoleScreenBufferInfo(console.handle, &console.before)) {
+        console.failure = QStringLiteral("the console's buffer: ") + Platform::lastSystemError();
+        console.noDisplay = underWine();
+        CloseHandle(console.handle);
+        console.handle = INVALID_HANDLE_VALUE;
+        FreeConsole();
+    }
+    return console;
+}
+
 std::optional<std::wstring> registryText(const wchar_t *name)
 {
     wchar_t value[1024];
@@ -166,20 +204,12 @@ private:
 // reach it as the characters, whatever the code page.
 void TestWindowsSystem::consoleGetsTheTextItShows()
 {
-    FreeConsole();
-    QVERIFY2(AllocConsole(), qPrintable(Platform::lastSystemError()));
-    SetConsoleOutputCP(866);
-    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                       0, nullptr);
-    QVERIFY(console != INVALID_HANDLE_VALUE);
-    CONSOLE_SCREEN_BUFFER_INFO before;
-    if (!GetConsoleScreenBufferInfo(console, &before) && underWine()) {
-        CloseHandle(console);
-        FreeConsole();
+    const Console made = newConsole(866);
+    if (made.noDisplay)
         QSKIP("Wine makes no console without a display: tst_windowsdisplay runs this on one");
-    }
-    QVERIFY(GetConsoleScreenBufferInfo(console, &before));
+    QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure));
+    const HANDLE console = made.handle;
+    const CONSOLE_SCREEN_BUFFER_INFO &before = made.before;
     const int fd = _open_osfhandle(intptr_t(console), _O_WRONLY);
     QVERIFY(fd >= 0);
     {
@@ -199,18 +229,12 @@ void TestWindowsSystem::consoleGetsTheTextItShows()
 // console's width, the names shortened; a pipe has no width to fit.
 void TestWindowsSystem::tableFitsTheConsole()
 {
-    FreeConsole();
-    QVERIFY2(AllocConsole(), qPrintable(Platform::lastSystemError()));
-    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                       0, nullptr);
-    QVERIFY(console != INVALID_HANDLE_VALUE);
-    CONSOLE_SCREEN_BUFFER_INFO before;
-    if (!GetConsoleScreenBufferInfo(console, &before) && underWine()) {
-        CloseHandle(console);
-        FreeConsole();
+    const Console made = newConsole();
+    if (made.noDisplay)
         QSKIP("Wine makes no console without a display: tst_windowsdisplay runs this on one");
-    }
+    QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure));
+    const HANDLE console = made.handle;
+    const CONSOLE_SCREEN_BUFFER_INFO &before = made.before;
     const int width = before.srWindow.Right - before.srWindow.Left + 1;
     const int fd = _open_osfhandle(intptr_t(console), _O_WRONLY);
     QVERIFY(fd >= 0);
